@@ -1,0 +1,33 @@
+#pragma once
+// Errors that end a command: the text is what the standard error box shows
+// (before its full stop is added).
+
+#include <stdexcept>
+#include <string>
+
+namespace kerunda {
+
+class KerundaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An arithmetic fault inside the calculation.
+class FloatError : public KerundaError {
+ public:
+  using KerundaError::KerundaError;
+};
+
+inline constexpr const char* kDivisionByZeroText = "Floating point division by zero";
+inline constexpr const char* kOverflowText = "Floating point overflow";
+inline constexpr const char* kInvalidOperationText = "Invalid floating point operation";
+
+// "List index out of bounds (%d)" for a table that has fewer lines than a
+// command reads.
+std::string ListIndexOutOfBoundsText(long index);
+
+// The error box appends a full stop when the text ends in a character above
+// "." (a letter or a digit), not after ")" or ".".
+std::string ErrorBoxText(const std::string& text);
+
+}  // namespace kerunda

@@ -1,0 +1,384 @@
+#include "suspension.h"
+
+#include <cmath>
+
+#include "formulas.h"
+#include "fpu.h"
+#include "numbers.h"
+
+namespace kerunda {
+
+namespace {
+
+constexpr long double g = 9.80665L;  // standard gravity, m/s^2
+
+// The fields one procedure uses for either stage's duplex pair.
+struct StageFields {
+  TSpring& outer;
+  TSpring& inner;
+  const double& F_max_spring;
+  const double& weight_empty;
+  const double& weight_loaded;
+  const double& n_springs;
+  double& vule;
+};
+
+StageFields Fields(TSuspensionDesign& s, TStage stage) {
+  if (stage == TStage::Secondary)
+    return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_weight_empty,
+            s.sek_weight_loaded, s.sek_n_pruzin, s.sek_vule};
+  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_weight_empty,
+          s.prim_weight_loaded, s.prim_n_pruzin, s.prim_vule};
+}
+
+void ShowFailure(CalcContext& context) {
+  if (context.show_message) context.show_message(kNoFittingPairText);
+}
+
+// The next midpoint of a bisection whose bounds can no longer be told apart:
+// evaluating it again would give a value already rejected, so the search
+// would never meet its tolerance.
+bool Stalled(long double mid, long double lower, long double upper) {
+  return mid == lower || mid == upper;
+}
+
+}  // namespace
+
+void ComputeLoadModel(TSuspensionDesign& s) {
+  s.m_passengers = Stored((static_cast<long double>(s.sezeni) + s.stani) * 40.0L);
+  s.m_payload = Stored(static_cast<long double>(s.m_passengers) + s.m_h2o);
+  s.m_sek_springs = Stored(static_cast<long double>(s.sek_n_pruzin) * 100.0L);
+  s.m_empty_body = Stored(0.5L * s.m_sek_springs + s.m_prazdna_skrin_bez_sek);
+  s.m_loaded_body = Stored(static_cast<long double>(s.m_empty_body) + s.m_payload);
+  s.m_all_springs = Stored((static_cast<long double>(s.prim_n_pruzin) + s.sek_n_pruzin) * 100.0L);
+  s.m_bogie_sprung =
+      Stored((s.m_cel_podvozek - 2.0L * s.m_dvojkoli) + 0.5L * s.m_all_springs);
+
+  // The stiffness that gives the empty body the target natural frequency.
+  const long double omega = 2.0L * kPi * s.target_frequency;
+  s.k_target = Stored(omega * omega * s.m_empty_body);
+  s.sek_k_stage_target =
+      Stored((1.0L + s.stiffness_ratio_target) * s.k_target / s.stiffness_ratio_target);
+  s.prim_k_stage_target = Stored((1.0L + s.stiffness_ratio_target) * s.k_target);
+
+  // Half of the primary springs' mass went into the bogie above; it is taken
+  // away again here, while the secondary springs count one and a half times.
+  s.sek_weight_empty = Stored(g * s.m_empty_body);
+  s.prim_weight_empty =
+      Stored(g * (static_cast<long double>(s.m_sek_springs) + s.m_prazdna_skrin_bez_sek +
+                  s.m_bogie_sprung - 0.5L * (static_cast<long double>(s.m_all_springs) - s.m_sek_springs)));
+  s.sek_weight_loaded = Stored(g * s.m_loaded_body);
+  s.prim_weight_loaded =
+      Stored(g * (static_cast<long double>(s.m_sek_springs) + s.m_payload + s.m_prazdna_skrin_bez_sek +
+                  s.m_bogie_sprung - 0.5L * (static_cast<long double>(s.m_all_springs) - s.m_sek_springs)));
+
+  s.sek_static_deflection = Stored(static_cast<long double>(s.sek_weight_loaded) / s.sek_k_stage_target);
+  s.prim_static_deflection = Stored(static_cast<long double>(s.prim_weight_loaded) / s.prim_k_stage_target);
+  s.static_deflection_mm =
+      Stored((static_cast<long double>(s.sek_static_deflection) + s.prim_static_deflection) * 1000.0L);
+
+  // A single axle would get 1.5 from the general formula; it is taken as 1.
+  if (s.naprav == 1)
+    s.axle_factor = 1;
+  else
+    s.axle_factor = Stored((s.naprav + 2.0L) / (2.0L * s.naprav));
+
+  // The speed term of the dynamic coefficient changes formula at 100 km/h.
+  long double speed_term;
+  if (s.max_v < 100.0L)
+    speed_term = 0.1L * s.axle_factor * s.max_v / s.static_deflection_mm;
+  else
+    speed_term = 0.22L * s.axle_factor * (s.max_v - 55.0L) / s.static_deflection_mm;
+  s.sek_dyn_coef = Stored(speed_term + 0.05L);
+  s.prim_dyn_coef = Stored(speed_term + 0.1L);
+
+  s.sek_F_max = Stored((1.0L + s.sek_dyn_coef) * s.sek_weight_loaded);
+  s.prim_F_max = Stored((1.0L + s.prim_dyn_coef) * s.prim_weight_loaded);
+  s.sek_F_max_spring = Stored(static_cast<long double>(s.sek_F_max) / s.sek_n_pruzin);
+  s.prim_F_max_spring = Stored(static_cast<long double>(s.prim_F_max) / s.prim_n_pruzin);
+
+  s.sek_outer.D = Stored(s.sek_d * 0.001L);
+  s.prim_outer.D = Stored(s.prim_d * 0.001L);
+}
+
+void StartPass(TSuspensionDesign& s) {
+  s.sek_inner.D = Stored(s.sek_outer.D - 0.01L);
+  s.prim_inner.D = Stored(s.prim_outer.D - 0.01L);
+  s.sek_vule = 0.004;
+  s.prim_vule = 0.004;
+}
+
+bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
+  StageFields st = Fields(s, stage);
+  TSpring& O = st.outer;
+  TSpring& I = st.inner;
+  const double F = st.F_max_spring;
+  const TCoefficientMethod method = s.coefficient_method;
+
+  for (;;) {
+    // a, b: the next smaller inner spring, until none is left.
+    I.D = Stored(I.D - 0.001L);
+    if (I.D <= 0.001L) {
+      ShowFailure(context);
+      return false;
+    }
+
+    // c: bisection over the outer wire diameter for the target stress.
+    // Both springs keep the same index.
+    long double lower = 0.01L;
+    long double upper = 0.05L;
+    for (;;) {
+      const long double mid = (lower + upper) / 2.0L;
+      const double d = Stored(mid);
+      if (Stalled(d, lower, upper)) {
+        // The target stress lies outside the wire range: no fitting pair.
+        ShowFailure(context);
+        return false;
+      }
+      ++context.wire_iterations;
+      O.d = d;
+      I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
+      O.C = SpringIndex(O.D, O.d);
+      O.F8 = LoadShare(F, O.d, I.d);
+      O.koeficient = CorrectionCoefficient(O.C, method);
+      O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
+      if (O.tau8 >= 7.2e8L)
+        lower = O.d;  // wire too thin
+      else
+        upper = O.d;
+      if (std::fabs(O.tau8 - 7.2e8L) < 0.1L) break;
+    }
+
+    // d: whole millimetres, rounded up; the inner wire from its last search
+    // value, not again from the rounded outer one.
+    O.d = Stored(std::ceil(1000.0L * O.d) / 1000.0L);
+    O.C = SpringIndex(O.D, O.d);
+    I.d = Stored(std::ceil(1000.0L * I.d) / 1000.0L);
+    I.C = SpringIndex(I.D, I.d);
+
+    // e, f: the forces and stresses of the rounded pair.
+    O.F8 = LoadShare(F, O.d, I.d);
+    I.F8 = LoadShare(F, I.d, O.d);
+    O.koeficient = CorrectionCoefficient(O.C, method);
+    O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
+    I.koeficient = CorrectionCoefficient(I.C, method);
+    I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
+
+    // g, h: twice the radial clearance must exceed twice 4 mm, and the two
+    // springs must work at nearly the same stress.
+    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
+    CheckFloatFaults();
+    if (gap - 2.0L * st.vule > 0.0L &&
+        std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L) {
+      st.vule = Stored(gap / 2.0L);
+      return true;
+    }
+  }
+}
+
+void ComputeSpringForces(TSuspensionDesign& s) {
+  StageFields sek = Fields(s, TStage::Secondary);
+  StageFields prim = Fields(s, TStage::Primary);
+  StageFields* stage_of[4] = {&sek, &sek, &prim, &prim};
+
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.load_share = Stored(static_cast<long double>(x.F8) / stage_of[i]->F_max_spring);
+  }
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.F1 = Stored(static_cast<long double>(stage_of[i]->weight_empty) * x.load_share /
+                  stage_of[i]->n_springs);
+  }
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.F7 = Stored(static_cast<long double>(stage_of[i]->weight_loaded) * x.load_share /
+                  stage_of[i]->n_springs);
+  }
+}
+
+void SetInstalledLengths(TSuspensionDesign& s) {
+  s.sek_outer.l1 = Stored(0.001L * s.sek_l1);
+  s.sek_inner.l1 = Stored(0.001L * s.sek_l1);
+  s.prim_outer.l1 = Stored(0.001L * s.prim_l1);
+  s.prim_inner.l1 = Stored(0.001L * s.prim_l1);
+}
+
+bool FindCoilCount(TSpring& X, CalcContext& context) {
+  // Bisection over the active coils for a gap of 0.5 mm between the coils
+  // under the maximum force. The working values stay extended; they are
+  // rounded only where they enter the spring formulas.
+  long double lower = 1.0L;
+  long double upper = 25.0L;
+  for (;;) {
+    const long double nc = (lower + upper) / 2.0L;
+    if (Stalled(nc, lower, upper)) {
+      // The target gap lies outside 1 to 25 coils.
+      ShowFailure(context);
+      return false;
+    }
+    ++context.coil_iterations;
+    const long double k = SpringStiffness(X.d, X.D, static_cast<double>(nc));
+    const long double z8 = X.F8 / k;
+    const long double z1 = X.F1 / k;
+    const long double l0 = X.l1 + z1;
+    const long double a8 =
+        CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
+    if (a8 >= 0.0005L)
+      lower = nc;  // gap too large, more coils needed
+    else
+      upper = nc;
+    if (std::fabs(a8 - 0.0005L) < 0.0001L) {
+      X.nc = Stored(nc);
+      return true;
+    }
+  }
+}
+
+void ComputeSpringLengths(TSuspensionDesign& s) {
+  // Coil counts in quarter coils, lowered, never raised; the inner count
+  // follows from the outer one so both springs of a pair have one length of
+  // wire per diameter.
+  s.sek_outer.nc = Stored(std::trunc(4.0L * s.sek_outer.nc) / 4.0L);
+  s.prim_outer.nc = Stored(std::trunc(4.0L * s.prim_outer.nc) / 4.0L);
+  s.sek_inner.nc = Stored(static_cast<long double>(s.sek_outer.D) * s.sek_outer.nc / s.sek_inner.D);
+  s.prim_inner.nc = Stored(static_cast<long double>(s.prim_outer.D) * s.prim_outer.nc / s.prim_inner.D);
+  s.sek_inner.nc = Stored(std::trunc(4.0L * s.sek_inner.nc) / 4.0L);
+  s.prim_inner.nc = Stored(std::trunc(4.0L * s.prim_inner.nc) / 4.0L);
+
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.ncelk = Stored(x.nc + 1.5L);
+    x.k = SpringStiffness(x.d, x.D, x.nc);
+    x.z1 = Stored(static_cast<long double>(x.F1) / x.k);
+    x.z7 = Stored(static_cast<long double>(x.F7) / x.k);
+    x.z8 = Stored(static_cast<long double>(x.F8) / x.k);
+    x.l9 = Stored((x.nc + 1.0L) * x.d);
+  }
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.l0 = Stored(static_cast<long double>(x.l1) + x.z1);
+  }
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.l7 = Stored(static_cast<long double>(x.l0) - x.z7);
+    x.l8 = Stored(static_cast<long double>(x.l0) - x.z8);
+    x.t8 = Stored((static_cast<long double>(x.l8) - x.d) / x.nc);
+    x.a8 = Stored(static_cast<long double>(x.t8) - x.d);
+  }
+}
+
+namespace {
+
+// Shortens all five lengths of the longer spring of a pair by the shift.
+void ShortenSpring(TSpring& x, double shift) {
+  x.l0 = Stored(static_cast<long double>(x.l0) - shift);
+  x.l1 = Stored(static_cast<long double>(x.l1) - shift);
+  x.l7 = Stored(static_cast<long double>(x.l7) - shift);
+  x.l8 = Stored(static_cast<long double>(x.l8) - shift);
+  x.l9 = Stored(static_cast<long double>(x.l9) - shift);
+  x.t8 = Stored((static_cast<long double>(x.l8) - x.d) / x.nc);
+  x.a8 = Stored(static_cast<long double>(x.t8) - x.d);
+}
+
+}  // namespace
+
+void EqualisePairLengths(TSpring& O, TSpring& I, double& S) {
+  // Both springs of a duplex pair sit between the same plates, so they must
+  // end at one length under F8; compared to the tenth of a millimetre.
+  if (RoundToDecimals(I.l8, 3) > RoundToDecimals(O.l8, 3)) {
+    S = Stored(static_cast<long double>(I.l8) - O.l8);
+    ShortenSpring(I, S);
+  }
+  if (RoundToDecimals(I.l8, 3) < RoundToDecimals(O.l8, 3)) {
+    S = Stored(static_cast<long double>(O.l8) - I.l8);
+    ShortenSpring(O, S);
+  }
+  // The inner average already reads the new outer value.
+  O.l8 = Stored((static_cast<long double>(O.l8) + I.l8) / 2.0L);
+  I.l8 = Stored((static_cast<long double>(O.l8) + I.l8) / 2.0L);
+}
+
+void RoundUpCoilGaps(TSuspensionDesign& s) {
+  for (int i = 0; i < 4; ++i) {
+    TSpring& x = s.Spring(i);
+    x.a8 = Stored((std::trunc(1000.0L * x.a8) + 1.0L) / 1000.0L);
+  }
+}
+
+bool BalanceStages(TSuspensionDesign& s) {
+  s.sek_k_duplex = Stored(static_cast<long double>(s.sek_outer.k) + s.sek_inner.k);
+  s.prim_k_duplex = Stored(static_cast<long double>(s.prim_outer.k) + s.prim_inner.k);
+  s.k_ratio = Stored(static_cast<long double>(s.prim_k_duplex) / s.sek_k_duplex);
+
+  s.sek_outer.pomer_k = Stored(static_cast<long double>(s.sek_outer.k) / s.sek_k_duplex);
+  s.sek_inner.pomer_k = Stored(1.0L - s.sek_outer.pomer_k);
+  s.prim_outer.pomer_k = Stored(static_cast<long double>(s.prim_outer.k) / s.prim_k_duplex);
+  s.prim_inner.pomer_k = Stored(1.0L - s.prim_outer.pomer_k);
+
+  s.sek_k_stage = Stored(static_cast<long double>(s.sek_n_pruzin) * s.sek_k_duplex);
+  s.prim_k_stage = Stored(static_cast<long double>(s.prim_n_pruzin) * s.prim_k_duplex);
+  // The two stages in series.
+  s.k_result = Stored(static_cast<long double>(s.sek_k_stage) * s.prim_k_stage /
+                      (static_cast<long double>(s.sek_k_stage) + s.prim_k_stage));
+  s.max_buffer_displacement = Stored(g * s.m_payload / s.k_result);
+
+  const long double two_pi = 2.0L * kPi;
+  s.f_empty = Stored(std::sqrt(static_cast<long double>(s.k_result) / s.m_empty_body) / two_pi);
+  s.f_loaded = Stored(std::sqrt(static_cast<long double>(s.k_result) / s.m_loaded_body) / two_pi);
+  // The bogie is held by both stages at once: their sum, not the series.
+  s.f_bogie = Stored(std::sqrt((static_cast<long double>(s.sek_k_stage) + s.prim_k_stage) /
+                               s.m_bogie_sprung) / two_pi);
+
+  // A smaller secondary spring is stiffer and lowers the ratio; a smaller
+  // primary spring raises it.
+  if (s.k_ratio > 2.5L) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
+  if (s.k_ratio < 2.0L) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
+  return s.k_ratio >= 2.0L && s.k_ratio <= 2.5L;
+}
+
+bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
+  SetDecimalSeparator('.');
+  ClearFloatFaults();
+  ComputeLoadModel(s);
+
+  // No pass limit is needed: every pass that misses the band makes one outer
+  // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
+  for (;;) {
+    ++context.passes;
+    StartPass(s);
+    if (!SizeDuplexPair(s, TStage::Secondary, context)) return false;
+    if (!SizeDuplexPair(s, TStage::Primary, context)) return false;
+    ComputeSpringForces(s);
+
+    SetInstalledLengths(s);
+    if (!FindCoilCount(s.sek_outer, context)) return false;
+    if (!FindCoilCount(s.prim_outer, context)) return false;
+    ComputeSpringLengths(s);
+    EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
+    EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
+    RoundUpCoilGaps(s);
+
+    if (BalanceStages(s)) return true;
+  }
+}
+
+TSpring& TSuspensionDesign::Spring(int index) {
+  switch (index) {
+    case 0: return sek_outer;
+    case 1: return sek_inner;
+    case 2: return prim_outer;
+    default: return prim_inner;
+  }
+}
+
+const TSpring& TSuspensionDesign::Spring(int index) const {
+  return const_cast<TSuspensionDesign*>(this)->Spring(index);
+}
+
+TSuspensionDesign& Design() {
+  static TSuspensionDesign design;
+  return design;
+}
+
+}  // namespace kerunda

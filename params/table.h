@@ -1,0 +1,38 @@
+#pragma once
+// The parameter table: a list of key=value lines, read by position. The
+// window shows it as two columns; Open, Save, the protocol and the diameter
+// write-back all work on the lines by their row number (row 1 = lines[0]).
+// Texts are UTF-8 in memory; files hold them in Windows-1250.
+
+#include <string>
+#include <vector>
+
+#include "design.h"
+
+namespace kerunda {
+
+inline constexpr int kParameterRows = 14;
+
+// The 14 lines of a fresh window, "sezeni=78" to "m_h2o=400".
+std::vector<std::string> DefaultParameterLines();
+
+// The key cell: the text before the line's first "="; empty without "=".
+std::string LineKey(const std::string& line);
+// The value cell: the text after the first "="; the whole line without "=".
+std::string LineValue(const std::string& line);
+// The line with its value cell replaced: key, "=", value.
+std::string LineWithValue(const std::string& line, const std::string& value);
+
+// The four items of the coefficient drop-down, in item order.
+const std::vector<std::string>& CoefficientItems();
+
+// Writes the design constants, converts rows 1 to 14 into the design inputs
+// in turn (each stored at once, so a failing row leaves the earlier ones
+// written) and takes over the drop-down's selected item (-1: none, keeps the
+// method). Conversion texts use the current decimal separator.
+// Throws KerundaError: "'%s' is not a valid floating point value",
+// "'%s' is not a valid integer value", "Floating point overflow",
+// "List index out of bounds (%d)" (with the number of lines present).
+void ReadInputs(const std::vector<std::string>& lines, int selected_item, TSuspensionDesign& s);
+
+}  // namespace kerunda

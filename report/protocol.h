@@ -1,0 +1,35 @@
+#pragma once
+// The calculation protocol: 64 tab-separated lines copied from what the
+// window shows, and the one field coefficient_method of the design state.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "design.h"
+#include "results.h"
+
+namespace kerunda {
+
+struct ProtocolSource {
+  std::vector<std::string> lines;  // the parameter table as it stands now
+  TCoefficientMethod coefficient_method = cmNone;
+  std::array<std::array<std::string, kGridColumns>, kGridRows> grid;
+  std::array<std::string, 10> summary;  // in kSummaryControls order
+  std::string generated;  // date and time of line 3
+};
+
+// The 64 lines (without line ends). A table of 1 to 13 rows throws
+// KerundaError "List index out of bounds (%d)"; an empty table gives lines
+// 10 to 23 of a single TAB each.
+std::vector<std::string> BuildProtocolLines(const ProtocolSource& source);
+
+// Date and time as the regional settings write them: the short date, a
+// space and the long time (LC_TIME's date and time formats); only the date
+// when the time is exactly midnight to the second.
+std::string ProtocolTimestamp(const std::tm& local_time);
+
+// The protocol file's bytes: Windows-1250, CR LF after every line.
+std::string ProtocolBytes(const std::vector<std::string>& lines);
+
+}  // namespace kerunda
