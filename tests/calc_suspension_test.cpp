@@ -248,6 +248,7 @@ TEST(Calculation, NoFittingPair) {
       {"a huge body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = 1e7; }, true},
       // Negative forces never reach the target stress at the thinnest wire.
       {"a negative speed", [](TSuspensionDesign& s) { s.max_v = -1e300; }, true},
+      {"a negative body mass", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -20000; }, true},
       // The coil gap stays above 0.5 mm even at 25 coils.
       {"a 100 m installed length", [](TSuspensionDesign& s) { s.sek_l1 = 100000; }, true},
       // The coil gap is below 0.5 mm already at one coil.
