@@ -33,14 +33,15 @@ if [ "$fuzz_seconds" != 0 ]; then
   for target in paramfile number design; do
     work=$(mktemp -d)
     echo "-- fuzz_$target"
-    build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=1 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" 2>&1 | tail -n 12
-    status=${PIPESTATUS[0]}
-    rm -rf "$work"
-    if [ "$status" != 0 ]; then
+    log="$work.log"
+    if ! build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=1 -rss_limit_mb=2048 \
+        -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
+      tail -n 60 "$log"
       echo "fuzz_$target found a fault"
       exit 1
     fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
+    rm -rf "$work" "$log"
   done
 fi
 echo "all tests passed"
