@@ -16,6 +16,10 @@ namespace {
 
 [[noreturn]] void Fail() { std::abort(); }
 
+// An error's text as the error box receives it: a C string, so a NUL in the
+// cell (which no table can hold, Open ends the text there) cuts it.
+bool SameText(const char* what, const std::string& expected) { return what == std::string(expected.c_str()); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double again = kerunda::TextToReal(shown, separator);
     if (std::fabs(again - value) > std::fabs(value) * 1e-14) Fail();
   } catch (const kerunda::KerundaError& e) {
-    const std::string what = e.what();
-    if (what != "'" + text + "' is not a valid floating point value" && what != kerunda::kOverflowText)
+    if (!SameText(e.what(), "'" + text + "' is not a valid floating point value") &&
+        !SameText(e.what(), kerunda::kOverflowText))
       Fail();
   }
 
@@ -46,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long reference = std::strtoll(text.c_str() + first, &end, 10);
     if (errno != 0 || reference != value) Fail();
   } catch (const kerunda::KerundaError& e) {
-    if (std::string(e.what()) != "'" + text + "' is not a valid integer value") Fail();
+    if (!SameText(e.what(), "'" + text + "' is not a valid integer value")) Fail();
   }
   return 0;
 }
