@@ -1,0 +1,111 @@
+#include "protocol.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+
+#include "errors.h"
+#include "table.h"
+#include "textfile.h"
+
+namespace kerunda {
+
+namespace {
+
+const std::string& SummaryText(const ProtocolSource& source, std::string_view control) {
+  for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
+    if (kSummaryControls[i] == control) return source.summary[i];
+  static const std::string none;
+  return none;
+}
+
+std::string CoefficientLine(TCoefficientMethod method) {
+  switch (method) {
+    case cmWahl: return "Bezpečnostní koeficient podle Wahla.";
+    case cmSopwith: return "Bezpečnostní koeficient podle Sopwitha.";
+    case cmUIC: return "Bezpečnostní koeficient podle UIC.";
+    case cmNone:
+    default: return "Žádný bezpečnostní koeficient.";
+  }
+}
+
+std::string FormatTime(const char* format, const std::tm& time, locale_t locale) {
+  std::array<char, 256> buffer{};
+  const std::size_t n = strftime_l(buffer.data(), buffer.size(), format, &time, locale);
+  return std::string(buffer.data(), n);
+}
+
+}  // namespace
+
+std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
+  std::vector<std::string> out;
+  out.reserve(64);
+  out.push_back("PROTOKOL Z VÝPOČTU VYPRUŽENÍ");
+  out.push_back("");
+  out.push_back("vygenerován " + source.generated);
+  out.push_back("");
+  out.push_back("");
+  out.push_back("");
+  out.push_back("Vstupní hodnoty [kg, km/h, mm]:");
+  out.push_back("");
+  out.push_back("Parametr\tHodnota");
+
+  // The 14 parameter rows as the table shows them; rows from 15 on are the
+  // user's own and are not part of the protocol.
+  const std::vector<std::string>& lines = source.lines;
+  for (std::size_t row = 0; row < static_cast<std::size_t>(kParameterRows); ++row) {
+    if (lines.empty()) {
+      out.push_back("\t");
+      continue;
+    }
+    if (row >= lines.size()) throw KerundaError(ListIndexOutOfBoundsText(static_cast<long>(lines.size())));
+    out.push_back(LineKey(lines[row]) + "\t" + LineValue(lines[row]));
+  }
+
+  out.push_back(CoefficientLine(source.coefficient_method));
+  out.push_back("");
+  out.push_back("");
+  out.push_back("Výstupní hodnoty:");
+  out.push_back("");
+
+  for (const auto& row : source.grid) {
+    std::string line = row[0];
+    for (std::size_t c = 1; c < row.size(); ++c) line += "\t" + row[c];
+    out.push_back(std::move(line));
+  }
+  out.push_back("");
+
+  auto s = [&source](std::string_view control) -> const std::string& {
+    return SummaryText(source, control);
+  };
+  // Secondary first, then primary, as everywhere else.
+  out.push_back("Tuhost jedné duplexní pružiny\t" + s("Edit6") + "\t" + s("Edit12") + "\tN/m");
+  out.push_back("Tuhost jednoho stupně vypružení\t" + s("Edit8") + "\t" + s("Edit13") + "\tN/m");
+  out.push_back("");
+  out.push_back("Maximální vertikální posun nárazníků\t" + s("Edit1") + "\tm");
+  out.push_back("Poměr tuhosti primárního a sekundárního vypružení\t" + s("Edit5"));
+  out.push_back("Výsledná tuhost vypružení\t" + s("Edit7") + "\tN/m");
+  out.push_back("Frekvence obsazeného vozu\t" + s("Edit9") + "\tHz");
+  out.push_back("Frekvence prázdného vozu\t" + s("Edit10") + "\tHz");
+  out.push_back("Frekvence podvozku\t" + s("Edit11") + "\tHz");
+  return out;
+}
+
+std::string ProtocolTimestamp(const std::tm& local_time) {
+  // An empty name reads LC_ALL, LC_TIME and LANG from the environment, as the
+  // desktop's regional settings; an unknown locale falls back to C.
+  locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr))
+    locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+  std::string text = FormatTime(nl_langinfo_l(D_FMT, locale), local_time, locale);
+  // Midnight to the second is written as the date alone.
+  if (local_time.tm_hour != 0 || local_time.tm_min != 0 || local_time.tm_sec != 0)
+    text += " " + FormatTime(nl_langinfo_l(T_FMT, locale), local_time, locale);
+  freelocale(locale);
+  return text;
+}
+
+std::string ProtocolBytes(const std::vector<std::string>& lines) { return JoinTextLines(lines); }
+
+}  // namespace kerunda

@@ -1,0 +1,145 @@
+#include "results.h"
+
+#include <stdexcept>
+
+#include "errors.h"
+#include "numbers.h"
+#include "table.h"
+
+namespace kerunda {
+
+namespace {
+
+// The three limits of the red marking. They are compared as the doubles the
+// design state stores, so a value standing exactly on a limit is inside.
+constexpr double kMaxBufferDisplacement = 0.07;
+constexpr double kMinFrequency = 1.0;
+constexpr double kMaxFrequency = 1.4;
+
+constexpr const char* kPrimaryChangedText =
+    "Byl změněn zadaný průměr vnější pružiny v primárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: ";
+constexpr const char* kSecondaryChangedText =
+    "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: ";
+
+std::string Decimals(double value, int n) { return FormatNumber(RoundToDecimals(value, n)); }
+std::string Whole(double value) { return FormatNumber(RoundHalfEven(value)); }
+std::string Unrounded(double value) { return FormatNumber(value); }
+// Forces are kept in N and shown in kN; the product is rounded to a double
+// before its 2 decimals are taken.
+std::string KiloNewtons(double force) {
+  return Decimals(static_cast<double>(force * 0.001L), 2);
+}
+
+struct RowHeading {
+  const char* name;
+  const char* unit;
+};
+
+// Rows 2 to 25.
+constexpr RowHeading kRowHeadings[] = {
+    {"l1", "m"},    {"D", "m"},     {"vůle", "m"},  {"průměr drátu", "m"},
+    {"F8", "kN"},   {"C", ""},      {"koeficient", ""}, {"tau8", "Pa"},
+    {"F1", "kN"},   {"F7", "kN"},   {"nč", ""},     {"nz", ""},
+    {"ncelk", ""},  {"k", "N/m"},   {"z1", "m"},    {"z7", "m"},
+    {"z8", "m"},    {"l9", "m"},    {"l0", "m"},    {"l7", "m"},
+    {"l8", "m"},    {"t8", "m"},    {"a8", "m"},    {"poměr k", ""},
+};
+static_assert(std::size(kRowHeadings) == kGridRows - 2);
+
+// The number of end coils every spring is drawn with.
+constexpr long double kEndCoils = 1.5L;
+
+// The outer diameter of one stage against the one typed into its row: a
+// message and the whole millimetres written back when they differ.
+void ReportChangedDiameter(std::int32_t typed_mm, double outer_D, std::size_t row,
+                           const char* message, TResultsView& view) {
+  const long double difference = static_cast<long double>(typed_mm) - outer_D * 1000.0L;
+  if (RoundHalfEven(difference) == 0.0L) return;
+  const std::size_t index = row - 1;
+  if (index >= view.lines.size())
+    throw KerundaError(ListIndexOutOfBoundsText(static_cast<long>(view.lines.size())));
+  const std::string new_value = FormatNumber(RoundHalfEven(outer_D * 1000.0L));
+  view.memo.push_back(message + LineValue(view.lines[index]) + " mm. Nová hodnota: " + new_value +
+                      " mm.");
+  view.lines[index] = LineWithValue(view.lines[index], new_value);
+}
+
+}  // namespace
+
+const std::string& TResultsView::Summary(std::string_view control) const {
+  for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
+    if (kSummaryControls[i] == control) return summary[i];
+  throw std::invalid_argument("no summary control " + std::string(control));
+}
+
+TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::string>& lines) {
+  TResultsView view;
+  auto& grid = view.grid;
+
+  grid[0] = {"", "Sekundár", "Sekundár", "Primár", "Primár", ""};
+  grid[1] = {"", "Vnější", "Vnitřní", "Vnější", "Vnitřní", "jednotka"};
+  for (int row = 2; row < kGridRows; ++row) {
+    grid[row][0] = kRowHeadings[row - 2].name;
+    grid[row][5] = kRowHeadings[row - 2].unit;
+  }
+
+  // The installed lengths as typed, in metres: the springs' own l1 may have
+  // moved when a pair was equalised.
+  const std::string sek_l1 = FormatNumber(s.sek_l1 * 0.001L);
+  const std::string prim_l1 = FormatNumber(s.prim_l1 * 0.001L);
+  grid[2][1] = sek_l1;
+  grid[2][2] = sek_l1;
+  grid[2][3] = prim_l1;
+  grid[2][4] = prim_l1;
+  // The clearance belongs to the pair; it stands under the inner spring.
+  grid[4][2] = Decimals(s.sek_vule, 3);
+  grid[4][4] = Decimals(s.prim_vule, 3);
+
+  for (int i = 0; i < 4; ++i) {
+    const TSpring& p = s.Spring(i);
+    const int c = i + 1;
+    grid[3][c] = Decimals(p.D, 3);
+    grid[5][c] = Unrounded(p.d);
+    grid[6][c] = KiloNewtons(p.F8);
+    grid[7][c] = Decimals(p.C, 3);
+    grid[8][c] = Decimals(p.koeficient, 3);
+    grid[9][c] = Whole(p.tau8);
+    grid[10][c] = KiloNewtons(p.F1);
+    grid[11][c] = KiloNewtons(p.F7);
+    grid[12][c] = Unrounded(p.nc);
+    grid[13][c] = FormatNumber(kEndCoils);
+    grid[14][c] = Unrounded(p.ncelk);
+    grid[15][c] = Whole(p.k);
+    grid[16][c] = Decimals(p.z1, 3);
+    grid[17][c] = Decimals(p.z7, 3);
+    grid[18][c] = Decimals(p.z8, 3);
+    grid[19][c] = Decimals(p.l9, 3);
+    grid[20][c] = Decimals(p.l0, 3);
+    grid[21][c] = Decimals(p.l7, 3);
+    grid[22][c] = Decimals(p.l8, 3);
+    grid[23][c] = Decimals(p.t8, 3);
+    grid[24][c] = Decimals(p.a8, 3);
+    grid[25][c] = Decimals(p.pomer_k, 3);
+  }
+
+  // In kSummaryControls order.
+  view.summary = {
+      Decimals(s.k_ratio, 3),      Whole(s.sek_k_duplex),       Whole(s.prim_k_duplex),
+      Whole(s.sek_k_stage),        Whole(s.prim_k_stage),       Whole(s.k_result),
+      Decimals(s.f_loaded, 3),     Decimals(s.f_empty, 3),      Decimals(s.f_bogie, 3),
+      Decimals(s.max_buffer_displacement, 3),
+  };
+
+  view.lines = lines;
+  ReportChangedDiameter(s.prim_d, s.prim_outer.D, 11, kPrimaryChangedText, view);
+  ReportChangedDiameter(s.sek_d, s.sek_outer.D, 12, kSecondaryChangedText, view);
+
+  view.edit1_red = s.max_buffer_displacement > kMaxBufferDisplacement;
+  view.edit10_red = s.f_empty < kMinFrequency || s.f_empty > kMaxFrequency;
+  view.edit9_red = s.f_loaded < kMinFrequency || s.f_loaded > kMaxFrequency;
+  return view;
+}
+
+}  // namespace kerunda
