@@ -25,7 +25,7 @@ double ShearStress(double F, double D, double d, double k) {
 double UicCoefficient(double C) {
   const long double c = C;
   const long double r = 1.1L * (1.0L + (5.0L / (4.0L * c)) * (1.0L + 1.0L / c));
-  CheckFloatFaults();
+  CheckPendingFaults(r);
   if (r < 1.15L) return 1.15;
   if (r <= 1.35L) return Stored(r);
   return 1.35;

@@ -26,13 +26,37 @@ inline void CheckFloatFaults() {
   if (flags != 0) RaiseFloatFault(flags);
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The calculation's arithmetic is all x87: its status word alone tells a
+// fault, and reading it costs far less than the library's test of both units.
+// Masks of the x87 status word: invalid, zero divide, overflow.
+inline constexpr unsigned kX87FaultBits = 0x01 | 0x04 | 0x08;
+
 // Rounds an extended value to the double that a design field stores, with the
-// fault test in between. The volatile keeps the compiler from moving the
-// rounding (which itself raises the overflow flag) past the test.
+// fault test in between. The memory operand makes the rounding (which itself
+// raises the overflow flag) happen before the status word is read.
+// Tests for a fault raised by working values that are not stored.
+inline void CheckPendingFaults(const long double& value) {
+  unsigned short status;
+  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(value));
+  if (status & kX87FaultBits) CheckFloatFaults();
+}
+
+inline double Stored(long double value) {
+  double rounded = static_cast<double>(value);
+  unsigned short status;
+  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(rounded));
+  if (status & kX87FaultBits) CheckFloatFaults();
+  return rounded;
+}
+#else
+inline void CheckPendingFaults(const long double&) { CheckFloatFaults(); }
+
 inline double Stored(long double value) {
   volatile double rounded = static_cast<double>(value);
   CheckFloatFaults();
   return rounded;
 }
+#endif
 
 }  // namespace kerunda

@@ -42,6 +42,14 @@ bool Stalled(long double mid, long double lower, long double upper) {
   return mid == lower || mid == upper;
 }
 
+// The library's square root of a negative number reports the invalid
+// operation outside the x87 unit; the full test sees it.
+long double SquareRoot(long double x) {
+  const long double root = std::sqrt(x);
+  CheckFloatFaults();
+  return root;
+}
+
 }  // namespace
 
 void ComputeLoadModel(TSuspensionDesign& s) {
@@ -167,7 +175,7 @@ bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
     // g, h: twice the radial clearance must exceed twice 4 mm, and the two
     // springs must work at nearly the same stress.
     const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-    CheckFloatFaults();
+    CheckPendingFaults(gap);
     if (gap - 2.0L * st.vule > 0.0L &&
         std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L) {
       st.vule = Stored(gap / 2.0L);
@@ -324,16 +332,17 @@ bool BalanceStages(TSuspensionDesign& s) {
   s.max_buffer_displacement = Stored(g * s.m_payload / s.k_result);
 
   const long double two_pi = 2.0L * kPi;
-  s.f_empty = Stored(std::sqrt(static_cast<long double>(s.k_result) / s.m_empty_body) / two_pi);
-  s.f_loaded = Stored(std::sqrt(static_cast<long double>(s.k_result) / s.m_loaded_body) / two_pi);
+  s.f_empty = Stored(SquareRoot(static_cast<long double>(s.k_result) / s.m_empty_body) / two_pi);
+  s.f_loaded = Stored(SquareRoot(static_cast<long double>(s.k_result) / s.m_loaded_body) / two_pi);
   // The bogie is held by both stages at once: their sum, not the series.
-  s.f_bogie = Stored(std::sqrt((static_cast<long double>(s.sek_k_stage) + s.prim_k_stage) /
+  s.f_bogie = Stored(SquareRoot((static_cast<long double>(s.sek_k_stage) + s.prim_k_stage) /
                                s.m_bogie_sprung) / two_pi);
 
   // A smaller secondary spring is stiffer and lowers the ratio; a smaller
   // primary spring raises it.
   if (s.k_ratio > 2.5L) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
   if (s.k_ratio < 2.0L) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
+  CheckFloatFaults();  // once a pass, the full test of both units
   return s.k_ratio >= 2.0L && s.k_ratio <= 2.5L;
 }
 

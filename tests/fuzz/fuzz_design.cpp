@@ -1,0 +1,89 @@
+// A whole Calculate on a parameter set made from fuzzer bytes: zero,
+// negative, huge, tiny and fractional values for all 14 rows and any
+// coefficient. Every run must end (true, false or an error text); none may
+// crash. libFuzzer's -timeout catches a run that does not end.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "numbers.h"
+#include "results.h"
+#include "suspension.h"
+#include "table.h"
+
+namespace {
+
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  std::uint32_t Word() {
+    std::uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w = (w << 8) | Byte();
+    return w;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// The text of one cell: sometimes the default, sometimes an edge value.
+std::string Cell(Bytes& in, const std::string& default_value, bool integer) {
+  const std::uint8_t kind = in.Byte() % 8;
+  const std::uint32_t w = in.Word();
+  switch (kind) {
+    case 0: return default_value;
+    case 1: return "0";
+    case 2: return "-" + std::to_string(w % 100000);
+    case 3: return integer ? std::to_string(w) : "1e" + std::to_string(w % 700);
+    case 4: return integer ? std::to_string(w % 1000) : "1e-" + std::to_string(w % 400);
+    case 5: return integer ? std::to_string(static_cast<std::int32_t>(w)) : std::to_string(w % 1000) + "." + std::to_string(w % 97);
+    case 6: return std::to_string(w % 100000);
+    default: {
+      double d;
+      std::uint64_t bits = (static_cast<std::uint64_t>(w) << 32) | in.Word();
+      std::memcpy(&d, &bits, sizeof d);
+      return integer ? std::to_string(static_cast<std::int32_t>(w)) : kerunda::FormatNumber(d, '.');
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in(data, size);
+  std::vector<std::string> lines = kerunda::DefaultParameterLines();
+  for (int row = 0; row < kerunda::kParameterRows; ++row) {
+    const bool integer = row >= 8 && row <= 11;  // installed lengths and diameters
+    lines[row] = kerunda::LineWithValue(lines[row], Cell(in, kerunda::LineValue(lines[row]), integer));
+  }
+  const int item = static_cast<int>(in.Byte() % 6) - 1;  // -1 to 4
+
+  kerunda::SetDecimalSeparator('.');
+  kerunda::TSuspensionDesign s{};
+  kerunda::CalcContext context;
+  int messages = 0;
+  context.show_message = [&messages](const std::string& text) {
+    if (text != kerunda::kNoFittingPairText) std::abort();
+    ++messages;
+  };
+  try {
+    kerunda::ReadInputs(lines, item, s);
+    const bool ok = kerunda::CalculateSuspension(s, context);
+    if (ok == (messages != 0)) std::abort();
+    if (ok) {
+      const kerunda::TResultsView view = kerunda::ShowResults(s, lines);
+      if (view.lines.size() != lines.size()) std::abort();
+    }
+  } catch (const kerunda::KerundaError& e) {
+    if (std::strlen(e.what()) == 0) std::abort();
+  }
+  return 0;
+}
