@@ -497,6 +497,9 @@ std::string IoErrorText(int io_code) {
 }
 
 std::string ProtocolErrorText(const FileWriteError& error) {
+  // A file being created cannot itself be missing: what is missing is a
+  // folder of its path.
+  if (error.step() == FileWriteError::Create && error.error_code() == ENOENT) return IoErrorText(3);
   return IoErrorText(ProtocolIoCode(error.error_code()));
 }
 
