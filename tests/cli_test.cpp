@@ -472,9 +472,14 @@ TEST_F(CliTest, ProtocolNameGetsTxtAndFailuresAreReported) {
 
   // A folder that does not exist: the calculation stands, the protocol does
   // not, and the exit code says so.
+  // The text itself is Export's, by the system's error code.
   const Json j = RunJson({"-o", File("chybi/p.txt").string(), params.string()}, 2, env);
   EXPECT_EQ(j["ok"], true);
-  EXPECT_EQ(j["error"], "File not found");
+  ASSERT_TRUE(j["error"].is_string());
+  EXPECT_FALSE(j["error"].get<std::string>().empty());
+  const ToolRun text = Run({"-o", File("chybi/p.txt").string(), params.string()}, env);
+  EXPECT_EQ(text.exit_code, 2);
+  EXPECT_NE(text.err.find(ErrorBoxText(j["error"].get<std::string>()) + "\n"), std::string::npos) << text.err;
   EXPECT_FALSE(j["protocol"].is_null());
   EXPECT_FALSE(fs::exists(File("chybi")));
 
