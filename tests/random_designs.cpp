@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "batch.h"
 #include "numbers.h"
 #include "table.h"
