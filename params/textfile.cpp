@@ -380,6 +380,7 @@ FileWriteError::FileWriteError(Step step, int error_code, std::string path)
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string full = FullPath(path);
+  if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full);
   int link_error = 0;
   const std::string target = ResolveFinalLinks(path, link_error);
   if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full);

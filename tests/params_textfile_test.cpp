@@ -442,6 +442,7 @@ TEST_F(TextFileTest, PathThroughAMissingFolderOrAFile) {
                 "/params.txt\". Not a directory | Invalid filename");
   EXPECT_EQ(ReadBytes(file), "old");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"plain"});
+  EXPECT_EQ(Outcome([] { ReplaceFileContents("", "x\r\n"); }).substr(0, 32), "Create No such file or directory");
 }
 
 TEST_F(TextFileTest, ReadOnlyTargetIsNotReplaced) {
