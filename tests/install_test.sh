@@ -41,6 +41,12 @@ lines=$(tr -cd '\n' <protokol.txt | wc -c)
 grep -q $'^sek_d\t232\r$' protokol.txt || { echo "no written-back sek_d in the protocol"; status=1; }
 grep -q 'Nová hodnota: 232 mm.' calc.err || { echo "no diameter message on stderr"; status=1; }
 
+# The installed menu entry, icon and metainfo fit together.
+if [ -f "$prefix/share/metainfo/cz.kerunda.Kerunda.metainfo.xml" ] && command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net "$prefix" >"$work/appstream.log" 2>&1 \
+    || { echo "appstreamcli validate-tree fails:"; cat "$work/appstream.log"; status=1; }
+fi
+
 # The manual page renders without complaints.
 man_page=$(find "$prefix" -name 'kerunda-calc.1*' | head -n 1)
 if command -v groff >/dev/null && [ -n "$man_page" ]; then
