@@ -1,0 +1,52 @@
+#pragma once
+// Every modal box and file dialog of the window goes through TDialogs, so
+// that the tests can answer them; TQtDialogs shows the real ones.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace kerunda {
+
+// What a file dialog of the window keeps from one showing to the next.
+struct TFileDialog {
+  enum Kind { Open, Save };
+  Kind kind = Open;
+  // Entries as "name (patterns)"; the dialog shows them as the names read.
+  QStringList filters;
+  QString initial_dir;  // empty until the first confirmation
+  QString file_name;    // last confirmed name, with its folder
+  int filter_index = 0; // entry selected at the last confirmation
+};
+
+struct TFileChoice {
+  QString file_name;
+  int filter_index = 0;
+};
+
+class TDialogs {
+ public:
+  virtual ~TDialogs() = default;
+  // A box with the text and an OK button.
+  virtual void ShowMessage(const QString& text) = 0;
+  // The standard error box: error icon, OK button.
+  virtual void ShowError(const QString& text) = 0;
+  // Shows the dialog as it was left; nothing when the user cancels.
+  virtual std::optional<TFileChoice> Execute(const TFileDialog& dialog) = 0;
+};
+
+class TQtDialogs : public TDialogs {
+ public:
+  explicit TQtDialogs(QWidget* parent) : parent_(parent) {}
+  void ShowMessage(const QString& text) override;
+  void ShowError(const QString& text) override;
+  std::optional<TFileChoice> Execute(const TFileDialog& dialog) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace kerunda

@@ -1,0 +1,29 @@
+// Renders the window before and after a Calculate on the defaults into two
+// PNG files, for looking at the layout: app_screenshot <folder>.
+// Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <cstdio>
+
+#include "appsetup.h"
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  kerunda::SetUpApplication();
+  const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  kerunda::TForm1 form;
+  form.show();
+  QApplication::processEvents();
+  const QString before = folder.filePath(QStringLiteral("kerunda-before.png"));
+  const QString after = folder.filePath(QStringLiteral("kerunda-after.png"));
+  if (!form.grab().save(before)) return 1;
+  form.Button1->click();
+  QApplication::processEvents();
+  if (!form.grab().save(after)) return 1;
+  std::printf("%s\n%s\n", qPrintable(before), qPrintable(after));
+  return 0;
+}
