@@ -4,6 +4,7 @@
 # the fuzzers for a bounded time each.
 #   KERUNDA_FUZZ_SECONDS  seconds per fuzzer (default 60, 0 skips fuzzing)
 #   KERUNDA_SKIP_SANITIZE set to 1 to skip the sanitizer build
+#   KERUNDA_RANDOM_DESIGNS random cars of the long series (default 10000, 0 skips)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,6 +15,12 @@ echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+random_designs=${KERUNDA_RANDOM_DESIGNS:-10000}
+if [ "$random_designs" != 0 ]; then
+  echo "== random designs"
+  build/tests/random_designs "$random_designs" 1
+fi
 
 if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== sanitizer build and test"

@@ -194,6 +194,14 @@ TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
       {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, kDivisionByZeroText},
       {"a negative sprung bogie mass", [](TSuspensionDesign& s) { s.m_cel_podvozek = 1000; },
        kInvalidOperationText},
+      // Found by the random designs: wheelsets of 1730 kg under a bogie of
+      // 3010 kg with 4 + 5 springs leave no sprung bogie mass at all.
+      {"no sprung bogie mass",
+       [](TSuspensionDesign& s) {
+         s.m_cel_podvozek = 3010; s.m_dvojkoli = 1730; s.prim_n_pruzin = 4; s.sek_n_pruzin = 5;
+         s.sek_d = 180; s.prim_d = 258; s.sek_l1 = 286; s.prim_l1 = 391; s.naprav = 4;
+         s.sezeni = 13; s.stani = 80; s.m_prazdna_skrin_bez_sek = 18230; s.max_v = 122; s.m_h2o = 1470;
+         s.coefficient_method = cmWahl; }, kDivisionByZeroText},
       {"masses beyond the double range",
        [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, kOverflowText},
   };
