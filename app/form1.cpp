@@ -207,11 +207,11 @@ void TForm1::CreateControls() {
   titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setSectionsClickable(false);
   titles->setHighlightSections(false);
-  titles->setSectionResizeMode(QHeaderView::Interactive);
+  titles->setSectionResizeMode(0, QHeaderView::Interactive);
   titles->resizeSection(0, 130 + kGridLine);
   // The value column takes the rest, 49 pixels, and gives way to the
   // scroll bar of a long table.
-  titles->setStretchLastSection(true);
+  titles->setSectionResizeMode(1, QHeaderView::Stretch);
   ValueListEditor1->verticalHeader()->setDefaultSectionSize(18 + kGridLine);
   ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
