@@ -64,6 +64,14 @@ void SetBackground(QLineEdit* edit, const QColor& colour) {
   edit->setPalette(palette);
 }
 
+// The summary values are results to be read: their disabled text is the
+// darker grey of a classic desktop, not the faint one of the default style.
+void ShowDisabledTextLegibly(QLineEdit* edit) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6d, 0x6d, 0x6d));
+  edit->setPalette(palette);
+}
+
 // The system's window colour, the edits' normal background.
 QColor WindowColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Base); }
 
@@ -128,6 +136,7 @@ void TForm1::CreateControls() {
     e->setGeometry(left, top, width, height);
     e->setEnabled(false);
     SetBackground(e, WindowColour());
+    ShowDisabledTextLegibly(e);
     e->setVisible(false);
     return e;
   };
