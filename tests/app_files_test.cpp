@@ -2,6 +2,8 @@
 // folder and the dialogs answered by the test.
 
 #include <QCoreApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -89,6 +91,56 @@ TEST_F(Files, CzechLettersGoThroughTheCodePage) {
   dialogs.Confirm(Path("cz2"));
   Click(form->Button3);
   EXPECT_EQ(ReadBytes(Path("cz2.txt")), "pozn\xE1mka=\x9E\xE1\x64n\xFD\r\n");
+}
+
+TEST_F(Files, EveryByteValueOpensAndSavesBackThroughTheTable) {
+  // All bytes but the line breaks and NUL, the code page's five undefined
+  // positions among them, in lines of 32.
+  std::string bytes;
+  int in_line = 0;
+  for (int b = 1; b < 256; ++b) {
+    if (b == '\r' || b == '\n') continue;
+    bytes += static_cast<char>(b);
+    if (++in_line == 32) {
+      bytes += "\r\n";
+      in_line = 0;
+    }
+  }
+  bytes += "\r\n";
+  WriteBytes(Path("bajty.txt"), bytes);
+  dialogs.Confirm(Path("bajty.txt"));
+  Click(form->Button2);
+  EXPECT_EQ(form->ParameterLines().size(), 8u);
+  dialogs.Confirm(Path("zpet.txt"));
+  Click(form->Button3);
+  EXPECT_EQ(ReadBytes(Path("zpet.txt")), bytes);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Files, LongFileScrollsItsTableAndSavesBackWhole) {
+  std::string bytes = kDefaultFile;
+  for (int i = 15; i <= 40; ++i) bytes += "navic_" + std::to_string(i) + "=x\r\n";
+  WriteBytes(Path("dlouhy.txt"), bytes);
+  dialogs.Confirm(Path("dlouhy.txt"));
+  Click(form->Button2);
+  ASSERT_EQ(form->ParameterLines().size(), 40u);
+  QTableView* table = form->ValueListEditor1;
+  // The view lays itself out from the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([table] { return table->verticalScrollBar()->isVisible(); }));
+  // The value column gives way to the scroll bar and stays in view.
+  EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+  EXPECT_GT(table->columnWidth(1), 20);
+
+  // Rows from 15 on are not inputs: Calculate runs as on the defaults.
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(Cell(3, 1), "0.232");
+  EXPECT_EQ(form->ParameterLines()[39], "navic_40=x");
+  dialogs.Confirm(Path("dlouhy.txt"));
+  Click(form->Button3);
+  std::string expected = bytes;
+  expected.replace(expected.find("sek_d=250"), 9, "sek_d=232");
+  EXPECT_EQ(ReadBytes(Path("dlouhy.txt")), expected);
 }
 
 TEST_F(Files, EmptyFileGivesAnEmptyTableThatSavesEmpty) {
