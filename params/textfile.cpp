@@ -380,6 +380,7 @@ FileWriteError::FileWriteError(Step step, int error_code, std::string path)
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string full = FullPath(path);
+  if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full);
   int link_error = 0;
   const std::string target = ResolveFinalLinks(path, link_error);
   if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full);
@@ -497,6 +498,9 @@ std::string IoErrorText(int io_code) {
 }
 
 std::string ProtocolErrorText(const FileWriteError& error) {
+  // A file being created cannot itself be missing: what is missing is a
+  // folder of its path.
+  if (error.step() == FileWriteError::Create && error.error_code() == ENOENT) return IoErrorText(3);
   return IoErrorText(ProtocolIoCode(error.error_code()));
 }
 

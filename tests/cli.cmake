@@ -1,0 +1,11 @@
+# The batch calculator, run as a subprocess the way scripts run it.
+if(TARGET kerunda-calc)
+  kerunda_add_test(cli_tests
+    SOURCES cli_test.cpp
+    LIBS Kerunda::batch
+    ENV "LC_ALL=C;TZ=UTC")
+  target_compile_definitions(cli_tests PRIVATE
+    KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>"
+    KERUNDA_PROJECT_VERSION="${PROJECT_VERSION}")
+  add_dependencies(cli_tests kerunda-calc)
+endif()

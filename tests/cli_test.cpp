@@ -1,0 +1,539 @@
+// kerunda-calc run as a subprocess, the way scripts use it, and compared with
+// the window's steps (Open, Calculate, ShowResults, Export) done here through
+// the same libraries.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "batch.h"
+#include "errors.h"
+#include "numbers.h"
+#include "protocol.h"
+#include "results.h"
+#include "state_json.h"
+#include "suspension.h"
+#include "table.h"
+#include "textfile.h"
+
+extern char** environ;
+
+namespace kerunda {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kEpoch = "1700000000";  // 2023-11-14 22:13:20 UTC
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The environment of a run: the test's own without any locale, clock or time
+// zone setting, then LC_ALL=C and TZ=UTC, then `env`.
+std::vector<std::string> ChildEnvironment(const Env& env) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
+        name == "SOURCE_DATE_EPOCH")
+      continue;
+    result.push_back(entry);
+  }
+  Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}};
+  all.insert(all.end(), env.begin(), env.end());
+  for (const auto& [name, value] : all) {
+    std::erase_if(result, [&](const std::string& e) { return e.starts_with(name + "="); });
+    result.push_back(name + "=" + value);
+  }
+  return result;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kerunda-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const std::string& name) const { return dir_ / name; }
+
+  fs::path ParamFile(const std::vector<std::string>& lines, const std::string& name = "params.txt") {
+    const fs::path path = File(name);
+    WriteBytes(path, JoinTextLines(lines));
+    return path;
+  }
+
+  // Runs kerunda-calc; standard input from `stdin_path` (else empty),
+  // standard output into `stdout_path` when given.
+  ToolRun Run(std::vector<std::string> args, const Env& env = {}, const std::string& stdin_path = "",
+              const std::string& stdout_path = "") {
+    args.insert(args.begin(), KERUNDA_CALC_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envs = ChildEnvironment(env);
+    std::vector<char*> envp;
+    for (std::string& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = File(".stdout"), err = File(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.empty() ? "/dev/null" : stdin_path.c_str(),
+                                     O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.empty() ? out.c_str() : stdout_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    ToolRun run;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << std::strerror(rc);
+    if (rc != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (stdout_path.empty()) run.out = ReadBytes(out);
+    run.err = ReadBytes(err);
+    return run;
+  }
+
+  Json RunJson(std::vector<std::string> args, int expected_exit, const Env& env = {}) {
+    args.insert(args.begin(), "--json");
+    const ToolRun run = Run(args, env);
+    EXPECT_EQ(run.exit_code, expected_exit) << run.err;
+    try {
+      return Json::parse(run.out);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "no JSON: " << e.what() << "\n" << run.out;
+      return Json();
+    }
+  }
+
+  fs::path dir_;
+};
+
+// What a fresh window shows after Open `path`, picking `item`, Calculate and
+// Export at `generated`, under the C locale.
+struct WindowSteps {
+  TSuspensionDesign s;
+  bool found = false;
+  int passes = 0;
+  std::vector<std::string> messages;
+  std::optional<TResultsView> view;
+  std::vector<std::string> protocol;
+  std::string error;
+};
+
+WindowSteps DoWindowSteps(const fs::path& path, int item, const std::string& generated) {
+  WindowSteps w;
+  SetDecimalSeparator('.');
+  std::vector<std::string> lines;
+  CalcContext context;
+  context.show_message = [&](const std::string& text) { w.messages.push_back(text); };
+  try {
+    lines = SplitTextLines(ReadWholeFile(path.string()));
+    ReadInputs(lines, item, w.s);
+    w.found = CalculateSuspension(w.s, context);
+    if (w.found) {
+      w.view = ShowResults(w.s, lines);
+      ProtocolSource source;
+      source.lines = w.view->lines;
+      source.coefficient_method = w.s.coefficient_method;
+      source.grid = w.view->grid;
+      source.summary = w.view->summary;
+      source.generated = generated;
+      w.protocol = BuildProtocolLines(source);
+    } else {
+      w.messages.push_back("Vstupním parametrům neodpovídá žádná kombinace pružin.");
+    }
+  } catch (const KerundaError& e) {
+    w.error = e.what();
+  }
+  w.passes = context.passes;
+  return w;
+}
+
+std::tm LocalTm(std::time_t when) {
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  return tm;
+}
+
+std::string EpochStamp() { return ProtocolTimestamp(LocalTm(std::atoll(kEpoch))); }
+
+std::string Utf8Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> DefaultsWith(int row, const std::string& line) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[row - 1] = line;
+  return lines;
+}
+
+// The coefficient names of the command line and the drop-down items they pick.
+const std::vector<std::pair<std::string, int>> kCoefficients = {
+    {"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  for (const auto& [name, item] : kCoefficients) {
+    SCOPED_TRACE(name);
+    const WindowSteps window = DoWindowSteps(params, item, EpochStamp());
+    ASSERT_TRUE(window.found);
+    ASSERT_EQ(window.protocol.size(), 64u);
+    const std::string bytes = ProtocolBytes(window.protocol);
+    const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+
+    const ToolRun file_run = Run({"--coef", name, "-o", File("p.txt").string(), params.string()}, env);
+    EXPECT_EQ(file_run.exit_code, 0) << file_run.err;
+    EXPECT_EQ(file_run.out, "");
+    EXPECT_EQ(ReadBytes(File("p.txt")), bytes);
+
+    const ToolRun dash_run = Run({"--coef", name, "-o", "-", params.string()}, env);
+    EXPECT_EQ(dash_run.exit_code, 0) << dash_run.err;
+    EXPECT_EQ(dash_run.out, bytes);
+
+    const ToolRun text_run = Run({"--coef", name, params.string()}, env);
+    EXPECT_EQ(text_run.exit_code, 0) << text_run.err;
+    EXPECT_EQ(text_run.out, Utf8Text(window.protocol));
+
+    // The changed secondary diameter, as Memo1 shows it, and nothing else.
+    EXPECT_EQ(text_run.err, Utf8Text(window.view->memo));
+    EXPECT_FALSE(window.view->memo.empty());
+  }
+}
+
+TEST_F(CliTest, ProtocolDateComesFromTheLocalClock) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const std::string before = ProtocolTimestamp(LocalTm(std::time(nullptr)));
+  const ToolRun run = Run({"-o", File("p.txt").string(), params.string()});
+  const std::string after = ProtocolTimestamp(LocalTm(std::time(nullptr)));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const std::vector<std::string> lines = SplitTextLines(ReadBytes(File("p.txt")));
+  ASSERT_EQ(lines.size(), 64u);
+  EXPECT_TRUE(lines[2] == "vygenerován " + before || lines[2] == "vygenerován " + after) << lines[2];
+
+  // Apart from line 3 the bytes are those of the window's Export.
+  WindowSteps window = DoWindowSteps(params, -1, "");
+  window.protocol[2] = lines[2];
+  EXPECT_EQ(ReadBytes(File("p.txt")), ProtocolBytes(window.protocol));
+}
+
+TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  ASSERT_EQ(Run({"-o", File("a.txt").string(), params.string()}, env).exit_code, 0);
+  sleep(1);
+  ASSERT_EQ(Run({"-o", File("b.txt").string(), params.string()}, env).exit_code, 0);
+  EXPECT_EQ(ReadBytes(File("a.txt")), ReadBytes(File("b.txt")));
+
+  // The epoch is shown in local time: one hour east of UTC, and at local
+  // midnight, where the line ends with the date alone.
+  struct Case {
+    const char* tz;
+    const char* epoch;
+    long long local_seconds;  // the epoch shifted into the time zone
+  } cases[] = {
+      {"UTC", "1700000000", 1700000000},
+      {"CET-1", "1700000000", 1700000000 + 3600},
+      {"CET-1", "82800", 86400},  // 1970-01-01 23:00 UTC is 01-02 00:00 here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tz) + " " + c.epoch);
+    const std::time_t shifted = static_cast<std::time_t>(c.local_seconds);
+    std::tm tm{};
+    gmtime_r(&shifted, &tm);
+    const Json j = RunJson({params.string()}, 0, {{"TZ", c.tz}, {"SOURCE_DATE_EPOCH", c.epoch}});
+    EXPECT_EQ(j["protocol"][2], "vygenerován " + ProtocolTimestamp(tm));
+  }
+  const Json midnight = RunJson({params.string()}, 0, {{"TZ", "CET-1"}, {"SOURCE_DATE_EPOCH", "82800"}});
+  EXPECT_EQ(midnight["protocol"][2].get<std::string>().find(':'), std::string::npos) << midnight["protocol"][2];
+
+  const ToolRun bad = Run({params.string()}, {{"SOURCE_DATE_EPOCH", "yesterday"}});
+  EXPECT_EQ(bad.exit_code, 64);
+  EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH"), std::string::npos);
+}
+
+TEST_F(CliTest, JsonStateReproducesTheEngine) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+
+  const Json none = RunJson({params.string()}, 0, env);
+  EXPECT_EQ(none["ok"], true);
+  EXPECT_TRUE(none["error"].is_null());
+  EXPECT_EQ(none["messages"], Json::array());
+  EXPECT_EQ(none["passes"], 19);
+  EXPECT_EQ(none["state"]["sek_outer"]["D"].get<double>(), 0.23199999999999998);
+  EXPECT_EQ(none["state"]["prim_outer"]["D"].get<double>(), 0.229);
+  EXPECT_NEAR(none["state"]["k_ratio"].get<double>(), 2.4316, 5e-5);
+  EXPECT_EQ(none["state"]["coefficient_method"], 0);
+
+  const Json uic = RunJson({"--coef", "uic", params.string()}, 0, env);
+  EXPECT_EQ(uic["passes"], 30);
+  EXPECT_NEAR(uic["state"]["sek_outer"]["D"].get<double>(), 0.221, 1e-15);
+  EXPECT_EQ(uic["state"]["coefficient_method"], 3);
+
+  // Every field to the last bit, and all the texts the window would show.
+  for (const auto& [name, item] : kCoefficients) {
+    SCOPED_TRACE(name);
+    const WindowSteps window = DoWindowSteps(params, item, EpochStamp());
+    const Json j = RunJson({"--coef", name, params.string()}, 0, env);
+    const Json expected = StateJson(window.s);
+    for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
+    EXPECT_EQ(j["passes"], window.passes);
+    EXPECT_EQ(j["grid"], Json(window.view->grid));
+    ASSERT_EQ(j["summary"].size(), kSummaryControls.size());
+    for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
+      EXPECT_EQ(j["summary"][std::string(kSummaryControls[i])], window.view->summary[i]);
+    EXPECT_EQ(j["red"], Json({{"Edit1", window.view->edit1_red},
+                              {"Edit10", window.view->edit10_red},
+                              {"Edit9", window.view->edit9_red}}));
+    EXPECT_EQ(j["memo"], Json(window.view->memo));
+    EXPECT_EQ(j["params"], Json(window.view->lines));
+    EXPECT_EQ(j["protocol"], Json(window.protocol));
+  }
+
+  // No field of the records is left out: one key per field.
+  const std::size_t spring_fields = sizeof(TSpring) / sizeof(double);
+  for (const char* spring : {"sek_outer", "sek_inner", "prim_outer", "prim_inner"})
+    EXPECT_EQ(none["state"][spring].size(), spring_fields) << spring;
+  const std::size_t real_fields =
+      (sizeof(TSuspensionDesign) - offsetof(TSuspensionDesign, sezeni)) / sizeof(double);
+  const std::size_t integer_fields = 5;  // coefficient_method and the four in mm
+  EXPECT_EQ(none["state"].size(), 4 + integer_fields + real_fields);
+}
+
+TEST_F(CliTest, JsonAfterAFailureHoldsTheStateAsLeft) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int exit_code;
+  } cases[] = {
+      {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1},
+      {"zero spring count", DefaultsWith(8, "sek_n_pruzin=0"), 2},
+      {"letters in row 5", DefaultsWith(5, "m_dvojkoli=11OO"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path params = ParamFile(c.lines);
+    const WindowSteps window = DoWindowSteps(params, 3, "");
+    const Json j = RunJson({"--coef", "uic", params.string()}, c.exit_code);
+    EXPECT_EQ(j["ok"], false);
+    for (const char* key : {"grid", "summary", "red", "memo", "protocol"}) EXPECT_TRUE(j[key].is_null()) << key;
+    EXPECT_EQ(j["params"], Json(c.lines));
+    EXPECT_EQ(j["passes"], window.passes);
+    EXPECT_EQ(j["messages"], Json(window.messages));
+    if (window.error.empty())
+      EXPECT_TRUE(j["error"].is_null());
+    else
+      EXPECT_EQ(j["error"], window.error);
+    const Json expected = StateJson(window.s);
+    for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
+  }
+}
+
+TEST_F(CliTest, EachExitCodeFromARealInput) {
+  std::vector<std::string> short_table = DefaultParameterLines();
+  short_table.pop_back();
+  const std::string missing = File("nowhere.txt").string();
+
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::string>> lines;  // none: the file is missing
+    int exit_code;
+    std::string error;  // the command's error, as JSON gives it
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"defaults", DefaultParameterLines(), 0, "", {}},
+      {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1, "",
+       {kNoFittingPairText, kNoCombinationText}},
+      {"letter in a value", DefaultsWith(1, "sezeni=7x8"), 2, "'7x8' is not a valid floating point value", {}},
+      {"fraction in an integer row", DefaultsWith(11, "prim_d=229.5"), 2,
+       "'229.5' is not a valid integer value", {}},
+      {"short table", short_table, 2, "List index out of bounds (13)", {}},
+      {"empty file", std::vector<std::string>{}, 2, "'' is not a valid floating point value", {}},
+      {"zero spring count", DefaultsWith(7, "prim_n_pruzin=0"), 2, "Floating point division by zero", {}},
+      {"missing file", std::nullopt, 2, "Cannot open file \"" + missing + "\". ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.lines ? ParamFile(*c.lines).string() : missing;
+
+    const ToolRun text = Run({path});
+    EXPECT_EQ(text.exit_code, c.exit_code) << text.err;
+    EXPECT_EQ(text.out.empty(), c.exit_code != 0);
+
+    const Json j = RunJson({path}, c.exit_code);
+    EXPECT_EQ(j["ok"], c.exit_code == 0);
+    EXPECT_EQ(j["messages"], Json(c.messages));
+    std::string expected_err = c.exit_code == 0 ? Utf8Text(j["memo"].get<std::vector<std::string>>()) : Utf8Text(c.messages);
+    if (c.error.empty()) {
+      EXPECT_TRUE(j["error"].is_null());
+    } else if (!c.lines) {
+      // The system's description follows the path.
+      EXPECT_TRUE(j["error"].get<std::string>().starts_with(c.error)) << j["error"];
+      expected_err = ErrorBoxText(j["error"].get<std::string>()) + "\n";
+    } else {
+      EXPECT_EQ(j["error"], c.error);
+      expected_err = ErrorBoxText(c.error) + "\n";
+    }
+    EXPECT_EQ(text.err, expected_err);
+  }
+}
+
+TEST_F(CliTest, WrongUsageGetsAOneLineHint) {
+  const std::string params = ParamFile(DefaultParameterLines()).string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frobnicate", params},
+      {},
+      {params, params},
+      {"--coef", "bogus", params},
+      {"--coef"},
+      {params, "-o"},
+      {"--json", "-o", "-", params},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const std::string& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(CliTest, HelpAndVersionOnStandardOutput) {
+  const ToolRun help = Run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: kerunda-calc ")) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const ToolRun version = Run({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "kerunda-calc " KERUNDA_PROJECT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, ProtocolNameGetsTxtAndFailuresAreReported) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  const std::string bytes = ProtocolBytes(DoWindowSteps(params, -1, EpochStamp()).protocol);
+
+  // Export forces ".txt", as Save does.
+  ASSERT_EQ(Run({"-o", File("vysledek.dat").string(), params.string()}, env).exit_code, 0);
+  EXPECT_FALSE(fs::exists(File("vysledek.dat")));
+  EXPECT_EQ(ReadBytes(File("vysledek.txt")), bytes);
+  ASSERT_EQ(Run({"--output=" + File("bez_pripony").string(), params.string()}, env).exit_code, 0);
+  EXPECT_EQ(ReadBytes(File("bez_pripony.txt")), bytes);
+
+  // A folder that does not exist: the calculation stands, the protocol does
+  // not, and the exit code says so.
+  // The text itself is Export's, by the system's error code.
+  const Json j = RunJson({"-o", File("chybi/p.txt").string(), params.string()}, 2, env);
+  EXPECT_EQ(j["ok"], true);
+  ASSERT_TRUE(j["error"].is_string());
+  EXPECT_FALSE(j["error"].get<std::string>().empty());
+  const ToolRun text = Run({"-o", File("chybi/p.txt").string(), params.string()}, env);
+  EXPECT_EQ(text.exit_code, 2);
+  EXPECT_NE(text.err.find(ErrorBoxText(j["error"].get<std::string>()) + "\n"), std::string::npos) << text.err;
+  EXPECT_FALSE(j["protocol"].is_null());
+  EXPECT_FALSE(fs::exists(File("chybi")));
+
+  // Standard output on a full disk.
+  if (fs::exists("/dev/full")) {
+    const ToolRun full = Run({params.string()}, env, "", "/dev/full");
+    EXPECT_EQ(full.exit_code, 2);
+    EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
+  }
+}
+
+TEST_F(CliTest, ParameterFileFromStandardInput) {
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  const ToolRun from_file = Run({params.string()}, env);
+  const ToolRun from_stdin = Run({"-"}, env, params.string());
+  EXPECT_EQ(from_stdin.exit_code, 0) << from_stdin.err;
+  EXPECT_EQ(from_stdin.out, from_file.out);
+}
+
+TEST_F(CliTest, FirstCalculateUsesTheRegionalDecimalSeparator) {
+  locale_t czech = newlocale(LC_NUMERIC_MASK, "cs_CZ.UTF-8", static_cast<locale_t>(nullptr));
+  if (czech == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "no cs_CZ.UTF-8 locale";
+  freelocale(czech);
+
+  struct Case {
+    const char* locale;
+    const char* max_v;
+    int exit_code;
+  } cases[] = {
+      {"cs_CZ.UTF-8", "160,5", 0},
+      {"cs_CZ.UTF-8", "160.5", 2},
+      {"C", "160.5", 0},
+      {"C", "160,5", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.max_v);
+    const fs::path params = ParamFile(DefaultsWith(6, std::string("max_v=") + c.max_v));
+    const Json j =
+        RunJson({params.string()}, c.exit_code, {{"LC_ALL", c.locale}, {"SOURCE_DATE_EPOCH", kEpoch}});
+    if (c.exit_code == 0) {
+      EXPECT_EQ(j["state"]["max_v"].get<double>(), 160.5);
+      // The results use the full stop whatever the regional setting.
+      EXPECT_EQ(j["summary"]["Edit5"].get<std::string>().find(','), std::string::npos);
+      // The date in the regional format too.
+      setenv("LC_ALL", c.locale, 1);
+      const std::string stamp = EpochStamp();
+      setenv("LC_ALL", "C", 1);
+      EXPECT_EQ(j["protocol"][2], "vygenerován " + stamp);
+    } else {
+      EXPECT_EQ(j["error"], std::string("'") + c.max_v + "' is not a valid floating point value");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kerunda

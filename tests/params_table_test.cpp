@@ -1,0 +1,225 @@
+// The parameter table read by position into the design inputs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "numbers.h"
+#include "table.h"
+
+namespace kerunda {
+namespace {
+
+class ReadInputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { SetDecimalSeparator('.'); }
+
+  // The table with one row's value replaced (row is 1-based).
+  static std::vector<std::string> WithValue(int row, const std::string& value) {
+    std::vector<std::string> lines = DefaultParameterLines();
+    lines[row - 1] = LineWithValue(lines[row - 1], value);
+    return lines;
+  }
+
+  // A design whose every input holds a value no table row gives, so that a
+  // field left alone shows.
+  static TSuspensionDesign Untouched() {
+    TSuspensionDesign s;
+    for (double* f : {&s.sezeni, &s.stani, &s.m_prazdna_skrin_bez_sek, &s.m_cel_podvozek,
+                      &s.m_dvojkoli, &s.max_v, &s.prim_n_pruzin, &s.sek_n_pruzin, &s.naprav,
+                      &s.m_h2o})
+      *f = -7;
+    for (std::int32_t* f : {&s.prim_l1, &s.sek_l1, &s.prim_d, &s.sek_d}) *f = -7;
+    s.coefficient_method = cmSopwith;
+    return s;
+  }
+
+  static std::string ErrorOf(const std::vector<std::string>& lines, TSuspensionDesign& s,
+                             int item = -1) {
+    try {
+      ReadInputs(lines, item, s);
+    } catch (const KerundaError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+};
+
+TEST(ParameterTable, DefaultLinesAndCells) {
+  const std::vector<std::string> expected = {
+      "sezeni=78",       "stani=62",        "m_prazdna_skrin_bez_sek=14000",
+      "m_cel_podvozek=6500", "m_dvojkoli=1100", "max_v=160",
+      "prim_n_pruzin=4", "sek_n_pruzin=4",  "prim_l1=180",
+      "sek_l1=300",      "prim_d=229",      "sek_d=250",
+      "naprav=2",        "m_h2o=400"};
+  EXPECT_EQ(DefaultParameterLines(), expected);
+  EXPECT_EQ(CoefficientItems(),
+            (std::vector<std::string>{"žádný", "podle Wahla", "podle Sopwitha", "podle UIC"}));
+}
+
+TEST(ParameterTable, KeyAndValueCellsSplitAtTheFirstEqualsSign) {
+  struct Case {
+    std::string line, key, value, rewritten;
+  };
+  const Case cases[] = {
+      {"prim_d=229", "prim_d", "229", "prim_d=225"},
+      {"a=b=c", "a", "b=c", "a=225"},
+      {"no equals sign", "", "no equals sign", "=225"},
+      {"=5", "", "5", "=225"},
+      {"key=", "key", "", "key=225"},
+      {" a = b ", " a ", " b ", " a =225"},
+      {"", "", "", "=225"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LineKey(c.line), c.key) << c.line;
+    EXPECT_EQ(LineValue(c.line), c.value) << c.line;
+    EXPECT_EQ(LineWithValue(c.line, "225"), c.rewritten) << c.line;
+  }
+}
+
+TEST_F(ReadInputsTest, DefaultsGiveTheDesignInputsAndConstants) {
+  TSuspensionDesign s;
+  ReadInputs(DefaultParameterLines(), -1, s);
+  EXPECT_EQ(s.sezeni, 78);
+  EXPECT_EQ(s.stani, 62);
+  EXPECT_EQ(s.m_prazdna_skrin_bez_sek, 14000);
+  EXPECT_EQ(s.m_cel_podvozek, 6500);
+  EXPECT_EQ(s.m_dvojkoli, 1100);
+  EXPECT_EQ(s.max_v, 160);
+  EXPECT_EQ(s.prim_n_pruzin, 4);
+  EXPECT_EQ(s.sek_n_pruzin, 4);
+  EXPECT_EQ(s.prim_l1, 180);
+  EXPECT_EQ(s.sek_l1, 300);
+  EXPECT_EQ(s.prim_d, 229);
+  EXPECT_EQ(s.sek_d, 250);
+  EXPECT_EQ(s.naprav, 2);
+  EXPECT_EQ(s.m_h2o, 400);
+  EXPECT_EQ(s.coefficient_method, cmNone);
+  EXPECT_EQ(s.stiffness_ratio_target, 2.25);
+  EXPECT_EQ(s.target_frequency, 1.4);
+}
+
+TEST_F(ReadInputsTest, ConversionOfSingleCells) {
+  struct Case {
+    int row;
+    std::string value;
+    char separator;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {11, "229.5", '.', "'229.5' is not a valid integer value"},
+      {6, "160.5", '.', ""},
+      {6, "160,5", '.', "'160,5' is not a valid floating point value"},
+      {6, "160,5", ',', ""},
+      {6, "160.5", ',', "'160.5' is not a valid floating point value"},
+      {1, "", '.', "'' is not a valid floating point value"},
+      {9, "", '.', "'' is not a valid integer value"},
+      {3, "14 000", '.', "'14 000' is not a valid floating point value"},
+      {3, "1e999", '.', "Floating point overflow"},
+      {12, "2147483648", '.', "'2147483648' is not a valid integer value"},
+      {12, "-2147483648", '.', ""},
+      {1, "  78  ", '.', ""},
+      {4, "x", '.', "'x' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    SetDecimalSeparator(c.separator);
+    TSuspensionDesign s;
+    EXPECT_EQ(ErrorOf(WithValue(c.row, c.value), s), c.error.empty() ? "(no error)" : c.error)
+        << "row " << c.row << " value '" << c.value << "' separator " << c.separator;
+  }
+  SetDecimalSeparator('.');
+  TSuspensionDesign s;
+  ReadInputs(WithValue(6, "160.5"), -1, s);
+  EXPECT_EQ(s.max_v, 160.5);
+  SetDecimalSeparator(',');
+  ReadInputs(WithValue(6, "160,5"), -1, s);
+  EXPECT_EQ(s.max_v, 160.5);
+}
+
+TEST_F(ReadInputsTest, RowsAreTakenByPositionNotByKey) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  std::swap(lines[10], lines[11]);  // "sek_d=250" now in row 11
+  lines[0] = "78";                   // no key at all
+  TSuspensionDesign s;
+  ReadInputs(lines, -1, s);
+  EXPECT_EQ(s.prim_d, 250);
+  EXPECT_EQ(s.sek_d, 229);
+  EXPECT_EQ(s.sezeni, 78);
+}
+
+TEST_F(ReadInputsTest, FailingRowLeavesEarlierRowsWrittenAndLaterOnesAlone) {
+  TSuspensionDesign s = Untouched();
+  EXPECT_EQ(ErrorOf(WithValue(5, "11oo"), s, cmUIC), "'11oo' is not a valid floating point value");
+  EXPECT_EQ(s.stiffness_ratio_target, 2.25);
+  EXPECT_EQ(s.target_frequency, 1.4);
+  EXPECT_EQ(s.sezeni, 78);
+  EXPECT_EQ(s.stani, 62);
+  EXPECT_EQ(s.m_prazdna_skrin_bez_sek, 14000);
+  EXPECT_EQ(s.m_cel_podvozek, 6500);
+  EXPECT_EQ(s.m_dvojkoli, -7);
+  EXPECT_EQ(s.max_v, -7);
+  EXPECT_EQ(s.prim_n_pruzin, -7);
+  EXPECT_EQ(s.sek_n_pruzin, -7);
+  EXPECT_EQ(s.prim_l1, -7);
+  EXPECT_EQ(s.sek_l1, -7);
+  EXPECT_EQ(s.prim_d, -7);
+  EXPECT_EQ(s.sek_d, -7);
+  EXPECT_EQ(s.naprav, -7);
+  EXPECT_EQ(s.m_h2o, -7);
+  EXPECT_EQ(s.coefficient_method, cmSopwith);  // the choice comes last
+}
+
+TEST_F(ReadInputsTest, ShortTableFailsAtTheFirstMissingRow) {
+  for (int present : {1, 9, 13}) {
+    std::vector<std::string> lines = DefaultParameterLines();
+    lines.resize(static_cast<std::size_t>(present));
+    TSuspensionDesign s = Untouched();
+    EXPECT_EQ(ErrorOf(lines, s, cmWahl), "List index out of bounds (" + std::to_string(present) + ")");
+    EXPECT_EQ(s.sezeni, 78) << present;  // row 1 was there
+    EXPECT_EQ(s.m_h2o, -7) << present;
+    EXPECT_EQ(s.coefficient_method, cmSopwith) << present;
+  }
+}
+
+TEST_F(ReadInputsTest, EmptyTableReadsEmptyCells) {
+  TSuspensionDesign s = Untouched();
+  EXPECT_EQ(ErrorOf({}, s), "'' is not a valid floating point value");
+  EXPECT_EQ(s.stiffness_ratio_target, 2.25);
+  EXPECT_EQ(s.sezeni, -7);
+}
+
+TEST_F(ReadInputsTest, LinesBeyondTheFourteenthAreNotRead) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("garbage");
+  lines.push_back("m_h2o=abc");
+  TSuspensionDesign s;
+  ReadInputs(lines, -1, s);
+  EXPECT_EQ(s.m_h2o, 400);
+}
+
+TEST_F(ReadInputsTest, CoefficientFollowsTheSelectedItemOnly) {
+  TSuspensionDesign s;
+  ReadInputs(DefaultParameterLines(), -1, s);
+  EXPECT_EQ(s.coefficient_method, cmNone);
+  ReadInputs(DefaultParameterLines(), 3, s);
+  EXPECT_EQ(s.coefficient_method, cmUIC);
+  ReadInputs(DefaultParameterLines(), 3, s);
+  EXPECT_EQ(s.coefficient_method, cmUIC);
+  // Free text typed into the drop-down selects no item.
+  ReadInputs(DefaultParameterLines(), -1, s);
+  EXPECT_EQ(s.coefficient_method, cmUIC);
+  ReadInputs(DefaultParameterLines(), 4, s);
+  EXPECT_EQ(s.coefficient_method, cmUIC);
+  ReadInputs(DefaultParameterLines(), 1, s);
+  EXPECT_EQ(s.coefficient_method, cmWahl);
+  ReadInputs(DefaultParameterLines(), 2, s);
+  EXPECT_EQ(s.coefficient_method, cmSopwith);
+  ReadInputs(DefaultParameterLines(), 0, s);
+  EXPECT_EQ(s.coefficient_method, cmNone);
+}
+
+}  // namespace
+}  // namespace kerunda

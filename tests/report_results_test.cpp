@@ -1,0 +1,226 @@
+// The results grid, the summary panel, the red marking and the diameter
+// messages with their write-back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "numbers.h"
+#include "results.h"
+#include "suspension.h"
+#include "table.h"
+
+namespace kerunda {
+namespace {
+
+const std::string kPrimaryChanged =
+    "Byl změněn zadaný průměr vnější pružiny v primárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: ";
+const std::string kSecondaryChanged =
+    "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: ";
+
+// One Calculate on a table: inputs read, suspension designed.
+TSuspensionDesign Calculated(const std::vector<std::string>& lines) {
+  TSuspensionDesign s;
+  ReadInputs(lines, -1, s);
+  CalcContext context;
+  EXPECT_TRUE(CalculateSuspension(s, context));
+  return s;
+}
+
+// A design whose outer diameters are the typed ones, so that no message is due.
+TSuspensionDesign Kept() {
+  TSuspensionDesign s;
+  s.prim_d = 229;
+  s.prim_outer.D = 0.229;
+  s.sek_d = 250;
+  s.sek_outer.D = 0.25;
+  s.f_empty = 1.2;
+  s.f_loaded = 1.2;
+  return s;
+}
+
+class ShowResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(ShowResultsTest, DefaultDesign) {
+  const TSuspensionDesign s = Calculated(DefaultParameterLines());
+  const TResultsView v = ShowResults(s, DefaultParameterLines());
+  using Row = std::array<std::string, kGridColumns>;
+  EXPECT_EQ(v.grid[0], (Row{"", "Sekundár", "Sekundár", "Primár", "Primár", ""}));
+  EXPECT_EQ(v.grid[1], (Row{"", "Vnější", "Vnitřní", "Vnější", "Vnitřní", "jednotka"}));
+  // The installed lengths as typed, whatever the equalisation did to the springs' l1.
+  EXPECT_EQ(v.grid[2], (Row{"l1", "0.3", "0.3", "0.18", "0.18", "m"}));
+  EXPECT_EQ(v.grid[3], (Row{"D", "0.232", "0.123", "0.229", "0.157", "m"}));
+  EXPECT_EQ(v.grid[4], (Row{"vůle", "", "0.029", "", "0.007", "m"}));
+  EXPECT_EQ(v.grid[6], (Row{"F8", "45.24", "12.68", "50.64", "23.81", "kN"}));
+  EXPECT_EQ(v.grid[13], (Row{"nz", "1.5", "1.5", "1.5", "1.5", ""}));
+  const char* names[] = {"l1", "D",   "vůle", "průměr drátu", "F8", "C",  "koeficient", "tau8",
+                         "F1", "F7",  "nč",   "nz",           "ncelk", "k", "z1",       "z7",
+                         "z8", "l9",  "l0",   "l7",           "l8", "t8", "a8",         "poměr k"};
+  const char* units[] = {"m", "m", "m", "m", "kN", "", "", "Pa", "kN", "kN", "", "", "",
+                         "N/m", "m", "m", "m", "m", "m", "m", "m", "m", "m", ""};
+  for (int row = 2; row < kGridRows; ++row) {
+    EXPECT_EQ(v.grid[row][0], names[row - 2]) << row;
+    EXPECT_EQ(v.grid[row][5], units[row - 2]) << row;
+    for (int c = 1; c <= 4; ++c)
+      if (row != 4) {
+        EXPECT_FALSE(v.grid[row][c].empty()) << row << "," << c;
+      }
+  }
+  EXPECT_EQ(v.Summary("Edit5"), "2.432");
+  EXPECT_EQ(v.Summary("Edit6"), "269863");
+  EXPECT_EQ(v.Summary("Edit1"), "0.077");
+  EXPECT_EQ(v.Summary("Edit9"), "0.979");
+  EXPECT_EQ(v.Summary("Edit10"), "1.168");
+  EXPECT_TRUE(v.edit1_red);
+  EXPECT_TRUE(v.edit9_red);
+  EXPECT_FALSE(v.edit10_red);
+
+  // The secondary diameter came down from 250 mm: reported and written back.
+  ASSERT_EQ(v.memo.size(), 1u);
+  EXPECT_EQ(v.memo[0], kSecondaryChanged + "250 mm. Nová hodnota: 232 mm.");
+  std::vector<std::string> expected = DefaultParameterLines();
+  expected[11] = "sek_d=232";
+  EXPECT_EQ(v.lines, expected);
+
+  // The next Calculate starts from the adjusted design and keeps it.
+  const TResultsView again = ShowResults(Calculated(v.lines), v.lines);
+  EXPECT_TRUE(again.memo.empty());
+  EXPECT_EQ(again.lines, v.lines);
+  EXPECT_EQ(again.grid[3][1], "0.232");
+}
+
+TEST_F(ShowResultsTest, Roundings) {
+  struct Case {
+    const char* what;
+    void (*set)(TSuspensionDesign&);
+    int row, column;  // row -1: summary index in column
+    const char* text;
+  };
+  const Case cases[] = {
+      {"k tie down", [](TSuspensionDesign& s) { s.sek_outer.k = 123456.5; }, 15, 1, "123456"},
+      {"k tie up", [](TSuspensionDesign& s) { s.sek_outer.k = 123457.5; }, 15, 1, "123458"},
+      {"duplex tie", [](TSuspensionDesign& s) { s.sek_k_duplex = 123456.5; }, -1, 1, "123456"},
+      {"stage tie", [](TSuspensionDesign& s) { s.prim_k_stage = 123457.5; }, -1, 4, "123458"},
+      {"D 3 decimals tie", [](TSuspensionDesign& s) { s.prim_outer.D = 0.0025; }, 3, 3, "0.002"},
+      {"D 3 decimals tie up", [](TSuspensionDesign& s) { s.prim_outer.D = 0.0035; }, 3, 3, "0.004"},
+      {"trailing zeros", [](TSuspensionDesign& s) { s.sek_inner.z1 = 0.2500001; }, 16, 2, "0.25"},
+      {"kN", [](TSuspensionDesign& s) { s.prim_inner.F1 = 27186.6; }, 10, 4, "27.19"},
+      {"kN whole", [](TSuspensionDesign& s) { s.prim_inner.F7 = 2000.0; }, 11, 4, "2"},
+      {"tau8", [](TSuspensionDesign& s) { s.sek_inner.tau8 = 680025146.4; }, 9, 2, "680025146"},
+      {"d unrounded", [](TSuspensionDesign& s) { s.sek_outer.d = 0.0345678; }, 5, 1, "0.0345678"},
+      {"nc unrounded", [](TSuspensionDesign& s) { s.sek_inner.nc = 9.25; }, 12, 2, "9.25"},
+      {"l1 typed", [](TSuspensionDesign& s) { s.prim_l1 = 185; s.prim_outer.l1 = 0.2; }, 2, 3, "0.185"},
+      {"clearance", [](TSuspensionDesign& s) { s.prim_vule = 0.0074; }, 4, 4, "0.007"},
+      {"ratio", [](TSuspensionDesign& s) { s.k_ratio = 2.4316; }, -1, 0, "2.432"},
+      {"zero", [](TSuspensionDesign& s) { s.sek_outer.F8 = 0; }, 6, 1, "0"},
+  };
+  for (const Case& c : cases) {
+    TSuspensionDesign s = Kept();
+    c.set(s);
+    const TResultsView v = ShowResults(s, DefaultParameterLines());
+    EXPECT_EQ(c.row < 0 ? v.summary[c.column] : v.grid[c.row][c.column], c.text) << c.what;
+  }
+}
+
+TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
+  struct Case {
+    double value;
+    const char* text;
+    bool red;
+  };
+  const Case frequencies[] = {
+      {1.4, "1.4", false}, {1.0, "1", false},    {1.4004, "1.4", true},
+      {0.9996, "1", true}, {1.2, "1.2", false},  {0.5, "0.5", true},
+  };
+  for (const Case& c : frequencies) {
+    TSuspensionDesign s = Kept();
+    s.f_empty = c.value;
+    TResultsView v = ShowResults(s, DefaultParameterLines());
+    EXPECT_EQ(v.Summary("Edit10"), c.text) << c.value;
+    EXPECT_EQ(v.edit10_red, c.red) << c.value;
+    EXPECT_FALSE(v.edit9_red) << c.value;
+
+    s = Kept();
+    s.f_loaded = c.value;
+    v = ShowResults(s, DefaultParameterLines());
+    EXPECT_EQ(v.Summary("Edit9"), c.text) << c.value;
+    EXPECT_EQ(v.edit9_red, c.red) << c.value;
+    EXPECT_FALSE(v.edit10_red) << c.value;
+  }
+  const Case buffers[] = {{0.0704, "0.07", true}, {0.07, "0.07", false}, {0.069, "0.069", false},
+                          {0.08, "0.08", true}};
+  for (const Case& c : buffers) {
+    TSuspensionDesign s = Kept();
+    s.max_buffer_displacement = c.value;
+    const TResultsView v = ShowResults(s, DefaultParameterLines());
+    EXPECT_EQ(v.Summary("Edit1"), c.text) << c.value;
+    EXPECT_EQ(v.edit1_red, c.red) << c.value;
+  }
+}
+
+TEST_F(ShowResultsTest, BothDiametersChangedPrimaryFirstWithTheCellQuotedAsItIs) {
+  TSuspensionDesign s = Kept();
+  s.prim_outer.D = 0.225;
+  s.sek_outer.D = 0.232;
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[10] = "prim_d= 229";
+  const TResultsView v = ShowResults(s, lines);
+  ASSERT_EQ(v.memo.size(), 2u);
+  EXPECT_EQ(v.memo[0], kPrimaryChanged + " 229 mm. Nová hodnota: 225 mm.");
+  EXPECT_EQ(v.memo[1], kSecondaryChanged + "250 mm. Nová hodnota: 232 mm.");
+  std::vector<std::string> expected = DefaultParameterLines();
+  expected[10] = "prim_d=225";
+  expected[11] = "sek_d=232";
+  EXPECT_EQ(v.lines, expected);
+}
+
+TEST_F(ShowResultsTest, ChangedMeansMoreThanHalfAMillimetre) {
+  struct Case {
+    double D;
+    const char* new_value;  // nullptr: unchanged
+  };
+  // The double nearest to 0.2295 lies just above it, the one nearest to
+  // 0.2285 just above that one: half a millimetre is decided by the stored
+  // double, 229.50000000000001 mm against 228.50000000000001 mm.
+  const Case cases[] = {{0.229, nullptr}, {0.2285, nullptr}, {0.2295, "230"},
+                        {0.2284, "228"},  {0.2296, "230"},   {0.1, "100"}};
+  for (const Case& c : cases) {
+    TSuspensionDesign s = Kept();
+    s.prim_outer.D = c.D;
+    const TResultsView v = ShowResults(s, DefaultParameterLines());
+    if (c.new_value == nullptr) {
+      EXPECT_TRUE(v.memo.empty()) << c.D;
+      EXPECT_EQ(v.lines, DefaultParameterLines()) << c.D;
+    } else {
+      ASSERT_EQ(v.memo.size(), 1u) << c.D;
+      EXPECT_EQ(v.memo[0], kPrimaryChanged + "229 mm. Nová hodnota: " + c.new_value + " mm.") << c.D;
+      EXPECT_EQ(v.lines[10], std::string("prim_d=") + c.new_value) << c.D;
+    }
+  }
+}
+
+TEST_F(ShowResultsTest, WriteBackGoesByRowWhateverItsKey) {
+  TSuspensionDesign s = Kept();
+  s.prim_outer.D = 0.225;
+  std::vector<std::string> lines = DefaultParameterLines();
+  std::swap(lines[10], lines[11]);  // row 11 carries "sek_d=250"
+  lines.push_back("extra=1");
+  s.prim_d = 250;  // as ReadInputs took it from row 11
+  s.sek_d = 229;
+  s.sek_outer.D = 0.229;
+  const TResultsView v = ShowResults(s, lines);
+  ASSERT_EQ(v.memo.size(), 1u);
+  EXPECT_EQ(v.memo[0], kPrimaryChanged + "250 mm. Nová hodnota: 225 mm.");
+  EXPECT_EQ(v.lines[10], "sek_d=225");
+  EXPECT_EQ(v.lines[11], "prim_d=229");
+  EXPECT_EQ(v.lines.back(), "extra=1");
+}
+
+}  // namespace
+}  // namespace kerunda
