@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
 
   long calculated = 0, no_pair = 0, failed = 0, faults = 0;
   std::map<std::string, long> errors;
+  std::map<std::string, Car> first_case;  // the first car of each error text
   double slowest = 0;
   Car slowest_car;
   int slowest_passes = 0;
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
         break;
       case BatchOutcome::Failed:
         ++failed;
-        ++errors[run.error];
+        if (++errors[run.error] == 1) first_case[run.error] = car;
         if (run.error.empty()) ++faults;
         break;
     }
@@ -135,7 +136,11 @@ int main(int argc, char** argv) {
   std::printf("  calculated:           %ld\n", calculated);
   std::printf("  no spring combination: %ld\n", no_pair);
   std::printf("  ended in an error:    %ld\n", failed);
-  for (const auto& [text, count] : errors) std::printf("    %6ld  %s\n", count, text.c_str());
+  for (const auto& [text, count] : errors) {
+    std::printf("    %6ld  %s, first with item %d:", count, text.c_str(), first_case[text].item);
+    for (const auto& line : first_case[text].lines) std::printf(" %s", line.c_str());
+    std::printf("\n");
+  }
   std::printf("  passes in all:        %ld\n", total_passes);
   std::printf("  slowest case:         %.1f ms, %d passes, coefficient item %d\n", slowest * 1000,
               slowest_passes, slowest_car.item);
