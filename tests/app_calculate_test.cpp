@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 #include "app_support.h"
 #include "suspension.h"
@@ -156,6 +157,20 @@ TEST_F(CalculateCommand, LetterBeforeAnyResultKeepsTheResultsHidden) {
   EXPECT_FALSE(form->StringGrid1->isVisible());
   EXPECT_FALSE(form->Button4->isVisible());
   EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(CalculateCommand, ValueBeingTypedCountsWhenTheButtonIsClicked) {
+  QTableView* table = form->ValueListEditor1;
+  const QModelIndex max_v = table->model()->index(5, 1);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "16x");
+  // The editor is still open: the click on the button hands its text over.
+  Calculate();
+  EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
 }
 
 TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResults) {
