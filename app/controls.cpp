@@ -27,12 +27,11 @@ void TFixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   if (IsFixed(index)) {
     const QPalette& pal = opt.palette;
     painter->fillRect(r, pal.color(QPalette::Button));
+    // The raised edge's light half; the grid line is its dark half, which
+    // leaves the whole cell width to the text.
     painter->setPen(pal.color(QPalette::Light));
     painter->drawLine(r.topLeft(), r.topRight());
     painter->drawLine(r.topLeft(), r.bottomLeft());
-    painter->setPen(pal.color(QPalette::Dark));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
-    painter->drawLine(r.topRight(), r.bottomRight());
     text_color = pal.color(QPalette::ButtonText);
   } else {
     const bool selected = opt.state & QStyle::State_Selected;

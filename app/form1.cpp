@@ -64,6 +64,14 @@ void SetBackground(QLineEdit* edit, const QColor& colour) {
   edit->setPalette(palette);
 }
 
+// The summary values are results to be read: their disabled text is the
+// darker grey of a classic desktop, not the faint one of the default style.
+void ShowDisabledTextLegibly(QLineEdit* edit) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6d, 0x6d, 0x6d));
+  edit->setPalette(palette);
+}
+
 // The system's window colour, the edits' normal background.
 QColor WindowColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Base); }
 
@@ -128,6 +136,7 @@ void TForm1::CreateControls() {
     e->setGeometry(left, top, width, height);
     e->setEnabled(false);
     SetBackground(e, WindowColour());
+    ShowDisabledTextLegibly(e);
     e->setVisible(false);
     return e;
   };
@@ -207,11 +216,11 @@ void TForm1::CreateControls() {
   titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setSectionsClickable(false);
   titles->setHighlightSections(false);
-  titles->setSectionResizeMode(QHeaderView::Interactive);
+  titles->setSectionResizeMode(0, QHeaderView::Interactive);
   titles->resizeSection(0, 130 + kGridLine);
   // The value column takes the rest, 49 pixels, and gives way to the
   // scroll bar of a long table.
-  titles->setStretchLastSection(true);
+  titles->setSectionResizeMode(1, QHeaderView::Stretch);
   ValueListEditor1->verticalHeader()->setDefaultSectionSize(18 + kGridLine);
   ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,7 +1,26 @@
-# The window, driven through QTest under the offscreen platform.
-find_package(Qt6 REQUIRED COMPONENTS Test)
-
+# The window, driven through QTest under the offscreen platform. Each test
+# program starts under fixed regional settings (LC_ALL, set before the
+# application object exists, as a desktop session would have it).
 if(TARGET kerunda_app)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+
+  kerunda_add_test(app_tests
+    SOURCES app_environment.cpp app_window_test.cpp app_calculate_test.cpp app_files_test.cpp
+            app_dialogs_test.cpp
+    LIBS kerunda_app Qt6::Test
+    ENV "QT_QPA_PLATFORM=offscreen")
+  target_compile_definitions(app_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
+
+  # A run under a Czech desktop, in a process of its own: the regional
+  # settings are read once per run.
+  kerunda_add_test(app_locale_tests
+    SOURCES app_environment.cpp app_locale_test.cpp
+    LIBS kerunda_app Qt6::Test
+    ENV "QT_QPA_PLATFORM=offscreen")
+  target_compile_definitions(app_locale_tests PRIVATE KERUNDA_TEST_LOCALE="cs_CZ.UTF-8")
+
+  # Not a test: renders the window before and after Calculate into PNGs for
+  # looking at the layout.
   add_executable(app_screenshot app_screenshot.cpp)
   target_link_libraries(app_screenshot PRIVATE kerunda_app)
 endif()

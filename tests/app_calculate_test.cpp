@@ -1,0 +1,219 @@
+// The Calculate command through the window: results shown, diameters
+// written back, conversion errors and failed calculations.
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "app_support.h"
+#include "suspension.h"
+#include "table.h"
+
+namespace kerunda::testing {
+namespace {
+
+const char* const kSecondaryChanged =
+    "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: 250 mm. Nová hodnota: 232 mm.";
+const char* const kNoCombination = "Vstupním parametrům neodpovídá žádná kombinace pružin.";
+
+// What the window shows of a result, to see that nothing moved.
+struct Shown {
+  std::vector<std::string> grid;
+  std::vector<QString> summary;
+  std::vector<QColor> colours;
+  QString memo;
+  bool export_visible;
+  bool operator==(const Shown&) const = default;
+};
+
+class CalculateCommand : public FormTest {
+ protected:
+  Shown WhatIsShown() {
+    Shown shown{GridTexts(), {}, {}, form->Memo1->toPlainText(), form->Button4->isVisible()};
+    for (std::string_view name : kSummaryControls) {
+      QLineEdit* edit = Edit(std::string(name).c_str());
+      shown.summary.push_back(edit->text());
+      shown.colours.push_back(edit->isVisible() ? BackgroundOf(edit) : QColor());
+    }
+    return shown;
+  }
+};
+
+TEST_F(CalculateCommand, DefaultsShowTheGridSummaryAndMarks) {
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+
+  for (QWidget* w : {static_cast<QWidget*>(form->StringGrid1), static_cast<QWidget*>(form->Edit1),
+                     static_cast<QWidget*>(form->Label2), static_cast<QWidget*>(form->Label68),
+                     static_cast<QWidget*>(form->Label82), static_cast<QWidget*>(form->Button4)})
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+
+  EXPECT_EQ(Cell(0, 1), "Sekundár");
+  EXPECT_EQ(Cell(1, 2), "Vnitřní");
+  EXPECT_EQ(Cell(1, 5), "jednotka");
+  EXPECT_EQ(Cell(3, 0), "D");
+  EXPECT_EQ(Cell(3, 1), "0.232");
+  EXPECT_EQ(Cell(3, 5), "m");
+  EXPECT_EQ(Cell(2, 3), "0.18");
+  EXPECT_EQ(Cell(4, 1), "");
+  EXPECT_EQ(Cell(4, 2), "0.029");
+  EXPECT_EQ(Cell(13, 4), "1.5");
+  EXPECT_EQ(Cell(15, 1), "210020");
+  EXPECT_EQ(Cell(25, 0), "poměr k");
+
+  const std::pair<const char*, const char*> summary[] = {
+      {"Edit5", "2.432"},   {"Edit6", "269863"},   {"Edit12", "656187"},
+      {"Edit8", "1079453"}, {"Edit13", "2624749"}, {"Edit7", "764886"},
+      {"Edit9", "0.979"},   {"Edit10", "1.168"},   {"Edit11", "4.468"},
+      {"Edit1", "0.077"}};
+  for (const auto& [name, text] : summary) {
+    EXPECT_EQ(Edit(name)->text(), text) << name;
+    EXPECT_FALSE(Edit(name)->isEnabled()) << name;
+  }
+
+  // The buffer displacement and the loaded car frequency are out of their
+  // limits; the disabled edits still show it.
+  const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+  EXPECT_EQ(BackgroundOf(form->Edit1), QColor(Qt::red));
+  EXPECT_EQ(BackgroundOf(form->Edit9), QColor(Qt::red));
+  EXPECT_EQ(BackgroundOf(form->Edit10), window);
+  EXPECT_EQ(BackgroundOf(form->Edit5), window);
+}
+
+TEST_F(CalculateCommand, ChangedDiameterIsReportedAndWrittenBackThenKept) {
+  Calculate();
+  EXPECT_EQ(form->Memo1->toPlainText(), QString::fromUtf8(kSecondaryChanged));
+  EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
+  EXPECT_EQ(form->ParameterLines()[10], "prim_d=229");
+  EXPECT_EQ(form->ValueListEditor1->model()->index(11, 1).data().toString(), "232");
+
+  // The next Calculate starts from 232 mm, keeps it and clears the memo.
+  const std::vector<std::string> grid = GridTexts();
+  Calculate();
+  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
+  EXPECT_EQ(GridTexts(), grid);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(CalculateCommand, OldDiameterIsQuotedAsTheCellHoldsIt) {
+  SetValue(12, " 250");
+  Calculate();
+  EXPECT_TRUE(form->Memo1->toPlainText().contains(QString::fromUtf8("Původní hodnota:  250 mm.")));
+  EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
+}
+
+struct ErrorCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::string box;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
+class CalculateError : public CalculateCommand, public ::testing::WithParamInterface<ErrorCase> {};
+
+std::vector<std::string> DefaultsWith(int row, const std::string& value) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  std::string& line = lines[static_cast<std::size_t>(row - 1)];
+  line = line.substr(0, line.find('=') + 1) + value;
+  return lines;
+}
+
+TEST_P(CalculateError, EndsInTheErrorBoxAndChangesNothingShown) {
+  // A successful calculation first, so that there is something to keep.
+  Calculate();
+  ASSERT_TRUE(dialogs.boxes.empty());
+  const Shown before = WhatIsShown();
+
+  form->SetParameterLines(GetParam().lines);
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error(GetParam().box)});
+  EXPECT_EQ(WhatIsShown(), before);
+  EXPECT_EQ(form->ParameterLines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CalculateError,
+    ::testing::Values(
+        ErrorCase{"letter", DefaultsWith(6, "16x"), "'16x' is not a valid floating point value."},
+        ErrorCase{"fraction", DefaultsWith(11, "229.5"), "'229.5' is not a valid integer value."},
+        ErrorCase{"empty", DefaultsWith(1, ""), "'' is not a valid floating point value."},
+        ErrorCase{"short", {"sezeni=78", "stani=62", "m=1"}, "List index out of bounds (3)"},
+        ErrorCase{"empty table", {}, "'' is not a valid floating point value."},
+        ErrorCase{"no springs", DefaultsWith(8, "0"), "Floating point division by zero."}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+TEST_F(CalculateCommand, LetterBeforeAnyResultKeepsTheResultsHidden) {
+  SetValue(6, "16x");
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
+  EXPECT_FALSE(form->StringGrid1->isVisible());
+  EXPECT_FALSE(form->Button4->isVisible());
+  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(CalculateCommand, ValueBeingTypedCountsWhenTheButtonIsClicked) {
+  QTableView* table = form->ValueListEditor1;
+  const QModelIndex max_v = table->model()->index(5, 1);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "16x");
+  // The editor is still open: the click on the button hands its text over.
+  Calculate();
+  EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
+}
+
+TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResults) {
+  Calculate();
+  const Shown before = WhatIsShown();
+  const std::vector<std::string> lines = DefaultsWith(3, "1400000");
+  form->SetParameterLines(lines);
+  form->ComboBox1->setCurrentIndex(cmUIC);
+  Calculate();
+  EXPECT_EQ(dialogs.boxes,
+            (std::vector<Box>{Message(kNoFittingPairText), Message(kNoCombination)}));
+  EXPECT_EQ(WhatIsShown(), before);
+  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_EQ(form->ParameterLines(), lines);
+  // The choice was taken over all the same; the protocol's line reads it.
+  EXPECT_EQ(Design().coefficient_method, cmUIC);
+}
+
+TEST_F(CalculateCommand, CoefficientFollowsTheSelectedItemAndCarriesOverWithoutOne) {
+  form->ComboBox1->setCurrentIndex(cmWahl);
+  Calculate();
+  EXPECT_EQ(Design().coefficient_method, cmWahl);
+  EXPECT_NE(Cell(8, 1), "1");  // the Wahl coefficient is above one
+
+  form->ComboBox1->lineEdit()->selectAll();
+  QTest::keyClicks(form->ComboBox1->lineEdit(), "vlastni");
+  ASSERT_EQ(form->SelectedCoefficientItem(), -1);
+  Calculate();
+  EXPECT_EQ(Design().coefficient_method, cmWahl);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(CalculateCommand, SecondCalculateReadsWithTheFullStop) {
+  // Whatever the regional separator, the first calculation switches to ".".
+  Calculate();
+  EXPECT_EQ(DecimalSeparator(), '.');
+  SetValue(6, "160.5");
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  SetValue(6, "160,5");
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'160,5' is not a valid floating point value.")});
+}
+
+}  // namespace
+}  // namespace kerunda::testing

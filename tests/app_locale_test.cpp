@@ -1,0 +1,59 @@
+// A run of the program under a Czech desktop: the first Calculate reads the
+// parameters with the decimal comma, every later one with the full stop.
+
+#include <QTemporaryDir>
+
+#include "app_support.h"
+#include "textfile.h"
+
+namespace kerunda::testing {
+namespace {
+
+using CzechRun = FormTest;
+
+TEST_F(CzechRun, FirstCalculateAcceptsTheCommaTheNextOneRejectsIt) {
+  ASSERT_EQ(DecimalSeparator(), ',') << "the test runs under LC_ALL=cs_CZ.UTF-8";
+  SetValue(6, "160,5");
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(form->StringGrid1->isVisible());
+  // Results are written with the full stop from the first calculation on.
+  EXPECT_EQ(Cell(3, 1), "0.232");
+  EXPECT_EQ(DecimalSeparator(), '.');
+
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'160,5' is not a valid floating point value.")});
+  dialogs.boxes.clear();
+  SetValue(6, "160.5");
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(CzechRun, FirstCalculateRejectsTheFullStop) {
+  SetValue(6, "160.5");
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'160.5' is not a valid floating point value.")});
+  EXPECT_FALSE(form->StringGrid1->isVisible());
+}
+
+TEST_F(CzechRun, ProtocolDateAndTimeFollowTheCzechFormats) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  form->SetClock([] {
+    std::tm t{};
+    t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 9, t.tm_min = 7, t.tm_sec = 3;
+    return t;
+  });
+  Calculate();
+  const std::string path = dir.filePath(QStringLiteral("protokol")).toStdString();
+  dialogs.Confirm(path);
+  Click(form->Button4);
+  ASSERT_TRUE(dialogs.boxes.empty());
+  const std::string text = Cp1250ToUtf8(ReadBytes(path + ".txt"));
+  const std::size_t line3 = text.find("vygenerován ");
+  ASSERT_NE(line3, std::string::npos);
+  EXPECT_EQ(text.substr(line3, text.find("\r\n", line3) - line3), "vygenerován 5.3.2024 09:07:03");
+}
+
+}  // namespace
+}  // namespace kerunda::testing

@@ -1,0 +1,158 @@
+#pragma once
+// What the window tests share: the application object, a stand-in for the
+// boxes and dialogs that records what the window asked and answers from a
+// script, and a fixture with a fresh, shown window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appsetup.h"
+#include "controls.h"
+#include "design.h"
+#include "dialogs.h"
+#include "form1.h"
+#include "numbers.h"
+
+namespace kerunda::testing {
+
+// One QApplication for the test program, set up as the program's start-up
+// does it.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // The desktop's regional settings the program starts under: fixed per
+    // test program, so that error descriptions and separators are known.
+#ifdef KERUNDA_TEST_LOCALE
+    setenv("LC_ALL", KERUNDA_TEST_LOCALE, 1);
+#endif
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kerunda_tests";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QApplication>(argc, argv);
+    SetUpApplication();
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> application_;
+};
+
+struct Box {
+  bool error;  // the standard error box, otherwise the message box
+  QString text;
+  bool operator==(const Box&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Box& box) {
+  return os << (box.error ? "error: " : "message: ") << box.text.toStdString();
+}
+
+inline Box Message(const char* text) { return {false, QString::fromUtf8(text)}; }
+inline Box Error(const std::string& text) { return {true, QString::fromStdString(text)}; }
+
+class FakeDialogs : public TDialogs {
+ public:
+  void ShowMessage(const QString& text) override { boxes.push_back({false, text}); }
+  void ShowError(const QString& text) override { boxes.push_back({true, text}); }
+  std::optional<TFileChoice> Execute(const TFileDialog& dialog) override {
+    shown.push_back(dialog);
+    if (answers.empty()) {
+      ADD_FAILURE() << "a file dialog was shown without an answer ready";
+      return std::nullopt;
+    }
+    const bool confirmed = answers.front().has_value();
+    const TFileChoice choice = confirmed ? *answers.front() : TFileChoice{};
+    answers.pop_front();
+    if (!confirmed) return std::nullopt;
+    return choice;
+  }
+
+  void Confirm(const std::string& file_name, int filter_index = 0) {
+    answers.push_back(TFileChoice{QString::fromStdString(file_name), filter_index});
+  }
+  void Cancel() { answers.push_back(std::nullopt); }
+
+  std::vector<Box> boxes;
+  std::vector<TFileDialog> shown;
+  std::deque<std::optional<TFileChoice>> answers;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Every test starts like a fresh run of the program.
+    Design() = TSuspensionDesign{};
+    SetDecimalSeparator(RegionalDecimalSeparator());
+    form = std::make_unique<TForm1>();
+    form->SetDialogs(&dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  void Click(QPushButton* button) {
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void Calculate() { Click(form->Button1); }
+
+  std::string Cell(int row, int column) const {
+    return form->StringGrid1->item(row, column)->text().toStdString();
+  }
+  std::vector<std::string> GridTexts() const {
+    std::vector<std::string> texts;
+    for (int row = 0; row < form->StringGrid1->rowCount(); ++row)
+      for (int column = 0; column < form->StringGrid1->columnCount(); ++column)
+        texts.push_back(Cell(row, column));
+    return texts;
+  }
+  QLineEdit* Edit(const char* name) const {
+    return form->findChild<QLineEdit*>(QLatin1String(name));
+  }
+  std::string Value(int row) const {
+    const std::string& line = form->ParameterLines().at(static_cast<std::size_t>(row - 1));
+    return line.substr(line.find('=') + 1);
+  }
+  void SetValue(int row, const std::string& value) {
+    std::vector<std::string> lines = form->ParameterLines();
+    std::string& line = lines.at(static_cast<std::size_t>(row - 1));
+    line = line.substr(0, line.find('=') + 1) + value;
+    form->SetParameterLines(lines);
+  }
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+};
+
+// The colour an edit shows beside its text.
+inline QColor BackgroundOf(QWidget* edit) {
+  const QImage image = edit->grab().toImage();
+  return image.pixelColor(image.width() - 6, image.height() / 2);
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace kerunda::testing
