@@ -25,10 +25,6 @@ namespace kerunda {
 
 namespace {
 
-// The second box of a Calculate that found no spring pair, after the
-// calculation's own.
-const char* const kNoCombinationText = "Vstupním parametrům neodpovídá žádná kombinace pružin.";
-
 const QStringList& FileFilters() {
   static const QStringList filters = {QStringLiteral("Textové soubory (*.txt)"),
                                       QStringLiteral("Všechny soubory (*.*)")};

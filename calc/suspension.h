@@ -12,6 +12,9 @@ namespace kerunda {
 
 inline constexpr const char* kNoFittingPairText =
     "Pro zadané parametry nebyla nalezena vhodná kombinace pružin.";
+// The Calculate command's second box after a calculation that found no pair.
+inline constexpr const char* kNoCombinationText =
+    "Vstupním parametrům neodpovídá žádná kombinace pružin.";
 
 // What one calculation needs besides the design state: the seam through which
 // it shows its failure message (the window turns it into a modal box), and

@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "design.h"
+#include "suspension.h"
 #include "results.h"
 
 namespace kerunda {
-
-// The window's second box after a calculation that found no spring pair.
-inline constexpr const char* kNoCombinationText =
-    "Vstupním parametrům neodpovídá žádná kombinace pružin.";
 
 enum class BatchOutcome {
   Calculated,     // results shown, protocol built

@@ -24,7 +24,7 @@ fi
 
 if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== sanitizer build and test"
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKERUNDA_SANITIZE=ON -DKERUNDA_BUILD_BENCH=OFF
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKERUNDA_SANITIZE=ON -DKERUNDA_BUILD_GUI=ON -DKERUNDA_BUILD_BENCH=OFF
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
