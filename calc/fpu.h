@@ -38,18 +38,37 @@ inline constexpr unsigned kX87FaultBits = 0x01 | 0x04 | 0x08;
 // Tests for a fault raised by working values that are not stored.
 inline void CheckPendingFaults(const long double& value) {
   unsigned short status;
-  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(value));
+  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(value) : "memory");
   if (status & kX87FaultBits) CheckFloatFaults();
 }
 
 inline double Stored(long double value) {
   double rounded = static_cast<double>(value);
   unsigned short status;
-  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(rounded));
+  __asm__ volatile("fnstsw %0" : "=am"(status) : "m"(rounded) : "memory");
   if (status & kX87FaultBits) CheckFloatFaults();
   return rounded;
 }
+// The calculation's arithmetic assumes the x87 unit at its 64-bit mantissa,
+// rounding to nearest, faults masked (they only leave flags). Held for the
+// duration of one calculation, whatever a library may have set before.
+class ExtendedPrecisionScope {
+ public:
+  ExtendedPrecisionScope() {
+    __asm__ volatile("fnstcw %0" : "=m"(saved_));
+    const unsigned short wanted = 0x037F;
+    __asm__ volatile("fldcw %0" : : "m"(wanted) : "memory");
+  }
+  ~ExtendedPrecisionScope() { __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory"); }
+  ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+  ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+
+ private:
+  unsigned short saved_ = 0;
+};
 #else
+struct ExtendedPrecisionScope {};
+
 inline void CheckPendingFaults(const long double&) { CheckFloatFaults(); }
 
 inline double Stored(long double value) {

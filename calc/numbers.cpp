@@ -26,20 +26,25 @@ locale_t CLocale() {
 }  // namespace
 
 long double RoundHalfEven(long double x) {
-  // nearbyintl rounds in the current rounding mode, which the program never
-  // changes from round-to-nearest-even; spelled out here so that a caller's
-  // mode cannot leak in.
+  // Spelled out rather than left to the unit's rounding mode, which a
+  // library could have changed.
   const long double down = std::floor(x);
   const long double diff = x - down;
-  if (diff < 0.5L) return down;
-  if (diff > 0.5L) return down + 1.0L;
-  return std::fmod(down, 2.0L) == 0.0L ? down : down + 1.0L;
+  long double rounded;
+  if (diff < 0.5L)
+    rounded = down;
+  else if (diff > 0.5L)
+    rounded = down + 1.0L;
+  else
+    rounded = std::fmod(down, 2.0L) == 0.0L ? down : down + 1.0L;
+  // -0.4 rounds to -0, as the arithmetic's own rounding gives it.
+  return rounded == 0.0L ? std::copysign(0.0L, x) : rounded;
 }
 
 double RoundToDecimals(double x, int n) {
   // f is the double nearest to 10^-n, not the exact decimal: the grid shows
   // the values a double-based rounding gives.
-  const double f = std::strtod(("1e-" + std::to_string(n)).c_str(), nullptr);
+  const double f = strtod_l(("1e" + std::to_string(-n)).c_str(), nullptr, CLocale());
   const long double q = static_cast<long double>(x) / f;
   return static_cast<double>(RoundHalfEven(q) * static_cast<long double>(f));
 }

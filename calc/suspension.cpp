@@ -348,6 +348,7 @@ bool BalanceStages(TSuspensionDesign& s) {
 
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   SetDecimalSeparator('.');
+  const ExtendedPrecisionScope precision;
   ClearFloatFaults();
   ComputeLoadModel(s);
 

@@ -29,6 +29,8 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
       {0, 0}, {1e20L, 1e20L},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.expected) << static_cast<double>(c.x);
+  EXPECT_TRUE(std::signbit(RoundHalfEven(-0.4L)));
+  EXPECT_TRUE(std::signbit(RoundHalfEven(-0.5L)));
 }
 
 TEST(RoundToDecimals, UsesTheDoubleNearestToTheDecimalFactor) {
@@ -40,6 +42,9 @@ TEST(RoundToDecimals, UsesTheDoubleNearestToTheDecimalFactor) {
   EXPECT_EQ(RoundToDecimals(57.92119, 2), 57.92);
   EXPECT_EQ(RoundToDecimals(-1.2345, 3), -1.234);  // -1.2345 is a hair above the half
   EXPECT_EQ(RoundToDecimals(0, 3), 0);
+  // Whole hundreds: f is 100.
+  EXPECT_EQ(RoundToDecimals(1234.5678, -2), 1200);
+  EXPECT_EQ(RoundToDecimals(1250, -2), 1200);
 }
 
 TEST(FormatNumber, FifteenSignificantDigitsAndTheTwoNotations) {
