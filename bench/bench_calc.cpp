@@ -3,39 +3,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "suspension.h"
+#include "table.h"
 
 using namespace kerunda;
 
 namespace {
 
-TSuspensionDesign DefaultCar(TCoefficientMethod method) {
-  TSuspensionDesign s{};
-  s.stiffness_ratio_target = 2.25;
-  s.target_frequency = 1.4;
-  s.sezeni = 78;
-  s.stani = 62;
-  s.m_prazdna_skrin_bez_sek = 14000;
-  s.m_cel_podvozek = 6500;
-  s.m_dvojkoli = 1100;
-  s.max_v = 160;
-  s.prim_n_pruzin = 4;
-  s.sek_n_pruzin = 4;
-  s.prim_l1 = 180;
-  s.sek_l1 = 300;
-  s.prim_d = 229;
-  s.sek_d = 250;
-  s.naprav = 2;
-  s.m_h2o = 400;
-  s.coefficient_method = method;
-  return s;
-}
-
 void BM_CalculateSuspension(benchmark::State& state) {
-  const auto method = static_cast<TCoefficientMethod>(state.range(0));
+  // The default table with the drop-down item of each method.
+  const std::vector<std::string> lines = DefaultParameterLines();
+  const int item = static_cast<int>(state.range(0));
   CalcContext last;
   for (auto _ : state) {
-    TSuspensionDesign s = DefaultCar(method);
+    TSuspensionDesign s{};
+    ReadInputs(lines, item, s);
     CalcContext context;
     benchmark::DoNotOptimize(CalculateSuspension(s, context));
     last = context;

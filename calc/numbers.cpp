@@ -23,6 +23,23 @@ locale_t CLocale() {
   return c_locale;
 }
 
+// The double nearest to 10^-n, read from its decimal text so that it is the
+// correctly rounded one.
+double FactorFromText(int n) {
+  return strtod_l(("1e" + std::to_string(-n)).c_str(), nullptr, CLocale());
+}
+
+// The shown values need only a few n: those are read once.
+double DecimalFactor(int n) {
+  constexpr int kKept = 16;
+  static const std::array<double, 2 * kKept + 1> kept = [] {
+    std::array<double, 2 * kKept + 1> factors{};
+    for (int i = -kKept; i <= kKept; ++i) factors[i + kKept] = FactorFromText(i);
+    return factors;
+  }();
+  return n >= -kKept && n <= kKept ? kept[n + kKept] : FactorFromText(n);
+}
+
 }  // namespace
 
 long double RoundHalfEven(long double x) {
@@ -44,7 +61,7 @@ long double RoundHalfEven(long double x) {
 double RoundToDecimals(double x, int n) {
   // f is the double nearest to 10^-n, not the exact decimal: the grid shows
   // the values a double-based rounding gives.
-  const double f = strtod_l(("1e" + std::to_string(-n)).c_str(), nullptr, CLocale());
+  const double f = DecimalFactor(n);
   const long double q = static_cast<long double>(x) / f;
   return static_cast<double>(RoundHalfEven(q) * static_cast<long double>(f));
 }

@@ -29,42 +29,35 @@ BatchRun RunBatch(const std::string& param_file, int coefficient_item,
   // A fresh window holds the defaults; a file that cannot be opened leaves
   // them in the table.
   run.lines = DefaultParameterLines();
+  CalcContext context;
+  context.show_message = [&run](const std::string& text) { run.messages.push_back(text); };
   try {
     run.lines = SplitTextLines(ReadParameterBytes(param_file));
 
     ReadInputs(run.lines, coefficient_item, s);
-    CalcContext context;
-    context.show_message = [&run](const std::string& text) { run.messages.push_back(text); };
-    bool found;
-    try {
-      found = CalculateSuspension(s, context);
-    } catch (...) {
-      run.passes = context.passes;
-      throw;
-    }
-    run.passes = context.passes;
-    if (!found) {
+    if (!CalculateSuspension(s, context)) {
       run.messages.push_back(kNoCombinationText);
       run.outcome = BatchOutcome::NoFittingPair;
-      return run;
+    } else {
+      run.view = ShowResults(s, run.lines);
+      // Export copies the table as the window shows it, after the write-back.
+      run.lines = run.view->lines;
+
+      ProtocolSource source;
+      source.lines = run.lines;
+      source.coefficient_method = s.coefficient_method;
+      source.grid = run.view->grid;
+      source.summary = run.view->summary;
+      source.generated = ProtocolTimestamp(generated);
+      run.protocol = BuildProtocolLines(source);
+      run.outcome = BatchOutcome::Calculated;
     }
-
-    run.view = ShowResults(s, run.lines);
-    // Export copies the table as the window shows it, after the write-back.
-    run.lines = run.view->lines;
-
-    ProtocolSource source;
-    source.lines = run.lines;
-    source.coefficient_method = s.coefficient_method;
-    source.grid = run.view->grid;
-    source.summary = run.view->summary;
-    source.generated = ProtocolTimestamp(generated);
-    run.protocol = BuildProtocolLines(source);
-    run.outcome = BatchOutcome::Calculated;
   } catch (const std::exception& e) {
     run.outcome = BatchOutcome::Failed;
     run.error = e.what();
   }
+  // Passes begun count also when a fault ended the calculation.
+  run.passes = context.passes;
   return run;
 }
 
