@@ -1,8 +1,8 @@
-#include "appsetup.h"
+#include "app/appsetup.h"
 
 #include <QStringList>
 
-#include "numbers.h"
+#include "calc/numbers.h"
 
 namespace kerunda {
 

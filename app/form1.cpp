@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "app/form1.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,14 +12,17 @@
 
 #include <exception>
 
-#include "appsetup.h"
-#include "controls.h"
-#include "errors.h"
-#include "parametermodel.h"
-#include "protocol.h"
-#include "suspension.h"
-#include "table.h"
-#include "textfile.h"
+#include "app/appsetup.h"
+#include "app/controls.h"
+#include "messages/errors.h"
+#include "app/parametermodel.h"
+#include "report/protocol.h"
+#include "calc/suspension.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 namespace kerunda {
 

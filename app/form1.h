@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs.h"
-#include "results.h"
+#include "app/dialogs.h"
+#include "report/results.h"
 
 class QLabel;
 class QLineEdit;

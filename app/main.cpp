@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "appsetup.h"
-#include "form1.h"
+#include "app/appsetup.h"
+#include "app/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,6 +1,6 @@
-#include "parametermodel.h"
+#include "app/parametermodel.h"
 
-#include "table.h"
+#include "params/table.h"
 
 namespace kerunda {
 

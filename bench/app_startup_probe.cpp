@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "appsetup.h"
-#include "form1.h"
+#include "app/appsetup.h"
+#include "app/form1.h"
 
 namespace {
 

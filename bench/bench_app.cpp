@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "appsetup.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "table.h"
+#include "app/appsetup.h"
+#include "app/dialogs.h"
+#include "app/form1.h"
+#include "params/table.h"
 
 using namespace kerunda;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "suspension.h"
-#include "table.h"
+#include "calc/suspension.h"
+#include "params/table.h"
 
 using namespace kerunda;
 

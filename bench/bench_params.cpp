@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "protocol.h"
-#include "results.h"
-#include "suspension.h"
-#include "table.h"
-#include "textfile.h"
+#include "report/protocol.h"
+#include "report/results.h"
+#include "calc/suspension.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 using namespace kerunda;
 

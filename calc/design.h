@@ -5,6 +5,7 @@
 // in kg, frequencies in Hz; the installed lengths and outer diameters come in
 // whole millimetres as the engineer types them.
 
+#include <array>
 #include <cstdint>
 
 namespace kerunda {
@@ -113,12 +114,40 @@ struct TSuspensionDesign {
   double f_bogie = 0;
   double max_buffer_displacement = 0;
 
+  // The springs in their usual order, 0 to 3 (see kSprings).
   TSpring& Spring(int index);
   const TSpring& Spring(int index) const;
 };
 
-// The one design state of the run, shared by the reader, the calculation and
-// the presentation.
-TSuspensionDesign& Design();
+enum class TStage { Secondary, Primary };
+
+// The four springs, in the order of the results grid's columns, of every loop
+// over the springs and of every list the batch tool writes: the secondary
+// stage before the primary, the outer spring before the inner.
+struct TSpringInfo {
+  const char* key;          // name in the batch tool's JSON and CSV
+  TSpring TSuspensionDesign::*member;
+  TStage stage;
+  bool outer;
+  const char* stage_heading;  // first grid heading row
+  const char* role_heading;   // second grid heading row
+};
+
+inline constexpr std::array<TSpringInfo, 4> kSprings = {{
+    {"sek_outer", &TSuspensionDesign::sek_outer, TStage::Secondary, true, "Sekundár", "Vnější"},
+    {"sek_inner", &TSuspensionDesign::sek_inner, TStage::Secondary, false, "Sekundár", "Vnitřní"},
+    {"prim_outer", &TSuspensionDesign::prim_outer, TStage::Primary, true, "Primár", "Vnější"},
+    {"prim_inner", &TSuspensionDesign::prim_inner, TStage::Primary, false, "Primár", "Vnitřní"},
+}};
+
+// The stage's prefix in parameter keys and in the batch tool's names.
+inline constexpr const char* StageKey(TStage stage) {
+  return stage == TStage::Secondary ? "sek" : "prim";
+}
+
+inline TSpring& TSuspensionDesign::Spring(int index) { return this->*kSprings[index].member; }
+inline const TSpring& TSuspensionDesign::Spring(int index) const {
+  return this->*kSprings[index].member;
+}
 
 }  // namespace kerunda

@@ -1,6 +1,6 @@
-#include "formulas.h"
+#include "calc/formulas.h"
 
-#include "fpu.h"
+#include "calc/fpu.h"
 
 namespace kerunda {
 

@@ -4,7 +4,7 @@
 // result rounded to double. A zero divisor ends the calculation with the
 // arithmetic fault it raises (see fpu.h).
 
-#include "design.h"
+#include "calc/design.h"
 
 namespace kerunda {
 

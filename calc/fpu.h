@@ -7,7 +7,7 @@
 
 #include <cfenv>
 
-#include "errors.h"
+#include "messages/errors.h"
 
 namespace kerunda {
 

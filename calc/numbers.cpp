@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <limits>
 
-#include "errors.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
 
 namespace kerunda {
 
 namespace {
-
-char g_decimal_separator = RegionalDecimalSeparator();
 
 locale_t CLocale() {
   static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -66,9 +65,6 @@ double RoundToDecimals(double x, int n) {
   return static_cast<double>(RoundHalfEven(q) * static_cast<long double>(f));
 }
 
-char DecimalSeparator() { return g_decimal_separator; }
-void SetDecimalSeparator(char separator) { g_decimal_separator = separator; }
-
 char RegionalDecimalSeparator() {
   // An empty name makes newlocale read LC_ALL, LC_NUMERIC and LANG itself.
   locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
@@ -80,7 +76,7 @@ char RegionalDecimalSeparator() {
   return result;
 }
 
-std::string FormatNumber(long double x) { return FormatNumber(x, g_decimal_separator); }
+std::string FormatNumber(long double x) { return FormatNumber(x, kResultSeparator); }
 
 std::string FormatNumber(long double x, char separator) {
   if (x == 0.0L) return "0";
@@ -202,14 +198,12 @@ bool TryTextToReal(std::string_view text, char separator, double& value, bool& o
   return true;
 }
 
-double TextToReal(std::string_view text) { return TextToReal(text, g_decimal_separator); }
-
 double TextToReal(std::string_view text, char separator) {
   double value = 0;
   bool overflow = false;
   if (!TryTextToReal(text, separator, value, overflow)) {
-    if (overflow) throw KerundaError(kOverflowText);
-    throw KerundaError("'" + std::string(text) + "' is not a valid floating point value");
+    if (overflow) throw KerundaError(text::kOverflow);
+    throw KerundaError(text::NotValidFloat(text));
   }
   return value;
 }
@@ -237,7 +231,7 @@ bool TryTextToInt(std::string_view text, std::int32_t& value) {
 std::int32_t TextToInt(std::string_view text) {
   std::int32_t value = 0;
   if (!TryTextToInt(text, value))
-    throw KerundaError("'" + std::string(text) + "' is not a valid integer value");
+    throw KerundaError(text::NotValidInteger(text));
   return value;
 }
 

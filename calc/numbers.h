@@ -1,8 +1,9 @@
 #pragma once
 // Number conventions shared by the calculation, the parameter reader and the
-// results: rounding, the one number-to-text conversion, the process-wide
-// decimal separator and the text-to-number conversions. None of it depends on
-// the C locale, which Qt sets from the environment at start-up.
+// results: rounding, the one number-to-text conversion and the text-to-number
+// conversions. None of it depends on the C locale, which Qt sets from the
+// environment at start-up, and none of it keeps state: the decimal separator
+// is an argument, and the command core decides which one a Calculate uses.
 
 #include <cstdint>
 #include <string>
@@ -17,26 +18,22 @@ long double RoundHalfEven(long double x);
 // in extended precision, rounded half-even and multiplied by f.
 double RoundToDecimals(double x, int n);
 
-// The process-wide decimal separator used by FormatNumber and by the
-// parameter conversions.
-char DecimalSeparator();
-void SetDecimalSeparator(char separator);
-
 // The separator of the user's regional settings (LC_ALL, LC_NUMERIC, LANG),
 // "." where none is set or the locale is unknown.
 char RegionalDecimalSeparator();
 
 // The one conversion of a real number to text: 15 significant digits, no
 // trailing zeros, fixed notation for 1e-4 <= |x| < 1e15, otherwise "1.5E-5".
+// Results are always shown with ".": they exist only after a calculation.
+inline constexpr char kResultSeparator = '.';
 std::string FormatNumber(long double x);
 std::string FormatNumber(long double x, char separator);
 
 // A real typed into the parameter table: optional blanks, sign, digits with
-// the current separator, optional exponent, optional blanks. Rounded straight
-// from the decimal text to the nearest double.
+// the separator, optional exponent, optional blanks. Rounded straight from
+// the decimal text to the nearest double.
 // Throws KerundaError "'%s' is not a valid floating point value", or
 // "Floating point overflow" beyond the double range.
-double TextToReal(std::string_view text);
 double TextToReal(std::string_view text, char separator);
 
 // A 32-bit signed whole number: leading blanks, an optional sign, digits.

@@ -1,10 +1,10 @@
-#include "suspension.h"
+#include "calc/suspension.h"
 
 #include <cmath>
 
-#include "formulas.h"
-#include "fpu.h"
-#include "numbers.h"
+#include "calc/formulas.h"
+#include "calc/fpu.h"
+#include "calc/numbers.h"
 
 namespace kerunda {
 
@@ -29,10 +29,6 @@ StageFields Fields(TSuspensionDesign& s, TStage stage) {
             s.sek_weight_loaded, s.sek_n_pruzin, s.sek_vule};
   return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_weight_empty,
           s.prim_weight_loaded, s.prim_n_pruzin, s.prim_vule};
-}
-
-void ShowFailure(CalcContext& context) {
-  if (context.show_message) context.show_message(kNoFittingPairText);
 }
 
 // The next midpoint of a bisection whose bounds can no longer be told apart:
@@ -124,14 +120,13 @@ bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
   const TCoefficientMethod method = s.coefficient_method;
 
   for (;;) {
-    // a, b: the next smaller inner spring, until none is left.
+    // The next smaller inner spring, until none is left.
     I.D = Stored(I.D - 0.001L);
     if (I.D <= 0.001L) {
-      ShowFailure(context);
       return false;
     }
 
-    // c: bisection over the outer wire diameter for the target stress.
+    // Bisection over the outer wire diameter for the target stress.
     // Both springs keep the same index.
     long double lower = 0.01L;
     long double upper = 0.05L;
@@ -140,8 +135,7 @@ bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
       const double d = Stored(mid);
       if (Stalled(d, lower, upper)) {
         // The target stress lies outside the wire range: no fitting pair.
-        ShowFailure(context);
-        return false;
+          return false;
       }
       ++context.wire_iterations;
       O.d = d;
@@ -157,14 +151,14 @@ bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
       if (std::fabs(O.tau8 - 7.2e8L) < 0.1L) break;
     }
 
-    // d: whole millimetres, rounded up; the inner wire from its last search
+    // Whole millimetres, rounded up; the inner wire from its last search
     // value, not again from the rounded outer one.
     O.d = Stored(std::ceil(1000.0L * O.d) / 1000.0L);
     O.C = SpringIndex(O.D, O.d);
     I.d = Stored(std::ceil(1000.0L * I.d) / 1000.0L);
     I.C = SpringIndex(I.D, I.d);
 
-    // e, f: the forces and stresses of the rounded pair.
+    // The forces and stresses of the rounded pair.
     O.F8 = LoadShare(F, O.d, I.d);
     I.F8 = LoadShare(F, I.d, O.d);
     O.koeficient = CorrectionCoefficient(O.C, method);
@@ -172,7 +166,7 @@ bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
     I.koeficient = CorrectionCoefficient(I.C, method);
     I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
 
-    // g, h: twice the radial clearance must exceed twice 4 mm, and the two
+    // Twice the radial clearance must exceed twice 4 mm, and the two
     // springs must work at nearly the same stress.
     const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
     CheckPendingFaults(gap);
@@ -222,7 +216,6 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
     const long double nc = (lower + upper) / 2.0L;
     if (Stalled(nc, lower, upper)) {
       // The target gap lies outside 1 to 25 coils.
-      ShowFailure(context);
       return false;
     }
     ++context.coil_iterations;
@@ -347,7 +340,6 @@ bool BalanceStages(TSuspensionDesign& s) {
 }
 
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
-  SetDecimalSeparator('.');
   const ExtendedPrecisionScope precision;
   ClearFloatFaults();
   ComputeLoadModel(s);
@@ -371,24 +363,6 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
 
     if (BalanceStages(s)) return true;
   }
-}
-
-TSpring& TSuspensionDesign::Spring(int index) {
-  switch (index) {
-    case 0: return sek_outer;
-    case 1: return sek_inner;
-    case 2: return prim_outer;
-    default: return prim_inner;
-  }
-}
-
-const TSpring& TSuspensionDesign::Spring(int index) const {
-  return const_cast<TSuspensionDesign*>(this)->Spring(index);
-}
-
-TSuspensionDesign& Design() {
-  static TSuspensionDesign design;
-  return design;
 }
 
 }  // namespace kerunda

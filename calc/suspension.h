@@ -3,34 +3,23 @@
 // duplex pairs, coil counts and lengths, and the loop that lowers the outer
 // diameters until the primary/secondary stiffness ratio lies in [2, 2.5].
 
-#include <functional>
-#include <string>
-
-#include "design.h"
+#include "calc/design.h"
 
 namespace kerunda {
 
-inline constexpr const char* kNoFittingPairText =
-    "Pro zadané parametry nebyla nalezena vhodná kombinace pružin.";
-// The Calculate command's second box after a calculation that found no pair.
-inline constexpr const char* kNoCombinationText =
-    "Vstupním parametrům neodpovídá žádná kombinace pružin.";
-
-// What one calculation needs besides the design state: the seam through which
-// it shows its failure message (the window turns it into a modal box), and
-// counters that callers report.
+// What one calculation keeps besides the design state: counters that callers
+// report. The calculation touches nothing else, so any number of them can
+// run side by side on their own states.
 struct CalcContext {
-  std::function<void(const std::string&)> show_message;
   int passes = 0;                 // passes of the balance loop begun
   long long wire_iterations = 0;  // iterations of the wire diameter search
   long long coil_iterations = 0;  // iterations of the coil count search
 };
 
-enum class TStage { Secondary, Primary };
-
 // The whole calculation. True when a design within the stiffness ratio band
-// was found; false after the failure message was shown. Arithmetic faults
-// throw FloatError; the design keeps the fields stored before the fault.
+// was found; false when a stage has no fitting pair (the engineer is told
+// text::kNoFittingPair). Arithmetic faults throw FloatError; the design keeps
+// the fields stored before the fault.
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context);
 
 // Its phases, in the order of one calculation.

@@ -16,18 +16,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch.h"
-#include "errors.h"
+#include "calc/numbers.h"
+#include "cli/batch.h"
+#include "cli/state_json.h"
 #include "kerunda_version.h"
-#include "numbers.h"
-#include "protocol.h"
-#include "state_json.h"
-#include "textfile.h"
+#include "messages/errors.h"
+#include "params/methods.h"
+#include "report/protocol.h"
 
 namespace {
 
-using kerunda::BatchOutcome;
 using kerunda::BatchRun;
+using kerunda::TOutcomeKind;
 
 // Exit codes scripts can branch on.
 constexpr int kExitCalculated = 0;
@@ -63,20 +63,10 @@ constexpr const char* kHelp =
 
 struct Options {
   std::string param_file;
-  int coefficient_item = -1;  // the drop-down's item; -1 none picked
+  int coefficient_item = kerunda::kNoItem;  // the drop-down's item
   std::optional<std::string> output;
   bool json = false;
 };
-
-// The drop-down's items by a name that is easy to type in a shell.
-std::optional<int> CoefficientItem(std::string_view name) {
-  if (name == "none") return -1;
-  if (name == "zadny") return 0;
-  if (name == "wahl") return 1;
-  if (name == "sopwith") return 2;
-  if (name == "uic") return 3;
-  return std::nullopt;
-}
 
 [[noreturn]] void UsageError(const std::string& what) {
   std::fprintf(stderr, "%s: %s; try '%s --help'\n", kProgram, what.c_str(), kProgram);
@@ -114,8 +104,9 @@ Options ParseOptions(int argc, char** argv) {
       options.json = true;
     } else if (arg == "--coef" || arg.starts_with("--coef=")) {
       const std::string name = value_of(i, arg, "--coef");
-      const auto item = CoefficientItem(name);
-      if (!item) UsageError("unknown coefficient '" + name + "' (none, zadny, wahl, sopwith, uic)");
+      const auto item = kerunda::ItemOfBatchName(name);
+      if (!item)
+        UsageError("unknown coefficient '" + name + "' (" + kerunda::BatchNameList() + ")");
       options.coefficient_item = *item;
     } else if (arg == "--output" || arg.starts_with("--output=")) {
       options.output = value_of(i, arg, "--output");
@@ -165,29 +156,42 @@ void PrintDiagnostic(const std::string& line) {
   std::fputc('\n', stderr);
 }
 
-nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TSuspensionDesign& s,
+// Version 2 of the object: the summary and the red marking are keyed by the
+// quantities' names.
+constexpr int kJsonFormat = 2;
+
+nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore& core,
                                const std::string& error) {
   using nlohmann::ordered_json;
+  // Calculated in this run: the core's results are those of this Calculate.
+  const bool ok = run.outcome.ok() && core.Results().has_value();
+  std::vector<std::string> messages;
+  for (const kerunda::TMessage& m : run.outcome.messages)
+    if (!m.error) messages.push_back(m.text);
+
   ordered_json j = ordered_json::object();
-  j["ok"] = run.view.has_value();
+  j["format"] = kJsonFormat;
+  j["ok"] = ok;
   j["error"] = error.empty() ? ordered_json(nullptr) : ordered_json(error);
-  j["messages"] = run.messages;
-  j["passes"] = run.passes;
-  j["state"] = kerunda::StateJson(s);
+  j["messages"] = messages;
+  j["passes"] = core.Counters().passes;
+  j["state"] = kerunda::StateJson(core.Design());
   j["grid"] = nullptr;
   j["summary"] = nullptr;
   j["red"] = nullptr;
   j["memo"] = nullptr;
-  j["params"] = run.lines;
+  j["params"] = core.Lines();
   j["protocol"] = nullptr;
-  if (run.view) {
-    const kerunda::TResultsView& v = *run.view;
+  if (ok) {
+    const kerunda::TResultsView& v = *core.Results();
     j["grid"] = v.grid;
     ordered_json summary = ordered_json::object();
-    for (std::size_t i = 0; i < kerunda::kSummaryControls.size(); ++i)
-      summary[std::string(kerunda::kSummaryControls[i])] = v.summary[i];
+    for (std::size_t i = 0; i < kerunda::kSummaryKeys.size(); ++i)
+      summary[std::string(kerunda::kSummaryKeys[i])] = v.summary[i];
     j["summary"] = summary;
-    j["red"] = {{"Edit1", v.edit1_red}, {"Edit10", v.edit10_red}, {"Edit9", v.edit9_red}};
+    j["red"] = {{"max_buffer_displacement", v.red.max_buffer_displacement},
+                {"f_empty", v.red.f_empty},
+                {"f_loaded", v.red.f_loaded}};
     j["memo"] = v.memo;
   }
   if (!run.protocol.empty()) j["protocol"] = run.protocol;
@@ -200,34 +204,29 @@ int main(int argc, char** argv) {
   // The regional settings as the window gets them: the decimal separator of
   // the first Calculate and the date format of the protocol.
   std::setlocale(LC_ALL, "");
-  kerunda::SetDecimalSeparator(kerunda::RegionalDecimalSeparator());
 
   const Options options = ParseOptions(argc, argv);
   const std::tm generated = ProtocolTime();
 
-  kerunda::TSuspensionDesign& s = kerunda::Design();
-  BatchRun run = kerunda::RunBatch(options.param_file, options.coefficient_item, generated, s);
-  std::string error = run.error;
+  kerunda::TCommandCore core(kerunda::RegionalDecimalSeparator());
+  const BatchRun run = kerunda::RunBatch(core, options.param_file, options.coefficient_item, generated);
+  const bool calculated = run.outcome.ok();
+  std::string error = run.outcome.error;
 
   bool protocol_to_stdout = false;
-  if (run.outcome == BatchOutcome::Calculated && options.output) {
+  if (calculated && options.output) {
     if (*options.output == "-") {
       protocol_to_stdout = true;
     } else {
-      try {
-        kerunda::ReplaceFileContents(kerunda::ForceTxtExtension(*options.output),
-                                     kerunda::ProtocolBytes(run.protocol));
-      } catch (const kerunda::FileWriteError& e) {
-        error = kerunda::ProtocolErrorText(e);
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
+      const kerunda::TOutcome exported = core.Export(*options.output, generated);
+      if (!exported.ok()) error = exported.error;
     }
   }
 
-  for (const std::string& message : run.messages) PrintDiagnostic(message);
-  if (run.view)
-    for (const std::string& line : run.view->memo) PrintDiagnostic(line);
+  for (const kerunda::TMessage& message : run.outcome.messages)
+    if (!message.error) PrintDiagnostic(message.text);
+  if (calculated)
+    for (const std::string& line : core.Results()->memo) PrintDiagnostic(line);
   if (!error.empty()) PrintDiagnostic(kerunda::ErrorBoxText(error));
 
   bool written = true;
@@ -235,9 +234,9 @@ int main(int argc, char** argv) {
     // Texts from a file are valid UTF-8 after the code page conversion; a
     // path from the command line need not be, so bad bytes are replaced.
     const std::string text =
-        RunJson(run, s, error).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        RunJson(run, core, error).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     written = WriteAll(stdout, text) && WriteAll(stdout, "\n");
-  } else if (run.outcome == BatchOutcome::Calculated) {
+  } else if (calculated) {
     if (protocol_to_stdout) {
       written = WriteAll(stdout, kerunda::ProtocolBytes(run.protocol));
     } else if (!options.output) {
@@ -252,6 +251,6 @@ int main(int argc, char** argv) {
   }
 
   if (!error.empty()) return kExitCommandError;
-  if (run.outcome == BatchOutcome::NoFittingPair) return kExitNoFittingPair;
+  if (run.outcome.kind == TOutcomeKind::NoCombination) return kExitNoFittingPair;
   return kExitCalculated;
 }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "design.h"
+#include "calc/design.h"
 
 namespace kerunda {
 

@@ -1,27 +1,26 @@
-#include "table.h"
+#include "params/table.h"
 
-#include "errors.h"
-#include "numbers.h"
+#include <cstring>
+
+#include "calc/numbers.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/methods.h"
 
 namespace kerunda {
 
+int ParameterRowOf(const char* key) {
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i)
+    if (std::strcmp(kParameterTable[i].key, key) == 0) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 std::vector<std::string> DefaultParameterLines() {
-  return {
-      "sezeni=78",
-      "stani=62",
-      "m_prazdna_skrin_bez_sek=14000",
-      "m_cel_podvozek=6500",
-      "m_dvojkoli=1100",
-      "max_v=160",
-      "prim_n_pruzin=4",
-      "sek_n_pruzin=4",
-      "prim_l1=180",
-      "sek_l1=300",
-      "prim_d=229",
-      "sek_d=250",
-      "naprav=2",
-      "m_h2o=400",
-  };
+  std::vector<std::string> lines;
+  lines.reserve(kParameterTable.size());
+  for (const TParameterRow& row : kParameterTable)
+    lines.push_back(std::string(row.key) + "=" + row.default_value);
+  return lines;
 }
 
 std::string LineKey(const std::string& line) {
@@ -40,16 +39,6 @@ std::string LineWithValue(const std::string& line, const std::string& value) {
   return LineKey(line) + "=" + value;
 }
 
-const std::vector<std::string>& CoefficientItems() {
-  static const std::vector<std::string> items = {
-      "žádný",
-      "podle Wahla",
-      "podle Sopwitha",
-      "podle UIC",
-  };
-  return items;
-}
-
 namespace {
 
 // The value cell of table row `row` (1-based). An empty table reads as empty
@@ -57,31 +46,29 @@ namespace {
 std::string ValueCell(const std::vector<std::string>& lines, int row) {
   if (lines.empty()) return {};
   const std::size_t index = static_cast<std::size_t>(row - 1);
-  if (index >= lines.size()) throw KerundaError(ListIndexOutOfBoundsText(static_cast<long>(lines.size())));
+  if (index >= lines.size())
+    throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(lines.size())));
   return LineValue(lines[index]);
 }
 
 }  // namespace
 
-void ReadInputs(const std::vector<std::string>& lines, int selected_item, TSuspensionDesign& s) {
+void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
+                TSuspensionDesign& s) {
   s.stiffness_ratio_target = 2.25;
   s.target_frequency = 1.4;
 
   // Rows by position, each stored as soon as it converts: the key is never
   // looked at, so a file with its lines in another order feeds the inputs of
   // the rows its values land in.
-  double* const reals_1_to_8[] = {
-      &s.sezeni,       &s.stani,      &s.m_prazdna_skrin_bez_sek, &s.m_cel_podvozek,
-      &s.m_dvojkoli,   &s.max_v,      &s.prim_n_pruzin,           &s.sek_n_pruzin,
-  };
   int row = 1;
-  for (double* field : reals_1_to_8) *field = TextToReal(ValueCell(lines, row++));
-
-  std::int32_t* const integers_9_to_12[] = {&s.prim_l1, &s.sek_l1, &s.prim_d, &s.sek_d};
-  for (std::int32_t* field : integers_9_to_12) *field = TextToInt(ValueCell(lines, row++));
-
-  s.naprav = TextToReal(ValueCell(lines, row++));
-  s.m_h2o = TextToReal(ValueCell(lines, row++));
+  for (const TParameterRow& field : kParameterTable) {
+    const std::string cell = ValueCell(lines, row++);
+    if (field.real != nullptr)
+      s.*field.real = TextToReal(cell, separator);
+    else
+      s.*field.whole = TextToInt(cell);
+  }
 
   if (selected_item >= cmNone && selected_item <= cmUIC)
     s.coefficient_method = static_cast<TCoefficientMethod>(selected_item);

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "design.h"
+#include "calc/design.h"
+#include "params/rows.h"
 
 namespace kerunda {
-
-inline constexpr int kParameterRows = 14;
 
 // The 14 lines of a fresh window, "sezeni=78" to "m_h2o=400".
 std::vector<std::string> DefaultParameterLines();
@@ -23,16 +22,14 @@ std::string LineValue(const std::string& line);
 // The line with its value cell replaced: key, "=", value.
 std::string LineWithValue(const std::string& line, const std::string& value);
 
-// The four items of the coefficient drop-down, in item order.
-const std::vector<std::string>& CoefficientItems();
-
 // Writes the design constants, converts rows 1 to 14 into the design inputs
 // in turn (each stored at once, so a failing row leaves the earlier ones
-// written) and takes over the drop-down's selected item (-1: none, keeps the
-// method). Conversion texts use the current decimal separator.
+// written) and takes over the drop-down's selected item (kNoItem keeps the
+// method). Conversion texts use `separator`.
 // Throws KerundaError: "'%s' is not a valid floating point value",
 // "'%s' is not a valid integer value", "Floating point overflow",
 // "List index out of bounds (%d)" (with the number of lines present).
-void ReadInputs(const std::vector<std::string>& lines, int selected_item, TSuspensionDesign& s);
+void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
+                TSuspensionDesign& s);
 
 }  // namespace kerunda

@@ -1,33 +1,25 @@
-#include "protocol.h"
+#include "report/protocol.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
 #include <array>
 
-#include "errors.h"
-#include "table.h"
-#include "textfile.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "textio/textlines.h"
 
 namespace kerunda {
 
 namespace {
 
-const std::string& SummaryText(const ProtocolSource& source, std::string_view control) {
-  for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
-    if (kSummaryControls[i] == control) return source.summary[i];
+const std::string& SummaryText(const ProtocolSource& source, std::string_view key) {
+  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+    if (kSummaryKeys[i] == key) return source.summary[i];
   static const std::string none;
   return none;
-}
-
-std::string CoefficientLine(TCoefficientMethod method) {
-  switch (method) {
-    case cmWahl: return "Bezpečnostní koeficient podle Wahla.";
-    case cmSopwith: return "Bezpečnostní koeficient podle Sopwitha.";
-    case cmUIC: return "Bezpečnostní koeficient podle UIC.";
-    case cmNone:
-    default: return "Žádný bezpečnostní koeficient.";
-  }
 }
 
 std::string FormatTime(const char* format, const std::tm& time, locale_t locale) {
@@ -59,11 +51,11 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
       out.push_back("\t");
       continue;
     }
-    if (row >= lines.size()) throw KerundaError(ListIndexOutOfBoundsText(static_cast<long>(lines.size())));
+    if (row >= lines.size()) throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(lines.size())));
     out.push_back(LineKey(lines[row]) + "\t" + LineValue(lines[row]));
   }
 
-  out.push_back(CoefficientLine(source.coefficient_method));
+  out.push_back(ProtocolLineOf(source.coefficient_method));
   out.push_back("");
   out.push_back("");
   out.push_back("Výstupní hodnoty:");
@@ -76,19 +68,19 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
   }
   out.push_back("");
 
-  auto s = [&source](std::string_view control) -> const std::string& {
-    return SummaryText(source, control);
+  auto s = [&source](std::string_view key) -> const std::string& {
+    return SummaryText(source, key);
   };
   // Secondary first, then primary, as everywhere else.
-  out.push_back("Tuhost jedné duplexní pružiny\t" + s("Edit6") + "\t" + s("Edit12") + "\tN/m");
-  out.push_back("Tuhost jednoho stupně vypružení\t" + s("Edit8") + "\t" + s("Edit13") + "\tN/m");
+  out.push_back("Tuhost jedné duplexní pružiny\t" + s("sek_k_duplex") + "\t" + s("prim_k_duplex") + "\tN/m");
+  out.push_back("Tuhost jednoho stupně vypružení\t" + s("sek_k_stage") + "\t" + s("prim_k_stage") + "\tN/m");
   out.push_back("");
-  out.push_back("Maximální vertikální posun nárazníků\t" + s("Edit1") + "\tm");
-  out.push_back("Poměr tuhosti primárního a sekundárního vypružení\t" + s("Edit5"));
-  out.push_back("Výsledná tuhost vypružení\t" + s("Edit7") + "\tN/m");
-  out.push_back("Frekvence obsazeného vozu\t" + s("Edit9") + "\tHz");
-  out.push_back("Frekvence prázdného vozu\t" + s("Edit10") + "\tHz");
-  out.push_back("Frekvence podvozku\t" + s("Edit11") + "\tHz");
+  out.push_back("Maximální vertikální posun nárazníků\t" + s("max_buffer_displacement") + "\tm");
+  out.push_back("Poměr tuhosti primárního a sekundárního vypružení\t" + s("k_ratio"));
+  out.push_back("Výsledná tuhost vypružení\t" + s("k_result") + "\tN/m");
+  out.push_back("Frekvence obsazeného vozu\t" + s("f_loaded") + "\tHz");
+  out.push_back("Frekvence prázdného vozu\t" + s("f_empty") + "\tHz");
+  out.push_back("Frekvence podvozku\t" + s("f_bogie") + "\tHz");
   return out;
 }
 

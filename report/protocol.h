@@ -1,21 +1,21 @@
 #pragma once
-// The calculation protocol: 64 tab-separated lines copied from what the
-// window shows, and the one field coefficient_method of the design state.
+// The calculation protocol: 64 tab-separated lines of the parameter table,
+// the coefficient method and the texts of the last results.
 
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "design.h"
-#include "results.h"
+#include "calc/design.h"
+#include "report/results.h"
 
 namespace kerunda {
 
 struct ProtocolSource {
   std::vector<std::string> lines;  // the parameter table as it stands now
   TCoefficientMethod coefficient_method = cmNone;
-  std::array<std::array<std::string, kGridColumns>, kGridRows> grid;
-  std::array<std::string, 10> summary;  // in kSummaryControls order
+  TGridTexts grid;
+  std::array<std::string, 10> summary;  // in kSummaryKeys order
   std::string generated;  // date and time of line 3
 };
 

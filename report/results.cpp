@@ -1,27 +1,15 @@
-#include "results.h"
+#include "report/results.h"
 
 #include <stdexcept>
 
-#include "errors.h"
-#include "numbers.h"
-#include "table.h"
+#include "calc/numbers.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/table.h"
 
 namespace kerunda {
 
 namespace {
-
-// The three limits of the red marking. They are compared as the doubles the
-// design state stores, so a value standing exactly on a limit is inside.
-constexpr double kMaxBufferDisplacement = 0.07;
-constexpr double kMinFrequency = 1.0;
-constexpr double kMaxFrequency = 1.4;
-
-constexpr const char* kPrimaryChangedText =
-    "Byl změněn zadaný průměr vnější pružiny v primárním vypružení, aby vyhověl poměr tuhostí "
-    "jednotlivých stupňů vypružení! Původní hodnota: ";
-constexpr const char* kSecondaryChangedText =
-    "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
-    "jednotlivých stupňů vypružení! Původní hodnota: ";
 
 std::string Decimals(double value, int n) { return FormatNumber(RoundToDecimals(value, n)); }
 std::string Whole(double value) { return FormatNumber(RoundHalfEven(value)); }
@@ -53,33 +41,46 @@ constexpr long double kEndCoils = 1.5L;
 
 // The outer diameter of one stage against the one typed into its row: a
 // message and the whole millimetres written back when they differ.
+using ChangedText = std::string (*)(std::string_view typed, std::string_view now);
+
 void ReportChangedDiameter(std::int32_t typed_mm, double outer_D, std::size_t row,
-                           const char* message, TResultsView& view) {
+                           ChangedText message, TResultsView& view) {
   const long double difference = static_cast<long double>(typed_mm) - outer_D * 1000.0L;
   if (RoundHalfEven(difference) == 0.0L) return;
   const std::size_t index = row - 1;
   if (index >= view.lines.size())
-    throw KerundaError(ListIndexOutOfBoundsText(static_cast<long>(view.lines.size())));
+    throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(view.lines.size())));
   const std::string new_value = FormatNumber(RoundHalfEven(outer_D * 1000.0L));
-  view.memo.push_back(message + LineValue(view.lines[index]) + " mm. Nová hodnota: " + new_value +
-                      " mm.");
+  view.memo.push_back(message(LineValue(view.lines[index]), new_value));
   view.lines[index] = LineWithValue(view.lines[index], new_value);
 }
 
 }  // namespace
 
-const std::string& TResultsView::Summary(std::string_view control) const {
-  for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
-    if (kSummaryControls[i] == control) return summary[i];
-  throw std::invalid_argument("no summary control " + std::string(control));
+const std::string& TResultsView::Summary(std::string_view key) const {
+  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+    if (kSummaryKeys[i] == key) return summary[i];
+  throw std::invalid_argument("no summary quantity " + std::string(key));
+}
+
+TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded) {
+  TRedLimits red;
+  red.max_buffer_displacement = max_buffer_displacement > kMaxBufferDisplacement;
+  red.f_empty = f_empty < kMinFrequency || f_empty > kMaxFrequency;
+  red.f_loaded = f_loaded < kMinFrequency || f_loaded > kMaxFrequency;
+  return red;
 }
 
 TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::string>& lines) {
   TResultsView view;
   auto& grid = view.grid;
 
-  grid[0] = {"", "Sekundár", "Sekundár", "Primár", "Primár", ""};
-  grid[1] = {"", "Vnější", "Vnitřní", "Vnější", "Vnitřní", "jednotka"};
+  grid[0] = {"", "", "", "", "", ""};
+  grid[1] = {"", "", "", "", "", "jednotka"};
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    grid[0][i + 1] = kSprings[i].stage_heading;
+    grid[1][i + 1] = kSprings[i].role_heading;
+  }
   for (int row = 2; row < kGridRows; ++row) {
     grid[row][0] = kRowHeadings[row - 2].name;
     grid[row][5] = kRowHeadings[row - 2].unit;
@@ -124,7 +125,7 @@ TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::stri
     grid[25][c] = Decimals(p.pomer_k, 3);
   }
 
-  // In kSummaryControls order.
+  // In kSummaryKeys order.
   view.summary = {
       Decimals(s.k_ratio, 3),      Whole(s.sek_k_duplex),       Whole(s.prim_k_duplex),
       Whole(s.sek_k_stage),        Whole(s.prim_k_stage),       Whole(s.k_result),
@@ -133,12 +134,12 @@ TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::stri
   };
 
   view.lines = lines;
-  ReportChangedDiameter(s.prim_d, s.prim_outer.D, 11, kPrimaryChangedText, view);
-  ReportChangedDiameter(s.sek_d, s.sek_outer.D, 12, kSecondaryChangedText, view);
+  ReportChangedDiameter(s.prim_d, s.prim_outer.D, kPrimDiameterRow, text::PrimaryDiameterChanged,
+                        view);
+  ReportChangedDiameter(s.sek_d, s.sek_outer.D, kSekDiameterRow, text::SecondaryDiameterChanged,
+                        view);
 
-  view.edit1_red = s.max_buffer_displacement > kMaxBufferDisplacement;
-  view.edit10_red = s.f_empty < kMinFrequency || s.f_empty > kMaxFrequency;
-  view.edit9_red = s.f_loaded < kMinFrequency || s.f_loaded > kMaxFrequency;
+  view.red = RedLimits(s.max_buffer_displacement, s.f_empty, s.f_loaded);
   return view;
 }
 

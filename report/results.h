@@ -10,27 +10,43 @@
 #include <string_view>
 #include <vector>
 
-#include "design.h"
+#include "calc/design.h"
 
 namespace kerunda {
 
 inline constexpr int kGridRows = 26;
 inline constexpr int kGridColumns = 6;
 
-// The summary edits in the order ShowResults fills them.
-inline constexpr std::array<std::string_view, 10> kSummaryControls = {
-    "Edit5", "Edit6", "Edit12", "Edit8", "Edit13", "Edit7", "Edit9", "Edit10", "Edit11", "Edit1"};
+// The summary's quantities, named as the design state names them, in the
+// order ShowResults fills them.
+inline constexpr std::array<std::string_view, 10> kSummaryKeys = {
+    "k_ratio",     "sek_k_duplex", "prim_k_duplex", "sek_k_stage", "prim_k_stage",
+    "k_result",    "f_loaded",     "f_empty",       "f_bogie",     "max_buffer_displacement"};
+
+// The summary values outside their limits, shown red.
+struct TRedLimits {
+  bool max_buffer_displacement = false;  // above 0.07 m
+  bool f_empty = false;                  // outside [1.0, 1.4] Hz
+  bool f_loaded = false;                 // outside [1.0, 1.4] Hz
+};
+
+// The limits themselves, compared as the doubles the design state stores, so
+// a value standing exactly on a limit is inside.
+inline constexpr double kMaxBufferDisplacement = 0.07;
+inline constexpr double kMinFrequency = 1.0;
+inline constexpr double kMaxFrequency = 1.4;
+TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded);
+
+using TGridTexts = std::array<std::array<std::string, kGridColumns>, kGridRows>;  // [row][column]
 
 struct TResultsView {
-  std::array<std::array<std::string, kGridColumns>, kGridRows> grid;  // [row][column]
-  std::array<std::string, 10> summary;  // texts in kSummaryControls order
-  bool edit1_red = false;   // maximum buffer displacement above 0.07 m
-  bool edit10_red = false;  // empty car frequency outside [1.0, 1.4] Hz
-  bool edit9_red = false;   // loaded car frequency outside [1.0, 1.4] Hz
+  TGridTexts grid;
+  std::array<std::string, 10> summary;  // texts in kSummaryKeys order
+  TRedLimits red;
   std::vector<std::string> memo;
   std::vector<std::string> lines;  // the parameter table after the write-back
 
-  const std::string& Summary(std::string_view control) const;
+  const std::string& Summary(std::string_view key) const;
 };
 
 // Builds every text from the design state and the parameter table as it

@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "app_support.h"
-#include "suspension.h"
-#include "table.h"
+#include "tests/app_support.h"
+#include "calc/suspension.h"
+#include "params/table.h"
 
 namespace kerunda::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app_support.h"
+#include "tests/app_support.h"
 
 namespace kerunda::testing {
 namespace {

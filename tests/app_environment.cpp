@@ -1,4 +1,4 @@
-#include "app_support.h"
+#include "tests/app_support.h"
 
 namespace {
 [[maybe_unused]] const ::testing::Environment* const kQt =

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app_support.h"
-#include "protocol.h"
-#include "table.h"
-#include "textfile.h"
+#include "tests/app_support.h"
+#include "report/protocol.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 namespace kerunda::testing {
 namespace {

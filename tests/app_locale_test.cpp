@@ -3,8 +3,11 @@
 
 #include <QTemporaryDir>
 
-#include "app_support.h"
-#include "textfile.h"
+#include "tests/app_support.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 namespace kerunda::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "appsetup.h"
-#include "form1.h"
+#include "app/appsetup.h"
+#include "app/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "appsetup.h"
-#include "controls.h"
-#include "design.h"
-#include "dialogs.h"
-#include "form1.h"
-#include "numbers.h"
+#include "app/appsetup.h"
+#include "app/controls.h"
+#include "calc/design.h"
+#include "app/dialogs.h"
+#include "app/form1.h"
+#include "calc/numbers.h"
 
 namespace kerunda::testing {
 

@@ -12,9 +12,9 @@
 
 #include <map>
 
-#include "app_support.h"
-#include "controls.h"
-#include "table.h"
+#include "tests/app_support.h"
+#include "app/controls.h"
+#include "params/table.h"
 
 namespace kerunda::testing {
 namespace {

@@ -6,21 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "errors.h"
-#include "numbers.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
 
 using namespace kerunda;
 
 namespace {
-
-class SeparatorGuard {
- public:
-  explicit SeparatorGuard(char sep) : saved_(DecimalSeparator()) { SetDecimalSeparator(sep); }
-  ~SeparatorGuard() { SetDecimalSeparator(saved_); }
-
- private:
-  char saved_;
-};
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
   struct Case { long double x, expected; } cases[] = {
@@ -77,10 +68,7 @@ TEST(FormatNumber, WritesTheGivenSeparatorWhateverTheCLocale) {
   std::setlocale(LC_ALL, "cs_CZ.UTF-8");  // printf would write a comma here
   EXPECT_EQ(FormatNumber(0.232, '.'), "0.232");
   EXPECT_EQ(FormatNumber(1.234e-5, ','), "1,234E-5");
-  {
-    SeparatorGuard sep(',');
-    EXPECT_EQ(FormatNumber(2.5L), "2,5");
-  }
+  EXPECT_EQ(FormatNumber(2.5L), "2.5");  // results are always written with "."
   std::setlocale(LC_ALL, "C");
 }
 
@@ -131,10 +119,9 @@ TEST(TextToReal, BeyondTheDoubleRangeIsAnOverflow) {
   }
 }
 
-TEST(TextToReal, FollowsTheProcessWideSeparator) {
-  SeparatorGuard sep(',');
-  EXPECT_EQ(TextToReal("160,5"), 160.5);
-  EXPECT_THROW(TextToReal("160.5"), KerundaError);
+TEST(TextToReal, FollowsTheGivenSeparator) {
+  EXPECT_EQ(TextToReal("160,5", ','), 160.5);
+  EXPECT_THROW(TextToReal("160.5", ','), KerundaError);
 }
 
 TEST(TextToInt, ThirtyTwoBitWholeNumbers) {

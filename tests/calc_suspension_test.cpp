@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "errors.h"
-#include "formulas.h"
-#include "fpu.h"
-#include "numbers.h"
-#include "suspension.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "calc/compare.h"
+#include "calc/formulas.h"
+#include "calc/fpu.h"
+#include "calc/numbers.h"
+#include "calc/suspension.h"
 
 using namespace kerunda;
 
@@ -49,9 +51,9 @@ struct Outcome {
 
 Outcome Calculate(TSuspensionDesign& s) {
   Outcome out;
-  out.context.show_message = [&out](const std::string& text) { out.messages.push_back(text); };
   try {
     out.ok = CalculateSuspension(s, out.context);
+    if (!out.ok) out.messages.push_back(text::kNoFittingPair);
   } catch (const FloatError& e) {
     out.error = e.what();
   }
@@ -175,11 +177,11 @@ TEST(Calculation, SameInputsGiveTheSameStateBitForBit) {
   // second click, overwrites every field with the same bits.
   TSuspensionDesign first = a;
   Calculate(a);
-  EXPECT_EQ(std::memcmp(&a, &first, sizeof a), 0);
+  EXPECT_EQ(DifferingFields(a, first), std::vector<std::string>{});
 
   TSuspensionDesign b = DefaultCar(cmUIC);
   Calculate(b);
-  EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+  EXPECT_EQ(DifferingFields(a, b), std::vector<std::string>{});
 }
 
 TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
@@ -188,12 +190,12 @@ TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
     void (*change)(TSuspensionDesign&);
     const char* text;
   } cases[] = {
-      {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, kDivisionByZeroText},
-      {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, kDivisionByZeroText},
-      {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, kDivisionByZeroText},
-      {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, kDivisionByZeroText},
+      {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, text::kDivisionByZero},
+      {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, text::kDivisionByZero},
+      {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, text::kDivisionByZero},
+      {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, text::kDivisionByZero},
       {"a negative sprung bogie mass", [](TSuspensionDesign& s) { s.m_cel_podvozek = 1000; },
-       kInvalidOperationText},
+       text::kInvalidOperation},
       // Found by the random designs: wheelsets of 1730 kg under a bogie of
       // 3010 kg with 4 + 5 springs leave no sprung bogie mass at all.
       {"no sprung bogie mass",
@@ -201,9 +203,9 @@ TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
          s.m_cel_podvozek = 3010; s.m_dvojkoli = 1730; s.prim_n_pruzin = 4; s.sek_n_pruzin = 5;
          s.sek_d = 180; s.prim_d = 258; s.sek_l1 = 286; s.prim_l1 = 391; s.naprav = 4;
          s.sezeni = 13; s.stani = 80; s.m_prazdna_skrin_bez_sek = 18230; s.max_v = 122; s.m_h2o = 1470;
-         s.coefficient_method = cmWahl; }, kDivisionByZeroText},
+         s.coefficient_method = cmWahl; }, text::kDivisionByZero},
       {"masses beyond the double range",
-       [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, kOverflowText},
+       [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, text::kOverflow},
   };
   for (const auto& c : cases) {
     TSuspensionDesign s = DefaultCar();
@@ -222,7 +224,7 @@ TEST(Calculation, AFaultKeepsTheFieldsStoredBeforeIt) {
   s.prim_F_max_spring = -2;
   s.sek_outer.D = -3;
   Outcome out = Calculate(s);
-  EXPECT_EQ(out.error, kDivisionByZeroText);
+  EXPECT_EQ(out.error, text::kDivisionByZero);
   EXPECT_EQ(s.m_passengers, 5600);
   EXPECT_EQ(s.m_empty_body, 14000);
   EXPECT_GT(s.sek_weight_loaded, 0);
@@ -269,7 +271,7 @@ TEST(Calculation, NoFittingPair) {
     EXPECT_FALSE(out.ok) << c.what;
     EXPECT_TRUE(out.error.empty()) << c.what << ": " << out.error;
     ASSERT_EQ(out.messages.size(), 1u) << c.what;
-    EXPECT_EQ(out.messages[0], kNoFittingPairText);
+    EXPECT_EQ(out.messages[0], text::kNoFittingPair);
     EXPECT_EQ(out.context.wire_iterations > 0, c.wire_searched) << c.what;
   }
 }
@@ -287,13 +289,6 @@ TEST(Calculation, StalledSearchesGiveUpAfterFewIterations) {
   Outcome b = Calculate(tall);
   EXPECT_EQ(b.context.passes, 1);
   EXPECT_LT(b.context.coil_iterations, 200);
-}
-
-TEST(Calculation, SetsTheSeparatorToFullStop) {
-  SetDecimalSeparator(',');
-  TSuspensionDesign s = DefaultCar();
-  Calculate(s);
-  EXPECT_EQ(DecimalSeparator(), '.');
 }
 
 TEST(PairSizing, InnerDiameterStartsElevenMillimetresBelowTheOuter) {

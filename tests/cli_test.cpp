@@ -24,15 +24,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "batch.h"
-#include "errors.h"
-#include "numbers.h"
-#include "protocol.h"
-#include "results.h"
-#include "state_json.h"
-#include "suspension.h"
-#include "table.h"
-#include "textfile.h"
+#include "cli/batch.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
+#include "report/protocol.h"
+#include "report/results.h"
+#include "cli/state_json.h"
+#include "calc/suspension.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 extern char** environ;
 

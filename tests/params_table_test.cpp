@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "numbers.h"
-#include "table.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
+#include "params/table.h"
 
 namespace kerunda {
 namespace {

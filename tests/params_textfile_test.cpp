@@ -23,8 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "table.h"
-#include "textfile.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 namespace kerunda {
 namespace {

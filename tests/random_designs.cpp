@@ -21,10 +21,13 @@
 
 #include <unistd.h>
 
-#include "batch.h"
-#include "numbers.h"
-#include "table.h"
-#include "textfile.h"
+#include "cli/batch.h"
+#include "calc/numbers.h"
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 using namespace kerunda;
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "numbers.h"
-#include "protocol.h"
-#include "results.h"
-#include "suspension.h"
-#include "table.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
+#include "report/protocol.h"
+#include "report/results.h"
+#include "calc/suspension.h"
+#include "params/table.h"
 
 namespace kerunda {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "numbers.h"
-#include "results.h"
-#include "suspension.h"
-#include "table.h"
+#include "calc/numbers.h"
+#include "report/results.h"
+#include "calc/suspension.h"
+#include "params/table.h"
 
 namespace kerunda {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "numbers.h"
-#include "results.h"
-#include "suspension.h"
-#include "table.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
+#include "report/results.h"
+#include "calc/suspension.h"
+#include "params/table.h"
 
 namespace {
 

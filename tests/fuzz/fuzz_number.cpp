@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "numbers.h"
+#include "messages/errors.h"
+#include "calc/numbers.h"
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "textfile.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+#include "textio/codepage.h"
 
 namespace {
 

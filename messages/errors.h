@@ -18,14 +18,6 @@ class FloatError : public KerundaError {
   using KerundaError::KerundaError;
 };
 
-inline constexpr const char* kDivisionByZeroText = "Floating point division by zero";
-inline constexpr const char* kOverflowText = "Floating point overflow";
-inline constexpr const char* kInvalidOperationText = "Invalid floating point operation";
-
-// "List index out of bounds (%d)" for a table that has fewer lines than a
-// command reads.
-std::string ListIndexOutOfBoundsText(long index);
-
 // The error box appends a full stop when the text ends in a character above
 // "." (a letter or a digit), not after ")" or ".".
 std::string ErrorBoxText(const std::string& text);

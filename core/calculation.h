@@ -1,0 +1,44 @@
+#pragma once
+// One Calculate of a parameter table, as a value: the table's lines, the
+// drop-down's item and the decimal separator go in; the design state, the
+// outcome and the messages come out. Touches nothing shared, so a study can
+// run any number of them side by side.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/design.h"
+#include "calc/suspension.h"
+
+namespace kerunda {
+
+enum class TOutcomeKind {
+  Ok,             // the command did what it was asked (Calculate: results shown)
+  NoCombination,  // Calculate found no fitting spring combination
+  Error,          // an error ended the command
+};
+
+// A box the engineer meets: a message box with OK, or the standard error box
+// (which appends its full stop to the text, see ErrorBoxText).
+struct TMessage {
+  bool error = false;
+  std::string text;
+  bool operator==(const TMessage&) const = default;
+};
+
+struct TCalcRun {
+  TOutcomeKind kind = TOutcomeKind::Error;
+  std::vector<TMessage> messages;  // in the order the engineer meets them
+  std::string error;               // the error's text (no full stop), when kind is Error
+  bool calculation_started = false;  // the inputs converted and the calculation ran
+  CalcContext counters;
+};
+
+// ReadInputs and CalculateSuspension on `state`, which keeps whatever they
+// wrote, also after a failure: a state carried from one Calculate to the next
+// behaves as the window's one design state.
+TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
+                        char separator, TSuspensionDesign& state);
+
+}  // namespace kerunda

@@ -1,0 +1,105 @@
+#include "core/commands.h"
+
+#include <exception>
+
+#include "calc/numbers.h"
+#include "messages/errors.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "report/protocol.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
+
+namespace kerunda {
+
+namespace {
+
+TOutcome Failure(std::string text) {
+  TOutcome outcome;
+  outcome.kind = TOutcomeKind::Error;
+  outcome.messages.push_back({true, text});
+  outcome.error = std::move(text);
+  return outcome;
+}
+
+}  // namespace
+
+TCommandCore::TCommandCore(char regional_separator)
+    : lines_(DefaultParameterLines()), coefficient_item_(kNoItem), separator_(regional_separator) {}
+
+void TCommandCore::SetValue(std::size_t index, const std::string& value) {
+  if (index < lines_.size()) lines_[index] = LineWithValue(lines_[index], value);
+}
+
+TOutcome TCommandCore::Calculate() {
+  TCalcRun run = CalculateTable(lines_, coefficient_item_, separator_, state_);
+  counters_ = run.counters;
+  if (run.calculation_started) separator_ = kResultSeparator;
+
+  TOutcome outcome;
+  outcome.kind = run.kind;
+  outcome.messages = std::move(run.messages);
+  outcome.error = std::move(run.error);
+  if (outcome.kind != TOutcomeKind::Ok) return outcome;
+  try {
+    TResultsView view = ShowResults(state_, lines_);
+    lines_ = view.lines;
+    results_ = std::move(view);
+    result_state_ = state_;
+  } catch (const KerundaError& error) {
+    return Failure(error.what());
+  }
+  return outcome;
+}
+
+TOutcome TCommandCore::Open(const std::string& path) {
+  try {
+    lines_ = SplitTextLines(ReadWholeFile(path));
+  } catch (const KerundaError& error) {
+    return Failure(error.what());
+  }
+  return {};
+}
+
+TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
+  lines_ = SplitTextLines(bytes);
+  return {};
+}
+
+TOutcome TCommandCore::Save(const std::string& path) {
+  try {
+    ReplaceFileContents(ForceTxtExtension(path), JoinTextLines(lines_));
+  } catch (const FileWriteError& error) {
+    return Failure(SaveErrorText(error));
+  } catch (const KerundaError& error) {
+    return Failure(error.what());
+  }
+  return {};
+}
+
+std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) const {
+  ProtocolSource source;
+  source.lines = lines_;
+  source.coefficient_method = state_.coefficient_method;
+  if (results_) {
+    source.grid = results_->grid;
+    source.summary = results_->summary;
+  }
+  source.generated = ProtocolTimestamp(local_time);
+  return BuildProtocolLines(source);
+}
+
+TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time) {
+  try {
+    const std::vector<std::string> lines = ProtocolLines(local_time);
+    ReplaceFileContents(ForceTxtExtension(path), ProtocolBytes(lines));
+  } catch (const FileWriteError& error) {
+    return Failure(ProtocolErrorText(error));
+  } catch (const KerundaError& error) {
+    return Failure(error.what());
+  }
+  return {};
+}
+
+}  // namespace kerunda

@@ -1,0 +1,83 @@
+#pragma once
+// The command core: the four commands of the program (Calculate, Open, Save,
+// Export) over the one parameter table, the coefficient choice, the design
+// state and the last results. The window and the batch tool are two thin
+// callers of it; neither keeps a rule of its own.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/design.h"
+#include "core/calculation.h"
+#include "report/results.h"
+
+namespace kerunda {
+
+// What a command did, with the boxes in the order the engineer meets them.
+struct TOutcome {
+  TOutcomeKind kind = TOutcomeKind::Ok;
+  std::vector<TMessage> messages;
+  std::string error;  // the error's text (no full stop), when kind is Error
+
+  bool ok() const { return kind == TOutcomeKind::Ok; }
+};
+
+class TCommandCore {
+ public:
+  // `regional_separator`: the decimal separator of the engineer's regional
+  // settings, read once at start-up.
+  explicit TCommandCore(char regional_separator);
+
+  // The parameter table's lines, row 1 first.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
+  // The value cell of a row (0-based index) as the engineer typed it.
+  void SetValue(std::size_t index, const std::string& value);
+
+  // The drop-down's selected item, kNoItem for none (free text typed).
+  int CoefficientItem() const { return coefficient_item_; }
+  void SetCoefficientItem(int item) { coefficient_item_ = item; }
+
+  const TSuspensionDesign& Design() const { return state_; }
+  // The texts of the last successful Calculate; nothing before the first.
+  const std::optional<TResultsView>& Results() const { return results_; }
+  // The design state of the last successful Calculate.
+  const std::optional<TSuspensionDesign>& ResultDesign() const { return result_state_; }
+  // Counters of the last Calculate.
+  const CalcContext& Counters() const { return counters_; }
+
+  // The separator the next Calculate converts the table with: the regional
+  // one until a calculation has run once, "." from then on. The results are
+  // always written with "." (they exist only after a calculation), so a
+  // value shown or written back reads again in every later Calculate.
+  char ConversionSeparator() const { return separator_; }
+
+  // Calculate: reads the table and the choice, calculates, and on success
+  // keeps the results and writes changed outer diameters back into the table.
+  TOutcome Calculate();
+  // Open: the file's lines replace the table. On an error the table stays.
+  TOutcome Open(const std::string& path);
+  // The same from bytes already read (standard input).
+  TOutcome OpenBytes(std::string_view bytes);
+  // Save: the table to `path` with its extension forced to ".txt".
+  TOutcome Save(const std::string& path);
+  // Export: the protocol of the table as it stands, the design state's
+  // method and the last results, dated `local_time`, to `path` (".txt").
+  TOutcome Export(const std::string& path, const std::tm& local_time);
+  // The protocol's 64 lines as Export writes them. Throws KerundaError.
+  std::vector<std::string> ProtocolLines(const std::tm& local_time) const;
+
+ private:
+  std::vector<std::string> lines_;
+  int coefficient_item_;
+  char separator_;
+  TSuspensionDesign state_;
+  std::optional<TResultsView> results_;
+  std::optional<TSuspensionDesign> result_state_;
+  CalcContext counters_;
+};
+
+}  // namespace kerunda

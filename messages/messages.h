@@ -1,0 +1,43 @@
+#pragma once
+// Every text the program says to the engineer, in one place: the boxes, the
+// error texts, the message strip and the protocol's fixed lines. The window's
+// captions are part of its layout; the names of the springs, the parameter
+// rows and the coefficient methods live with those rules.
+
+#include <string>
+#include <string_view>
+
+namespace kerunda::text {
+
+// The box of a calculation that found no fitting pair for a stage, and the
+// Calculate command's second box after it.
+inline constexpr const char* kNoFittingPair =
+    "Pro zadané parametry nebyla nalezena vhodná kombinace pružin.";
+inline constexpr const char* kNoCombination =
+    "Vstupním parametrům neodpovídá žádná kombinace pružin.";
+
+// Arithmetic faults of the calculation.
+inline constexpr const char* kDivisionByZero = "Floating point division by zero";
+inline constexpr const char* kOverflow = "Floating point overflow";
+inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
+
+// Conversions of the parameter cells.
+std::string NotValidFloat(std::string_view cell);
+std::string NotValidInteger(std::string_view cell);
+// A table that has fewer lines than a command reads.
+std::string ListIndexOutOfBounds(long index);
+
+// Files.
+std::string CannotOpenFile(std::string_view full_path, std::string_view description);
+std::string CannotCreateFile(std::string_view full_path, std::string_view description);
+std::string CannotReadStandardInput(std::string_view description);
+inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kStreamWriteError = "Stream write error";
+// Export's texts by the I/O code of the failure.
+std::string IoError(int io_code);
+
+// The message strip after a calculation that changed an outer diameter.
+std::string PrimaryDiameterChanged(std::string_view typed, std::string_view now);
+std::string SecondaryDiameterChanged(std::string_view typed, std::string_view now);
+
+}  // namespace kerunda::text

@@ -1,0 +1,42 @@
+#pragma once
+// The stress correction coefficient methods: the drop-down's items, the
+// protocol's line and the names the batch tool takes.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "calc/design.h"
+
+namespace kerunda {
+
+struct TMethodInfo {
+  TCoefficientMethod method;  // also the drop-down's item index
+  const char* item;           // text of the drop-down item
+  const char* protocol_line;  // the protocol's coefficient line
+  const char* batch_name;     // name on the batch tool's command line and in its CSV
+};
+
+inline constexpr std::array<TMethodInfo, 4> kMethods = {{
+    {cmNone, "žádný", "Žádný bezpečnostní koeficient.", "zadny"},
+    {cmWahl, "podle Wahla", "Bezpečnostní koeficient podle Wahla.", "wahl"},
+    {cmSopwith, "podle Sopwitha", "Bezpečnostní koeficient podle Sopwitha.", "sopwith"},
+    {cmUIC, "podle UIC", "Bezpečnostní koeficient podle UIC.", "uic"},
+}};
+
+// No item picked, as in a fresh window: the design keeps its method (no
+// correction in a fresh state).
+inline constexpr int kNoItem = -1;
+inline constexpr const char* kNoItemBatchName = "none";
+
+// The drop-down item of a batch name ("none" gives kNoItem); nothing for an
+// unknown name.
+std::optional<int> ItemOfBatchName(std::string_view name);
+// The batch name of an item, kNoItemBatchName for kNoItem.
+const char* BatchNameOfItem(int item);
+// The protocol's line for a method; a value outside the four reads as none.
+const char* ProtocolLineOf(TCoefficientMethod method);
+// "none, zadny, wahl, sopwith, uic", for usage texts.
+const char* BatchNameList();
+
+}  // namespace kerunda
