@@ -6,6 +6,7 @@ if(TARGET kerunda-calc)
     ENV "LC_ALL=C;TZ=UTC")
   target_compile_definitions(cli_tests PRIVATE
     KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>"
-    KERUNDA_PROJECT_VERSION="${PROJECT_VERSION}")
+    KERUNDA_PROJECT_VERSION="${PROJECT_VERSION}"
+    KERUNDA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   add_dependencies(cli_tests kerunda-calc)
 endif()

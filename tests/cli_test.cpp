@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "messages/messages.h"
 #include "messages/errors.h"
 #include "calc/numbers.h"
 #include "report/protocol.h"
@@ -153,54 +155,35 @@ class CliTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// What a fresh window shows after Open `path`, picking `item`, Calculate and
-// Export at `generated`, under the C locale.
-struct WindowSteps {
-  TSuspensionDesign s;
-  bool found = false;
-  int passes = 0;
-  std::vector<std::string> messages;
-  std::optional<TResultsView> view;
-  std::vector<std::string> protocol;
-  std::string error;
-};
-
-WindowSteps DoWindowSteps(const fs::path& path, int item, const std::string& generated) {
-  WindowSteps w;
-  SetDecimalSeparator('.');
-  std::vector<std::string> lines;
-  CalcContext context;
-  context.show_message = [&](const std::string& text) { w.messages.push_back(text); };
-  try {
-    lines = SplitTextLines(ReadWholeFile(path.string()));
-    ReadInputs(lines, item, w.s);
-    w.found = CalculateSuspension(w.s, context);
-    if (w.found) {
-      w.view = ShowResults(w.s, lines);
-      ProtocolSource source;
-      source.lines = w.view->lines;
-      source.coefficient_method = w.s.coefficient_method;
-      source.grid = w.view->grid;
-      source.summary = w.view->summary;
-      source.generated = generated;
-      w.protocol = BuildProtocolLines(source);
-    } else {
-      w.messages.push_back("Vstupním parametrům neodpovídá žádná kombinace pružin.");
-    }
-  } catch (const KerundaError& e) {
-    w.error = e.what();
-  }
-  w.passes = context.passes;
-  return w;
-}
-
 std::tm LocalTm(std::time_t when) {
   std::tm tm{};
   localtime_r(&when, &tm);
   return tm;
 }
 
-std::string EpochStamp() { return ProtocolTimestamp(LocalTm(std::atoll(kEpoch))); }
+std::tm EpochTime() { return LocalTm(std::atoll(kEpoch)); }
+
+// What a fresh window does after Open `path`, picking `item` and Calculate,
+// driven through the command core under the C locale, with the protocol
+// that Export would write at the fixed epoch.
+struct CoreSteps {
+  TCommandCore core{'.'};
+  BatchRun run;
+  std::vector<std::string> messages;  // texts of the message boxes, in order
+
+  const TSuspensionDesign& s() const { return core.Design(); }
+  const TResultsView& view() const { return *core.Results(); }
+};
+
+std::unique_ptr<CoreSteps> DoCoreSteps(const fs::path& path, int item) {
+  auto steps = std::make_unique<CoreSteps>();
+  steps->run = RunBatch(steps->core, path.string(), item, EpochTime());
+  for (const TMessage& m : steps->run.outcome.messages)
+    if (!m.error) steps->messages.push_back(m.text);
+  return steps;
+}
+
+std::string EpochStamp() { return ProtocolTimestamp(EpochTime()); }
 
 std::string Utf8Text(const std::vector<std::string>& lines) {
   std::string text;
@@ -222,10 +205,12 @@ TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
   const fs::path params = ParamFile(DefaultParameterLines());
   for (const auto& [name, item] : kCoefficients) {
     SCOPED_TRACE(name);
-    const WindowSteps window = DoWindowSteps(params, item, EpochStamp());
-    ASSERT_TRUE(window.found);
-    ASSERT_EQ(window.protocol.size(), 64u);
-    const std::string bytes = ProtocolBytes(window.protocol);
+    const auto window = DoCoreSteps(params, item);
+    ASSERT_TRUE(window->run.outcome.ok());
+    ASSERT_EQ(window->run.protocol.size(), 64u);
+    const std::string bytes = ProtocolBytes(window->run.protocol);
+    // The same bytes as the golden protocol of this choice.
+    EXPECT_EQ(bytes, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / ("protokol-" + name + ".txt")));
     const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
 
     const ToolRun file_run = Run({"--coef", name, "-o", File("p.txt").string(), params.string()}, env);
@@ -239,11 +224,12 @@ TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
 
     const ToolRun text_run = Run({"--coef", name, params.string()}, env);
     EXPECT_EQ(text_run.exit_code, 0) << text_run.err;
-    EXPECT_EQ(text_run.out, Utf8Text(window.protocol));
+    EXPECT_EQ(text_run.out, Utf8Text(window->run.protocol));
 
-    // The changed secondary diameter, as Memo1 shows it, and nothing else.
-    EXPECT_EQ(text_run.err, Utf8Text(window.view->memo));
-    EXPECT_FALSE(window.view->memo.empty());
+    // The changed secondary diameter, as the message strip shows it, and
+    // nothing else.
+    EXPECT_EQ(text_run.err, Utf8Text(window->view().memo));
+    EXPECT_FALSE(window->view().memo.empty());
   }
 }
 
@@ -259,9 +245,10 @@ TEST_F(CliTest, ProtocolDateComesFromTheLocalClock) {
   EXPECT_TRUE(lines[2] == "vygenerován " + before || lines[2] == "vygenerován " + after) << lines[2];
 
   // Apart from line 3 the bytes are those of the window's Export.
-  WindowSteps window = DoWindowSteps(params, -1, "");
-  window.protocol[2] = lines[2];
-  EXPECT_EQ(ReadBytes(File("p.txt")), ProtocolBytes(window.protocol));
+  const auto window = DoCoreSteps(params, -1);
+  std::vector<std::string> protocol = window->run.protocol;
+  protocol[2] = lines[2];
+  EXPECT_EQ(ReadBytes(File("p.txt")), ProtocolBytes(protocol));
 }
 
 TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
@@ -321,21 +308,23 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
   // Every field to the last bit, and all the texts the window would show.
   for (const auto& [name, item] : kCoefficients) {
     SCOPED_TRACE(name);
-    const WindowSteps window = DoWindowSteps(params, item, EpochStamp());
+    const auto window = DoCoreSteps(params, item);
     const Json j = RunJson({"--coef", name, params.string()}, 0, env);
-    const Json expected = StateJson(window.s);
+    EXPECT_EQ(j["format"], 2);
+    const Json expected = StateJson(window->s());
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
-    EXPECT_EQ(j["passes"], window.passes);
-    EXPECT_EQ(j["grid"], Json(window.view->grid));
-    ASSERT_EQ(j["summary"].size(), kSummaryControls.size());
-    for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
-      EXPECT_EQ(j["summary"][std::string(kSummaryControls[i])], window.view->summary[i]);
-    EXPECT_EQ(j["red"], Json({{"Edit1", window.view->edit1_red},
-                              {"Edit10", window.view->edit10_red},
-                              {"Edit9", window.view->edit9_red}}));
-    EXPECT_EQ(j["memo"], Json(window.view->memo));
-    EXPECT_EQ(j["params"], Json(window.view->lines));
-    EXPECT_EQ(j["protocol"], Json(window.protocol));
+    EXPECT_EQ(j["passes"], window->core.Counters().passes);
+    const TResultsView& view = window->view();
+    EXPECT_EQ(j["grid"], Json(view.grid));
+    ASSERT_EQ(j["summary"].size(), kSummaryKeys.size());
+    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+      EXPECT_EQ(j["summary"][std::string(kSummaryKeys[i])], view.summary[i]);
+    EXPECT_EQ(j["red"], Json({{"max_buffer_displacement", view.red.max_buffer_displacement},
+                              {"f_empty", view.red.f_empty},
+                              {"f_loaded", view.red.f_loaded}}));
+    EXPECT_EQ(j["memo"], Json(view.memo));
+    EXPECT_EQ(j["params"], Json(view.lines));
+    EXPECT_EQ(j["protocol"], Json(window->run.protocol));
   }
 
   // No field of the records is left out: one key per field.
@@ -361,18 +350,18 @@ TEST_F(CliTest, JsonAfterAFailureHoldsTheStateAsLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path params = ParamFile(c.lines);
-    const WindowSteps window = DoWindowSteps(params, 3, "");
+    const auto window = DoCoreSteps(params, 3);
     const Json j = RunJson({"--coef", "uic", params.string()}, c.exit_code);
     EXPECT_EQ(j["ok"], false);
     for (const char* key : {"grid", "summary", "red", "memo", "protocol"}) EXPECT_TRUE(j[key].is_null()) << key;
     EXPECT_EQ(j["params"], Json(c.lines));
-    EXPECT_EQ(j["passes"], window.passes);
-    EXPECT_EQ(j["messages"], Json(window.messages));
-    if (window.error.empty())
+    EXPECT_EQ(j["passes"], window->core.Counters().passes);
+    EXPECT_EQ(j["messages"], Json(window->messages));
+    if (window->run.outcome.error.empty())
       EXPECT_TRUE(j["error"].is_null());
     else
-      EXPECT_EQ(j["error"], window.error);
-    const Json expected = StateJson(window.s);
+      EXPECT_EQ(j["error"], window->run.outcome.error);
+    const Json expected = StateJson(window->s());
     for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
   }
 }
@@ -391,7 +380,7 @@ TEST_F(CliTest, EachExitCodeFromARealInput) {
   } cases[] = {
       {"defaults", DefaultParameterLines(), 0, "", {}},
       {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1, "",
-       {kNoFittingPairText, kNoCombinationText}},
+       {text::kNoFittingPair, text::kNoCombination}},
       {"letter in a value", DefaultsWith(1, "sezeni=7x8"), 2, "'7x8' is not a valid floating point value", {}},
       {"fraction in an integer row", DefaultsWith(11, "prim_d=229.5"), 2,
        "'229.5' is not a valid integer value", {}},
@@ -464,7 +453,7 @@ TEST_F(CliTest, HelpAndVersionOnStandardOutput) {
 TEST_F(CliTest, ProtocolNameGetsTxtAndFailuresAreReported) {
   const fs::path params = ParamFile(DefaultParameterLines());
   const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
-  const std::string bytes = ProtocolBytes(DoWindowSteps(params, -1, EpochStamp()).protocol);
+  const std::string bytes = ProtocolBytes(DoCoreSteps(params, -1)->run.protocol);
 
   // Export forces ".txt", as Save does.
   ASSERT_EQ(Run({"-o", File("vysledek.dat").string(), params.string()}, env).exit_code, 0);
@@ -526,7 +515,7 @@ TEST_F(CliTest, FirstCalculateUsesTheRegionalDecimalSeparator) {
     if (c.exit_code == 0) {
       EXPECT_EQ(j["state"]["max_v"].get<double>(), 160.5);
       // The results use the full stop whatever the regional setting.
-      EXPECT_EQ(j["summary"]["Edit5"].get<std::string>().find(','), std::string::npos);
+      EXPECT_EQ(j["summary"]["k_ratio"].get<std::string>().find(','), std::string::npos);
       // The date in the regional format too.
       setenv("LC_ALL", c.locale, 1);
       const std::string stamp = EpochStamp();

@@ -7,6 +7,7 @@
 
 #include "messages/errors.h"
 #include "calc/numbers.h"
+#include "params/methods.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -14,8 +15,6 @@ namespace {
 
 class ReadInputsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
 
   // The table with one row's value replaced (row is 1-based).
   static std::vector<std::string> WithValue(int row, const std::string& value) {
@@ -38,9 +37,9 @@ class ReadInputsTest : public ::testing::Test {
   }
 
   static std::string ErrorOf(const std::vector<std::string>& lines, TSuspensionDesign& s,
-                             int item = -1) {
+                             int item = -1, char separator = '.') {
     try {
-      ReadInputs(lines, item, s);
+      ReadInputs(lines, item, separator, s);
     } catch (const KerundaError& e) {
       return e.what();
     }
@@ -56,8 +55,9 @@ TEST(ParameterTable, DefaultLinesAndCells) {
       "sek_l1=300",      "prim_d=229",      "sek_d=250",
       "naprav=2",        "m_h2o=400"};
   EXPECT_EQ(DefaultParameterLines(), expected);
-  EXPECT_EQ(CoefficientItems(),
-            (std::vector<std::string>{"žádný", "podle Wahla", "podle Sopwitha", "podle UIC"}));
+  std::vector<std::string> items;
+  for (const TMethodInfo& m : kMethods) items.push_back(m.item);
+  EXPECT_EQ(items, (std::vector<std::string>{"žádný", "podle Wahla", "podle Sopwitha", "podle UIC"}));
 }
 
 TEST(ParameterTable, KeyAndValueCellsSplitAtTheFirstEqualsSign) {
@@ -82,7 +82,7 @@ TEST(ParameterTable, KeyAndValueCellsSplitAtTheFirstEqualsSign) {
 
 TEST_F(ReadInputsTest, DefaultsGiveTheDesignInputsAndConstants) {
   TSuspensionDesign s;
-  ReadInputs(DefaultParameterLines(), -1, s);
+  ReadInputs(DefaultParameterLines(), -1, '.', s);
   EXPECT_EQ(s.sezeni, 78);
   EXPECT_EQ(s.stani, 62);
   EXPECT_EQ(s.m_prazdna_skrin_bez_sek, 14000);
@@ -125,17 +125,15 @@ TEST_F(ReadInputsTest, ConversionOfSingleCells) {
       {4, "x", '.', "'x' is not a valid floating point value"},
   };
   for (const Case& c : cases) {
-    SetDecimalSeparator(c.separator);
     TSuspensionDesign s;
-    EXPECT_EQ(ErrorOf(WithValue(c.row, c.value), s), c.error.empty() ? "(no error)" : c.error)
+    EXPECT_EQ(ErrorOf(WithValue(c.row, c.value), s, -1, c.separator),
+              c.error.empty() ? "(no error)" : c.error)
         << "row " << c.row << " value '" << c.value << "' separator " << c.separator;
   }
-  SetDecimalSeparator('.');
   TSuspensionDesign s;
-  ReadInputs(WithValue(6, "160.5"), -1, s);
+  ReadInputs(WithValue(6, "160.5"), -1, '.', s);
   EXPECT_EQ(s.max_v, 160.5);
-  SetDecimalSeparator(',');
-  ReadInputs(WithValue(6, "160,5"), -1, s);
+  ReadInputs(WithValue(6, "160,5"), -1, ',', s);
   EXPECT_EQ(s.max_v, 160.5);
 }
 
@@ -144,7 +142,7 @@ TEST_F(ReadInputsTest, RowsAreTakenByPositionNotByKey) {
   std::swap(lines[10], lines[11]);  // "sek_d=250" now in row 11
   lines[0] = "78";                   // no key at all
   TSuspensionDesign s;
-  ReadInputs(lines, -1, s);
+  ReadInputs(lines, -1, '.', s);
   EXPECT_EQ(s.prim_d, 250);
   EXPECT_EQ(s.sek_d, 229);
   EXPECT_EQ(s.sezeni, 78);
@@ -196,28 +194,28 @@ TEST_F(ReadInputsTest, LinesBeyondTheFourteenthAreNotRead) {
   lines.push_back("garbage");
   lines.push_back("m_h2o=abc");
   TSuspensionDesign s;
-  ReadInputs(lines, -1, s);
+  ReadInputs(lines, -1, '.', s);
   EXPECT_EQ(s.m_h2o, 400);
 }
 
 TEST_F(ReadInputsTest, CoefficientFollowsTheSelectedItemOnly) {
   TSuspensionDesign s;
-  ReadInputs(DefaultParameterLines(), -1, s);
+  ReadInputs(DefaultParameterLines(), -1, '.', s);
   EXPECT_EQ(s.coefficient_method, cmNone);
-  ReadInputs(DefaultParameterLines(), 3, s);
+  ReadInputs(DefaultParameterLines(), 3, '.', s);
   EXPECT_EQ(s.coefficient_method, cmUIC);
-  ReadInputs(DefaultParameterLines(), 3, s);
+  ReadInputs(DefaultParameterLines(), 3, '.', s);
   EXPECT_EQ(s.coefficient_method, cmUIC);
   // Free text typed into the drop-down selects no item.
-  ReadInputs(DefaultParameterLines(), -1, s);
+  ReadInputs(DefaultParameterLines(), -1, '.', s);
   EXPECT_EQ(s.coefficient_method, cmUIC);
-  ReadInputs(DefaultParameterLines(), 4, s);
+  ReadInputs(DefaultParameterLines(), 4, '.', s);
   EXPECT_EQ(s.coefficient_method, cmUIC);
-  ReadInputs(DefaultParameterLines(), 1, s);
+  ReadInputs(DefaultParameterLines(), 1, '.', s);
   EXPECT_EQ(s.coefficient_method, cmWahl);
-  ReadInputs(DefaultParameterLines(), 2, s);
+  ReadInputs(DefaultParameterLines(), 2, '.', s);
   EXPECT_EQ(s.coefficient_method, cmSopwith);
-  ReadInputs(DefaultParameterLines(), 0, s);
+  ReadInputs(DefaultParameterLines(), 0, '.', s);
   EXPECT_EQ(s.coefficient_method, cmNone);
 }
 

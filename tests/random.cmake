@@ -1,7 +1,6 @@
-# Random cars through the batch calculator's code path. ctest runs a short
-# series; scripts/test.sh runs the long one.
-if(TARGET kerunda_batch)
-  add_executable(random_designs random_designs.cpp)
-  target_link_libraries(random_designs PRIVATE kerunda_batch Kerunda::report Kerunda::params Kerunda::calc)
-  add_test(NAME random_designs_short COMMAND random_designs 300 7)
-endif()
+# Random cars through the command core. ctest runs a short series;
+# scripts/test.sh runs the long one on all cores.
+add_executable(random_designs random_designs.cpp)
+target_link_libraries(random_designs PRIVATE Kerunda::core kerunda_warnings)
+add_test(NAME random_designs_short COMMAND random_designs 300 7)
+set_tests_properties(random_designs_short PROPERTIES TIMEOUT ${KERUNDA_TEST_TIMEOUT})

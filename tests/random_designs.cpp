@@ -1,33 +1,34 @@
-// Random cars through the batch calculator's code path: N parameter sets
-// from a seed, each written as a parameter file and run as Open, Calculate
-// and Export would. Reports how many succeed, find no spring combination or
-// end in an error, and the slowest case.
+// Random cars through the command core, as the batch calculator runs them:
+// N parameter sets from a seed, each opened from its file bytes, calculated
+// in a fresh core and exported to protocol lines. The cars are drawn one
+// after another from the seed (so a seed always gives the same cars) and
+// then calculated on all cores. Reports how many succeed, find no spring
+// combination or end in an error, and the slowest case.
 //
-//   random_designs [N] [SEED]
+//   random_designs [N] [SEED] [THREADS]
 //
 // Exits non-zero when a run ends in anything but those three outcomes (an
-// exception of another kind, an empty error text, a protocol that is not
-// 64 lines).
+// exception that is not one of the program's own errors, an empty error
+// text, a protocol that is not 64 lines), or when a calculated design breaks
+// a rule the calculation promises: the stiffness ratio within [2, 2.5], the
+// radial clearance of each stage at least 4 mm, the two stresses of a pair
+// within 1 MPa, every coil gap a8 above 0.
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include "cli/batch.h"
-#include "calc/numbers.h"
-#include "params/table.h"
-#include "textio/files.h"
-#include "textio/ioerrors.h"
+#include "core/commands.h"
+#include "messages/errors.h"
 #include "textio/textlines.h"
-#include "textio/codepage.h"
 
 using namespace kerunda;
 
@@ -64,17 +65,78 @@ Car RandomCar(std::mt19937_64& rng) {
   return car;
 }
 
+// What one car came to.
+struct Result {
+  TOutcomeKind kind = TOutcomeKind::Error;
+  std::string error;
+  std::vector<std::string> broken;  // rules a calculated design breaks, or other faults
+  int passes = 0;
+  double seconds = 0;
+};
+
+std::vector<std::string> BrokenRules(const TSuspensionDesign& s) {
+  std::vector<std::string> broken;
+  if (!(s.k_ratio >= 2.0 && s.k_ratio <= 2.5)) broken.push_back("ratio outside [2, 2.5]");
+  // The clearance is rounded to a double from its millimetre arithmetic, so
+  // 4 mm may land a hair below 0.004.
+  if (!(s.sek_vule >= 0.004 - 1e-15)) broken.push_back("secondary clearance below 4 mm");
+  if (!(s.prim_vule >= 0.004 - 1e-15)) broken.push_back("primary clearance below 4 mm");
+  if (!(std::fabs(s.sek_outer.tau8 - s.sek_inner.tau8) < 1e6))
+    broken.push_back("secondary stresses more than 1 MPa apart");
+  if (!(std::fabs(s.prim_outer.tau8 - s.prim_inner.tau8) < 1e6))
+    broken.push_back("primary stresses more than 1 MPa apart");
+  for (const TSpringInfo& spring : kSprings)
+    if (!((s.*spring.member).a8 > 0)) broken.push_back(std::string(spring.key) + " a8 not above 0");
+  return broken;
+}
+
+Result RunCar(const Car& car, const std::tm& generated) {
+  Result result;
+  // Every run is the first Calculate of a fresh program under the C locale.
+  TCommandCore core('.');
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    core.OpenBytes(JoinTextLines(car.lines));
+    core.SetCoefficientItem(car.item);
+    const TOutcome outcome = core.Calculate();
+    result.kind = outcome.kind;
+    result.error = outcome.error;
+    if (outcome.kind == TOutcomeKind::Ok) {
+      const std::vector<std::string> protocol = core.ProtocolLines(generated);
+      if (protocol.size() != 64)
+        result.broken.push_back("protocol of " + std::to_string(protocol.size()) + " lines");
+      const std::vector<std::string> broken = BrokenRules(core.Design());
+      result.broken.insert(result.broken.end(), broken.begin(), broken.end());
+    } else if (outcome.kind == TOutcomeKind::Error && outcome.error.empty()) {
+      result.broken.push_back("an error without a text");
+    }
+  } catch (const KerundaError& e) {
+    // The commands report the program's own errors as outcomes; one that
+    // escapes is a fault.
+    result.broken.push_back(std::string("error escaped the command: ") + e.what());
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.passes = core.Counters().passes;
+  return result;
+}
+
+void PrintCar(const Car& car) {
+  std::printf("      item %d:", car.item);
+  for (const auto& line : car.lines) std::printf(" %s", line.c_str());
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const long n = argc > 1 ? std::atol(argv[1]) : 1000;
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3]))
+                                    : std::max(1u, std::thread::hardware_concurrency());
   std::mt19937_64 rng(seed);
-
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("kerunda-random-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "car.txt").string();
+  std::vector<Car> cars;
+  cars.reserve(static_cast<std::size_t>(std::max(0L, n)));
+  for (long i = 0; i < n; ++i) cars.push_back(RandomCar(rng));
 
   std::tm generated{};
   generated.tm_year = 126;
@@ -82,75 +144,55 @@ int main(int argc, char** argv) {
   generated.tm_mday = 22;
   generated.tm_hour = 12;
 
-  long calculated = 0, no_pair = 0, failed = 0, faults = 0;
-  std::map<std::string, long> errors;
-  std::map<std::string, Car> first_case;  // the first car of each error text
-  double slowest = 0;
-  Car slowest_car;
-  int slowest_passes = 0;
-  long total_passes = 0;
+  // Any other exception escapes its thread and ends the run: a fault.
+  std::vector<Result> results(cars.size());
+  std::atomic<std::size_t> next{0};
+  const auto started = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+      pool.emplace_back([&] {
+        for (std::size_t i = next++; i < cars.size(); i = next++) results[i] = RunCar(cars[i], generated);
+      });
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  for (long i = 0; i < n; ++i) {
-    const Car car = RandomCar(rng);
-    {
-      std::ofstream out(file, std::ios::binary | std::ios::trunc);
-      out << JoinTextLines(car.lines);
-    }
-    // Every run is the first Calculate of a fresh program.
-    SetDecimalSeparator('.');
-    TSuspensionDesign s{};
-    const auto start = std::chrono::steady_clock::now();
-    BatchRun run;
-    try {
-      run = RunBatch(file, car.item, generated, s);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "case %ld: unexpected exception: %s\n", i, e.what());
-      ++faults;
-      continue;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds > slowest) {
-      slowest = seconds;
-      slowest_car = car;
-      slowest_passes = run.passes;
-    }
-    total_passes += run.passes;
-    switch (run.outcome) {
-      case BatchOutcome::Calculated:
-        ++calculated;
-        if (run.protocol.size() != 64) {
-          std::fprintf(stderr, "case %ld: protocol of %zu lines\n", i, run.protocol.size());
-          ++faults;
-        }
-        break;
-      case BatchOutcome::NoFittingPair:
-        ++no_pair;
-        break;
-      case BatchOutcome::Failed:
+  long calculated = 0, no_pair = 0, failed = 0, faults = 0, total_passes = 0;
+  std::map<std::string, long> errors;
+  std::map<std::string, std::size_t> first_case;  // the first car of each error text
+  std::size_t slowest = 0;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Result& r = results[i];
+    total_passes += r.passes;
+    if (r.seconds > results[slowest].seconds) slowest = i;
+    switch (r.kind) {
+      case TOutcomeKind::Ok: ++calculated; break;
+      case TOutcomeKind::NoCombination: ++no_pair; break;
+      case TOutcomeKind::Error:
         ++failed;
-        if (++errors[run.error] == 1) first_case[run.error] = car;
-        if (run.error.empty()) ++faults;
+        if (++errors[r.error] == 1) first_case[r.error] = i;
         break;
+    }
+    if (!r.broken.empty()) {
+      ++faults;
+      for (const std::string& what : r.broken) std::fprintf(stderr, "case %zu: %s\n", i, what.c_str());
     }
   }
-  std::filesystem::remove_all(folder);
 
-  std::printf("random designs: %ld (seed %llu)\n", n, seed);
+  std::printf("random designs: %ld (seed %llu) on %u threads in %.1f s\n", n, seed, threads, wall);
   std::printf("  calculated:           %ld\n", calculated);
   std::printf("  no spring combination: %ld\n", no_pair);
   std::printf("  ended in an error:    %ld\n", failed);
   for (const auto& [text, count] : errors) {
-    std::printf("    %6ld  %s, first with item %d:", count, text.c_str(), first_case[text].item);
-    for (const auto& line : first_case[text].lines) std::printf(" %s", line.c_str());
-    std::printf("\n");
+    std::printf("    %6ld  %s, first:\n", count, text.c_str());
+    PrintCar(cars[first_case[text]]);
   }
   std::printf("  passes in all:        %ld\n", total_passes);
-  std::printf("  slowest case:         %.1f ms, %d passes, coefficient item %d\n", slowest * 1000,
-              slowest_passes, slowest_car.item);
-  for (const auto& line : slowest_car.lines) std::printf("    %s\n", line.c_str());
-  if (faults != 0) {
-    std::printf("%ld passed, %ld failed\n", n - faults, faults);
-    return 1;
+  if (!results.empty()) {
+    std::printf("  slowest case:         %.1f ms, %d passes\n", results[slowest].seconds * 1000,
+                results[slowest].passes);
+    PrintCar(cars[slowest]);
   }
-  return 0;
+  std::printf("%ld passed, %ld failed\n", n - faults, faults);
+  return faults == 0 ? 0 : 1;
 }

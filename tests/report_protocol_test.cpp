@@ -23,9 +23,8 @@ namespace {
 class ProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDecimalSeparator('.');
     TSuspensionDesign s;
-    ReadInputs(DefaultParameterLines(), -1, s);
+    ReadInputs(DefaultParameterLines(), -1, '.', s);
     CalcContext context;
     ASSERT_TRUE(CalculateSuspension(s, context));
     const TResultsView view = ShowResults(s, DefaultParameterLines());

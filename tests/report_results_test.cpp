@@ -24,7 +24,7 @@ const std::string kSecondaryChanged =
 // One Calculate on a table: inputs read, suspension designed.
 TSuspensionDesign Calculated(const std::vector<std::string>& lines) {
   TSuspensionDesign s;
-  ReadInputs(lines, -1, s);
+  ReadInputs(lines, -1, '.', s);
   CalcContext context;
   EXPECT_TRUE(CalculateSuspension(s, context));
   return s;
@@ -44,7 +44,7 @@ TSuspensionDesign Kept() {
 
 class ShowResultsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
+  void SetUp() override {}
 };
 
 TEST_F(ShowResultsTest, DefaultDesign) {
@@ -72,14 +72,14 @@ TEST_F(ShowResultsTest, DefaultDesign) {
         EXPECT_FALSE(v.grid[row][c].empty()) << row << "," << c;
       }
   }
-  EXPECT_EQ(v.Summary("Edit5"), "2.432");
-  EXPECT_EQ(v.Summary("Edit6"), "269863");
-  EXPECT_EQ(v.Summary("Edit1"), "0.077");
-  EXPECT_EQ(v.Summary("Edit9"), "0.979");
-  EXPECT_EQ(v.Summary("Edit10"), "1.168");
-  EXPECT_TRUE(v.edit1_red);
-  EXPECT_TRUE(v.edit9_red);
-  EXPECT_FALSE(v.edit10_red);
+  EXPECT_EQ(v.Summary("k_ratio"), "2.432");
+  EXPECT_EQ(v.Summary("sek_k_duplex"), "269863");
+  EXPECT_EQ(v.Summary("max_buffer_displacement"), "0.077");
+  EXPECT_EQ(v.Summary("f_loaded"), "0.979");
+  EXPECT_EQ(v.Summary("f_empty"), "1.168");
+  EXPECT_TRUE(v.red.max_buffer_displacement);
+  EXPECT_TRUE(v.red.f_loaded);
+  EXPECT_FALSE(v.red.f_empty);
 
   // The secondary diameter came down from 250 mm: reported and written back.
   ASSERT_EQ(v.memo.size(), 1u);
@@ -142,16 +142,16 @@ TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
     TSuspensionDesign s = Kept();
     s.f_empty = c.value;
     TResultsView v = ShowResults(s, DefaultParameterLines());
-    EXPECT_EQ(v.Summary("Edit10"), c.text) << c.value;
-    EXPECT_EQ(v.edit10_red, c.red) << c.value;
-    EXPECT_FALSE(v.edit9_red) << c.value;
+    EXPECT_EQ(v.Summary("f_empty"), c.text) << c.value;
+    EXPECT_EQ(v.red.f_empty, c.red) << c.value;
+    EXPECT_FALSE(v.red.f_loaded) << c.value;
 
     s = Kept();
     s.f_loaded = c.value;
     v = ShowResults(s, DefaultParameterLines());
-    EXPECT_EQ(v.Summary("Edit9"), c.text) << c.value;
-    EXPECT_EQ(v.edit9_red, c.red) << c.value;
-    EXPECT_FALSE(v.edit10_red) << c.value;
+    EXPECT_EQ(v.Summary("f_loaded"), c.text) << c.value;
+    EXPECT_EQ(v.red.f_loaded, c.red) << c.value;
+    EXPECT_FALSE(v.red.f_empty) << c.value;
   }
   const Case buffers[] = {{0.0704, "0.07", true}, {0.07, "0.07", false}, {0.069, "0.069", false},
                           {0.08, "0.08", true}};
@@ -159,8 +159,8 @@ TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
     TSuspensionDesign s = Kept();
     s.max_buffer_displacement = c.value;
     const TResultsView v = ShowResults(s, DefaultParameterLines());
-    EXPECT_EQ(v.Summary("Edit1"), c.text) << c.value;
-    EXPECT_EQ(v.edit1_red, c.red) << c.value;
+    EXPECT_EQ(v.Summary("max_buffer_displacement"), c.text) << c.value;
+    EXPECT_EQ(v.red.max_buffer_displacement, c.red) << c.value;
   }
 }
 
