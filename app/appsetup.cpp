@@ -1,8 +1,11 @@
 #include "app/appsetup.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
-
-#include "calc/numbers.h"
+#include <QTranslator>
 
 namespace kerunda {
 
@@ -19,7 +22,21 @@ void SetUpApplication() {
                              QStringList{QStringLiteral("DejaVu Sans Condensed"),
                                          QStringLiteral("Liberation Sans")});
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  SetDecimalSeparator(RegionalDecimalSeparator());
+
+  // The name the settings (recent files) are kept under, and the desktop
+  // entry that desktops match the window to, for its menu entry and icon.
+  QCoreApplication::setOrganizationName(QStringLiteral("Kerunda"));
+  QCoreApplication::setApplicationName(QStringLiteral("Kerunda"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.kerunda.Kerunda"));
+
+  // Qt's own texts (file, print and message dialogs) in the desktop's
+  // language; the program's own texts are Czech already.
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
 }
 
 QFont ArialFont() {

@@ -1,13 +1,13 @@
 #pragma once
 // What start-up sets for the whole process once the application object
-// exists: the font substitutes and the decimal separator.
+// exists: the font substitutes, the names and Qt's own translations.
 
 #include <QFont>
 
 namespace kerunda {
 
-// Font substitutes and the regional decimal separator. Call once, after the
-// QApplication is created (it sets the C locale from the environment).
+// Font substitutes, the application's names and Qt's translations. Call
+// once, after the QApplication is created.
 void SetUpApplication();
 
 // "Arial" 8 pt and the window font "MS Sans Serif" 8 pt, at their 96 dpi

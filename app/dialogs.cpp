@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "messages/messages.h"
 
 namespace kerunda {
 
@@ -34,6 +37,21 @@ void TQtDialogs::ShowMessage(const QString& text) {
 
 void TQtDialogs::ShowError(const QString& text) {
   ShowBox(parent_, QMessageBox::Critical, text);
+}
+
+TDialogs::Answer TQtDialogs::AskSaveChanges(const QString& question) {
+  QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
+                  QMessageBox::NoButton, parent_);
+  QPushButton* save = box.addButton(QString::fromUtf8(text::kAnswerSave), QMessageBox::AcceptRole);
+  QPushButton* discard =
+      box.addButton(QString::fromUtf8(text::kAnswerDiscard), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChanges;
+  if (box.clickedButton() == discard) return DiscardChanges;
+  return KeepEditing;
 }
 
 std::optional<TFileChoice> TQtDialogs::Execute(const TFileDialog& dialog) {

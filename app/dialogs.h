@@ -36,6 +36,9 @@ class TDialogs {
   virtual void ShowError(const QString& text) = 0;
   // Shows the dialog as it was left; nothing when the user cancels.
   virtual std::optional<TFileChoice> Execute(const TFileDialog& dialog) = 0;
+  // The question before closing a window with unsaved changes.
+  enum Answer { SaveChanges, DiscardChanges, KeepEditing };
+  virtual Answer AskSaveChanges(const QString& question) = 0;
 };
 
 class TQtDialogs : public TDialogs {
@@ -44,6 +47,7 @@ class TQtDialogs : public TDialogs {
   void ShowMessage(const QString& text) override;
   void ShowError(const QString& text) override;
   std::optional<TFileChoice> Execute(const TFileDialog& dialog) override;
+  Answer AskSaveChanges(const QString& question) override;
 
  private:
   QWidget* parent_;

@@ -14,15 +14,13 @@
 
 #include "app/appsetup.h"
 #include "app/controls.h"
-#include "messages/errors.h"
 #include "app/parametermodel.h"
-#include "report/protocol.h"
-#include "calc/suspension.h"
-#include "params/table.h"
+#include "calc/numbers.h"
+#include "core/clock.h"
+#include "messages/errors.h"
+#include "params/methods.h"
 #include "textio/files.h"
-#include "textio/ioerrors.h"
-#include "textio/textlines.h"
-#include "textio/codepage.h"
+#include "ui_form1.h"
 
 namespace kerunda {
 
@@ -41,12 +39,19 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
   return dialog;
 }
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
+std::tm LocalNow() { return LocalTimeOf(std::time(nullptr)); }
+
+// The summary's quantities and the edits that show them.
+struct SummaryEditName {
+  std::string_view key;
+  const char* edit;
+};
+constexpr SummaryEditName kSummaryEdits[] = {
+    {"k_ratio", "Edit5"},      {"sek_k_duplex", "Edit6"}, {"prim_k_duplex", "Edit12"},
+    {"sek_k_stage", "Edit8"},  {"prim_k_stage", "Edit13"}, {"k_result", "Edit7"},
+    {"f_loaded", "Edit9"},     {"f_empty", "Edit10"},     {"f_bogie", "Edit11"},
+    {"max_buffer_displacement", "Edit1"},
+};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -83,62 +88,85 @@ TForm1::TForm1(QWidget* parent)
       OpenDialog1(NewFileDialog(TFileDialog::Open)),
       SaveDialog1(NewFileDialog(TFileDialog::Save)),
       SaveDialog2(NewFileDialog(TFileDialog::Save)),
-      parameters_(new TParameterTableModel(this)),
+      ui_(std::make_unique<Ui::Form1>()),
+      core_(RegionalDecimalSeparator()),
+      parameters_(new TParameterTableModel(core_, this)),
       qt_dialogs_(std::make_unique<TQtDialogs>(this)),
       dialogs_(qt_dialogs_.get()),
       clock_(LocalNow) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Kerunda"));
+  ui_->setupUi(this);
   setFont(WindowFont());
   // The client area that a 866 x 728 window with a caption bar and sizeable
   // borders leaves; Memo1 runs along its bottom edge.
   resize(850, 689);
   move(295, 23);
-  CreateControls();
+  SetUpControls();
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(parameters_, &TParameterTableModel::Edited, this, &TForm1::ParametersChanged);
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::CreateControls() {
-  auto button = [this](const char* name, int left, int top, int width, int height,
-                       const char* caption, bool visible) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(QLatin1String(name));
-    b->setFont(ArialFont());
-    b->setGeometry(left, top, width, height);
-    b->setVisible(visible);
-    return b;
-  };
-  auto label = [this](const char* name, int left, int top, int width, int height,
-                      const char* caption, bool arial, bool visible) {
-    auto* l = new QLabel(QString::fromUtf8(caption), this);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (arial) l->setFont(ArialFont());
-    l->setGeometry(left, top, width, height);
-    // The labels size themselves to their caption like the originals did:
-    // the substitute fonts run a few pixels wider than the ones laid out.
+void TForm1::SetUpControls() {
+  Ui::Form1& f = *ui_;
+  Button1 = f.Button1;
+  StringGrid1 = f.StringGrid1;
+  Label68 = f.Label68;
+  Label69 = f.Label69;
+  Label70 = f.Label70;
+  Label71 = f.Label71;
+  Label72 = f.Label72;
+  Label73 = f.Label73;
+  Label74 = f.Label74;
+  Label75 = f.Label75;
+  Label76 = f.Label76;
+  Label77 = f.Label77;
+  Label78 = f.Label78;
+  Label79 = f.Label79;
+  Label80 = f.Label80;
+  Edit5 = f.Edit5;
+  Edit6 = f.Edit6;
+  Edit7 = f.Edit7;
+  Edit8 = f.Edit8;
+  Edit9 = f.Edit9;
+  Edit10 = f.Edit10;
+  Edit11 = f.Edit11;
+  Edit12 = f.Edit12;
+  Edit13 = f.Edit13;
+  Label81 = f.Label81;
+  Label82 = f.Label82;
+  Button2 = f.Button2;
+  ValueListEditor1 = f.ValueListEditor1;
+  Label50 = f.Label50;
+  Label1 = f.Label1;
+  ComboBox1 = f.ComboBox1;
+  Button3 = f.Button3;
+  Button4 = f.Button4;
+  Edit1 = f.Edit1;
+  Label2 = f.Label2;
+  Label3 = f.Label3;
+  Memo1 = f.Memo1;
+
+  // Every button and label speaks Arial but the coefficient's caption,
+  // which keeps the window font.
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setFont(ArialFont());
+  for (QLabel* l : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (l != Label1) l->setFont(ArialFont());
+    // The labels size themselves to their caption: the substitute fonts run
+    // a few pixels wider than the ones the form was laid out with.
     const int needed = l->fontMetrics().horizontalAdvance(l->text());
-    if (needed > width) l->resize(needed, height);
-    l->setVisible(visible);
-    return l;
-  };
-  auto edit = [this](const char* name, int left, int top, int width, int height) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(left, top, width, height);
-    e->setEnabled(false);
-    SetBackground(e, WindowColour());
-    ShowDisabledTextLegibly(e);
-    e->setVisible(false);
-    return e;
-  };
+    if (needed > l->width()) l->resize(needed, l->height());
+  }
+  for (const SummaryEditName& e : kSummaryEdits) {
+    QLineEdit* edit = SummaryEdit(e.key);
+    SetBackground(edit, WindowColour());
+    ShowDisabledTextLegibly(edit);
+  }
+
   auto grid_look = [](QTableView* view, int fixed_rows, int fixed_columns) {
     view->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     view->setItemDelegate(new TFixedCellDelegate(fixed_rows, fixed_columns, view));
@@ -153,11 +181,8 @@ void TForm1::CreateControls() {
     view->verticalHeader()->hide();
   };
 
-  Button1 = button("Button1", 240, 328, 65, 25, "Vypocet", true);
-
-  StringGrid1 = new QTableWidget(kGridRows, kGridColumns, this);
-  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-  StringGrid1->setGeometry(376, 24, 459, 549);
+  StringGrid1->setRowCount(kGridRows);
+  StringGrid1->setColumnCount(kGridColumns);
   grid_look(StringGrid1, 2, 1);
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -174,41 +199,8 @@ void TForm1::CreateControls() {
       StringGrid1->setItem(row, column, cell);
     }
   }
-  StringGrid1->setVisible(false);
 
-  Label68 = label("Label68", 304, 592, 144, 14, "tuhost jedne duplexni pruziny:", true, false);
-  Label69 = label("Label69", 8, 440, 249, 14, "pomer tuhosti primarniho a sekundarniho vypruzeni:",
-                  true, false);
-  Label70 = label("Label70", 288, 624, 161, 14, "tuhost jednoho stupne vypruzeni:", true, false);
-  Label71 = label("Label71", 128, 472, 131, 14, "vysledna tuhost vypruzeni:", true, false);
-  Label72 = label("Label72", 112, 536, 142, 14, "frekvence obsazeneho vozu:", true, false);
-  Label73 = label("Label73", 120, 504, 134, 14, "frekvence prázdneho vozu:", true, false);
-  Label74 = label("Label74", 152, 568, 102, 14, "frekvence podvozku:", true, false);
-  Label75 = label("Label75", 536, 592, 18, 14, "N/m", true, false);
-  Label76 = label("Label76", 344, 472, 18, 14, "N/m", true, false);
-  Label77 = label("Label77", 536, 624, 18, 14, "N/m", true, false);
-  Label78 = label("Label78", 344, 504, 13, 14, "Hz", true, false);
-  Label79 = label("Label79", 344, 536, 13, 14, "Hz", true, false);
-  Label80 = label("Label80", 344, 568, 13, 14, "Hz", true, false);
-  Edit5 = edit("Edit5", 264, 432, 73, 21);
-  Edit6 = edit("Edit6", 456, 584, 73, 21);
-  Edit7 = edit("Edit7", 264, 464, 73, 21);
-  Edit8 = edit("Edit8", 456, 616, 73, 21);
-  Edit9 = edit("Edit9", 264, 528, 73, 21);
-  Edit10 = edit("Edit10", 264, 499, 73, 21);
-  Edit11 = edit("Edit11", 264, 563, 73, 21);
-  Edit12 = edit("Edit12", 608, 587, 73, 21);
-  Edit13 = edit("Edit13", 608, 619, 73, 21);
-  Label81 = label("Label81", 688, 592, 18, 14, "N/m", true, false);
-  Label82 = label("Label82", 688, 624, 18, 14, "N/m", true, false);
-
-  Button2 = button("Button2", 48, 8, 65, 25, "Otevrit", true);
-
-  ValueListEditor1 = new QTableView(this);
-  ValueListEditor1->setObjectName(QStringLiteral("ValueListEditor1"));
-  ValueListEditor1->setGeometry(8, 48, 185, 289);
   grid_look(ValueListEditor1, 0, 1);
-  parameters_->SetLines(DefaultParameterLines());
   ValueListEditor1->setModel(parameters_);
   QHeaderView* titles = ValueListEditor1->horizontalHeader();
   titles->setFixedHeight(18 + kGridLine);
@@ -225,25 +217,9 @@ void TForm1::CreateControls() {
   ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
   ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
-  Label50 = label("Label50", 128, 344, 67, 14, "[kg; km/h; mm]", true, true);
-  Label1 = label("Label1", 208, 280, 115, 13, "bezpecnostni koeficient:", false, true);
+  for (const TMethodInfo& method : kMethods) ComboBox1->addItem(Q(method.item));
+  ComboBox1->ShowTextWithoutItem(Q(kMethods.front().item));
 
-  ComboBox1 = new TEditableComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(208, 296, 145, 21);
-  for (const std::string& item : CoefficientItems()) ComboBox1->addItem(Q(item));
-  ComboBox1->ShowTextWithoutItem(Q(CoefficientItems().front()));
-
-  Button3 = button("Button3", 120, 8, 65, 25, "Ulozit", true);
-  Button4 = button("Button4", 736, 584, 97, 33, "Export", false);
-
-  Edit1 = edit("Edit1", 264, 400, 73, 21);
-  Label2 = label("Label2", 80, 408, 177, 14, "maximalni vertikalni posun narazniku:", true, false);
-  Label3 = label("Label3", 344, 408, 8, 14, "m", true, false);
-
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(0, 656, 849, 33);
   Memo1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -252,13 +228,16 @@ void TForm1::CreateControls() {
     memo_palette.setColor(group, QPalette::Text, Qt::red);
   Memo1->setPalette(memo_palette);
 
-  const QWidget* tab_order[] = {Button1, StringGrid1, Edit5,   Edit6,            Edit7,
-                                Edit8,   Edit9,       Edit10,  Edit11,           Edit12,
-                                Edit13,  Button2,     ValueListEditor1, ComboBox1, Button3,
-                                Button4, Edit1,       Memo1};
-  for (std::size_t i = 1; i < std::size(tab_order); ++i)
-    setTabOrder(const_cast<QWidget*>(tab_order[i - 1]), const_cast<QWidget*>(tab_order[i]));
+  // The results area shows from the first successful Calculate on.
+  for (QWidget* w : ResultsArea()) w->setVisible(false);
   Button1->setFocus();
+}
+
+std::vector<QWidget*> TForm1::ResultsArea() const {
+  return {StringGrid1, Edit1,   Edit5,   Edit6,   Edit7,   Edit8,   Edit9,   Edit10,  Edit11,
+          Edit12,      Edit13,  Label2,  Label3,  Label68, Label69, Label70, Label71, Label72,
+          Label73,     Label74, Label75, Label76, Label77, Label78, Label79, Label80, Label81,
+          Label82,     Button4};
 }
 
 void TForm1::SetDialogs(TDialogs* dialogs) {
@@ -267,20 +246,31 @@ void TForm1::SetDialogs(TDialogs* dialogs) {
 
 void TForm1::SetClock(TClock clock) { clock_ = clock ? std::move(clock) : TClock(LocalNow); }
 
-const std::vector<std::string>& TForm1::ParameterLines() const { return parameters_->Lines(); }
+const std::vector<std::string>& TForm1::ParameterLines() const { return core_.Lines(); }
 
 void TForm1::SetParameterLines(std::vector<std::string> lines) {
-  parameters_->SetLines(std::move(lines));
+  core_.SetLines(std::move(lines));
+  parameters_->Reset();
+  emit ParametersChanged();
 }
 
 int TForm1::SelectedCoefficientItem() const { return ComboBox1->currentIndex(); }
 
-QLineEdit* TForm1::SummaryEdit(std::string_view name) const {
-  return findChild<QLineEdit*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                               Qt::FindDirectChildrenOnly);
+QLineEdit* TForm1::SummaryEdit(std::string_view key) const {
+  for (const SummaryEditName& e : kSummaryEdits)
+    if (e.key == key)
+      return findChild<QLineEdit*>(QLatin1String(e.edit), Qt::FindDirectChildrenOnly);
+  return nullptr;
 }
 
-void TForm1::ShowErrorBox(const std::string& text) { dialogs_->ShowError(Q(ErrorBoxText(text))); }
+void TForm1::ShowBoxes(const TOutcome& outcome) {
+  for (const TMessage& message : outcome.messages) {
+    if (message.error)
+      dialogs_->ShowError(Q(ErrorBoxText(message.text)));
+    else
+      dialogs_->ShowMessage(Q(message.text));
+  }
+}
 
 std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
   const std::optional<TFileChoice> choice = dialogs_->Execute(dialog);
@@ -293,87 +283,74 @@ std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
 }
 
 void TForm1::Button1Click() {
-  try {
-    TSuspensionDesign& design = Design();
-    ReadInputs(ParameterLines(), SelectedCoefficientItem(), design);
-    CalcContext context;
-    context.show_message = [this](const std::string& text) { dialogs_->ShowMessage(Q(text)); };
-    if (CalculateSuspension(design, context)) {
-      ShowResultsView(ShowResults(design, ParameterLines()));
-    } else {
-      dialogs_->ShowMessage(QString::fromUtf8(kNoCombinationText));
-    }
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+  const std::vector<std::string> before = core_.Lines();
+  core_.SetCoefficientItem(SelectedCoefficientItem());
+  const TOutcome outcome = core_.Calculate();
+  if (outcome.ok()) {
+    ShowResultsView(*core_.Results());
+    parameters_->Update(before);
+    if (core_.Lines() != before) emit ParametersChanged();
   }
+  ShowBoxes(outcome);
+  if (outcome.ok()) emit Calculated();
 }
 
 void TForm1::ShowResultsView(const TResultsView& view) {
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column)
       StringGrid1->item(row, column)->setText(Q(view.grid[row][column]));
-  for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
-    SummaryEdit(kSummaryControls[i])->setText(Q(view.summary[i]));
+  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+    SummaryEdit(kSummaryKeys[i])->setText(Q(view.summary[i]));
 
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           StringGrid1, Edit1,   Edit5,   Edit6,   Edit7,   Edit8,   Edit9,   Edit10,  Edit11,
-           Edit12,      Edit13,  Label2,  Label3,  Label68, Label69, Label70, Label71, Label72,
-           Label73,     Label74, Label75, Label76, Label77, Label78, Label79, Label80, Label81,
-           Label82,     Button4})
-    w->setVisible(true);
+  for (QWidget* w : ResultsArea()) w->setVisible(true);
 
   QStringList memo;
   for (const std::string& line : view.memo) memo << Q(line);
   Memo1->setPlainText(memo.join(QLatin1Char('\n')));
-  parameters_->UpdateLines(view.lines);
 
-  MarkRed(Edit1, view.edit1_red);
-  MarkRed(Edit10, view.edit10_red);
-  MarkRed(Edit9, view.edit9_red);
+  MarkRed(SummaryEdit("max_buffer_displacement"), view.red.max_buffer_displacement);
+  MarkRed(SummaryEdit("f_empty"), view.red.f_empty);
+  MarkRed(SummaryEdit("f_loaded"), view.red.f_loaded);
 }
 
 void TForm1::Button2Click() {
   const std::optional<QString> name = ExecuteDialog(OpenDialog1);
-  if (!name) return;
-  try {
-    parameters_->SetLines(SplitTextLines(ReadWholeFile(name->toStdString())));
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
-  }
+  if (name) OpenFile(*name);
 }
 
-void TForm1::Button3Click() {
-  const std::optional<QString> name = ExecuteDialog(SaveDialog1);
-  if (!name) return;
-  try {
-    ReplaceFileContents(ForceTxtExtension(name->toStdString()), JoinTextLines(ParameterLines()));
-  } catch (const FileWriteError& error) {
-    ShowErrorBox(SaveErrorText(error));
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+bool TForm1::OpenFile(const QString& file_name) {
+  const TOutcome outcome = core_.Open(file_name.toStdString());
+  if (outcome.ok()) {
+    parameters_->Reset();
+    emit ParametersChanged();
+    emit FileUsed(file_name);
   }
+  ShowBoxes(outcome);
+  return outcome.ok();
+}
+
+void TForm1::Button3Click() { SaveWithDialog(); }
+
+bool TForm1::SaveWithDialog() {
+  const std::optional<QString> name = ExecuteDialog(SaveDialog1);
+  if (!name) return false;
+  const TOutcome outcome = core_.Save(name->toStdString());
+  if (outcome.ok()) emit FileUsed(Q(ForceTxtExtension(name->toStdString())));
+  ShowBoxes(outcome);
+  return outcome.ok();
 }
 
 void TForm1::Button4Click() {
   const std::optional<QString> name = ExecuteDialog(SaveDialog2);
   if (!name) return;
+  TOutcome outcome;
   try {
-    ProtocolSource source;
-    source.lines = ParameterLines();
-    source.coefficient_method = Design().coefficient_method;
-    for (int row = 0; row < kGridRows; ++row)
-      for (int column = 0; column < kGridColumns; ++column)
-        source.grid[row][column] = StringGrid1->item(row, column)->text().toStdString();
-    for (std::size_t i = 0; i < kSummaryControls.size(); ++i)
-      source.summary[i] = SummaryEdit(kSummaryControls[i])->text().toStdString();
-    source.generated = ProtocolTimestamp(clock_());
-    const std::vector<std::string> lines = BuildProtocolLines(source);
-    ReplaceFileContents(ForceTxtExtension(name->toStdString()), ProtocolBytes(lines));
-  } catch (const FileWriteError& error) {
-    ShowErrorBox(ProtocolErrorText(error));
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+    outcome = core_.Export(name->toStdString(), clock_());
+  } catch (const KerundaError& error) {
+    // The clock could not be read: no protocol without its date.
+    outcome = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
   }
+  ShowBoxes(outcome);
 }
 
 }  // namespace kerunda

@@ -1,8 +1,9 @@
 #pragma once
-// The one window of the program: the parameter table and the coefficient
+// The main form of the program: the parameter table and the coefficient
 // choice, the four command buttons, the results grid with its summary panel
-// and the message strip. The commands pass texts between these controls and
-// the parameter, calculation and report code; they keep no rules of their own.
+// and the message strip. The controls' places come from form1.ui; the
+// commands are the command core's, and the form only moves texts between its
+// controls and the core and shows the boxes of each outcome in order.
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "core/commands.h"
 #include "report/results.h"
 
 class QLabel;
@@ -22,6 +24,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+
+namespace Ui {
+class Form1;
+}
 
 namespace kerunda {
 
@@ -32,7 +38,8 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // The local time of line 3 of the protocol.
+  // The local time of line 3 of the protocol. Throws KerundaError when the
+  // clock cannot be read as a local time.
   using TClock = std::function<std::tm()>;
 
   explicit TForm1(QWidget* parent = nullptr);
@@ -48,6 +55,18 @@ class TForm1 : public QWidget {
   void SetParameterLines(std::vector<std::string> lines);
   // The drop-down's selected item, -1 for none.
   int SelectedCoefficientItem() const;
+
+  // Open of a named file without the dialog (the recent files); true when
+  // the table was replaced.
+  bool OpenFile(const QString& file_name);
+  // Save through the dialog; true when the table was saved.
+  bool SaveWithDialog();
+  // The boxes and dialogs in use.
+  TDialogs& Dialogs() const { return *dialogs_; }
+
+  // The command core the form drives: the table, the design state and the
+  // last results.
+  const TCommandCore& Core() const { return core_; }
 
   // The controls, in the order the window declares them.
   QPushButton* Button1;
@@ -97,15 +116,28 @@ class TForm1 : public QWidget {
   void Button3Click();  // Save
   void Button4Click();  // Export
 
+ signals:
+  // After every successful Calculate: the core holds the new results.
+  void Calculated();
+  // The parameter table changed: edited, opened or written back.
+  void ParametersChanged();
+  // A file was opened or saved under this name.
+  void FileUsed(const QString& file_name);
+
  private:
-  void CreateControls();
+  void SetUpControls();
+  // The grid, the summary panel and Export: hidden until the first results.
+  std::vector<QWidget*> ResultsArea() const;
   void ShowResultsView(const TResultsView& view);
-  QLineEdit* SummaryEdit(std::string_view name) const;
-  void ShowErrorBox(const std::string& text);
+  QLineEdit* SummaryEdit(std::string_view key) const;
+  // The outcome's boxes, in the order the engineer meets them.
+  void ShowBoxes(const TOutcome& outcome);
   // Shows the dialog and keeps what the user confirmed; the name, or nothing
   // when the user cancelled.
   std::optional<QString> ExecuteDialog(TFileDialog& dialog);
 
+  std::unique_ptr<Ui::Form1> ui_;
+  TCommandCore core_;
   TParameterTableModel* parameters_;
   std::unique_ptr<TQtDialogs> qt_dialogs_;
   TDialogs* dialogs_;

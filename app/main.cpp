@@ -4,12 +4,12 @@
 #include <QApplication>
 
 #include "app/appsetup.h"
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   kerunda::SetUpApplication();
-  kerunda::TForm1 form;
-  form.show();
+  kerunda::TMainWindow window;
+  window.show();
   return application.exec();
 }

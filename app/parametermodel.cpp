@@ -1,32 +1,33 @@
 #include "app/parametermodel.h"
 
+#include "core/commands.h"
 #include "params/table.h"
 
 namespace kerunda {
 
-TParameterTableModel::TParameterTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+TParameterTableModel::TParameterTableModel(TCommandCore& core, QObject* parent)
+    : QAbstractTableModel(parent), core_(core) {}
 
-void TParameterTableModel::SetLines(std::vector<std::string> lines) {
+void TParameterTableModel::Reset() {
   beginResetModel();
-  lines_ = std::move(lines);
   endResetModel();
 }
 
-void TParameterTableModel::UpdateLines(const std::vector<std::string>& lines) {
-  if (lines.size() != lines_.size()) {
-    SetLines(lines);
+void TParameterTableModel::Update(const std::vector<std::string>& before) {
+  const std::vector<std::string>& lines = core_.Lines();
+  if (lines.size() != before.size()) {
+    Reset();
     return;
   }
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (lines_[row] == lines[row]) continue;
-    lines_[row] = lines[row];
+    if (before[row] == lines[row]) continue;
     const int r = static_cast<int>(row);
     emit dataChanged(index(r, 0), index(r, 1));
   }
 }
 
 int TParameterTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  return parent.isValid() ? 0 : static_cast<int>(core_.Lines().size());
 }
 
 int TParameterTableModel::columnCount(const QModelIndex& parent) const {
@@ -36,19 +37,20 @@ int TParameterTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TParameterTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  const std::string& line = lines_[static_cast<std::size_t>(index.row())];
+  const std::string& line = core_.Lines()[static_cast<std::size_t>(index.row())];
   return QString::fromStdString(index.column() == 0 ? LineKey(line) : LineValue(line));
 }
 
 bool TParameterTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
-  std::string& line = lines_[static_cast<std::size_t>(index.row())];
+  const std::size_t row = static_cast<std::size_t>(index.row());
   const std::string text = value.toString().toStdString();
   // Closing the editor unchanged must not touch the line: a line without "="
   // would otherwise gain one.
-  if (text == LineValue(line)) return true;
-  line = LineWithValue(line, text);
+  if (text == LineValue(core_.Lines()[row])) return true;
+  core_.SetValue(row, text);
   emit dataChanged(this->index(index.row(), 0), index);
+  emit Edited();
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The parameter table as the window shows it: one row per key=value line,
-// the key in column 0 (never editable) and the value in column 1. The lines
-// themselves are the data, because Open, Save, the protocol and the diameter
-// write-back all address them by position.
+// The parameter table as the window shows it: one row per key=value line of
+// the command core's table, the key in column 0 (never editable) and the
+// value in column 1. The lines themselves stay the core's, because Open,
+// Save, the protocol and the diameter write-back all address them by
+// position.
 
 #include <QAbstractTableModel>
 
@@ -11,18 +12,20 @@
 
 namespace kerunda {
 
+class TCommandCore;
+
 class TParameterTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit TParameterTableModel(QObject* parent = nullptr);
+  TParameterTableModel(TCommandCore& core, QObject* parent = nullptr);
 
-  const std::vector<std::string>& Lines() const { return lines_; }
-  // Replaces every line (Open): the view starts over.
-  void SetLines(std::vector<std::string> lines);
-  // Rewrites the lines in place where the count stays (the diameter
-  // write-back), so the user's current cell survives.
-  void UpdateLines(const std::vector<std::string>& lines);
+  // The core's lines were replaced (Open): the view starts over.
+  void Reset();
+  // The core's lines were rewritten from `before`: where the count stays
+  // (the diameter write-back) only the changed rows are redrawn, so the
+  // user's current cell survives.
+  void Update(const std::vector<std::string>& before);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -32,8 +35,12 @@ class TParameterTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+ signals:
+  // The engineer changed a value cell.
+  void Edited();
+
  private:
-  std::vector<std::string> lines_;
+  TCommandCore& core_;
 };
 
 }  // namespace kerunda

@@ -30,6 +30,10 @@ class ScriptedDialogs : public TDialogs {
   std::optional<TFileChoice> Execute(const TFileDialog&) override {
     return TFileChoice{file_name, 0};
   }
+  Answer AskSaveChanges(const QString& text) override {
+    boxes.push_back(text);
+    return DiscardChanges;
+  }
   QString file_name;
   QStringList boxes;
 };

@@ -20,7 +20,7 @@ void BM_CalculateSuspension(benchmark::State& state) {
   CalcContext last;
   for (auto _ : state) {
     TSuspensionDesign s{};
-    ReadInputs(lines, item, s);
+    ReadInputs(lines, item, '.', s);
     CalcContext context;
     benchmark::DoNotOptimize(CalculateSuspension(s, context));
     last = context;

@@ -87,7 +87,7 @@ void BM_ReadInputsMillionLines(benchmark::State& state) {
   const std::vector<std::string> lines = SplitTextLines(MillionLineFile());
   TSuspensionDesign s;
   for (auto _ : state) {
-    ReadInputs(lines, -1, s);
+    ReadInputs(lines, -1, '.', s);
     benchmark::DoNotOptimize(s.m_h2o);
   }
 }
@@ -95,7 +95,7 @@ BENCHMARK(BM_ReadInputsMillionLines)->Unit(benchmark::kMicrosecond);
 
 TSuspensionDesign DefaultDesign() {
   TSuspensionDesign s;
-  ReadInputs(DefaultParameterLines(), -1, s);
+  ReadInputs(DefaultParameterLines(), -1, '.', s);
   CalcContext context;
   CalculateSuspension(s, context);
   return s;

@@ -2,7 +2,7 @@
 # loop sees them: build/bench/bench_cli_run [RUNS]. Not run by ctest.
 if(TARGET kerunda-calc)
   add_executable(bench_cli_run cli_run.cpp)
-  target_link_libraries(bench_cli_run PRIVATE Kerunda::params)
+  target_link_libraries(bench_cli_run PRIVATE Kerunda::params Kerunda::textio)
   target_compile_definitions(bench_cli_run PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(bench_cli_run kerunda-calc)
 endif()

@@ -67,4 +67,11 @@ std::string SecondaryDiameterChanged(std::string_view typed, std::string_view no
       typed, kChangedTail, now, " mm.");
 }
 
+std::string AboutText(std::string_view version) {
+  return Join("Kerunda ", version,
+              "\n\nNávrh vertikálního vypružení osobního železničního vozu: "
+              "duplexní šroubové pružiny primárního a sekundárního stupně.\n\n"
+              "Licence: proprietární software, všechna práva vyhrazena.");
+}
+
 }  // namespace kerunda::text

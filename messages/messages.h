@@ -40,4 +40,28 @@ std::string IoError(int io_code);
 std::string PrimaryDiameterChanged(std::string_view typed, std::string_view now);
 std::string SecondaryDiameterChanged(std::string_view typed, std::string_view now);
 
+// The window's menus.
+inline constexpr const char* kMenuFile = "&Soubor";
+inline constexpr const char* kMenuOpen = "&Otevřít…";
+inline constexpr const char* kMenuSave = "&Uložit…";
+inline constexpr const char* kMenuExport = "&Export protokolu…";
+inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
+inline constexpr const char* kMenuQuit = "&Konec";
+inline constexpr const char* kMenuDesign = "&Návrh";
+inline constexpr const char* kMenuCalculate = "&Vypočítat";
+inline constexpr const char* kMenuHelp = "Nápo&věda";
+inline constexpr const char* kMenuAbout = "&O programu";
+
+// Closing with unsaved changes, and its three answers.
+inline constexpr const char* kSaveChangesQuestion = "Uložit změny parametrů?";
+inline constexpr const char* kAnswerSave = "Uložit";
+inline constexpr const char* kAnswerDiscard = "Neukládat";
+inline constexpr const char* kAnswerCancel = "Zrušit";
+
+// The box of Nápověda, O programu.
+std::string AboutText(std::string_view version);
+
+// The clock could not be read as a local time.
+inline constexpr const char* kClockNotConvertible = "Cannot convert the clock to local time";
+
 }  // namespace kerunda::text

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "messages/messages.h"
 #include "tests/app_support.h"
 #include "calc/suspension.h"
 #include "params/table.h"
@@ -31,8 +32,9 @@ class CalculateCommand : public FormTest {
  protected:
   Shown WhatIsShown() {
     Shown shown{GridTexts(), {}, {}, form->Memo1->toPlainText(), form->Button4->isVisible()};
-    for (std::string_view name : kSummaryControls) {
-      QLineEdit* edit = Edit(std::string(name).c_str());
+    for (const char* name :
+         {"Edit5", "Edit6", "Edit12", "Edit8", "Edit13", "Edit7", "Edit9", "Edit10", "Edit11", "Edit1"}) {
+      QLineEdit* edit = Edit(name);
       shown.summary.push_back(edit->text());
       shown.colours.push_back(edit->isVisible() ? BackgroundOf(edit) : QColor());
     }
@@ -181,32 +183,32 @@ TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResult
   form->ComboBox1->setCurrentIndex(cmUIC);
   Calculate();
   EXPECT_EQ(dialogs.boxes,
-            (std::vector<Box>{Message(kNoFittingPairText), Message(kNoCombination)}));
+            (std::vector<Box>{Message(text::kNoFittingPair), Message(kNoCombination)}));
   EXPECT_EQ(WhatIsShown(), before);
   EXPECT_TRUE(form->Button4->isVisible());
   EXPECT_EQ(form->ParameterLines(), lines);
   // The choice was taken over all the same; the protocol's line reads it.
-  EXPECT_EQ(Design().coefficient_method, cmUIC);
+  EXPECT_EQ(form->Core().Design().coefficient_method, cmUIC);
 }
 
 TEST_F(CalculateCommand, CoefficientFollowsTheSelectedItemAndCarriesOverWithoutOne) {
   form->ComboBox1->setCurrentIndex(cmWahl);
   Calculate();
-  EXPECT_EQ(Design().coefficient_method, cmWahl);
+  EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);
   EXPECT_NE(Cell(8, 1), "1");  // the Wahl coefficient is above one
 
   form->ComboBox1->lineEdit()->selectAll();
   QTest::keyClicks(form->ComboBox1->lineEdit(), "vlastni");
   ASSERT_EQ(form->SelectedCoefficientItem(), -1);
   Calculate();
-  EXPECT_EQ(Design().coefficient_method, cmWahl);
+  EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(CalculateCommand, SecondCalculateReadsWithTheFullStop) {
   // Whatever the regional separator, the first calculation switches to ".".
   Calculate();
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(form->Core().ConversionSeparator(), '.');
   SetValue(6, "160.5");
   Calculate();
   EXPECT_TRUE(dialogs.boxes.empty());

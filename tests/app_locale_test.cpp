@@ -15,14 +15,14 @@ namespace {
 using CzechRun = FormTest;
 
 TEST_F(CzechRun, FirstCalculateAcceptsTheCommaTheNextOneRejectsIt) {
-  ASSERT_EQ(DecimalSeparator(), ',') << "the test runs under LC_ALL=cs_CZ.UTF-8";
+  ASSERT_EQ(form->Core().ConversionSeparator(), ',') << "the test runs under LC_ALL=cs_CZ.UTF-8";
   SetValue(6, "160,5");
   Calculate();
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_TRUE(form->StringGrid1->isVisible());
   // Results are written with the full stop from the first calculation on.
   EXPECT_EQ(Cell(3, 1), "0.232");
-  EXPECT_EQ(DecimalSeparator(), '.');
+  EXPECT_EQ(form->Core().ConversionSeparator(), '.');
 
   Calculate();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'160,5' is not a valid floating point value.")});

@@ -82,6 +82,17 @@ class FakeDialogs : public TDialogs {
     return choice;
   }
 
+  Answer AskSaveChanges(const QString& question) override {
+    boxes.push_back({false, question});
+    if (save_answers.empty()) {
+      ADD_FAILURE() << "asked about unsaved changes without an answer ready";
+      return KeepEditing;
+    }
+    const Answer answer = save_answers.front();
+    save_answers.pop_front();
+    return answer;
+  }
+
   void Confirm(const std::string& file_name, int filter_index = 0) {
     answers.push_back(TFileChoice{QString::fromStdString(file_name), filter_index});
   }
@@ -90,14 +101,13 @@ class FakeDialogs : public TDialogs {
   std::vector<Box> boxes;
   std::vector<TFileDialog> shown;
   std::deque<std::optional<TFileChoice>> answers;
+  std::deque<Answer> save_answers;
 };
 
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Every test starts like a fresh run of the program.
-    Design() = TSuspensionDesign{};
-    SetDecimalSeparator(RegionalDecimalSeparator());
     form = std::make_unique<TForm1>();
     form->SetDialogs(&dialogs);
     form->show();

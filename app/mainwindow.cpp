@@ -1,0 +1,133 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
+#include "app/form1.h"
+#include "kerunda_version.h"
+#include "messages/messages.h"
+
+namespace kerunda {
+
+namespace {
+
+constexpr int kRecentFiles = 8;
+const char* const kRecentKey = "recentFiles";
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm1(this)) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setCentralWidget(form_);
+  setFont(form_->font());
+
+  file_menu_ = menuBar()->addMenu(Q(text::kMenuFile));
+  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), form_, &TForm1::Button2Click);
+  OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveAction = file_menu_->addAction(Q(text::kMenuSave), form_, &TForm1::Button3Click);
+  SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ExportAction = file_menu_->addAction(Q(text::kMenuExport), form_, &TForm1::Button4Click);
+  ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  ExportAction->setEnabled(false);
+  file_menu_->addSeparator();
+  recent_menu_ = file_menu_->addMenu(Q(text::kMenuRecent));
+  file_menu_->addSeparator();
+  QuitAction = file_menu_->addAction(Q(text::kMenuQuit), this, &QWidget::close);
+  QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
+  CalculateAction = design_menu_->addAction(Q(text::kMenuCalculate), form_, &TForm1::Button1Click);
+  CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
+
+  help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
+  AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
+
+  // The form keeps its 850 x 689 area below the menu bar.
+  resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
+  move(form_->pos());
+  form_->move(0, 0);
+
+  connect(form_, &TForm1::Calculated, this,
+          [this] { ExportAction->setEnabled(form_->Button4->isVisible()); });
+  connect(form_, &TForm1::ParametersChanged, this, [this] {
+    modified_ = true;
+    UpdateTitle();
+  });
+  connect(form_, &TForm1::FileUsed, this, [this](const QString& file_name) {
+    file_name_ = file_name;
+    modified_ = false;
+    RememberFile(file_name);
+    UpdateTitle();
+  });
+
+  recent_ = QSettings().value(QLatin1String(kRecentKey)).toStringList();
+  RebuildRecentMenu();
+  UpdateTitle();
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::UpdateTitle() {
+  QString title = QStringLiteral("Kerunda");
+  if (!file_name_.isEmpty()) title += QStringLiteral(" – ") + QFileInfo(file_name_).fileName();
+  if (modified_) title += QLatin1Char('*');
+  setWindowTitle(title);
+}
+
+void TMainWindow::RememberFile(const QString& file_name) {
+  const QString full = QFileInfo(file_name).absoluteFilePath();
+  recent_.removeAll(full);
+  recent_.prepend(full);
+  while (recent_.size() > kRecentFiles) recent_.removeLast();
+  QSettings().setValue(QLatin1String(kRecentKey), recent_);
+  RebuildRecentMenu();
+}
+
+void TMainWindow::ForgetFile(const QString& file_name) {
+  recent_.removeAll(file_name);
+  QSettings().setValue(QLatin1String(kRecentKey), recent_);
+  RebuildRecentMenu();
+}
+
+void TMainWindow::RebuildRecentMenu() {
+  recent_menu_->clear();
+  for (const QString& file : recent_)
+    recent_menu_->addAction(file, this, [this, file] { OpenRecent(file); });
+  recent_menu_->setEnabled(!recent_.isEmpty());
+}
+
+void TMainWindow::OpenRecent(const QString& file_name) {
+  // A file that is gone gives the usual open error and leaves the list.
+  if (!form_->OpenFile(file_name)) ForgetFile(file_name);
+}
+
+void TMainWindow::ShowAbout() {
+  form_->Dialogs().ShowMessage(Q(text::AboutText(KERUNDA_VERSION).c_str()));
+}
+
+bool TMainWindow::MayClose() {
+  if (!modified_) return true;
+  switch (form_->Dialogs().AskSaveChanges(Q(text::kSaveChangesQuestion))) {
+    case TDialogs::SaveChanges: return form_->SaveWithDialog();
+    case TDialogs::DiscardChanges: return true;
+    case TDialogs::KeepEditing: return false;
+  }
+  return false;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  if (MayClose())
+    event->accept();
+  else
+    event->ignore();
+}
+
+}  // namespace kerunda

@@ -1,0 +1,63 @@
+#pragma once
+// The program's window: a menu bar above the main form. The menu items run
+// exactly the form's commands; the form keeps its area and every control
+// where it is. The title names the file in work and marks unsaved changes.
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+namespace kerunda {
+
+class TForm1;
+
+class TMainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainWindow(QWidget* parent = nullptr);
+  ~TMainWindow() override;
+
+  TForm1* Form() const { return form_; }
+  QMenu* FileMenu() const { return file_menu_; }
+  QMenu* DesignMenu() const { return design_menu_; }
+  QMenu* HelpMenu() const { return help_menu_; }
+
+  // The table holds changes not yet saved.
+  bool Modified() const { return modified_; }
+  // The files opened or saved last, newest first.
+  const QStringList& RecentFiles() const { return recent_; }
+  void OpenRecent(const QString& file_name);
+
+  QAction* OpenAction;
+  QAction* SaveAction;
+  QAction* ExportAction;
+  QAction* QuitAction;
+  QAction* CalculateAction;
+  QAction* AboutAction;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void UpdateTitle();
+  void RememberFile(const QString& file_name);
+  void ForgetFile(const QString& file_name);
+  void RebuildRecentMenu();
+  void ShowAbout();
+  // Asks about unsaved changes; true when the window may close.
+  bool MayClose();
+
+  TForm1* form_;
+  QMenu* file_menu_;
+  QMenu* recent_menu_;
+  QMenu* design_menu_;
+  QMenu* help_menu_;
+  QString file_name_;
+  bool modified_ = false;
+  QStringList recent_;
+};
+
+}  // namespace kerunda
