@@ -1,54 +1,88 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Kerunda and runs every test: the normal build,
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the fuzzers for a bounded time each.
-#   KERUNDA_FUZZ_SECONDS  seconds per fuzzer (default 60, 0 skips fuzzing)
-#   KERUNDA_SKIP_SANITIZE set to 1 to skip the sanitizer build
+# Sets up the machine, builds Kerunda and runs every test:
+#   1. the gcc build (warnings are errors) and its whole suite, then the long
+#      series of random designs on all cores;
+#   2. the clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
+#      the fuzzing instrumentation: the whole suite again, and the libFuzzer
+#      targets, all of them at once, for a bounded time each;
+#   3. the ThreadSanitizer build of the tests that run many designs at once.
+# The fuzzers run in the background while the other builds and suites go on.
+#   KERUNDA_FUZZ_SECONDS   seconds per fuzzer (default 60, 0 skips fuzzing)
+#   KERUNDA_SKIP_SANITIZE  set to 1 to skip the sanitizer and fuzzing build
+#   KERUNDA_SKIP_TSAN      set to 1 to skip the ThreadSanitizer build
 #   KERUNDA_RANDOM_DESIGNS random cars of the long series (default 10000, 0 skips)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${KERUNDA_FUZZ_SECONDS:-60}
+fuzz_targets=(paramfile number design)
+started=$SECONDS
 
-echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stage() { echo "== $* ($((SECONDS - started)) s)"; }
+
+stage "gcc build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+
+fuzz_pids=()
+fuzz_logs=()
+if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
+  stage "clang build with sanitizers and fuzzing"
+  CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKERUNDA_SANITIZE=ON -DKERUNDA_FUZZ=ON -DKERUNDA_WERROR=ON -DKERUNDA_BUILD_BENCH=OFF >/dev/null
+  if [ "$fuzz_seconds" != 0 ]; then
+    cmake --build build-clang -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
+    stage "fuzzing, ${fuzz_seconds} s a target, all at once"
+    for target in "${fuzz_targets[@]}"; do
+      work=$(mktemp -d)
+      log="$work.log"
+      build-clang/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=1 -rss_limit_mb=2048 \
+        -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1 &
+      fuzz_pids+=($!)
+      fuzz_logs+=("$target:$log:$work")
+    done
+  fi
+fi
+
+stage "gcc suite"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 random_designs=${KERUNDA_RANDOM_DESIGNS:-10000}
 if [ "$random_designs" != 0 ]; then
-  echo "== random designs"
+  stage "random designs"
   build/tests/random_designs "$random_designs" 1
 fi
 
 if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
-  echo "== sanitizer build and test"
-  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKERUNDA_SANITIZE=ON -DKERUNDA_BUILD_GUI=ON -DKERUNDA_BUILD_BENCH=OFF
-  cmake --build build-sanitize -j "$jobs"
+  stage "clang suite under the sanitizers"
+  cmake --build build-clang -j "$jobs"
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE package
+    ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE package
 fi
 
-if [ "$fuzz_seconds" != 0 ]; then
-  echo "== fuzzing, ${fuzz_seconds} s a target"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_FUZZ=ON \
-    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_TESTS=OFF -DKERUNDA_BUILD_BENCH=OFF
-  cmake --build build-fuzz -j "$jobs" --target fuzz_paramfile fuzz_number fuzz_design
-  for target in paramfile number design; do
-    work=$(mktemp -d)
-    echo "-- fuzz_$target"
-    log="$work.log"
-    if ! build-fuzz/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=1 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
-      tail -n 60 "$log"
-      echo "fuzz_$target found a fault"
-      exit 1
-    fi
-    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
-    rm -rf "$work" "$log"
-  done
+if [ "${KERUNDA_SKIP_TSAN:-0}" != 1 ]; then
+  stage "ThreadSanitizer"
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_TSAN=ON -DKERUNDA_WERROR=ON \
+    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs" --target calc_threads_tests
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 fi
-echo "all tests passed"
+
+failed=0
+for i in "${!fuzz_pids[@]}"; do
+  IFS=: read -r target log work <<<"${fuzz_logs[$i]}"
+  if ! wait "${fuzz_pids[$i]}"; then
+    tail -n 60 "$log"
+    echo "fuzz_$target found a fault"
+    failed=1
+  else
+    echo "-- fuzz_$target"
+    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
+  fi
+  rm -rf "$work" "$log"
+done
+[ "$failed" = 0 ] || exit 1
+stage "all tests passed"

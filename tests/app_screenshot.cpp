@@ -10,20 +10,22 @@
 
 #include "app/appsetup.h"
 #include "app/form1.h"
+#include "app/mainwindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   kerunda::SetUpApplication();
   const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-  kerunda::TForm1 form;
-  form.show();
+  kerunda::TMainWindow window;
+  window.show();
+  kerunda::TForm1& form = *window.Form();
   QApplication::processEvents();
   const QString before = folder.filePath(QStringLiteral("kerunda-before.png"));
   const QString after = folder.filePath(QStringLiteral("kerunda-after.png"));
-  if (!form.grab().save(before)) return 1;
+  if (!window.grab().save(before)) return 1;
   form.Button1->click();
   QApplication::processEvents();
-  if (!form.grab().save(after)) return 1;
+  if (!window.grab().save(after)) return 1;
   std::printf("%s\n%s\n", qPrintable(before), qPrintable(after));
   return 0;
 }

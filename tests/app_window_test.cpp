@@ -110,8 +110,8 @@ TEST_F(StartUp, EveryControlHasItsKindPlaceCaptionAndState) {
     EXPECT_EQ(w->y(), c.top);
     EXPECT_EQ(w->height(), c.height);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-      // Labels size themselves to their caption, as the originals did, and
-      // never cut it off.
+      // Labels size themselves to their caption, so that the substitute fonts
+      // never cut one off.
       EXPECT_GE(label->width(), c.width);
       EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
       EXPECT_LE(label->width(), c.width + 8);

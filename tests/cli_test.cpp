@@ -82,7 +82,8 @@ std::vector<std::string> ChildEnvironment(const Env& env) {
   Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}};
   all.insert(all.end(), env.begin(), env.end());
   for (const auto& [name, value] : all) {
-    std::erase_if(result, [&](const std::string& e) { return e.starts_with(name + "="); });
+    const std::string prefix = name + "=";
+    std::erase_if(result, [&prefix](const std::string& e) { return e.starts_with(prefix); });
     result.push_back(name + "=" + value);
   }
   return result;

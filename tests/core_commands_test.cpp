@@ -1,17 +1,160 @@
 // The command core: Calculate, Open, Save and Export as the window and the
-// batch tool drive them.
+// batch tool drive them, and the decimal separator rule of a run.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/commands.h"
+#include "messages/messages.h"
+#include "params/table.h"
 
 namespace kerunda {
 namespace {
 
-TEST(CommandCore, StartsWithTheDefaultTable) {
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// 2023-11-14 22:13:20, the date of the golden protocols.
+std::tm GoldenTime() {
+  const std::time_t when = 1700000000;
+  std::tm tm{};
+  gmtime_r(&when, &tm);
+  return tm;
+}
+
+std::vector<std::string> DefaultsWith(int row, const std::string& value) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[static_cast<std::size_t>(row - 1)] = LineWithValue(lines[static_cast<std::size_t>(row - 1)], value);
+  return lines;
+}
+
+class CommandCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kerunda-core-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(CommandCoreTest, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
+  const std::pair<const char*, int> choices[] = {
+      {"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+  for (const auto& [name, item] : choices) {
+    SCOPED_TRACE(name);
+    TCommandCore core('.');
+    core.SetCoefficientItem(item);
+    ASSERT_TRUE(core.Calculate().ok());
+    const fs::path file = dir_ / (std::string(name) + ".dat");
+    ASSERT_TRUE(core.Export(file.string(), GoldenTime()).ok());
+    // The extension is forced to .txt, as the window's Export does.
+    EXPECT_EQ(ReadBytes(dir_ / (std::string(name) + ".txt")),
+              ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / ("protokol-" + std::string(name) + ".txt")));
+  }
+}
+
+TEST(CommandCore, FirstCalculationConvertsWithTheRegionalSeparatorEveryLaterOneWithFullStop) {
+  struct Step {
+    const char* max_v;
+    TOutcomeKind kind;
+    char separator_after;
+  };
+  // A Czech desktop: the decimal comma until a calculation has run once. An
+  // error in the inputs runs no calculation and changes nothing.
+  const Step steps[] = {
+      {"16x", TOutcomeKind::Error, ','},
+      {"160,5", TOutcomeKind::Ok, '.'},
+      {"160,5", TOutcomeKind::Error, '.'},
+      {"160.5", TOutcomeKind::Ok, '.'},
+  };
+  TCommandCore core(',');
+  EXPECT_EQ(core.ConversionSeparator(), ',');
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.max_v);
+    core.SetLines(DefaultsWith(6, step.max_v));
+    const TOutcome outcome = core.Calculate();
+    EXPECT_EQ(outcome.kind, step.kind) << outcome.error;
+    EXPECT_EQ(core.ConversionSeparator(), step.separator_after);
+  }
+  // Results are written with the full stop whatever the regional setting.
+  EXPECT_EQ(core.Results()->Summary("k_ratio").find(','), std::string::npos);
+}
+
+TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   TCommandCore core('.');
-  EXPECT_EQ(core.Lines().size(), 14u);
-  EXPECT_FALSE(core.Results().has_value());
+  ASSERT_TRUE(core.Calculate().ok());
+  const TResultsView before = *core.Results();
+  // The calculation itself changed the design state: the protocol's
+  // coefficient line follows the state, the grid the last results.
+  core.SetLines(DefaultsWith(12, "100"));
+  core.SetCoefficientItem(cmUIC);
+  const TOutcome outcome = core.Calculate();
+  EXPECT_EQ(outcome.kind, TOutcomeKind::NoCombination);
+  EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{false, text::kNoFittingPair},
+                                                     {false, text::kNoCombination}}));
+  EXPECT_EQ(core.Results()->grid, before.grid);
+  EXPECT_EQ(core.Results()->summary, before.summary);
+  const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
+  EXPECT_EQ(protocol[23], "Bezpečnostní koeficient podle UIC.");
+  EXPECT_EQ(protocol[28], before.grid[0][0] + "\t" + before.grid[0][1] + "\t" + before.grid[0][2] +
+                              "\t" + before.grid[0][3] + "\t" + before.grid[0][4] + "\t" +
+                              before.grid[0][5]);
+}
+
+TEST(CommandCore, ErrorsEndTheCommandWithOneErrorBox) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string error;
+  } cases[] = {
+      {"letters in a mass", DefaultsWith(5, "11OO"), text::NotValidFloat("11OO")},
+      {"a short table", {"sezeni=78"}, text::ListIndexOutOfBounds(1)},
+      {"no secondary springs", DefaultsWith(8, "0"), text::kDivisionByZero},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCommandCore core('.');
+    core.SetLines(c.lines);
+    const TOutcome outcome = core.Calculate();
+    EXPECT_EQ(outcome.kind, TOutcomeKind::Error);
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{true, c.error}}));
+    EXPECT_FALSE(core.Results().has_value());
+    EXPECT_EQ(core.Lines(), c.lines);
+  }
+}
+
+TEST_F(CommandCoreTest, CalculateWritesChangedDiametersBackAndSaveOpenRoundTrips) {
+  TCommandCore core('.');
+  ASSERT_TRUE(core.Calculate().ok());
+  EXPECT_EQ(core.Lines()[11], "sek_d=232");
+  EXPECT_EQ(core.Results()->memo.size(), 1u);
+
+  const fs::path file = dir_ / "vuz";
+  ASSERT_TRUE(core.Save(file.string()).ok());
+  TCommandCore other('.');
+  ASSERT_TRUE(other.Open((dir_ / "vuz.txt").string()).ok());
+  EXPECT_EQ(other.Lines(), core.Lines());
+
+  // A file that cannot be opened leaves the table as it was.
+  const TOutcome missing = other.Open((dir_ / "nowhere.txt").string());
+  EXPECT_EQ(missing.kind, TOutcomeKind::Error);
+  EXPECT_TRUE(missing.error.starts_with("Cannot open file \"")) << missing.error;
+  EXPECT_EQ(other.Lines(), core.Lines());
+
+  // Save and Export into a folder that does not exist: each with its text.
+  EXPECT_TRUE(core.Save((dir_ / "chybi" / "a").string()).error.starts_with("Cannot create file"));
+  EXPECT_EQ(core.Export((dir_ / "chybi" / "a").string(), GoldenTime()).error, "Invalid filename");
 }
 
 }  // namespace

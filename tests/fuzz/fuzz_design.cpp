@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "messages/errors.h"
 #include "calc/numbers.h"
-#include "report/results.h"
-#include "calc/suspension.h"
+#include "core/calculation.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
 #include "params/table.h"
+#include "report/results.h"
 
 namespace {
 
@@ -66,24 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const int item = static_cast<int>(in.Byte() % 6) - 1;  // -1 to 4
 
-  kerunda::SetDecimalSeparator('.');
+  // The calculation, then the results texts, as Calculate runs them.
   kerunda::TSuspensionDesign s{};
-  kerunda::CalcContext context;
-  int messages = 0;
-  context.show_message = [&messages](const std::string& text) {
-    if (text != kerunda::kNoFittingPairText) std::abort();
-    ++messages;
-  };
-  try {
-    kerunda::ReadInputs(lines, item, s);
-    const bool ok = kerunda::CalculateSuspension(s, context);
-    if (ok == (messages != 0)) std::abort();
-    if (ok) {
-      const kerunda::TResultsView view = kerunda::ShowResults(s, lines);
-      if (view.lines.size() != lines.size()) std::abort();
+  const kerunda::TCalcRun run = kerunda::CalculateTable(lines, item, '.', s);
+  switch (run.kind) {
+    case kerunda::TOutcomeKind::Ok: {
+      if (!run.messages.empty()) std::abort();
+      try {
+        const kerunda::TResultsView view = kerunda::ShowResults(s, lines);
+        if (view.lines.size() != lines.size()) std::abort();
+      } catch (const kerunda::KerundaError& e) {
+        if (std::strlen(e.what()) == 0) std::abort();
+      }
+      break;
     }
-  } catch (const kerunda::KerundaError& e) {
-    if (std::strlen(e.what()) == 0) std::abort();
+    case kerunda::TOutcomeKind::NoCombination:
+      if (run.messages.size() != 2 || run.messages[0].text != kerunda::text::kNoFittingPair) std::abort();
+      break;
+    case kerunda::TOutcomeKind::Error:
+      if (run.error.empty() || run.messages.size() != 1 || !run.messages[0].error) std::abort();
+      break;
   }
   return 0;
 }

@@ -8,10 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "textio/files.h"
-#include "textio/ioerrors.h"
-#include "textio/textlines.h"
 #include "textio/codepage.h"
+#include "textio/textlines.h"
 
 namespace {
 
