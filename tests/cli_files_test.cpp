@@ -66,9 +66,10 @@ std::vector<std::string> ChildEnvironment(const Env& env) {
   }
   Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}};
   all.insert(all.end(), env.begin(), env.end());
-  for (const auto& [name, value] : all) {
-    std::erase_if(result, [&](const std::string& e) { return e.starts_with(name + "="); });
-    result.push_back(name + "=" + value);
+  for (const auto& variable : all) {
+    const std::string prefix = variable.first + "=";
+    std::erase_if(result, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+    result.push_back(prefix + variable.second);
   }
   return result;
 }
