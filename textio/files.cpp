@@ -200,6 +200,9 @@ std::string ReadWholeFile(const std::string& path) {
     ::close(fd);
     throw;
   }
+  // A regular file: the reading itself may wait as usual.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
   // A file that grows while it is read still stops at the limit.
   std::string bytes;
