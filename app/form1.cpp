@@ -39,7 +39,7 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
   return dialog;
 }
 
-std::tm LocalNow() { return LocalTimeOf(std::time(nullptr)); }
+std::tm LocalNow() { return LocalTime(std::time(nullptr)); }
 
 // The summary's quantities and the edits that show them.
 struct SummaryEditName {

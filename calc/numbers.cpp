@@ -18,14 +18,32 @@ namespace kerunda {
 namespace {
 
 locale_t CLocale() {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c_locale;
 }
 
+// strtod by the C locale's rules, for a text of digits, at most one ".", a
+// sign and an exponent. errno is cleared first and then set as strtod sets it.
+double ReadCNumber(std::string text) {
+  if (const locale_t c_locale = CLocale(); c_locale != static_cast<locale_t>(nullptr)) {
+    errno = 0;
+    return strtod_l(text.c_str(), nullptr, c_locale);
+  }
+  // No handle on the C locale (out of memory at its first use): the current
+  // locale reads the same digits, sign and exponent, once its own decimal
+  // point stands in place of the ".".
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+    const char* point = nl_langinfo(RADIXCHAR);
+    text.replace(dot, 1, point != nullptr && point[0] != '\0' ? point : ".");
+  }
+  errno = 0;
+  return std::strtod(text.c_str(), nullptr);
+}
+
 // The double nearest to 10^-n, read from its decimal text so that it is the
-// correctly rounded one.
+// correctly rounded one. Negated in long long: -INT_MIN has no int.
 double FactorFromText(int n) {
-  return strtod_l(("1e" + std::to_string(-n)).c_str(), nullptr, CLocale());
+  return ReadCNumber("1e" + std::to_string(-static_cast<long long>(n)));
 }
 
 // The shown values need only a few n: those are read once.
@@ -61,6 +79,10 @@ double RoundToDecimals(double x, int n) {
   // f is the double nearest to 10^-n, not the exact decimal: the grid shows
   // the values a double-based rounding gives.
   const double f = DecimalFactor(n);
+  // Beyond the doubles: more decimals than any double has leave x as it is;
+  // a unit above the largest double leaves nothing but zero.
+  if (f == 0.0) return x;
+  if (std::isinf(f)) return std::isfinite(x) ? std::copysign(0.0, x) : x;
   const long double q = static_cast<long double>(x) / f;
   return static_cast<double>(RoundHalfEven(q) * static_cast<long double>(f));
 }
@@ -188,8 +210,7 @@ bool TryTextToReal(std::string_view text, char separator, double& value, bool& o
 
   // glibc's strtod rounds correctly from the decimal text; the C locale keeps
   // the environment's separator out of it.
-  errno = 0;
-  const double parsed = strtod_l(normal.c_str(), nullptr, CLocale());
+  const double parsed = ReadCNumber(normal);
   if (errno == ERANGE && std::isinf(parsed)) {
     overflow = true;
     return false;

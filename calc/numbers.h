@@ -15,7 +15,9 @@ namespace kerunda {
 long double RoundHalfEven(long double x);
 
 // x rounded to n decimals: with f the double nearest to 10^-n, x / f is formed
-// in extended precision, rounded half-even and multiplied by f.
+// in extended precision, rounded half-even and multiplied by f. Where 10^-n
+// is beyond the doubles, x comes back as it is (n above 323) or as a zero of
+// its sign (n below -308); every int n is taken.
 double RoundToDecimals(double x, int n);
 
 // The separator of the user's regional settings (LC_ALL, LC_NUMERIC, LANG),

@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -10,10 +11,16 @@
 namespace kerunda {
 
 std::string ReadStandardInput() {
+  // The same limit as a named parameter file: "- < /dev/zero" must end.
   std::string bytes;
   char buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
+  while ((n = std::fread(buffer, 1, std::min(sizeof buffer, kMaxParameterFileBytes + 1 - bytes.size()),
+                         stdin)) > 0) {
+    bytes.append(buffer, n);
+    if (bytes.size() > kMaxParameterFileBytes)
+      throw KerundaError(text::CannotReadStandardInput(SystemErrorText(EFBIG)));
+  }
   if (std::ferror(stdin)) throw KerundaError(text::CannotReadStandardInput(SystemErrorText(errno)));
   return bytes;
 }

@@ -16,7 +16,8 @@ struct BatchRun {
   std::vector<std::string> protocol;  // the 64 lines Export would write, only after success
 };
 
-// The parameter file's bytes as Open gets them from standard input ("-").
+// The parameter file's bytes as Open gets them from standard input ("-"), at
+// most kMaxParameterFileBytes ("Cannot read standard input. File too large").
 // Throws KerundaError.
 std::string ReadStandardInput();
 

@@ -4,6 +4,7 @@
 // export the protocol; the results agree with the window's to the last digit.
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@
 #include "calc/numbers.h"
 #include "cli/batch.h"
 #include "cli/state_json.h"
+#include "core/clock.h"
 #include "kerunda_version.h"
 #include "messages/errors.h"
 #include "params/methods.h"
@@ -59,7 +62,8 @@ constexpr const char* kHelp =
     "Messages, changed diameters and errors go to standard error.\n"
     "\n"
     "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
-    "(parameter value, short table, arithmetic fault, file), 64 wrong usage.\n";
+    "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH),\n"
+    "64 wrong usage.\n";
 
 struct Options {
   std::string param_file;
@@ -129,22 +133,38 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
+[[noreturn]] void CommandError(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, what.c_str());
+  std::exit(kExitCommandError);
+}
+
 // The local time of line 3: the clock, or SOURCE_DATE_EPOCH so that a
-// protocol can be made again byte for byte.
+// protocol can be made again byte for byte. A value that is not plain decimal
+// digits, or names a moment without a local date, ends the run before any
+// protocol is written: a protocol dated from nothing would pass for a real one.
 std::tm ProtocolTime() {
-  std::time_t when = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
-    char* end = nullptr;
-    errno = 0;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0 ||
-        static_cast<long long>(static_cast<std::time_t>(seconds)) != seconds)
-      UsageError("SOURCE_DATE_EPOCH is no whole number of seconds: '" + std::string(epoch) + "'");
-    when = static_cast<std::time_t>(seconds);
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) {
+    try {
+      return kerunda::LocalTime(std::time(nullptr));
+    } catch (const kerunda::KerundaError& error) {
+      CommandError(error.what());
+    }
   }
-  std::tm local{};
-  localtime_r(&when, &local);
-  return local;
+  const std::string_view value = epoch;
+  const bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits_only)
+    CommandError("SOURCE_DATE_EPOCH is no whole number of seconds: '" + std::string(value) + "'");
+  long long seconds = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (ec != std::errc() || end != value.data() + value.size() ||
+      static_cast<long long>(static_cast<std::time_t>(seconds)) != seconds)
+    CommandError("SOURCE_DATE_EPOCH is beyond the clock's range: '" + std::string(value) + "'");
+  try {
+    return kerunda::LocalTime(static_cast<std::time_t>(seconds));
+  } catch (const kerunda::KerundaError& error) {
+    CommandError("SOURCE_DATE_EPOCH: " + std::string(error.what()));
+  }
 }
 
 bool WriteAll(std::FILE* stream, std::string_view bytes) {

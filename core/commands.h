@@ -58,7 +58,9 @@ class TCommandCore {
   // Calculate: reads the table and the choice, calculates, and on success
   // keeps the results and writes changed outer diameters back into the table.
   TOutcome Calculate();
-  // Open: the file's lines replace the table. On an error the table stays.
+  // Open: the file's lines replace the table. Only a regular file of at most
+  // kMaxParameterFileBytes is read; a folder, a device, a pipe or a larger
+  // file fails at once. On an error the table stays.
   TOutcome Open(const std::string& path);
   // The same from bytes already read (standard input).
   TOutcome OpenBytes(std::string_view bytes);

@@ -40,6 +40,10 @@ std::string CannotReadStandardInput(std::string_view description) {
   return Join("Cannot read standard input. ", description);
 }
 
+std::string CannotConvertTime(long long seconds, std::string_view description) {
+  return Join("Cannot convert the time ", std::to_string(seconds), " to a local date. ", description);
+}
+
 std::string IoError(int io_code) {
   switch (io_code) {
     case 2: return "File not found";

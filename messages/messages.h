@@ -31,10 +31,21 @@ std::string ListIndexOutOfBounds(long index);
 std::string CannotOpenFile(std::string_view full_path, std::string_view description);
 std::string CannotCreateFile(std::string_view full_path, std::string_view description);
 std::string CannotReadStandardInput(std::string_view description);
+// Why a file that is no regular file is no parameter file, in the manner of
+// the system's "Is a directory".
+inline constexpr const char* kIsADevice = "Is a device";
+inline constexpr const char* kIsAPipe = "Is a pipe";
+inline constexpr const char* kIsASocket = "Is a socket";
+inline constexpr const char* kNotARegularFile = "Not a regular file";
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";
 // Export's texts by the I/O code of the failure.
 std::string IoError(int io_code);
+
+// The clock of the protocol's date: a time (seconds since 1970) that has no
+// local date, such as one beyond the years the system can count, with the
+// system's description.
+std::string CannotConvertTime(long long seconds, std::string_view description);
 
 // The message strip after a calculation that changed an outer diameter.
 std::string PrimaryDiameterChanged(std::string_view typed, std::string_view now);
@@ -60,8 +71,5 @@ inline constexpr const char* kAnswerCancel = "Zrušit";
 
 // The box of Nápověda, O programu.
 std::string AboutText(std::string_view version);
-
-// The clock could not be read as a local time.
-inline constexpr const char* kClockNotConvertible = "Cannot convert the clock to local time";
 
 }  // namespace kerunda::text

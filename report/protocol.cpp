@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <array>
+#include <ctime>
 
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -25,6 +26,12 @@ const std::string& SummaryText(const ProtocolSource& source, std::string_view ke
 std::string FormatTime(const char* format, const std::tm& time, locale_t locale) {
   std::array<char, 256> buffer{};
   const std::size_t n = strftime_l(buffer.data(), buffer.size(), format, &time, locale);
+  return std::string(buffer.data(), n);
+}
+
+std::string FormatTime(const char* format, const std::tm& time) {
+  std::array<char, 64> buffer{};
+  const std::size_t n = std::strftime(buffer.data(), buffer.size(), format, &time);
   return std::string(buffer.data(), n);
 }
 
@@ -85,15 +92,22 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
 }
 
 std::string ProtocolTimestamp(const std::tm& local_time) {
+  const bool midnight = local_time.tm_hour == 0 && local_time.tm_min == 0 && local_time.tm_sec == 0;
   // An empty name reads LC_ALL, LC_TIME and LANG from the environment, as the
   // desktop's regional settings; an unknown locale falls back to C.
   locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr))
     locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    // Not even a handle on the C locale (out of memory): its formats, which
+    // are all digits and need no locale to be written.
+    std::string text = FormatTime("%m/%d/%y", local_time);
+    if (!midnight) text += " " + FormatTime("%H:%M:%S", local_time);
+    return text;
+  }
   std::string text = FormatTime(nl_langinfo_l(D_FMT, locale), local_time, locale);
   // Midnight to the second is written as the date alone.
-  if (local_time.tm_hour != 0 || local_time.tm_min != 0 || local_time.tm_sec != 0)
-    text += " " + FormatTime(nl_langinfo_l(T_FMT, locale), local_time, locale);
+  if (!midnight) text += " " + FormatTime(nl_langinfo_l(T_FMT, locale), local_time, locale);
   freelocale(locale);
   return text;
 }

@@ -38,6 +38,27 @@ TEST(RoundToDecimals, UsesTheDoubleNearestToTheDecimalFactor) {
   EXPECT_EQ(RoundToDecimals(1250, -2), 1200);
 }
 
+TEST(RoundToDecimals, EveryIntIsTakenEvenBeyondTheDoubles) {
+  const int most = std::numeric_limits<int>::max();
+  const int least = std::numeric_limits<int>::min();
+  // More decimals than a double holds: x as it is.
+  for (const int n : {324, 400, most}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(RoundToDecimals(1234.5678, n), 1234.5678);
+    EXPECT_EQ(RoundToDecimals(5e-324, n), 5e-324);
+  }
+  // A unit above the largest double: zero of x's sign. -INT_MIN has no int.
+  for (const int n : {-309, -400, least}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(RoundToDecimals(1234.5678, n), 0);
+    EXPECT_TRUE(std::signbit(RoundToDecimals(-1.7e308, n)));
+    EXPECT_TRUE(std::isnan(RoundToDecimals(std::numeric_limits<double>::quiet_NaN(), n)));
+  }
+  // The last factors that are doubles still round.
+  EXPECT_EQ(RoundToDecimals(1e308, -308), 1e308);
+  EXPECT_EQ(RoundToDecimals(4e307, -308), 0);
+}
+
 TEST(FormatNumber, FifteenSignificantDigitsAndTheTwoNotations) {
   struct Case { long double x; const char* text; } cases[] = {
       {78, "78"},

@@ -9,4 +9,10 @@ if(TARGET kerunda-calc)
     KERUNDA_PROJECT_VERSION="${PROJECT_VERSION}"
     KERUNDA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
   add_dependencies(cli_tests kerunda-calc)
+  # Parameter files that are no files and clocks that name no date.
+  kerunda_add_test(cli_files_tests
+    SOURCES cli_files_test.cpp
+    LIBS Kerunda::params Kerunda::textio)
+  target_compile_definitions(cli_files_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  add_dependencies(cli_files_tests kerunda-calc)
 endif()

@@ -283,7 +283,7 @@ TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
   EXPECT_EQ(midnight["protocol"][2].get<std::string>().find(':'), std::string::npos) << midnight["protocol"][2];
 
   const ToolRun bad = Run({params.string()}, {{"SOURCE_DATE_EPOCH", "yesterday"}});
-  EXPECT_EQ(bad.exit_code, 64);
+  EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH"), std::string::npos);
 }
 

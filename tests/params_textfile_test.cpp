@@ -465,7 +465,8 @@ TEST_F(TextFileTest, ReadOnlyTargetIsNotReplaced) {
 
 TEST_F(TextFileTest, FolderTheUserMayNotWrite) {
   // A folder of root's where nobody may add files, with one file nobody may
-  // write: the file gets the new content directly, a new file is refused.
+  // write: no new file can be made beside it, so the file is refused as a
+  // whole and keeps its content, like a new file is refused.
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   const std::string open_file = dir / "shared.txt";
@@ -479,9 +480,10 @@ TEST_F(TextFileTest, FolderTheUserMayNotWrite) {
            Outcome([&] { ReplaceFileContents(fresh, "new\r\n"); });
   });
   if (result.rfind("SKIP", 0) == 0) GTEST_SKIP() << result;
-  EXPECT_EQ(result, "ok / Create Permission denied | Cannot create file \"" + fresh +
-                        "\". Permission denied | File access denied");
-  EXPECT_EQ(ReadBytes(open_file), "new\r\n");
+  EXPECT_EQ(result, "Create Permission denied | Cannot create file \"" + open_file +
+                        "\". Permission denied | File access denied / Create Permission denied | "
+                        "Cannot create file \"" + fresh + "\". Permission denied | File access denied");
+  EXPECT_EQ(ReadBytes(open_file), "old\r\n");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"shared.txt"});
 }
 

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -17,8 +19,10 @@ namespace kerunda {
 
 namespace {
 
+// The C locale for the system's English error texts, or a null handle where
+// the system could not make one; the callers then do without it.
 locale_t CLocale() {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c_locale;
 }
 
@@ -114,6 +118,15 @@ int CreateTemporaryBeside(const std::string& folder, std::string& temp_path) {
   return -1;
 }
 
+// Why a file that is no regular one cannot be read as a parameter file.
+std::string NotRegularFileText(mode_t mode) {
+  if (S_ISDIR(mode)) return SystemErrorText(EISDIR);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return text::kIsADevice;
+  if (S_ISFIFO(mode)) return text::kIsAPipe;
+  if (S_ISSOCK(mode)) return text::kIsASocket;
+  return text::kNotARegularFile;
+}
+
 void WriteInPlace(int fd, std::string_view bytes, const std::string& full) {
   // The open was non-blocking so that a pipe without a reader could not hang
   // it; the writing itself waits as usual.
@@ -138,7 +151,19 @@ std::string ForceTxtExtension(const std::string& name) {
 std::string SystemErrorText(int error_code) {
   // The C locale's English texts, whatever language the desktop speaks: the
   // messages around them are English too.
-  std::string text = ::strerror_l(error_code, CLocale());
+  std::string text;
+  if (const locale_t c_locale = CLocale(); c_locale != static_cast<locale_t>(nullptr)) {
+    text = ::strerror_l(error_code, c_locale);
+  } else {
+    // No handle on the C locale (out of memory at its first use): glibc's
+    // own untranslated table says the same.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    const char* description = ::strerrordesc_np(error_code);
+    text = description != nullptr ? description : "Unknown error " + std::to_string(error_code);
+#else
+    text = std::strerror(error_code);
+#endif
+  }
   auto trim_blanks = [&text] {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' ||
                              text.back() == '\t'))
@@ -151,31 +176,41 @@ std::string SystemErrorText(int error_code) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  auto open_error = [&path](int err) {
-    return KerundaError(text::CannotOpenFile(FullPath(path), SystemErrorText(err)));
+  auto open_error = [&path](std::string_view description) {
+    return KerundaError(text::CannotOpenFile(FullPath(path), description));
   };
-  // Non-blocking, so that a pipe without a writer opens (and reads empty)
-  // instead of hanging the window.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw open_error(errno);
+  auto check = [&open_error](const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) throw open_error(NotRegularFileText(st.st_mode));
+    if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > kMaxParameterFileBytes)
+      throw open_error(SystemErrorText(EFBIG));
+  };
+  // Looked at before it is opened: opening a device can do something of its
+  // own (rewind a tape, wait for a line), and a pipe is no file to wait on.
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
+  if (::stat(path.c_str(), &st) != 0) throw open_error(SystemErrorText(errno));
+  check(st);
+  // Non-blocking, so that a pipe put in the file's place meanwhile cannot
+  // hang the open; it is then refused like any other pipe.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw open_error(SystemErrorText(errno));
+  try {
+    if (::fstat(fd, &st) != 0) throw open_error(SystemErrorText(errno));
+    check(st);
+  } catch (...) {
     ::close(fd);
-    throw open_error(err);
+    throw;
   }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw open_error(EISDIR);
-  }
+  // A regular file: the reading itself may wait as usual.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
+  // A file that grows while it is read still stops at the limit.
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::array<char, 1 << 16> buffer{};
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    const std::size_t want = std::min(buffer.size(), kMaxParameterFileBytes + 1 - bytes.size());
+    const ssize_t n = ::read(fd, buffer.data(), want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
@@ -183,6 +218,10 @@ std::string ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxParameterFileBytes) {
+      ::close(fd);
+      throw open_error(SystemErrorText(EFBIG));
+    }
   }
   ::close(fd);
   return bytes;
@@ -222,17 +261,10 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
   std::string temp_path;
   const int fd = CreateTemporaryBeside(FolderOf(target), temp_path);
-  if (fd < 0) {
-    const int err = errno;
-    // A writable file in a folder the user may not add files to: the only
-    // way left is the direct write, as the file's own permissions allow it.
-    if (existed && (err == EACCES || err == EPERM)) {
-      const int direct = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-      if (direct < 0) throw FileWriteError(FileWriteError::Create, errno, full);
-      return WriteInPlace(direct, bytes, full);
-    }
-    throw FileWriteError(FileWriteError::Create, err, full);
-  }
+  // No new file beside the target (a folder the user may not add files to):
+  // the file is refused as a whole. Writing it in place instead would empty
+  // it first, and a write failing midway would leave neither old nor new.
+  if (fd < 0) throw FileWriteError(FileWriteError::Create, errno, full);
 
   auto fail = [&](FileWriteError::Step step, int err, bool close_fd) {
     if (close_fd) ::close(fd);

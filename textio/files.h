@@ -2,6 +2,7 @@
 // Reading and writing the program's files: parameter files (Open, Save) and
 // the protocol (Export).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,17 @@ std::string ForceTxtExtension(const std::string& name);
 // The system's description of an error code, without its final full stop.
 std::string SystemErrorText(int error_code);
 
-// Reads a whole file. Throws KerundaError
-// "Cannot open file "<full path>". <description>".
+// The most a parameter file may hold: a table of 14 rows takes some 200
+// bytes, so anything near this is no parameter file, and the window must not
+// sit reading it into memory.
+inline constexpr std::size_t kMaxParameterFileBytes = std::size_t{64} << 20;  // 64 MiB
+
+// Reads a whole regular file of at most kMaxParameterFileBytes. Anything else
+// fails at once, before a byte is read and without waiting on a pipe that has
+// no writer: a folder ("Is a directory"), a device ("Is a device"), a pipe
+// ("Is a pipe"), a socket ("Is a socket") or a larger file ("File too large").
+// Throws KerundaError "Cannot open file "<full path>". <description>", or
+// "Stream read error" when reading fails midway.
 std::string ReadWholeFile(const std::string& path);
 
 // Which step of writing a file failed, with the system's error code.
@@ -37,9 +47,13 @@ class FileWriteError : public KerundaError {
 };
 
 // Replaces the file's content with the bytes only once they are written
-// whole: written beside the target and renamed over it, so a failure leaves
-// an existing file as it was. A target that is no regular file (a device, a
-// pipe) is written in place; a symbolic link keeps pointing where it did.
+// whole: they go into a new file beside the target, which is then renamed
+// over it. An existing regular file therefore either holds all the new bytes
+// or keeps all its old ones, whatever fails (a full disk, a file size limit,
+// a folder the user may not add files to: then the create error, and nothing
+// is written at all). A target that is no regular file (a device, a pipe)
+// has no content to lose and is written in place; a failure there may leave
+// part of the bytes written. A symbolic link keeps pointing where it did.
 // Throws FileWriteError.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
 

@@ -1,0 +1,315 @@
+// Open, Save and Export of the command core (the window's and the batch
+// tool's one path to files) against sources and targets that are no plain
+// parameter file: each fails at once with its box, and neither the table nor
+// an existing file loses anything.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/commands.h"
+#include "messages/errors.h"
+#include "params/table.h"
+#include "report/protocol.h"
+#include "textio/files.h"
+#include "textio/textlines.h"
+
+namespace kerunda {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A command that blocks is killed by this alarm in its child instead of
+// stalling the run; the commands here are meant to return at once.
+constexpr unsigned kHangGuardSeconds = 5;
+constexpr uid_t kNobody = 65534;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "kerunda-files-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the body in a forked child under the hang guard and returns the text
+// it produced, or why it produced none. Changes of user and limits stay in
+// the child.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "(no pipe)";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::alarm(kHangGuardSeconds);
+    std::string text;
+    try {
+      text = body();
+    } catch (const std::exception& e) {
+      text = std::string("(exception) ") + e.what();
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fds[1], p, left);
+      if (n <= 0) break;
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "(hung)";
+  if (!WIFEXITED(status)) return "(child died)";
+  return text;
+}
+
+// A table the engineer has edited, so that "unchanged" means more than the
+// defaults a failed Open might fall back to.
+std::vector<std::string> EditedTable() {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[0] = LineWithValue(lines[0], "81");
+  lines.push_back("poznamka=vuz 2");
+  return lines;
+}
+
+// The error of a command, or "ok".
+std::string ErrorOf(const TOutcome& outcome) { return outcome.ok() ? "ok" : outcome.error; }
+
+// ------------------------------------------------------------- bad sources
+
+TEST(OpenBadSource, FailsAtOnceAndKeepsTheTable) {
+  TempDir dir;
+  const std::string pipe = dir / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = dir / "folder.txt";
+  fs::create_directory(folder);
+  const std::string big = dir / "big.txt";
+  WriteBytes(big, JoinTextLines(DefaultParameterLines()));
+  fs::resize_file(big, kMaxParameterFileBytes + 1);  // sparse: no disk spent
+  const std::string link = dir / "link.txt";
+  fs::create_symlink("/dev/zero", link);
+  const std::string socket_path = dir / "socket.txt";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    std::string path;
+    std::string description;
+  } cases[] = {
+      {"/dev/zero", "Is a device"},        // endless: would fill the memory
+      {pipe, "Is a pipe"},                 // no writer: would hang or read nothing
+      {folder, "Is a directory"},
+      {big, "File too large"},             // one byte above the limit
+      {link, "Is a device"},               // a link does not smuggle a device in
+      {socket_path, "Is a socket"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string result = InChild([&c] {
+      TCommandCore core('.');
+      core.SetLines(EditedTable());
+      const std::string error = ErrorOf(core.Open(c.path));
+      return error + (core.Lines() == EditedTable() ? " | table kept" : " | table changed");
+    });
+    EXPECT_EQ(result, "Cannot open file \"" + c.path + "\". " + c.description + " | table kept");
+  }
+  ::close(sock);
+  // Nothing was created, removed or replaced on the way.
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(fs::file_size(big), kMaxParameterFileBytes + 1);
+  EXPECT_EQ(Names(dir.path()),
+            (std::vector<std::string>{"big.txt", "folder.txt", "link.txt", "pipe.txt", "socket.txt"}));
+}
+
+TEST(OpenBadSource, AFileOfExactlyTheLimitStillOpens) {
+  TempDir dir;
+  const std::string path = dir / "padded.txt";
+  // The table, then NULs up to the limit: a NUL ends the text.
+  WriteBytes(path, JoinTextLines(DefaultParameterLines()));
+  fs::resize_file(path, kMaxParameterFileBytes);
+  TCommandCore core('.');
+  core.SetLines(EditedTable());
+  EXPECT_EQ(ErrorOf(core.Open(path)), "ok");
+  EXPECT_EQ(core.Lines(), DefaultParameterLines());
+}
+
+// ------------------------------------------------------------- bad targets
+
+// What Save and Export of the edited table say about a target, each run in a
+// child, optionally as "nobody" and under a file size limit.
+struct TargetRun {
+  std::string save;
+  std::string exported;
+};
+
+TargetRun SaveAndExport(const std::string& path, bool as_nobody, rlim_t size_limit) {
+  const std::string text = InChild([&]() -> std::string {
+    if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      return std::string("SKIP cannot drop privileges: ") + std::strerror(errno);
+    if (size_limit != RLIM_INFINITY) {
+      // A write past the limit then fails with "File too large" instead of
+      // ending the process.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{size_limit, size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return std::string("SKIP cannot limit the file size: ") + std::strerror(errno);
+    }
+    TCommandCore core('.');
+    core.SetLines(EditedTable());
+    return ErrorOf(core.Save(path)) + "\n" + ErrorOf(core.Export(path, LocalTime(1700000000)));
+  });
+  const std::size_t newline = text.find('\n');
+  if (newline == std::string::npos) return {text, text};
+  return {text.substr(0, newline), text.substr(newline + 1)};
+}
+
+TEST(SaveAndExportBadTarget, FailWithTheCreateErrorAndLeaveTheFileWhole) {
+  // Save and Export write the same path in turn; each case's old bytes are
+  // bigger than the limit, so a write in place would fail midway and leave a
+  // stump of them.
+  const std::string old = JoinTextLines(DefaultParameterLines()) + std::string(300, '#');
+  constexpr rlim_t kLimit = 100;
+
+  struct Case {
+    const char* name;
+    // Makes the target in the folder (0755, root's) and returns its path.
+    std::function<std::string(const TempDir&)> make;
+    bool as_nobody;
+    rlim_t size_limit;
+    std::string save;      // the error box of Save ("%s": the target's path)
+    std::string exported;  // the error box of Export
+  } cases[] = {
+      {"a folder where the file should go",
+       [](const TempDir& dir) {
+         fs::create_directory(dir / "out.txt");
+         return dir / "out.txt";
+       },
+       false, RLIM_INFINITY, "Cannot create file \"%s\". Is a directory", "File access denied"},
+      {"a file anyone may write, in a folder nobody may add files to",
+       [&old](const TempDir& dir) {
+         WriteBytes(dir / "out.txt", old);
+         fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::group_write |
+                                              fs::perms::others_read | fs::perms::others_write);
+         return dir / "out.txt";
+       },
+       true, kLimit, "Cannot create file \"%s\". Permission denied", "File access denied"},
+      {"a file of one's own, with the file size limit below the new bytes",
+       [&old](const TempDir& dir) {
+         WriteBytes(dir / "out.txt", old);
+         return dir / "out.txt";
+       },
+       false, kLimit, "Stream write error", "I/O error 223"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string path = c.make(dir);
+    const bool was_file = fs::is_regular_file(path);
+    const TargetRun run = SaveAndExport(path, c.as_nobody, c.size_limit);
+    if (run.save.rfind("SKIP", 0) == 0) GTEST_SKIP() << run.save;
+    std::string save = c.save;
+    if (const std::size_t at = save.find("%s"); at != std::string::npos) save.replace(at, 2, path);
+    EXPECT_EQ(run.save, save);
+    EXPECT_EQ(run.exported, c.exported);
+    if (was_file) {
+      EXPECT_EQ(ReadBytes(path), old);
+    } else {
+      EXPECT_TRUE(fs::is_directory(path));
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"out.txt"});  // no temporary file left
+  }
+}
+
+// ------------------------------------------------------------------- clock
+
+TEST(Clock, LocalTimeOrAClearError) {
+  // 2023-11-14 22:13:20 UTC, the 14th or the 15th in every time zone.
+  const std::tm late = LocalTime(1700000000);
+  EXPECT_EQ(late.tm_year, 123);
+  EXPECT_EQ(late.tm_mon, 10);
+  EXPECT_TRUE(late.tm_mday == 14 || late.tm_mday == 15) << late.tm_mday;
+
+  // Years past what the system counts: a clear error, never a protocol
+  // dated from an empty record.
+  for (const long long seconds : {999999999999999999LL, static_cast<long long>(LLONG_MAX)}) {
+    SCOPED_TRACE(seconds);
+    try {
+      LocalTime(static_cast<std::time_t>(seconds));
+      ADD_FAILURE() << "no error";
+    } catch (const KerundaError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot convert the time " + std::to_string(seconds) +
+                                           " to a local date. Value too large for defined data type");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kerunda
