@@ -9,7 +9,8 @@ if(TARGET kerunda_app)
             app_dialogs_test.cpp
     LIBS kerunda_app Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
-  target_compile_definitions(app_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
+  target_compile_definitions(app_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8"
+    KERUNDA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")
 
   # A run under a Czech desktop, in a process of its own: the regional
   # settings are read once per run.

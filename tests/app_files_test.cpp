@@ -337,3 +337,69 @@ TEST_F(Export, FileErrorsUseTheProtocolsIoTexts) {
 
 }  // namespace
 }  // namespace kerunda::testing
+
+namespace kerunda::testing {
+namespace {
+
+// Open of something that is no parameter file: the error box at once and
+// the table as it was, whatever the source would do to a plain read.
+TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
+  const std::string fifo = Path("roura");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    const char* description;
+  } cases[] = {
+      {"an endless device", "/dev/zero", "Is a device"},
+      {"a pipe without a writer", fifo, "Is a pipe"},
+      {"a folder", dir.path().toStdString(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->SetParameterLines({"a=1"});
+    dialogs.boxes.clear();
+    dialogs.Confirm(c.path);
+    Click(form->Button2);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot open file \"")));
+    EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[0];
+    EXPECT_EQ(form->ParameterLines(), std::vector<std::string>{"a=1"});
+  }
+}
+
+TEST_F(Files, ExportWithAClockThatHasNoLocalDateGivesTheErrorBoxAndNoFile) {
+  Calculate();
+  form->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time to a local date"); });
+  dialogs.Confirm(Path("protokol"));
+  Click(form->Button4);
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time to a local date.")});
+  EXPECT_FALSE(fs::exists(Path("protokol.txt")));
+}
+
+// The window writes the same bytes as kerunda-calc and the core: the golden
+// protocol of each coefficient choice.
+TEST_F(Files, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
+  form->SetClock([] {
+    const std::time_t when = 1700000000;
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    return tm;
+  });
+  const std::pair<const char*, int> choices[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+  for (const auto& [name, item] : choices) {
+    SCOPED_TRACE(name);
+    form->SetParameterLines(DefaultParameterLines());
+    form->ComboBox1->setCurrentIndex(item);
+    Calculate();
+    dialogs.Confirm(Path(name));
+    Click(form->Button4);
+    EXPECT_EQ(ReadBytes(Path(std::string(name) + ".txt")),
+              ReadBytes(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt"));
+  }
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+}  // namespace
+}  // namespace kerunda::testing

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -210,6 +212,31 @@ TEST(ProtocolTimestamp, CzechRegionalSettings) {
   env.Set("LANG", "C");
   env.Set("LC_TIME", "cs_CZ.UTF-8");
   EXPECT_EQ(ProtocolTimestamp(Time(12, 0, 0)), "5.3.2024 12:00:00");
+}
+
+}  // namespace
+}  // namespace kerunda
+
+namespace kerunda {
+namespace {
+
+// The protocol of the default car, built from the calculation's own texts,
+// is the golden file of each coefficient choice byte for byte.
+TEST(GoldenProtocol, DefaultCarForEachChoice) {
+  const std::pair<const char*, int> choices[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+  for (const auto& [name, item] : choices) {
+    SCOPED_TRACE(name);
+    TSuspensionDesign s;
+    ReadInputs(DefaultParameterLines(), item, '.', s);
+    CalcContext context;
+    ASSERT_TRUE(CalculateSuspension(s, context));
+    const TResultsView view = ShowResults(s, DefaultParameterLines());
+    ProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
+                          "11/14/23 22:13:20"};
+    std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt", std::ios::binary);
+    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);
+  }
 }
 
 }  // namespace
