@@ -15,16 +15,16 @@ double PowerOfTen(int n) {
 
 }  // namespace
 
-double ToDisplay(double si_value, int exponent) {
-  return exponent >= 0 ? si_value * PowerOfTen(exponent) : si_value / PowerOfTen(-exponent);
+double ToDisplay(double value_si, int exponent) {
+  return exponent >= 0 ? value_si * PowerOfTen(exponent) : value_si / PowerOfTen(-exponent);
 }
 
 double FromDisplay(double shown_value, int exponent) {
   return exponent >= 0 ? shown_value / PowerOfTen(exponent) : shown_value * PowerOfTen(-exponent);
 }
 
-std::string FormatFigure(double si_value, const TDisplay& display) {
-  const double shown = ToDisplay(si_value, display.exponent);
+std::string FormatFigure(double value_si, const TDisplay& display) {
+  const double shown = ToDisplay(value_si, display.exponent);
   if (std::isnan(shown)) return "nan";
   if (std::isinf(shown)) return shown < 0 ? "-inf" : "inf";
   char buffer[400];

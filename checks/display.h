@@ -17,12 +17,12 @@ struct TDisplay {
 // The SI value in the shown unit and back. Each is one multiplication or
 // division by an exact power of ten, so 920 mm reads as the double nearest
 // to 0.92 m and 1600 MPa as exactly 1.6e9 Pa.
-double ToDisplay(double si_value, int exponent);
+double ToDisplay(double value_si, int exponent);
 double FromDisplay(double shown_value, int exponent);
 
 // The figure in its unit with its decimals and ".", as the results are
 // shown; independent of the C locale. "inf" and "nan" for settings that
 // leave a figure without a finite value.
-std::string FormatFigure(double si_value, const TDisplay& display);
+std::string FormatFigure(double value_si, const TDisplay& display);
 
 }  // namespace kerunda
