@@ -22,7 +22,7 @@ struct TCheckSettings {
   double E = 2.06e11;            // modulus of elasticity, Pa
   double density = 7850;         // kg/m^3
   double Rm = 1.6e9;             // tensile strength, Pa: 51CrV4 to EN 10089, quenched and tempered
-  double seating_sek = 0.5;      // seating coefficient: both ends clamped and guided parallel
+  double seating_sek = 0.5;      // seating coefficient ν: both ends clamped and guided parallel
   double seating_prim = 0.5;
   double wheel_diameter = 0.92;  // m
 
@@ -44,7 +44,8 @@ inline constexpr std::array<TSettingInfo, 6> kCheckSettings = {{
     {"E", nullptr, text::kSettingE, {"MPa", -6, 0}, &TCheckSettings::E},
     {"density", nullptr, text::kSettingDensity, {"kg/m³", 0, 0}, &TCheckSettings::density},
     {"Rm", "mez_pevnosti", text::kSettingRm, {"MPa", -6, 0}, &TCheckSettings::Rm},
-    {"seating_sek", "ulozeni_sek", text::kSettingSeatingSek, {"", 0, 2}, &TCheckSettings::seating_sek},
+    {"seating_sek", "ulozeni_sek", text::kSettingSeatingSek, {"", 0, 2},
+     &TCheckSettings::seating_sek},
     {"seating_prim", "ulozeni_prim", text::kSettingSeatingPrim, {"", 0, 2},
      &TCheckSettings::seating_prim},
     {"wheel_diameter", "prumer_kola", text::kSettingWheelDiameter, {"mm", 3, 0},

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/numbers.h"
 #include "checks/quantities.h"
 #include "messages/messages.h"
 
@@ -17,8 +18,8 @@ constexpr std::string_view kUnwarnedMark = "  ";
 // Characters as a terminal counts them: the texts hold Czech letters and a
 // few Greek ones, each one column wide.
 std::size_t Width(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // A table whose first two columns (name, unit) are left-aligned and whose
@@ -54,10 +55,17 @@ std::string Marked(const std::string& figure, bool warned) {
   return figure + std::string(warned ? kWarnedMark : kUnwarnedMark);
 }
 
+std::string StageHeading(TStage stage) {
+  for (const TSpringInfo& spring : kSprings)
+    if (spring.stage == stage) return spring.stage_heading;
+  return {};
+}
+
 std::string SpringLabel(const TSpringInfo& spring) {
   std::string role = spring.role_heading;
   // "Vnější" -> "vnější": the role headings begin with an ASCII capital.
-  if (!role.empty() && role[0] >= 'A' && role[0] <= 'Z') role[0] = static_cast<char>(role[0] - 'A' + 'a');
+  if (!role.empty() && role[0] >= 'A' && role[0] <= 'Z')
+    role[0] = static_cast<char>(role[0] - 'A' + 'a');
   return std::string(spring.stage_heading) + ", " + role;
 }
 
@@ -86,7 +94,8 @@ std::string ChecksText(const TChecks& checks) {
     if (q.value == &TSpringChecks::surge_frequency) {
       std::vector<std::string> wheel = {kWheelFrequency.name, kWheelFrequency.display.unit};
       for (std::size_t i = 0; i < checks.springs.size(); ++i)
-        wheel.push_back(Marked(FormatFigure(checks.wheel_frequency, kWheelFrequency.display), false));
+        wheel.push_back(
+            Marked(FormatFigure(checks.wheel_frequency, kWheelFrequency.display), false));
       springs.Add(std::move(wheel));
     }
   }
@@ -95,8 +104,8 @@ std::string ChecksText(const TChecks& checks) {
   out += '\n';
   TTextTable stages;
   stages.Add({text::kChecksStagesHeading, text::kChecksUnitHeading,
-              std::string(kSprings[0].stage_heading) + std::string(kUnwarnedMark),
-              std::string(kSprings[2].stage_heading) + std::string(kUnwarnedMark)});
+              StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
+              StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
   for (const TStageQuantityInfo& q : kStageQuantities) {
     std::vector<std::string> row = {q.name, q.display.unit};
     for (TStage stage : {TStage::Secondary, TStage::Primary}) {
@@ -121,8 +130,7 @@ std::string ChecksText(const TChecks& checks) {
   }
   for (TStage stage : {TStage::Secondary, TStage::Primary}) {
     if (!checks.Stage(stage).nest_mass_differs) continue;
-    out += std::string(stage == TStage::Secondary ? kSprings[0].stage_heading : kSprings[2].stage_heading) +
-           ": " + text::kCheckNestMassDiffers + "\n";
+    out += StageHeading(stage) + ": " + text::kCheckNestMassDiffers + "\n";
     any = true;
   }
   if (!any) {
@@ -134,7 +142,8 @@ std::string ChecksText(const TChecks& checks) {
   TTextTable settings;
   settings.Add({text::kChecksSettingsHeading, text::kChecksUnitHeading, ""});
   for (const TSettingInfo& s : kCheckSettings)
-    settings.Add({s.name, s.display.unit, FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))});
+    settings.Add({s.name, s.display.unit,
+                  FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))});
   settings.AppendTo(out);
   return out;
 }

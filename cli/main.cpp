@@ -142,7 +142,8 @@ Options ParseOptions(int argc, char** argv) {
   if (options.output && *options.output == "-" && options.checks)
     UsageError("'-o -' and '--checks' would both write to standard output");
   if (options.json && options.checks)
-    UsageError("'--json' and '--checks' would both write to standard output; the JSON holds the checks");
+    UsageError("'--json' and '--checks' would both write to standard output "
+               "(the JSON holds the checks)");
   if (options.output && options.output->empty()) UsageError("empty protocol file name");
   options.param_file = files.front();
   return options;
@@ -272,9 +273,9 @@ int main(int argc, char** argv) {
         RunJson(run, core, error).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     written = WriteAll(stdout, text) && WriteAll(stdout, "\n");
   } else if (checks) {
-    const std::string text = checks->checks
-                                 ? kerunda::ChecksText(*checks->checks)
-                                 : std::string(kerunda::text::kChecksTitle) + "\n\n" + checks->error + "\n";
+    const std::string text =
+        checks->checks ? kerunda::ChecksText(*checks->checks)
+                       : std::string(kerunda::text::kChecksTitle) + "\n\n" + checks->error + "\n";
     written = WriteAll(stdout, text);
   } else if (calculated) {
     if (protocol_to_stdout) {

@@ -78,7 +78,8 @@ class CliChecksTest : public ::testing::Test {
 
   fs::path File(const std::string& name) const { return dir_ / name; }
 
-  std::string ParamFile(const std::vector<std::string>& lines, const std::string& name = "vuz.txt") {
+  std::string ParamFile(const std::vector<std::string>& lines,
+                        const std::string& name = "vuz.txt") {
     const fs::path path = File(name);
     std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
     return path.string();
@@ -168,7 +169,8 @@ TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
       const Json& checks = j["checks"];
       std::vector<std::string> keys;
       for (const auto& item : checks.items()) keys.push_back(item.key());
-      EXPECT_EQ(keys, (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages"}));
+      EXPECT_EQ(keys,
+                (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages"}));
       ASSERT_EQ(checks["springs"].size(), kSprings.size());
       for (std::size_t i = 0; i < kSprings.size(); ++i)
         EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);
