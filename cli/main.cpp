@@ -19,11 +19,14 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/numbers.h"
+#include "checks/checks.h"
+#include "checks/text.h"
 #include "cli/batch.h"
 #include "cli/state_json.h"
 #include "core/clock.h"
 #include "kerunda_version.h"
 #include "messages/errors.h"
+#include "messages/messages.h"
 #include "params/methods.h"
 #include "report/protocol.h"
 
@@ -41,7 +44,8 @@ constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 constexpr const char* kProgram = "kerunda-calc";
 
 constexpr const char* kHelp =
-    "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json] PARAMFILE\n"
+    "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
+    "                    PARAMFILE\n"
     "\n"
     "Designs the duplex springs of both suspension stages from the parameter file\n"
     "PARAMFILE (key=value lines, Windows-1250, as the window saves them; \"-\" reads\n"
@@ -53,23 +57,31 @@ constexpr const char* kHelp =
     "  -o, --output FILE  write the protocol as Export writes it (Windows-1250,\n"
     "                     CR LF, the extension forced to .txt); \"-\" writes its\n"
     "                     bytes to standard output\n"
-    "      --json         print one JSON object with the state and the results\n"
+    "      --json         print one JSON object with the state, the results and the\n"
+    "                     spring checks\n"
+    "      --checks       print the spring checks to EN 13906-1 as a UTF-8 table in\n"
+    "                     place of the protocol; with -o FILE the protocol still goes\n"
+    "                     to FILE\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Without -o and --json the protocol is printed as UTF-8 text.\n"
+    "Without -o, --json and --checks the protocol is printed as UTF-8 text.\n"
+    "The checks read their settings from the rows mez_pevnosti (MPa), ulozeni_sek,\n"
+    "ulozeni_prim and prumer_kola (mm) after the 14th row; missing rows give the\n"
+    "defaults 1600 MPa, 0.5, 0.5 and 920 mm.\n"
     "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's date.\n"
     "Messages, changed diameters and errors go to standard error.\n"
     "\n"
     "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
-    "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH),\n"
-    "64 wrong usage.\n";
+    "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH, or\n"
+    "with --checks a settings row that is no number), 64 wrong usage.\n";
 
 struct Options {
   std::string param_file;
   int coefficient_item = kerunda::kNoItem;  // the drop-down's item
   std::optional<std::string> output;
   bool json = false;
+  bool checks = false;
 };
 
 [[noreturn]] void UsageError(const std::string& what) {
@@ -106,6 +118,8 @@ Options ParseOptions(int argc, char** argv) {
       PrintAndExit("kerunda-calc " KERUNDA_VERSION "\n");
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "--checks") {
+      options.checks = true;
     } else if (arg == "--coef" || arg.starts_with("--coef=")) {
       const std::string name = value_of(i, arg, "--coef");
       const auto item = kerunda::ItemOfBatchName(name);
@@ -128,6 +142,11 @@ Options ParseOptions(int argc, char** argv) {
   if (files.size() > 1) UsageError("one parameter file at a time, got " + std::to_string(files.size()));
   if (options.output && *options.output == "-" && options.json)
     UsageError("'-o -' and '--json' would both write to standard output");
+  if (options.output && *options.output == "-" && options.checks)
+    UsageError("'-o -' and '--checks' would both write to standard output");
+  if (options.json && options.checks)
+    UsageError("'--json' and '--checks' would both write to standard output "
+               "(the JSON holds the checks)");
   if (options.output && options.output->empty()) UsageError("empty protocol file name");
   options.param_file = files.front();
   return options;
@@ -180,6 +199,12 @@ void PrintDiagnostic(const std::string& line) {
 // quantities' names.
 constexpr int kJsonFormat = 2;
 
+// The checks of the design the run calculated, with the table's settings
+// converted as the next Calculate would convert the table.
+kerunda::TChecksRun RunChecks(const kerunda::TCommandCore& core) {
+  return kerunda::CheckSpringsOfTable(core.Design(), core.Lines(), core.ConversionSeparator());
+}
+
 nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore& core,
                                const std::string& error) {
   using nlohmann::ordered_json;
@@ -202,6 +227,7 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore&
   j["memo"] = nullptr;
   j["params"] = core.Lines();
   j["protocol"] = nullptr;
+  j["checks"] = nullptr;
   if (ok) {
     const kerunda::TResultsView& v = *core.Results();
     j["grid"] = v.grid;
@@ -213,6 +239,7 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore&
                 {"f_empty", v.red.f_empty},
                 {"f_loaded", v.red.f_loaded}};
     j["memo"] = v.memo;
+    j["checks"] = kerunda::ChecksJson(RunChecks(core));
   }
   if (!run.protocol.empty()) j["protocol"] = run.protocol;
   return j;
@@ -243,6 +270,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A settings row that is no number leaves the checks without figures; the
+  // calculation and the protocol stand.
+  std::optional<kerunda::TChecksRun> checks;
+  if (calculated && options.checks) {
+    checks = RunChecks(core);
+    if (!checks->checks && error.empty()) error = checks->error;
+  }
+
   for (const kerunda::TMessage& message : run.outcome.messages)
     if (!message.error) PrintDiagnostic(message.text);
   if (calculated)
@@ -256,6 +291,11 @@ int main(int argc, char** argv) {
     const std::string text =
         RunJson(run, core, error).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     written = WriteAll(stdout, text) && WriteAll(stdout, "\n");
+  } else if (checks) {
+    const std::string text =
+        checks->checks ? kerunda::ChecksText(*checks->checks)
+                       : std::string(kerunda::text::kChecksTitle) + "\n\n" + checks->error + "\n";
+    written = WriteAll(stdout, text);
   } else if (calculated) {
     if (protocol_to_stdout) {
       written = WriteAll(stdout, kerunda::ProtocolBytes(run.protocol));

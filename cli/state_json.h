@@ -6,10 +6,20 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/design.h"
+#include "checks/checks.h"
 
 namespace kerunda {
 
 nlohmann::ordered_json SpringJson(const TSpring& x);
 nlohmann::ordered_json StateJson(const TSuspensionDesign& s);
+
+// The spring checks in SI units: {"settings", "wheel_frequency", "springs"
+// (one object per spring in kSprings order, "spring" naming it, then every
+// figure and "warnings" as codes), "stages" {"sek", "prim"}}. A buckling
+// deflection that has none is null, and so is a figure the settings left
+// without a finite value.
+nlohmann::ordered_json ChecksJson(const TChecks& checks);
+// The same, or {"error": text} when a settings row is no number.
+nlohmann::ordered_json ChecksJson(const TChecksRun& run);
 
 }  // namespace kerunda

@@ -72,4 +72,62 @@ inline constexpr const char* kAnswerCancel = "Zrušit";
 // The box of Nápověda, O programu.
 std::string AboutText(std::string_view version);
 
+// The spring checks to EN 13906-1: the quantities' names, the settings, the
+// warnings and their explanations, and the headings of the checks table.
+inline constexpr const char* kChecksTitle = "Kontroly pružin podle EN 13906-1";
+inline constexpr const char* kChecksQuantityHeading = "Veličina";
+inline constexpr const char* kChecksUnitHeading = "Jednotka";
+inline constexpr const char* kChecksWarningsHeading = "Varování";
+inline constexpr const char* kChecksStagesHeading = "Stupně vypružení";
+inline constexpr const char* kChecksSettingsHeading = "Nastavení kontrol";
+inline constexpr const char* kChecksNoWarnings = "Žádná varování.";
+
+inline constexpr const char* kCheckMass = "Hmotnost pružiny";
+inline constexpr const char* kCheckSurgeFrequency = "Vlastní frekvence pružiny";
+inline constexpr const char* kCheckSolidLength = "Délka na blok";
+inline constexpr const char* kCheckMinGapSumStatic = "Nejmenší součet mezer, statické zatížení";
+inline constexpr const char* kCheckMinGapSumDynamic = "Nejmenší součet mezer, dynamické zatížení";
+inline constexpr const char* kCheckSolidReserve = "Rezerva nad délkou na blok při F8";
+inline constexpr const char* kCheckSolidForce = "Síla při délce na blok";
+inline constexpr const char* kCheckTauSolid = "Napětí ve smyku při délce na blok";
+inline constexpr const char* kCheckTauSolidLimit = "Dovolené napětí při délce na blok (0,56 Rm)";
+inline constexpr const char* kCheckSlenderness = "Štíhlost l0 / D";
+inline constexpr const char* kCheckWorkingDeflection = "Pracovní stlačení při F8";
+inline constexpr const char* kCheckBucklingDeflection = "Kritické stlačení pro vybočení";
+inline constexpr const char* kCheckBergstraesser = "Součinitel podle Bergsträssera";
+inline constexpr const char* kCheckTauK1 = "Opravené napětí ve smyku při F1";
+inline constexpr const char* kCheckTauK7 = "Opravené napětí ve smyku při F7";
+inline constexpr const char* kCheckTauK8 = "Opravené napětí ve smyku při F8";
+inline constexpr const char* kCheckTauKStroke = "Rozkmit napětí mezi F7 a F8";
+// In place of the critical deflection of a spring that cannot buckle.
+inline constexpr const char* kCheckCannotBuckle = "nevybočí";
+
+inline constexpr const char* kCheckWheelFrequency = "Otáčková frekvence kola při max_v";
+inline constexpr const char* kCheckNestMass = "Hmotnost dvojice pružin";
+inline constexpr const char* kCheckAssumedNestMass = "Hmotnost dvojice v modelu zatížení";
+inline constexpr const char* kCheckStageMass = "Hmotnost pružin stupně";
+inline constexpr const char* kCheckNestMassDiffers =
+    "Skutečná hmotnost dvojice pružin se liší od 100 kg, se kterými počítá model zatížení; "
+    "zatížení pružin proto obsahuje nesprávnou hmotnost pružin.";
+
+inline constexpr const char* kSettingE = "Modul pružnosti v tahu E";
+inline constexpr const char* kSettingDensity = "Hustota oceli ρ";
+inline constexpr const char* kSettingRm = "Mez pevnosti v tahu Rm";
+inline constexpr const char* kSettingSeatingSek = "Součinitel uložení ν, sekundár";
+inline constexpr const char* kSettingSeatingPrim = "Součinitel uložení ν, primár";
+inline constexpr const char* kSettingWheelDiameter = "Průměr kola Dw";
+
+inline constexpr const char* kWarnSolidReserve =
+    "Rezerva nad délkou na blok při F8 je menší než nejmenší součet mezer mezi činnými závity "
+    "pro dynamické zatížení.";
+inline constexpr const char* kWarnTauSolid =
+    "Napětí ve smyku při délce na blok překračuje dovolené napětí 0,56 Rm.";
+inline constexpr const char* kWarnBuckling =
+    "Pružina vybočí: kritické stlačení pro vybočení není větší než pracovní stlačení při F8.";
+inline constexpr const char* kWarnIndex = "Index pružiny C leží mimo rozsah 3 až 12.";
+inline constexpr const char* kWarnCoils = "Pružina má méně než 3 činné závity.";
+inline constexpr const char* kWarnWire = "Průměr drátu d leží mimo rozsah 8 až 60 mm.";
+inline constexpr const char* kWarnDiameter = "Střední průměr pružiny D je větší než 460 mm.";
+inline constexpr const char* kWarnFreeLength = "Volná délka pružiny l0 je větší než 900 mm.";
+
 }  // namespace kerunda::text

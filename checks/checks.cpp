@@ -1,0 +1,95 @@
+#include "checks/checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "calc/formulas.h"
+
+namespace kerunda {
+
+namespace {
+
+constexpr double kPiD = std::numbers::pi;  // the double one, not formulas.h's long double
+constexpr double kG = static_cast<double>(kShearModulus);  // 7.85e10 exactly
+
+// Uncorrected shear stress 8 D F / (pi d^3).
+double Shear(double D, double d, double F) { return 8 * D * F / (kPiD * d * d * d); }
+
+TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings& settings) {
+  TSpringChecks c;
+  const double d = x.d, D = x.D, nc = x.nc;
+  c.mass = kPiD * kPiD / 4 * settings.density * d * d * D * x.ncelk;
+  c.surge_frequency = d / (2 * kPiD * nc * D * D) * std::sqrt(kG / (2 * settings.density));
+  c.solid_length = (x.ncelk - 0.3) * d;
+  c.min_gap_sum_static = 0.02 * (D + d) * nc;
+  c.min_gap_sum_dynamic = 0.04 * (D + d) * nc;
+  c.solid_reserve = x.l8 - c.solid_length;
+  c.solid_force = x.k * (x.l0 - c.solid_length);
+  c.tau_solid = Shear(D, d, c.solid_force);
+  c.tau_solid_limit = 0.56 * settings.Rm;
+  c.slenderness = x.l0 / D;
+  c.working_deflection = x.l0 - x.l8;
+
+  const double ratio = kG / settings.E;
+  const double shape = kPiD * D / (seating * x.l0);
+  const double r = 1 - ((1 - ratio) / (0.5 + ratio)) * (shape * shape);
+  // Below zero the spring cannot buckle at any deflection; NaN (a zero
+  // free length and seating) counts as that too.
+  if (r >= 0) c.buckling_deflection = x.l0 * 0.5 / (1 - ratio) * (1 - std::sqrt(r));
+
+  c.bergstraesser = (x.C + 0.5) / (x.C - 0.75);
+  c.tau_k1 = c.bergstraesser * Shear(D, d, x.F1);
+  c.tau_k7 = c.bergstraesser * Shear(D, d, x.F7);
+  c.tau_k8 = c.bergstraesser * Shear(D, d, x.F8);
+  c.tau_k_stroke = c.tau_k8 - c.tau_k7;
+
+  auto warn = [&](bool failed, TCheckWarning w) {
+    if (failed) c.warnings.push_back(w);
+  };
+  warn(x.l8 < c.solid_length + c.min_gap_sum_dynamic, TCheckWarning::SolidReserve);
+  warn(c.tau_solid > c.tau_solid_limit, TCheckWarning::TauSolid);
+  warn(c.buckling_deflection && *c.buckling_deflection <= c.working_deflection,
+       TCheckWarning::Buckling);
+  warn(x.C < 3 || x.C > 12, TCheckWarning::Index);
+  warn(nc < 3, TCheckWarning::Coils);
+  warn(d < 0.008 || d > 0.060, TCheckWarning::Wire);
+  warn(D > 0.460, TCheckWarning::Diameter);
+  warn(x.l0 > 0.900, TCheckWarning::FreeLength);
+  return c;
+}
+
+TStageChecks CheckStage(const TSpringChecks& outer, const TSpringChecks& inner, double springs) {
+  TStageChecks stage;
+  stage.nest_mass = outer.mass + inner.mass;
+  stage.stage_mass = springs * stage.nest_mass;
+  stage.nest_mass_differs = stage.nest_mass != stage.assumed_nest_mass;
+  return stage;
+}
+
+}  // namespace
+
+bool TSpringChecks::Has(TCheckWarning warning) const {
+  return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
+}
+
+TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings) {
+  TChecks checks;
+  checks.settings = settings;
+  checks.wheel_frequency = (s.max_v / 3.6) / (kPiD * settings.wheel_diameter);
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    checks.springs[i] =
+        CheckSpring(s.*kSprings[i].member, settings.Seating(kSprings[i].stage), settings);
+  checks.sek = CheckStage(checks.springs[0], checks.springs[1], s.sek_n_pruzin);
+  checks.prim = CheckStage(checks.springs[2], checks.springs[3], s.prim_n_pruzin);
+  return checks;
+}
+
+TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
+                               const std::vector<std::string>& lines, char separator) {
+  const TCheckSettingsRead read = ReadCheckSettings(lines, separator);
+  if (!read.settings) return {std::nullopt, read.error};
+  return {CheckSprings(final_state, *read.settings), {}};
+}
+
+}  // namespace kerunda

@@ -1,0 +1,93 @@
+#pragma once
+// The spring checks to EN 13906-1 for hot-coiled springs with closed and
+// ground ends: what an engineer needs beside the results to sign off the four
+// springs. A pure function of the final design state and the settings, in
+// plain double precision (new figures, not the calculation's own).
+// SI units throughout: m, N, Pa, kg, Hz.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/design.h"
+#include "checks/settings.h"
+
+namespace kerunda {
+
+// The load model counts this mass for every duplex spring, outer and inner
+// together, in both stages.
+inline constexpr double kAssumedNestMass = 100;
+
+// What a spring fails, in the order of kCheckWarnings.
+enum class TCheckWarning {
+  SolidReserve,  // l8 < solid_length + min_gap_sum_dynamic
+  TauSolid,      // tau_solid > tau_solid_limit
+  Buckling,      // buckles at or before the working deflection
+  Index,         // C outside [3, 12]
+  Coils,         // fewer than 3 active coils
+  Wire,          // d outside [8, 60] mm
+  Diameter,      // D above 460 mm
+  FreeLength,    // l0 above 900 mm
+};
+
+struct TSpringChecks {
+  double mass = 0;                 // the whole spring, kg
+  double surge_frequency = 0;      // first natural frequency, both ends fixed, Hz
+  double solid_length = 0;         // (ncelk - 0.3) d
+  double min_gap_sum_static = 0;   // 0.02 (D + d) nc
+  double min_gap_sum_dynamic = 0;  // 0.04 (D + d) nc
+  double solid_reserve = 0;        // l8 - solid_length
+  double solid_force = 0;          // k (l0 - solid_length)
+  double tau_solid = 0;            // uncorrected shear stress at solid length
+  double tau_solid_limit = 0;      // 0.56 Rm
+  double slenderness = 0;          // l0 / D
+  double working_deflection = 0;   // l0 - l8
+  // Critical deflection for buckling; none when the spring cannot buckle at
+  // any deflection.
+  std::optional<double> buckling_deflection;
+  double bergstraesser = 0;  // stress correction factor for fatigue
+  double tau_k1 = 0;         // corrected shear stress at F1, F7, F8
+  double tau_k7 = 0;
+  double tau_k8 = 0;
+  double tau_k_stroke = 0;  // tau_k8 - tau_k7
+  std::vector<TCheckWarning> warnings;  // in the order of kCheckWarnings
+
+  bool Has(TCheckWarning warning) const;
+};
+
+struct TStageChecks {
+  double nest_mass = 0;                         // outer plus inner spring
+  double assumed_nest_mass = kAssumedNestMass;  // what the load model counts
+  double stage_mass = 0;                        // number of springs times nest_mass
+  // The nest's real mass is not the assumed one, so the load model carries a
+  // wrong spring mass.
+  bool nest_mass_differs = false;
+};
+
+struct TChecks {
+  TCheckSettings settings;
+  double wheel_frequency = 0;  // the wheel's rotation frequency at max_v, Hz
+  std::array<TSpringChecks, 4> springs;  // in kSprings order
+  TStageChecks sek;
+  TStageChecks prim;
+
+  const TStageChecks& Stage(TStage stage) const {
+    return stage == TStage::Secondary ? sek : prim;
+  }
+};
+
+// The checks of a design that calculated. Does not throw; settings that make
+// no physical sense (a zero wheel diameter) give infinite or NaN figures.
+TChecks CheckSprings(const TSuspensionDesign& final_state, const TCheckSettings& settings);
+
+// The checks with the settings of the table's rows, or the conversion text
+// of a row that is no number.
+struct TChecksRun {
+  std::optional<TChecks> checks;
+  std::string error;  // when checks is empty
+};
+TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
+                               const std::vector<std::string>& lines, char separator);
+
+}  // namespace kerunda

@@ -1,0 +1,111 @@
+#pragma once
+// The one description of the checks' figures: their names in the batch
+// tool's JSON, their Czech names and units, and the warnings with their
+// explanations. The checks window, the report and the batch tool's table all
+// read these tables, in this order.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "checks/checks.h"
+#include "checks/display.h"
+#include "messages/messages.h"
+
+namespace kerunda {
+
+// A figure of one spring: a double, or (for the buckling deflection) an
+// optional one; the other member is null.
+struct TQuantityInfo {
+  const char* key;   // name in the batch tool's JSON
+  const char* name;  // Czech
+  TDisplay display;
+  double TSpringChecks::*value;
+  std::optional<double> TSpringChecks::*optional_value;
+  const char* if_none;  // shown in place of an optional figure that has no value
+};
+
+inline constexpr std::array<TQuantityInfo, 17> kSpringQuantities = {{
+    {"mass", text::kCheckMass, {"kg", 0, 2}, &TSpringChecks::mass, nullptr, nullptr},
+    {"surge_frequency", text::kCheckSurgeFrequency, {"Hz", 0, 1}, &TSpringChecks::surge_frequency,
+     nullptr, nullptr},
+    {"solid_length", text::kCheckSolidLength, {"mm", 3, 1}, &TSpringChecks::solid_length, nullptr,
+     nullptr},
+    {"min_gap_sum_static", text::kCheckMinGapSumStatic, {"mm", 3, 1},
+     &TSpringChecks::min_gap_sum_static, nullptr, nullptr},
+    {"min_gap_sum_dynamic", text::kCheckMinGapSumDynamic, {"mm", 3, 1},
+     &TSpringChecks::min_gap_sum_dynamic, nullptr, nullptr},
+    {"solid_reserve", text::kCheckSolidReserve, {"mm", 3, 1}, &TSpringChecks::solid_reserve,
+     nullptr, nullptr},
+    {"solid_force", text::kCheckSolidForce, {"kN", -3, 2}, &TSpringChecks::solid_force, nullptr,
+     nullptr},
+    {"tau_solid", text::kCheckTauSolid, {"MPa", -6, 1}, &TSpringChecks::tau_solid, nullptr,
+     nullptr},
+    {"tau_solid_limit", text::kCheckTauSolidLimit, {"MPa", -6, 1}, &TSpringChecks::tau_solid_limit,
+     nullptr, nullptr},
+    {"slenderness", text::kCheckSlenderness, {"", 0, 3}, &TSpringChecks::slenderness, nullptr,
+     nullptr},
+    {"working_deflection", text::kCheckWorkingDeflection, {"mm", 3, 1},
+     &TSpringChecks::working_deflection, nullptr, nullptr},
+    {"buckling_deflection", text::kCheckBucklingDeflection, {"mm", 3, 1}, nullptr,
+     &TSpringChecks::buckling_deflection, text::kCheckCannotBuckle},
+    {"bergstraesser", text::kCheckBergstraesser, {"", 0, 4}, &TSpringChecks::bergstraesser,
+     nullptr, nullptr},
+    {"tau_k1", text::kCheckTauK1, {"MPa", -6, 1}, &TSpringChecks::tau_k1, nullptr, nullptr},
+    {"tau_k7", text::kCheckTauK7, {"MPa", -6, 1}, &TSpringChecks::tau_k7, nullptr, nullptr},
+    {"tau_k8", text::kCheckTauK8, {"MPa", -6, 1}, &TSpringChecks::tau_k8, nullptr, nullptr},
+    {"tau_k_stroke", text::kCheckTauKStroke, {"MPa", -6, 1}, &TSpringChecks::tau_k_stroke, nullptr,
+     nullptr},
+}};
+
+// The figure of a spring; nothing for a buckling deflection that has none.
+std::optional<double> QuantityValue(const TSpringChecks& spring, const TQuantityInfo& quantity);
+// Its text in the quantity's unit, or the quantity's text for no value.
+std::string QuantityText(const TSpringChecks& spring, const TQuantityInfo& quantity);
+
+struct TStageQuantityInfo {
+  const char* key;
+  const char* name;
+  TDisplay display;
+  double TStageChecks::*value;
+};
+
+inline constexpr std::array<TStageQuantityInfo, 3> kStageQuantities = {{
+    {"nest_mass", text::kCheckNestMass, {"kg", 0, 2}, &TStageChecks::nest_mass},
+    {"assumed_nest_mass", text::kCheckAssumedNestMass, {"kg", 0, 2},
+     &TStageChecks::assumed_nest_mass},
+    {"stage_mass", text::kCheckStageMass, {"kg", 0, 2}, &TStageChecks::stage_mass},
+}};
+
+// The wheel's rotation frequency, shown beside each spring's surge frequency.
+struct TFigureInfo {
+  const char* key;
+  const char* name;
+  TDisplay display;
+};
+inline constexpr TFigureInfo kWheelFrequency = {"wheel_frequency", text::kCheckWheelFrequency,
+                                                {"Hz", 0, 2}};
+
+struct TWarningInfo {
+  TCheckWarning warning;
+  const char* code;         // in the batch tool's JSON
+  const char* explanation;  // Czech, for the tooltip and the line below the table
+  const char* quantity;     // key of the figure to mark red; null when no figure shows it
+};
+
+inline constexpr std::array<TWarningInfo, 8> kCheckWarnings = {{
+    {TCheckWarning::SolidReserve, "solid_reserve", text::kWarnSolidReserve, "solid_reserve"},
+    {TCheckWarning::TauSolid, "tau_solid", text::kWarnTauSolid, "tau_solid"},
+    {TCheckWarning::Buckling, "buckling", text::kWarnBuckling, "buckling_deflection"},
+    {TCheckWarning::Index, "index", text::kWarnIndex, nullptr},
+    {TCheckWarning::Coils, "coils", text::kWarnCoils, nullptr},
+    {TCheckWarning::Wire, "wire", text::kWarnWire, nullptr},
+    {TCheckWarning::Diameter, "diameter", text::kWarnDiameter, nullptr},
+    {TCheckWarning::FreeLength, "free_length", text::kWarnFreeLength, nullptr},
+}};
+
+const TWarningInfo& WarningInfo(TCheckWarning warning);
+// Whether one of the spring's warnings marks this figure red.
+bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity);
+
+}  // namespace kerunda

@@ -1,0 +1,87 @@
+#pragma once
+// The settings of the spring checks: the steel's constants, its tensile
+// strength, how each stage's springs are seated and the wheel diameter.
+// Four of them travel with the design as optional rows after the 14th row of
+// the parameter table, so Save and Open carry them and older files read the
+// defaults; Calculate and Export never look past row 14.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/design.h"
+#include "calc/numbers.h"
+#include "checks/display.h"
+#include "messages/messages.h"
+
+namespace kerunda {
+
+// In SI units, as every figure of the design state.
+struct TCheckSettings {
+  double E = 2.06e11;            // modulus of elasticity, Pa
+  double density = 7850;         // kg/m^3
+  double Rm = 1.6e9;             // tensile strength, Pa: 51CrV4 to EN 10089, quenched and tempered
+  double seating_sek = 0.5;      // seating coefficient ν: both ends clamped and guided parallel
+  double seating_prim = 0.5;
+  double wheel_diameter = 0.92;  // m
+
+  double Seating(TStage stage) const {
+    return stage == TStage::Secondary ? seating_sek : seating_prim;
+  }
+  bool operator==(const TCheckSettings&) const = default;
+};
+
+struct TSettingInfo {
+  const char* key;      // name in the batch tool's JSON
+  const char* row_key;  // key of its parameter row; null when it has none
+  const char* name;     // Czech, for the window and the tables
+  TDisplay display;     // the row holds the value in this unit
+  double TCheckSettings::*member;
+};
+
+inline constexpr std::array<TSettingInfo, 6> kCheckSettings = {{
+    {"E", nullptr, text::kSettingE, {"MPa", -6, 0}, &TCheckSettings::E},
+    {"density", nullptr, text::kSettingDensity, {"kg/m³", 0, 0}, &TCheckSettings::density},
+    {"Rm", "mez_pevnosti", text::kSettingRm, {"MPa", -6, 0}, &TCheckSettings::Rm},
+    {"seating_sek", "ulozeni_sek", text::kSettingSeatingSek, {"", 0, 2},
+     &TCheckSettings::seating_sek},
+    {"seating_prim", "ulozeni_prim", text::kSettingSeatingPrim, {"", 0, 2},
+     &TCheckSettings::seating_prim},
+    {"wheel_diameter", "prumer_kola", text::kSettingWheelDiameter, {"mm", 3, 0},
+     &TCheckSettings::wheel_diameter},
+}};
+
+// The setting of a JSON name or a row key; null for none.
+const TSettingInfo* CheckSettingOfKey(const char* key);
+const TSettingInfo* CheckSettingOfRow(const char* row_key);
+
+// The settings, or the text of the first row that is no number.
+struct TCheckSettingsRead {
+  std::optional<TCheckSettings> settings;
+  std::string error;  // "'%s' is not a valid floating point value" or
+                      // "Floating point overflow", when settings is empty
+};
+
+// The settings kept in the table's lines: each row found by its key among
+// the lines after the 14th (the first such line counts), converted with
+// `separator` as Calculate converts the table; a missing row gives the
+// default. Does not throw.
+TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator);
+
+// The 0-based line of a setting's row, or nothing when the table has none.
+std::optional<std::size_t> CheckSettingLine(const std::vector<std::string>& lines,
+                                            const TSettingInfo& setting);
+
+// Writes `value_text` as the value cell of the setting's row, appending the
+// row after the last line when it is missing. A setting without a row, or a
+// table shorter than the 14 rows (where an appended line would be read as one
+// of them), leaves the lines unchanged and gives false.
+bool SetCheckSettingText(std::vector<std::string>& lines, const TSettingInfo& setting,
+                         const std::string& value_text);
+// The same with the SI value written in the row's unit, by FormatNumber with
+// `separator` (the one the next Calculate converts with).
+bool WriteCheckSetting(std::vector<std::string>& lines, const TSettingInfo& setting, double value,
+                       char separator = kResultSeparator);
+
+}  // namespace kerunda

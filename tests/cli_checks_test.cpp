@@ -1,0 +1,285 @@
+// The spring checks through kerunda-calc, run as a subprocess the way
+// scripts run it: "checks" in the JSON and the --checks table, held against
+// the same checks made here through the libraries.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "checks/checks.h"
+#include "checks/text.h"
+#include "cli/batch.h"
+#include "cli/state_json.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "textio/textlines.h"
+
+extern char** environ;
+
+namespace kerunda {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The test's environment without locale and clock settings, then LC_ALL=C,
+// TZ=UTC and a fixed protocol date.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> result;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
+        name == "SOURCE_DATE_EPOCH")
+      continue;
+    result.push_back(entry);
+  }
+  result.insert(result.end(), {"LC_ALL=C", "TZ=UTC", "SOURCE_DATE_EPOCH=1700000000"});
+  return result;
+}
+
+class CliChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kerunda-cli-checks-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const std::string& name) const { return dir_ / name; }
+
+  std::string ParamFile(const std::vector<std::string>& lines,
+                        const std::string& name = "vuz.txt") {
+    const fs::path path = File(name);
+    std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
+    return path.string();
+  }
+
+  ToolRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), KERUNDA_CALC_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envs = ChildEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = File(".stdout"), err = File(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    ToolRun run;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << std::strerror(rc);
+    if (rc != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadBytes(out);
+    run.err = ReadBytes(err);
+    return run;
+  }
+
+  Json RunJson(std::vector<std::string> args, int expected_exit) {
+    args.insert(args.begin(), "--json");
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.exit_code, expected_exit) << run.err;
+    try {
+      return Json::parse(run.out);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "no JSON: " << e.what() << "\n" << run.out;
+      return Json();
+    }
+  }
+
+  fs::path dir_;
+};
+
+// The checks of the file as the tool makes them: Open, pick, Calculate in a
+// fresh core, then the table's settings.
+TChecksRun ChecksHere(const std::string& path, int item) {
+  TCommandCore core('.');
+  std::tm generated{};
+  const BatchRun run = RunBatch(core, path, item, generated);
+  EXPECT_TRUE(run.outcome.ok()) << run.outcome.error;
+  return CheckSpringsOfTable(core.Design(), core.Lines(), core.ConversionSeparator());
+}
+
+std::vector<std::string> DefaultsWith(std::vector<std::string> extra) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.insert(lines.end(), extra.begin(), extra.end());
+  return lines;
+}
+
+TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"an older file: the default settings", DefaultParameterLines()},
+      {"settings rows: loosely seated secondary springs, a weaker steel",
+       DefaultsWith({"ulozeni_sek=2", "mez_pevnosti=1200", "prumer_kola=840"})},
+  };
+  for (const Case& c : cases) {
+    const std::string path = ParamFile(c.lines);
+    for (const TMethodInfo& method : kMethods) {
+      SCOPED_TRACE(std::string(c.name) + ", " + method.batch_name);
+      const Json j = RunJson({"--coef", method.batch_name, path}, 0);
+      EXPECT_EQ(j["format"], 2);
+      const TChecksRun here = ChecksHere(path, method.method);
+      ASSERT_TRUE(here.checks.has_value()) << here.error;
+      EXPECT_EQ(j["checks"], ChecksJson(*here.checks));
+
+      const Json& checks = j["checks"];
+      std::vector<std::string> keys;
+      for (const auto& item : checks.items()) keys.push_back(item.key());
+      EXPECT_EQ(keys,
+                (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages"}));
+      ASSERT_EQ(checks["springs"].size(), kSprings.size());
+      for (std::size_t i = 0; i < kSprings.size(); ++i)
+        EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);
+      // The primary outer spring's 2.75 active coils, with any settings.
+      const Json& warnings = checks["springs"][2]["warnings"];
+      EXPECT_NE(std::find(warnings.begin(), warnings.end(), "coils"), warnings.end()) << warnings;
+      EXPECT_TRUE(checks["springs"][3]["buckling_deflection"].is_null());
+      EXPECT_EQ(checks["stages"]["sek"]["assumed_nest_mass"], 100.0);
+    }
+  }
+  // The rows reach the figures: Rm in MPa, the wheel in mm, the secondary
+  // seating alone.
+  const Json j = RunJson({ParamFile(cases[1].lines)}, 0);
+  EXPECT_EQ(j["checks"]["settings"]["Rm"], 1.2e9);
+  EXPECT_EQ(j["checks"]["settings"]["wheel_diameter"], 0.84);
+  EXPECT_TRUE(j["checks"]["springs"][0]["buckling_deflection"].is_number());
+  EXPECT_TRUE(j["checks"]["springs"][2]["buckling_deflection"].is_null());
+}
+
+TEST_F(CliChecksTest, NoChecksWithoutACalculatedDesign) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int exit_code;
+  };
+  std::vector<std::string> no_pair = DefaultParameterLines();
+  no_pair[11] = "sek_d=100";
+  std::vector<std::string> bad_value = DefaultParameterLines();
+  bad_value[0] = "sezeni=abc";
+  const Case cases[] = {
+      {"no fitting pair", no_pair, 1},
+      {"a parameter that is no number", bad_value, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ParamFile(c.lines);
+    const Json j = RunJson({path}, c.exit_code);
+    ASSERT_TRUE(j.contains("checks"));
+    EXPECT_TRUE(j["checks"].is_null());
+
+    // Nothing on standard output, as for the protocol.
+    const ToolRun run = Run({"--checks", path});
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(CliChecksTest, ChecksTableInPlaceOfTheProtocol) {
+  const std::string path = ParamFile(DefaultsWith({"ulozeni_prim=0.7"}));
+  const TChecksRun here = ChecksHere(path, cmWahl);
+  ASSERT_TRUE(here.checks.has_value()) << here.error;
+
+  const ToolRun run = Run({"--coef", "wahl", "--checks", path});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ChecksText(*here.checks));
+  // The changed diameter still goes to standard error.
+  EXPECT_NE(run.err.find("Nová hodnota"), std::string::npos) << run.err;
+
+  // With -o the protocol goes to its file as it does without --checks.
+  const ToolRun with_file =
+      Run({"--coef", "wahl", "--checks", "-o", File("a.txt").string(), path});
+  EXPECT_EQ(with_file.exit_code, 0) << with_file.err;
+  EXPECT_EQ(with_file.out, run.out);
+  const ToolRun protocol_only = Run({"--coef", "wahl", "-o", File("b.txt").string(), path});
+  EXPECT_EQ(protocol_only.exit_code, 0) << protocol_only.err;
+  EXPECT_FALSE(ReadBytes(File("a.txt")).empty());
+  EXPECT_EQ(ReadBytes(File("a.txt")), ReadBytes(File("b.txt")));
+}
+
+// A settings row that is no number leaves the calculation standing: the
+// JSON says ok with the text in place of the checks, --checks prints the
+// text in place of the table and fails, since its figures are missing.
+TEST_F(CliChecksTest, BadSettingsRowGivesTheConversionText) {
+  const std::string path = ParamFile(DefaultsWith({"ulozeni_sek=0.5", "prumer_kola=devetset"}));
+  const std::string error = text::NotValidFloat("devetset");
+
+  const Json j = RunJson({"-o", File("p.txt").string(), path}, 0);
+  EXPECT_EQ(j["ok"], true);
+  EXPECT_TRUE(j["error"].is_null());
+  EXPECT_EQ(j["checks"], Json({{"error", error}}));
+  EXPECT_TRUE(j["protocol"].is_array());
+  EXPECT_FALSE(j["summary"].is_null());
+
+  const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, std::string(text::kChecksTitle) + "\n\n" + error + "\n");
+  EXPECT_NE(run.err.find(ErrorBoxText(error) + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
+}
+
+TEST_F(CliChecksTest, OneOutputOnStandardOutput) {
+  const std::string path = ParamFile(DefaultParameterLines());
+  const std::vector<std::vector<std::string>> clashes = {
+      {"--checks", "--json", path},
+      {"--json", "--checks", path},
+      {"--checks", "-o", "-", path},
+      {"--checks", "-o-", path},
+  };
+  for (const auto& args : clashes) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--checks"), std::string::npos) << run.err;
+  }
+  const ToolRun help = Run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--checks"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kerunda
