@@ -18,6 +18,7 @@
 #include "calc/numbers.h"
 #include "core/clock.h"
 #include "messages/errors.h"
+#include "messages/messages.h"
 #include "params/methods.h"
 #include "textio/files.h"
 #include "ui_form1.h"
@@ -27,8 +28,8 @@ namespace kerunda {
 namespace {
 
 const QStringList& FileFilters() {
-  static const QStringList filters = {QStringLiteral("Textové soubory (*.txt)"),
-                                      QStringLiteral("Všechny soubory (*.*)")};
+  static const QStringList filters = {QString::fromUtf8(text::kTextFilesFilter),
+                                      QString::fromUtf8(text::kAllFilesFilter)};
   return filters;
 }
 

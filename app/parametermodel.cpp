@@ -1,6 +1,7 @@
 #include "app/parametermodel.h"
 
 #include "core/commands.h"
+#include "messages/messages.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -65,8 +66,8 @@ Qt::ItemFlags TParameterTableModel::flags(const QModelIndex& index) const {
 QVariant TParameterTableModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section == 0) return QStringLiteral("Parametr");
-  if (section == 1) return QStringLiteral("Hodnota");
+  if (section == 0) return QString::fromUtf8(text::kParameterHeading);
+  if (section == 1) return QString::fromUtf8(text::kValueHeading);
   return {};
 }
 

@@ -51,6 +51,28 @@ std::string CannotConvertTime(long long seconds, std::string_view description);
 std::string PrimaryDiameterChanged(std::string_view typed, std::string_view now);
 std::string SecondaryDiameterChanged(std::string_view typed, std::string_view now);
 
+// The parameter table's column titles, in the window and the protocol.
+inline constexpr const char* kParameterHeading = "Parametr";
+inline constexpr const char* kValueHeading = "Hodnota";
+
+// The file types of the window's open and save dialogs.
+inline constexpr const char* kTextFilesFilter = "Textové soubory (*.txt)";
+inline constexpr const char* kAllFilesFilter = "Všechny soubory (*.*)";
+
+// The protocol's fixed lines and the captions of its summary lines.
+inline constexpr const char* kProtocolTitle = "PROTOKOL Z VÝPOČTU VYPRUŽENÍ";
+inline constexpr const char* kProtocolGenerated = "vygenerován ";
+inline constexpr const char* kProtocolInputs = "Vstupní hodnoty [kg, km/h, mm]:";
+inline constexpr const char* kProtocolOutputs = "Výstupní hodnoty:";
+inline constexpr const char* kProtocolDuplexStiffness = "Tuhost jedné duplexní pružiny";
+inline constexpr const char* kProtocolStageStiffness = "Tuhost jednoho stupně vypružení";
+inline constexpr const char* kProtocolBufferDisplacement = "Maximální vertikální posun nárazníků";
+inline constexpr const char* kProtocolStiffnessRatio = "Poměr tuhosti primárního a sekundárního vypružení";
+inline constexpr const char* kProtocolResultingStiffness = "Výsledná tuhost vypružení";
+inline constexpr const char* kProtocolLoadedFrequency = "Frekvence obsazeného vozu";
+inline constexpr const char* kProtocolEmptyFrequency = "Frekvence prázdného vozu";
+inline constexpr const char* kProtocolBogieFrequency = "Frekvence podvozku";
+
 // The window's menus.
 inline constexpr const char* kMenuFile = "&Soubor";
 inline constexpr const char* kMenuOpen = "&Otevřít…";

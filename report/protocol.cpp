@@ -40,15 +40,15 @@ std::string FormatTime(const char* format, const std::tm& time) {
 std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
   std::vector<std::string> out;
   out.reserve(64);
-  out.push_back("PROTOKOL Z VÝPOČTU VYPRUŽENÍ");
+  out.push_back(text::kProtocolTitle);
   out.push_back("");
-  out.push_back("vygenerován " + source.generated);
+  out.push_back(std::string(text::kProtocolGenerated) + source.generated);
   out.push_back("");
   out.push_back("");
   out.push_back("");
-  out.push_back("Vstupní hodnoty [kg, km/h, mm]:");
+  out.push_back(text::kProtocolInputs);
   out.push_back("");
-  out.push_back("Parametr\tHodnota");
+  out.push_back(std::string(text::kParameterHeading) + "\t" + text::kValueHeading);
 
   // The 14 parameter rows as the table shows them; rows from 15 on are the
   // user's own and are not part of the protocol.
@@ -65,7 +65,7 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
   out.push_back(ProtocolLineOf(source.coefficient_method));
   out.push_back("");
   out.push_back("");
-  out.push_back("Výstupní hodnoty:");
+  out.push_back(text::kProtocolOutputs);
   out.push_back("");
 
   for (const auto& row : source.grid) {
@@ -79,15 +79,15 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
     return SummaryText(source, key);
   };
   // Secondary first, then primary, as everywhere else.
-  out.push_back("Tuhost jedné duplexní pružiny\t" + s("sek_k_duplex") + "\t" + s("prim_k_duplex") + "\tN/m");
-  out.push_back("Tuhost jednoho stupně vypružení\t" + s("sek_k_stage") + "\t" + s("prim_k_stage") + "\tN/m");
+  out.push_back(std::string(text::kProtocolDuplexStiffness) + "\t" + s("sek_k_duplex") + "\t" + s("prim_k_duplex") + "\tN/m");
+  out.push_back(std::string(text::kProtocolStageStiffness) + "\t" + s("sek_k_stage") + "\t" + s("prim_k_stage") + "\tN/m");
   out.push_back("");
-  out.push_back("Maximální vertikální posun nárazníků\t" + s("max_buffer_displacement") + "\tm");
-  out.push_back("Poměr tuhosti primárního a sekundárního vypružení\t" + s("k_ratio"));
-  out.push_back("Výsledná tuhost vypružení\t" + s("k_result") + "\tN/m");
-  out.push_back("Frekvence obsazeného vozu\t" + s("f_loaded") + "\tHz");
-  out.push_back("Frekvence prázdného vozu\t" + s("f_empty") + "\tHz");
-  out.push_back("Frekvence podvozku\t" + s("f_bogie") + "\tHz");
+  out.push_back(std::string(text::kProtocolBufferDisplacement) + "\t" + s("max_buffer_displacement") + "\tm");
+  out.push_back(std::string(text::kProtocolStiffnessRatio) + "\t" + s("k_ratio"));
+  out.push_back(std::string(text::kProtocolResultingStiffness) + "\t" + s("k_result") + "\tN/m");
+  out.push_back(std::string(text::kProtocolLoadedFrequency) + "\t" + s("f_loaded") + "\tHz");
+  out.push_back(std::string(text::kProtocolEmptyFrequency) + "\t" + s("f_empty") + "\tHz");
+  out.push_back(std::string(text::kProtocolBogieFrequency) + "\t" + s("f_bogie") + "\tHz");
   return out;
 }
 
