@@ -16,7 +16,7 @@ if(TARGET kerunda-calc)
   add_test(NAME install_prefix
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh
             ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${kerunda_installed})
-  set_tests_properties(install_prefix PROPERTIES LABELS install)
+  set_tests_properties(install_prefix PROPERTIES LABELS install TIMEOUT ${KERUNDA_TEST_TIMEOUT})
 endif()
 
 find_program(KERUNDA_DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -24,7 +24,8 @@ if(KERUNDA_DESKTOP_FILE_VALIDATE)
   add_test(NAME desktop_entry_valid
     COMMAND ${KERUNDA_DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/cz.kerunda.Kerunda.desktop)
   # The validator's warnings count as failures too.
-  set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "warning|error")
+  set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "warning|error"
+                       TIMEOUT ${KERUNDA_TEST_TIMEOUT})
 endif()
 
 find_program(KERUNDA_APPSTREAMCLI appstreamcli)
@@ -32,6 +33,7 @@ if(KERUNDA_APPSTREAMCLI)
   add_test(NAME metainfo_valid
     COMMAND ${KERUNDA_APPSTREAMCLI} validate --no-net
             ${PROJECT_BINARY_DIR}/data/cz.kerunda.Kerunda.metainfo.xml)
+  set_tests_properties(metainfo_valid PROPERTIES TIMEOUT ${KERUNDA_TEST_TIMEOUT})
 endif()
 
 find_program(KERUNDA_DPKG_DEB dpkg-deb)
