@@ -12,7 +12,7 @@ if(TARGET kerunda-calc)
   # Parameter files that are no files and clocks that name no date.
   kerunda_add_test(cli_files_tests
     SOURCES cli_files_test.cpp
-    LIBS Kerunda::params Kerunda::textio)
+    LIBS Kerunda::batch)
   target_compile_definitions(cli_files_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_files_tests kerunda-calc)
 endif()

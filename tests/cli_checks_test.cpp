@@ -28,106 +28,24 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "tests/cli_support.h"
 #include "textio/textlines.h"
 
-extern char** environ;
-
-namespace kerunda {
+namespace kerunda::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The test's environment without locale and clock settings, then LC_ALL=C,
-// TZ=UTC and a fixed protocol date.
-std::vector<std::string> ChildEnvironment() {
-  std::vector<std::string> result;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
-        name == "SOURCE_DATE_EPOCH")
-      continue;
-    result.push_back(entry);
-  }
-  result.insert(result.end(), {"LC_ALL=C", "TZ=UTC", "SOURCE_DATE_EPOCH=1700000000"});
-  return result;
-}
-
-class CliChecksTest : public ::testing::Test {
+// Runs with a fixed protocol date.
+class CliChecksTest : public ToolTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kerunda-cli-checks-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path File(const std::string& name) const { return dir_ / name; }
-
-  std::string ParamFile(const std::vector<std::string>& lines,
-                        const std::string& name = "vuz.txt") {
-    const fs::path path = File(name);
-    std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
-    return path.string();
-  }
-
   ToolRun Run(std::vector<std::string> args) {
-    args.insert(args.begin(), KERUNDA_CALC_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envs = ChildEnvironment();
-    std::vector<char*> envp;
-    for (std::string& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = File(".stdout"), err = File(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << std::strerror(rc);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadBytes(out);
-    run.err = ReadBytes(err);
-    return run;
+    return ToolTest::Run(std::move(args), {{"SOURCE_DATE_EPOCH", "1700000000"}});
   }
-
   Json RunJson(std::vector<std::string> args, int expected_exit) {
-    args.insert(args.begin(), "--json");
-    const ToolRun run = Run(args);
-    EXPECT_EQ(run.exit_code, expected_exit) << run.err;
-    try {
-      return Json::parse(run.out);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "no JSON: " << e.what() << "\n" << run.out;
-      return Json();
-    }
+    return ToolTest::RunJson(std::move(args), expected_exit, {{"SOURCE_DATE_EPOCH", "1700000000"}});
   }
-
-  fs::path dir_;
+  std::string ParamFile(const std::vector<std::string>& lines, const std::string& name = "vuz.txt") {
+    return ToolTest::ParamFile(lines, name).string();
+  }
 };
 
 // The checks of the file as the tool makes them: Open, pick, Calculate in a
@@ -282,4 +200,4 @@ TEST_F(CliChecksTest, OneOutputOnStandardOutput) {
 }
 
 }  // namespace
-}  // namespace kerunda
+}  // namespace kerunda::testing

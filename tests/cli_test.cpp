@@ -36,125 +36,16 @@
 #include "params/table.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
+#include "tests/cli_support.h"
 #include "textio/textlines.h"
 #include "textio/codepage.h"
 
-extern char** environ;
-
-namespace kerunda {
+namespace kerunda::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-using Env = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kEpoch = "1700000000";  // 2023-11-14 22:13:20 UTC
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The environment of a run: the test's own without any locale, clock or time
-// zone setting, then LC_ALL=C and TZ=UTC, then `env`.
-std::vector<std::string> ChildEnvironment(const Env& env) {
-  std::vector<std::string> result;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
-        name == "SOURCE_DATE_EPOCH")
-      continue;
-    result.push_back(entry);
-  }
-  Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}};
-  all.insert(all.end(), env.begin(), env.end());
-  for (const auto& [name, value] : all) {
-    const std::string prefix = name + "=";
-    std::erase_if(result, [&prefix](const std::string& e) { return e.starts_with(prefix); });
-    result.push_back(name + "=" + value);
-  }
-  return result;
-}
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kerunda-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path File(const std::string& name) const { return dir_ / name; }
-
-  fs::path ParamFile(const std::vector<std::string>& lines, const std::string& name = "params.txt") {
-    const fs::path path = File(name);
-    WriteBytes(path, JoinTextLines(lines));
-    return path;
-  }
-
-  // Runs kerunda-calc; standard input from `stdin_path` (else empty),
-  // standard output into `stdout_path` when given.
-  ToolRun Run(std::vector<std::string> args, const Env& env = {}, const std::string& stdin_path = "",
-              const std::string& stdout_path = "") {
-    args.insert(args.begin(), KERUNDA_CALC_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envs = ChildEnvironment(env);
-    std::vector<char*> envp;
-    for (std::string& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = File(".stdout"), err = File(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.empty() ? "/dev/null" : stdin_path.c_str(),
-                                     O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.empty() ? out.c_str() : stdout_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << std::strerror(rc);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdout_path.empty()) run.out = ReadBytes(out);
-    run.err = ReadBytes(err);
-    return run;
-  }
-
-  Json RunJson(std::vector<std::string> args, int expected_exit, const Env& env = {}) {
-    args.insert(args.begin(), "--json");
-    const ToolRun run = Run(args, env);
-    EXPECT_EQ(run.exit_code, expected_exit) << run.err;
-    try {
-      return Json::parse(run.out);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "no JSON: " << e.what() << "\n" << run.out;
-      return Json();
-    }
-  }
-
-  fs::path dir_;
-};
+class CliTest : public ToolTest {};
 
 std::tm LocalTm(std::time_t when) {
   std::tm tm{};
@@ -529,4 +420,4 @@ TEST_F(CliTest, FirstCalculateUsesTheRegionalDecimalSeparator) {
 }
 
 }  // namespace
-}  // namespace kerunda
+}  // namespace kerunda::testing
