@@ -35,6 +35,8 @@
 #include "textio/files.h"
 #include "textio/textlines.h"
 
+#include "tests/file_support.h"
+
 namespace kerunda {
 namespace {
 
@@ -45,40 +47,11 @@ namespace fs = std::filesystem;
 constexpr unsigned kHangGuardSeconds = 5;
 constexpr uid_t kNobody = 65534;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kerunda-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
+using testing::Names;
+using testing::TempDir;
 
- private:
-  fs::path path_;
-};
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+void WriteBytes(const std::string& path, std::string_view bytes) { testing::WriteFileBytes(path, bytes); }
+std::string ReadBytes(const std::string& path) { return testing::ReadFileBytes(path); }
 
 // Runs the body in a forked child under the hang guard and returns the text
 // it produced, or why it produced none. Changes of user and limits stay in

@@ -29,45 +29,18 @@
 #include "textio/textlines.h"
 #include "textio/codepage.h"
 
+#include "tests/file_support.h"
+
 namespace kerunda {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kerunda-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
+using testing::Names;
+using testing::TempDir;
 
- private:
-  fs::path path_;
-};
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+void WriteBytes(const std::string& path, std::string_view bytes) { testing::WriteFileBytes(path, bytes); }
+std::string ReadBytes(const std::string& path) { return testing::ReadFileBytes(path); }
 
 // What a failed write reports, in one text that a child process can hand back.
 std::string Outcome(const std::function<void()>& write) {
@@ -205,7 +178,7 @@ TEST(TextLines, SplitLikeOpen) {
       {" a = b \t\r\n", {" a = b \t"}},  // nothing trimmed
       {"\xEF\xBB\xBFsezeni=78\r\n", {"ď»żsezeni=78"}},  // no BOM handling
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(TextLines, JoinLikeSave) {
