@@ -53,47 +53,8 @@ using testing::TempDir;
 void WriteBytes(const std::string& path, std::string_view bytes) { testing::WriteFileBytes(path, bytes); }
 std::string ReadBytes(const std::string& path) { return testing::ReadFileBytes(path); }
 
-// Runs the body in a forked child under the hang guard and returns the text
-// it produced, or why it produced none. Changes of user and limits stay in
-// the child.
 std::string InChild(const std::function<std::string()>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "(no pipe)";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::alarm(kHangGuardSeconds);
-    std::string text;
-    try {
-      text = body();
-    } catch (const std::exception& e) {
-      text = std::string("(exception) ") + e.what();
-    }
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fds[1], p, left);
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "(hung)";
-  if (!WIFEXITED(status)) return "(child died)";
-  return text;
+  return testing::InChild(body, kHangGuardSeconds);
 }
 
 // A table the engineer has edited, so that "unchanged" means more than the
