@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "app/checkswindow.h"
 #include "app/form1.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
@@ -46,6 +47,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
   CalculateAction = design_menu_->addAction(Q(text::kMenuCalculate), form_, &TForm1::Button1Click);
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
+  ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
 
   help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
@@ -107,6 +109,14 @@ void TMainWindow::RebuildRecentMenu() {
 void TMainWindow::OpenRecent(const QString& file_name) {
   // A file that is gone gives the usual open error and leaves the list.
   if (!form_->OpenFile(file_name)) ForgetFile(file_name);
+}
+
+TChecksWindow* TMainWindow::ShowChecks() {
+  if (checks_ == nullptr) checks_ = new TChecksWindow(form_, this);
+  checks_->show();
+  checks_->raise();
+  checks_->activateWindow();
+  return checks_;
 }
 
 void TMainWindow::ShowAbout() {

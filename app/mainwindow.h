@@ -11,6 +11,7 @@ class QMenu;
 
 namespace kerunda {
 
+class TChecksWindow;
 class TForm1;
 
 class TMainWindow : public QMainWindow {
@@ -37,6 +38,12 @@ class TMainWindow : public QMainWindow {
   QAction* QuitAction;
   QAction* CalculateAction;
   QAction* AboutAction;
+  QAction* ChecksAction;
+
+  // The window "Kontroly pružin", shown and raised; one for the program.
+  TChecksWindow* ShowChecks();
+  // The checks window once it was asked for, else null.
+  TChecksWindow* ChecksWindow() const { return checks_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -58,6 +65,7 @@ class TMainWindow : public QMainWindow {
   QString file_name_;
   bool modified_ = false;
   QStringList recent_;
+  TChecksWindow* checks_ = nullptr;
 };
 
 }  // namespace kerunda

@@ -24,4 +24,7 @@ if(TARGET kerunda_app)
   # looking at the layout.
   add_executable(app_screenshot app_screenshot.cpp)
   target_link_libraries(app_screenshot PRIVATE kerunda_app)
+  # Not a test either: the checks window after Calculate, as a PNG.
+  add_executable(app_checks_screenshot app_checks_screenshot.cpp)
+  target_link_libraries(app_checks_screenshot PRIVATE kerunda_app)
 endif()
