@@ -49,6 +49,8 @@ class TMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Closes the parameter table's editor, if one is open, keeping its text.
+  void CommitTypedValue();
   void UpdateTitle();
   void RememberFile(const QString& file_name);
   void ForgetFile(const QString& file_name);

@@ -1,0 +1,1 @@
+#include "tests/app_main_support.h"
