@@ -127,7 +127,11 @@ void TMainWindow::OpenRecent(const QString& file_name) {
 }
 
 TChecksWindow* TMainWindow::ShowChecks() {
-  if (checks_ == nullptr) checks_ = new TChecksWindow(form_, this);
+  if (checks_ == nullptr) {
+    checks_ = new TChecksWindow(form_, this);
+    // F9 calculates from beside the figures too.
+    checks_->addAction(CalculateAction);
+  }
   checks_->show();
   checks_->raise();
   checks_->activateWindow();

@@ -15,7 +15,7 @@ if(TARGET kerunda_app)
   # A run under a Czech desktop, in a process of its own: the regional
   # settings are read once per run.
   kerunda_add_test(app_locale_tests
-    SOURCES app_environment.cpp app_locale_test.cpp
+    SOURCES app_environment.cpp app_locale_test.cpp app_checks_locale_test.cpp
     LIBS kerunda_app Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_locale_tests PRIVATE KERUNDA_TEST_LOCALE="cs_CZ.UTF-8")
