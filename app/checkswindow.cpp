@@ -390,6 +390,13 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   nest_mass_->setVisible(!nest_lines.isEmpty());
 }
 
+void TChecksWindow::CommitTypedSetting() {
+  // The window's own focus field, whether or not the window is the active
+  // one: a field left unchanged writes nothing.
+  for (std::size_t i = 0; i < edits_.size(); ++i)
+    if (focusWidget() == edits_[i]) SettingEdited(i);
+}
+
 void TChecksWindow::SettingEdited(std::size_t index) {
   QLineEdit* edit = edits_[index];
   if (edit->text() == field_texts_[index]) return;

@@ -36,6 +36,9 @@ class TChecksWindow : public QWidget {
   // settings as they stand; the hint before the first Calculate, the
   // conversion text of a setting that is no number in place of the figures.
   void Refresh();
+  // A value still being typed into a setting's field counts, as on leaving
+  // the field: before a command of the main window runs.
+  void CommitTypedSetting();
 
   // The checks shown; nothing with the hint or the conversion text.
   const std::optional<TChecks>& Shown() const { return shown_; }

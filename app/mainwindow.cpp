@@ -147,6 +147,7 @@ void TMainWindow::CommitTypedValue() {
   QTableView* table = form_->ValueListEditor1;
   // The editor closes when it loses the focus, and gives the table its text.
   if (focus != nullptr && focus != table && table->isAncestorOf(focus)) table->setFocus();
+  if (checks_ != nullptr) checks_->CommitTypedSetting();
 }
 
 bool TMainWindow::MayClose() {

@@ -1,5 +1,6 @@
-// Renders the checks window after a Calculate on the defaults into a PNG
-// file, for looking at its layout: app_checks_screenshot <folder>.
+// Renders the checks window before and after a Calculate on the defaults
+// into two PNG files, for looking at its layout: app_checks_screenshot
+// <folder>.
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
@@ -19,11 +20,14 @@ int main(int argc, char* argv[]) {
   const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
   kerunda::TMainWindow window;
   window.show();
-  window.Form()->Button1->click();
   kerunda::TChecksWindow* checks = window.ShowChecks();
+  QApplication::processEvents();
+  const QString hint = folder.filePath(QStringLiteral("kerunda-checks-hint.png"));
+  if (!checks->grab().save(hint)) return 1;
+  window.Form()->Button1->click();
   QApplication::processEvents();
   const QString file = folder.filePath(QStringLiteral("kerunda-checks.png"));
   if (!checks->grab().save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  std::printf("%s\n%s\n", qPrintable(hint), qPrintable(file));
   return 0;
 }

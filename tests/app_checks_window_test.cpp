@@ -294,6 +294,23 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+TEST_F(ChecksWindow, F9BesideTheFiguresTakesTheSettingStillBeingTyped) {
+  TChecksWindow* checks = Open();
+  Calculate();
+  QLineEdit* rm = Field(checks, "Rm");
+  rm->setFocus();
+  rm->selectAll();
+  QTest::keyClicks(rm, "1500");
+  QTest::keyClick(rm, Qt::Key_F9);
+  EXPECT_EQ(form->ParameterLines().back(), "mez_pevnosti=1500");
+  TCheckSettings settings;
+  settings.Rm = 1.5e9;
+  ASSERT_TRUE(checks->Shown().has_value());
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  EXPECT_EQ(rm->text(), "1500");
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 TEST_F(ChecksWindow, SteelConstantsAreKeptForTheSessionWithoutARow) {
   TChecksWindow* checks = Open();
   Calculate();
