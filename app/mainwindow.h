@@ -49,7 +49,8 @@ class TMainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Closes the parameter table's editor, if one is open, keeping its text.
+  // Closes the parameter table's editor, if one is open, keeping its text;
+  // a setting being typed in the checks window counts too.
   void CommitTypedValue();
   void UpdateTitle();
   void RememberFile(const QString& file_name);
