@@ -255,6 +255,13 @@ void TForm1::SetParameterLines(std::vector<std::string> lines) {
   emit ParametersChanged();
 }
 
+void TForm1::ChangeParameterLines(std::vector<std::string> lines) {
+  const std::vector<std::string> before = core_.Lines();
+  core_.SetLines(std::move(lines));
+  parameters_->Update(before);
+  if (core_.Lines() != before) emit ParametersChanged();
+}
+
 int TForm1::SelectedCoefficientItem() const { return ComboBox1->currentIndex(); }
 
 QLineEdit* TForm1::SummaryEdit(std::string_view key) const {

@@ -53,6 +53,11 @@ class TForm1 : public QWidget {
   // The parameter table's lines, row 1 first.
   const std::vector<std::string>& ParameterLines() const;
   void SetParameterLines(std::vector<std::string> lines);
+  // Rewrites some of the table's lines, as a setting of the spring checks
+  // written into its row (or appended) does: the view redraws what changed
+  // and keeps the current cell, and the table counts as changed when a line
+  // differs.
+  void ChangeParameterLines(std::vector<std::string> lines);
   // The drop-down's selected item, -1 for none.
   int SelectedCoefficientItem() const;
 

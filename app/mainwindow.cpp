@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -8,7 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 
+#include "app/checkswindow.h"
 #include "app/form1.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
@@ -30,11 +33,20 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   setFont(form_->font());
 
   file_menu_ = menuBar()->addMenu(Q(text::kMenuFile));
-  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), form_, &TForm1::Button2Click);
+  // A menu item runs its button's command as a click on the button does:
+  // the click takes the focus first, which hands a value still being typed
+  // in the parameter table over to the table.
+  auto command = [this](void (TForm1::*click)()) {
+    return [this, click] {
+      CommitTypedValue();
+      (form_->*click)();
+    };
+  };
+  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, command(&TForm1::Button2Click));
   OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveAction = file_menu_->addAction(Q(text::kMenuSave), form_, &TForm1::Button3Click);
+  SaveAction = file_menu_->addAction(Q(text::kMenuSave), this, command(&TForm1::Button3Click));
   SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ExportAction = file_menu_->addAction(Q(text::kMenuExport), form_, &TForm1::Button4Click);
+  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::Button4Click));
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
   file_menu_->addSeparator();
@@ -44,8 +56,10 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
-  CalculateAction = design_menu_->addAction(Q(text::kMenuCalculate), form_, &TForm1::Button1Click);
+  CalculateAction =
+      design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::Button1Click));
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
+  ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
 
   help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
@@ -56,7 +70,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   form_->move(0, 0);
 
   connect(form_, &TForm1::Calculated, this,
-          [this] { ExportAction->setEnabled(form_->Button4->isVisible()); });
+          [this] { ExportAction->setEnabled(form_->Button4->isVisibleTo(form_)); });
   connect(form_, &TForm1::ParametersChanged, this, [this] {
     modified_ = true;
     UpdateTitle();
@@ -69,6 +83,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   });
 
   recent_ = QSettings().value(QLatin1String(kRecentKey)).toStringList();
+  while (recent_.size() > kRecentFiles) recent_.removeLast();
   RebuildRecentMenu();
   UpdateTitle();
 }
@@ -100,7 +115,9 @@ void TMainWindow::ForgetFile(const QString& file_name) {
 void TMainWindow::RebuildRecentMenu() {
   recent_menu_->clear();
   for (const QString& file : recent_)
-    recent_menu_->addAction(file, this, [this, file] { OpenRecent(file); });
+    // "&" in a folder's name is no mnemonic.
+    recent_menu_->addAction(QString(file).replace(QLatin1Char('&'), QStringLiteral("&&")), this,
+                            [this, file] { OpenRecent(file); });
   recent_menu_->setEnabled(!recent_.isEmpty());
 }
 
@@ -109,11 +126,33 @@ void TMainWindow::OpenRecent(const QString& file_name) {
   if (!form_->OpenFile(file_name)) ForgetFile(file_name);
 }
 
+TChecksWindow* TMainWindow::ShowChecks() {
+  if (checks_ == nullptr) {
+    checks_ = new TChecksWindow(form_, this);
+    // F9 calculates from beside the figures too.
+    checks_->addAction(CalculateAction);
+  }
+  checks_->show();
+  checks_->raise();
+  checks_->activateWindow();
+  return checks_;
+}
+
 void TMainWindow::ShowAbout() {
   form_->Dialogs().ShowMessage(Q(text::AboutText(KERUNDA_VERSION).c_str()));
 }
 
+void TMainWindow::CommitTypedValue() {
+  QWidget* focus = QApplication::focusWidget();
+  QTableView* table = form_->ValueListEditor1;
+  // The editor closes when it loses the focus, and gives the table its text.
+  if (focus != nullptr && focus != table && table->isAncestorOf(focus)) table->setFocus();
+  if (checks_ != nullptr) checks_->CommitTypedSetting();
+}
+
 bool TMainWindow::MayClose() {
+  // A value still being typed is a change too.
+  CommitTypedValue();
   if (!modified_) return true;
   switch (form_->Dialogs().AskSaveChanges(Q(text::kSaveChangesQuestion))) {
     case TDialogs::SaveChanges: return form_->SaveWithDialog();

@@ -11,6 +11,7 @@ class QMenu;
 
 namespace kerunda {
 
+class TChecksWindow;
 class TForm1;
 
 class TMainWindow : public QMainWindow {
@@ -37,11 +38,20 @@ class TMainWindow : public QMainWindow {
   QAction* QuitAction;
   QAction* CalculateAction;
   QAction* AboutAction;
+  QAction* ChecksAction;
+
+  // The window "Kontroly pružin", shown and raised; one for the program.
+  TChecksWindow* ShowChecks();
+  // The checks window once it was asked for, else null.
+  TChecksWindow* ChecksWindow() const { return checks_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Closes the parameter table's editor, if one is open, keeping its text;
+  // a setting being typed in the checks window counts too.
+  void CommitTypedValue();
   void UpdateTitle();
   void RememberFile(const QString& file_name);
   void ForgetFile(const QString& file_name);
@@ -58,6 +68,7 @@ class TMainWindow : public QMainWindow {
   QString file_name_;
   bool modified_ = false;
   QStringList recent_;
+  TChecksWindow* checks_ = nullptr;
 };
 
 }  // namespace kerunda

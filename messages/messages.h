@@ -84,6 +84,7 @@ inline constexpr const char* kMenuDesign = "&Návrh";
 inline constexpr const char* kMenuCalculate = "&Vypočítat";
 inline constexpr const char* kMenuHelp = "Nápo&věda";
 inline constexpr const char* kMenuAbout = "&O programu";
+inline constexpr const char* kMenuChecks = "&Kontroly pružin…";
 
 // Closing with unsaved changes, and its three answers.
 inline constexpr const char* kSaveChangesQuestion = "Uložit změny parametrů?";
@@ -103,6 +104,11 @@ inline constexpr const char* kChecksWarningsHeading = "Varování";
 inline constexpr const char* kChecksStagesHeading = "Stupně vypružení";
 inline constexpr const char* kChecksSettingsHeading = "Nastavení kontrol";
 inline constexpr const char* kChecksNoWarnings = "Žádná varování.";
+// The checks window: its caption and what it says before the first
+// successful Calculate.
+inline constexpr const char* kChecksWindowTitle = "Kontroly pružin";
+inline constexpr const char* kChecksHint =
+    "Kontroly se zobrazí po prvním úspěšném výpočtu (Návrh → Vypočítat, F9).";
 
 inline constexpr const char* kCheckMass = "Hmotnost pružiny";
 inline constexpr const char* kCheckSurgeFrequency = "Vlastní frekvence pružiny";

@@ -6,7 +6,7 @@ if(TARGET kerunda_app)
 
   kerunda_add_test(app_tests
     SOURCES app_environment.cpp app_window_test.cpp app_calculate_test.cpp app_files_test.cpp
-            app_dialogs_test.cpp
+            app_dialogs_test.cpp app_mainwindow_test.cpp app_checks_window_test.cpp
     LIBS kerunda_app Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8"
@@ -15,7 +15,7 @@ if(TARGET kerunda_app)
   # A run under a Czech desktop, in a process of its own: the regional
   # settings are read once per run.
   kerunda_add_test(app_locale_tests
-    SOURCES app_environment.cpp app_locale_test.cpp
+    SOURCES app_environment.cpp app_locale_test.cpp app_checks_locale_test.cpp
     LIBS kerunda_app Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_locale_tests PRIVATE KERUNDA_TEST_LOCALE="cs_CZ.UTF-8")
@@ -24,4 +24,7 @@ if(TARGET kerunda_app)
   # looking at the layout.
   add_executable(app_screenshot app_screenshot.cpp)
   target_link_libraries(app_screenshot PRIVATE kerunda_app)
+  # Not a test either: the checks window after Calculate, as a PNG.
+  add_executable(app_checks_screenshot app_checks_screenshot.cpp)
+  target_link_libraries(app_checks_screenshot PRIVATE kerunda_app)
 endif()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 
@@ -40,6 +41,9 @@ class QtEnvironment : public ::testing::Environment {
     setenv("LC_ALL", KERUNDA_TEST_LOCALE, 1);
 #endif
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings (recent files) go to a test folder, never the user's:
+    // before the first QSettings, which fixes its folders for the run.
+    QStandardPaths::setTestModeEnabled(true);
     static int argc = 1;
     static char name[] = "kerunda_tests";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,430 @@
+// The window "Kontroly pružin": the checks of the last successful Calculate
+// as the library gives them, warnings red with their explanations, the hint
+// before the first Calculate, and the settings as fields that write their
+// rows into the parameter table.
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "app/checkswindow.h"
+#include "checks/quantities.h"
+#include "checks/text.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "tests/app_main_support.h"
+#include "textio/textlines.h"
+
+namespace kerunda::testing {
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+bool IsRed(const QColor& colour) {
+  return colour.red() >= 0x80 && colour.green() < 0x40 && colour.blue() < 0x40;
+}
+
+std::size_t SettingIndex(const char* key) {
+  for (std::size_t i = 0; i < kCheckSettings.size(); ++i)
+    if (std::string(kCheckSettings[i].key) == key) return i;
+  ADD_FAILURE() << "no setting " << key;
+  return 0;
+}
+
+class ChecksWindow : public MainWindowTest {
+ protected:
+  TChecksWindow* Open() {
+    window->ChecksAction->trigger();
+    TChecksWindow* checks = window->ChecksWindow();
+    EXPECT_NE(checks, nullptr);
+    return checks;
+  }
+
+  QLineEdit* Field(TChecksWindow* checks, const char* key) const {
+    return checks->SettingEdit(SettingIndex(key));
+  }
+
+  // Types into a field as the engineer does and confirms with Enter.
+  void Type(QLineEdit* field, const QString& text) {
+    ASSERT_TRUE(field->isEnabled());
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  // The checks the library gives for the last Calculate with these settings.
+  TChecks Expected(const TCheckSettings& settings = {}) const {
+    const auto& design = form->Core().ResultDesign();
+    EXPECT_TRUE(design.has_value());
+    return CheckSprings(*design, settings);
+  }
+
+  // What the window shows, as text: every cell of both tables.
+  static std::vector<std::string> Cells(const QTableWidget* table) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+      for (int column = 0; column < table->columnCount(); ++column)
+        cells.push_back(table->item(row, column)->text().toStdString());
+    return cells;
+  }
+};
+
+TEST_F(ChecksWindow, OneWindowBesideTheMainOneShowsAHintBeforeTheFirstCalculate) {
+  TChecksWindow* checks = Open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(checks));
+  EXPECT_TRUE(checks->isWindow());
+  EXPECT_EQ(checks->windowModality(), Qt::NonModal);
+  EXPECT_EQ(checks->windowTitle(), Q(text::kChecksWindowTitle));
+  EXPECT_TRUE(checks->Hint()->isVisible());
+  EXPECT_EQ(checks->Hint()->text(), Q(text::kChecksHint));
+  EXPECT_FALSE(checks->SpringTable()->isVisible());
+  EXPECT_FALSE(checks->StageTable()->isVisible());
+  EXPECT_FALSE(checks->ErrorText()->isVisible());
+  EXPECT_FALSE(checks->Shown().has_value());
+
+  // The settings are there from the start, with their defaults.
+  const char* const defaults[] = {"206000", "7850", "1600", "0.5", "0.5", "920"};
+  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
+    EXPECT_TRUE(checks->SettingEdit(i)->isVisible()) << kCheckSettings[i].key;
+    EXPECT_EQ(checks->SettingEdit(i)->text().toStdString(), defaults[i]) << kCheckSettings[i].key;
+  }
+
+  // The main window stays usable; the first Calculate fills the window.
+  QTest::keyClick(window.get(), Qt::Key_F9);
+  EXPECT_FALSE(checks->Hint()->isVisible());
+  EXPECT_TRUE(checks->SpringTable()->isVisible());
+  EXPECT_TRUE(checks->StageTable()->isVisible());
+
+  // Asked for again, the same window comes back, also once closed.
+  checks->close();
+  EXPECT_EQ(Open(), checks);
+  EXPECT_TRUE(checks->isVisible());
+  EXPECT_EQ(window->findChildren<TChecksWindow*>().size(), 1);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// After each Calculate, whatever the coefficient, the window shows the
+// library's figures of the design just calculated, in the library's units.
+TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
+  TChecksWindow* checks = Open();
+  std::vector<std::vector<std::string>> seen;
+  for (const TMethodInfo& method : kMethods) {
+    SCOPED_TRACE(method.batch_name);
+    form->ComboBox1->setCurrentIndex(method.method);
+    Calculate();
+    const TChecks expected = Expected();
+    ASSERT_TRUE(checks->Shown().has_value());
+    EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(expected));
+
+    const QTableWidget* table = checks->SpringTable();
+    ASSERT_EQ(table->columnCount(), 6);
+    for (std::size_t i = 0; i < kSprings.size(); ++i)
+      EXPECT_EQ(table->horizontalHeaderItem(2 + static_cast<int>(i))->text(),
+                Q(kSprings[i].stage_heading) + '\n' + Q(kSprings[i].role_heading));
+    for (const TQuantityInfo& q : kSpringQuantities) {
+      const int row = checks->QuantityRow(q.key);
+      ASSERT_GE(row, 0) << q.key;
+      EXPECT_EQ(table->item(row, 0)->text(), Q(q.name));
+      EXPECT_EQ(table->item(row, 1)->text(), Q(q.display.unit));
+      for (std::size_t i = 0; i < kSprings.size(); ++i)
+        EXPECT_EQ(table->item(row, 2 + static_cast<int>(i))->text().toStdString(),
+                  QuantityText(expected.springs[i], q))
+            << q.key << " " << kSprings[i].key;
+    }
+    // The wheel's frequency right below the springs' own, in every column.
+    const int wheel = checks->QuantityRow(kWheelFrequency.key);
+    EXPECT_EQ(wheel, checks->QuantityRow("surge_frequency") + 1);
+    EXPECT_EQ(table->item(wheel, 0)->text(), Q(kWheelFrequency.name));
+    for (int column = 2; column < 6; ++column)
+      EXPECT_EQ(table->item(wheel, column)->text().toStdString(),
+                FormatFigure(expected.wheel_frequency, kWheelFrequency.display));
+
+    const QTableWidget* stages = checks->StageTable();
+    for (std::size_t row = 0; row < kStageQuantities.size(); ++row) {
+      const TStageQuantityInfo& q = kStageQuantities[row];
+      const int r = static_cast<int>(row);
+      EXPECT_EQ(stages->item(r, 0)->text(), Q(q.name));
+      EXPECT_EQ(stages->item(r, 2)->text().toStdString(), FormatFigure(expected.sek.*q.value, q.display));
+      EXPECT_EQ(stages->item(r, 3)->text().toStdString(), FormatFigure(expected.prim.*q.value, q.display));
+    }
+    seen.push_back(Cells(table));
+  }
+  // The methods size different springs: each Calculate showed its own.
+  EXPECT_NE(seen.front(), seen.back());
+
+  // A few figures of the default car's secondary outer spring without a
+  // coefficient, worked out by hand.
+  form->SetParameterLines(DefaultParameterLines());
+  form->ComboBox1->setCurrentIndex(cmNone);
+  Calculate();
+  const QTableWidget* table = checks->SpringTable();
+  EXPECT_EQ(table->item(checks->QuantityRow("mass"), 2)->text(), "33.77");
+  EXPECT_EQ(table->item(checks->QuantityRow("solid_length"), 2)->text(), "210.8");
+  EXPECT_EQ(table->item(checks->QuantityRow("tau_solid"), 2)->text(), "690.3");
+  EXPECT_EQ(table->item(checks->QuantityRow("buckling_deflection"), 2)->text(),
+            Q(text::kCheckCannotBuckle));
+  EXPECT_EQ(table->item(checks->QuantityRow(kWheelFrequency.key), 2)->text(), "15.38");
+  EXPECT_EQ(checks->StageTable()->item(0, 2)->text(), "42.06");
+}
+
+TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
+  TChecksWindow* checks = Open();
+  Calculate();
+  const TChecks expected = Expected();
+  const QTableWidget* table = checks->SpringTable();
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    SCOPED_TRACE(kSprings[i].key);
+    const int column = 2 + static_cast<int>(i);
+    for (const TQuantityInfo& q : kSpringQuantities) {
+      const QTableWidgetItem* cell = table->item(checks->QuantityRow(q.key), column);
+      const bool warned = QuantityWarned(expected.springs[i], q);
+      EXPECT_EQ(IsRed(cell->foreground().color()), warned) << q.key;
+      EXPECT_EQ(cell->toolTip().isEmpty(), !warned) << q.key;
+    }
+    // Every default spring sits too close to solid at F8.
+    EXPECT_EQ(table->item(checks->QuantityRow("solid_reserve"), column)->toolTip(),
+              Q(text::kWarnSolidReserve));
+  }
+  // Too few active coils has no figure in the table: the spring's heading
+  // shows it.
+  for (int column = 2; column < 6; ++column) {
+    const QTableWidgetItem* heading = table->horizontalHeaderItem(column);
+    const bool primary_outer = column == 4;
+    EXPECT_EQ(IsRed(heading->foreground().color()), primary_outer) << column;
+    EXPECT_EQ(heading->toolTip(), primary_outer ? Q(text::kWarnCoils) : QString()) << column;
+  }
+  EXPECT_EQ(checks->WarningText()->text(),
+            QStringList({Q("Sekundár, vnější: ") + Q(text::kWarnSolidReserve),
+                         Q("Sekundár, vnitřní: ") + Q(text::kWarnSolidReserve),
+                         Q("Primár, vnější: ") + Q(text::kWarnSolidReserve),
+                         Q("Primár, vnější: ") + Q(text::kWarnCoils),
+                         Q("Primár, vnitřní: ") + Q(text::kWarnSolidReserve)})
+                .join('\n'));
+
+  // Neither stage's nest weighs the 100 kg the load model counts.
+  for (int column : {2, 3}) {
+    const QTableWidgetItem* nest = checks->StageTable()->item(0, column);
+    EXPECT_TRUE(IsRed(nest->foreground().color()));
+    EXPECT_EQ(nest->toolTip(), Q(text::kCheckNestMassDiffers));
+    EXPECT_FALSE(IsRed(checks->StageTable()->item(2, column)->foreground().color()));
+  }
+  EXPECT_TRUE(checks->NestMassText()->isVisible());
+  EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(text::kCheckNestMassDiffers) +
+                                                '\n' + Q("Primár: ") +
+                                                Q(text::kCheckNestMassDiffers));
+
+  // A warning that a changed setting brings in goes again with it.
+  Type(Field(checks, "Rm"), QStringLiteral("1000"));
+  const int tau_solid = checks->QuantityRow("tau_solid");
+  EXPECT_TRUE(IsRed(table->item(tau_solid, 2)->foreground().color()));
+  EXPECT_EQ(table->item(tau_solid, 2)->toolTip(), Q(text::kWarnTauSolid));
+  Type(Field(checks, "Rm"), QStringLiteral("1600"));
+  EXPECT_FALSE(IsRed(table->item(tau_solid, 2)->foreground().color()));
+  EXPECT_TRUE(table->item(tau_solid, 2)->toolTip().isEmpty());
+  EXPECT_FALSE(checks->WarningText()->text().contains(Q(text::kWarnTauSolid)));
+}
+
+// A setting typed into its field: the row it travels with is written into
+// the table (appended after the 14 rows when missing, replaced in place
+// when there), the table counts as changed, and the checks follow at once.
+struct SettingCase {
+  const char* key;
+  const char* typed;
+  const char* row;  // the table's line afterwards
+  double TCheckSettings::*member;
+  double value;  // SI
+};
+
+const SettingCase kSettingCases[] = {
+    {"Rm", "1500", "mez_pevnosti=1500", &TCheckSettings::Rm, 1.5e9},
+    {"seating_sek", "2", "ulozeni_sek=2", &TCheckSettings::seating_sek, 2},
+    {"seating_prim", " 0.70 ", "ulozeni_prim=0.7", &TCheckSettings::seating_prim, 0.7},
+    {"wheel_diameter", "1000", "prumer_kola=1000", &TCheckSettings::wheel_diameter, 1.0},
+};
+
+TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
+  TChecksWindow* checks = Open();
+  Calculate();
+  SaveAs("vuz");
+  ASSERT_EQ(Title(), "Kerunda – vuz.txt");
+  TCheckSettings settings;
+  std::vector<std::string> lines = form->ParameterLines();
+  for (const SettingCase& c : kSettingCases) {
+    SCOPED_TRACE(c.key);
+    Type(Field(checks, c.key), QString::fromUtf8(c.typed));
+    lines.push_back(c.row);
+    settings.*c.member = c.value;
+    EXPECT_EQ(form->ParameterLines(), lines);
+    EXPECT_EQ(form->ValueListEditor1->model()->rowCount(), static_cast<int>(lines.size()));
+    EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+    ASSERT_TRUE(checks->Shown().has_value());
+    EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+    EXPECT_EQ(Field(checks, c.key)->text().toStdString(), LineValue(c.row));
+  }
+
+  // ν 2 lets both secondary springs buckle well before F8.
+  const QTableWidget* table = checks->SpringTable();
+  const int buckling = checks->QuantityRow("buckling_deflection");
+  for (int column : {2, 3}) {
+    EXPECT_NE(table->item(buckling, column)->text(), Q(text::kCheckCannotBuckle));
+    EXPECT_TRUE(IsRed(table->item(buckling, column)->foreground().color()));
+    EXPECT_EQ(table->item(buckling, column)->toolTip(), Q(text::kWarnBuckling));
+  }
+  EXPECT_EQ(table->item(buckling, 4)->text(), Q(text::kCheckCannotBuckle));
+
+  // A row that is there is rewritten in place; the saved file carries it.
+  Type(Field(checks, "Rm"), QStringLiteral("1550"));
+  lines[14] = "mez_pevnosti=1550";
+  EXPECT_EQ(form->ParameterLines(), lines);
+  SaveAs("vuz");
+  EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(lines));
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+
+  // Leaving a field as it was writes nothing.
+  QLineEdit* rm = Field(checks, "Rm");
+  rm->setFocus();
+  QTest::keyClick(rm, Qt::Key_Return);
+  Field(checks, "E")->setFocus();
+  EXPECT_EQ(form->ParameterLines(), lines);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ChecksWindow, F9BesideTheFiguresTakesTheSettingStillBeingTyped) {
+  TChecksWindow* checks = Open();
+  Calculate();
+  QLineEdit* rm = Field(checks, "Rm");
+  rm->setFocus();
+  rm->selectAll();
+  QTest::keyClicks(rm, "1500");
+  QTest::keyClick(rm, Qt::Key_F9);
+  EXPECT_EQ(form->ParameterLines().back(), "mez_pevnosti=1500");
+  TCheckSettings settings;
+  settings.Rm = 1.5e9;
+  ASSERT_TRUE(checks->Shown().has_value());
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  EXPECT_EQ(rm->text(), "1500");
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ChecksWindow, SteelConstantsAreKeptForTheSessionWithoutARow) {
+  TChecksWindow* checks = Open();
+  Calculate();
+  const std::vector<std::string> lines = form->ParameterLines();
+  const bool modified = window->Modified();
+  Type(Field(checks, "E"), QStringLiteral("210000"));
+  Type(Field(checks, "density"), QStringLiteral("7800"));
+  TCheckSettings settings;
+  settings.E = 2.1e11;
+  settings.density = 7800;
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  EXPECT_EQ(form->ParameterLines(), lines);
+  EXPECT_EQ(window->Modified(), modified);
+
+  // They stay through the next Calculate and a change of the table.
+  form->SetParameterLines(DefaultParameterLines());
+  Calculate();
+  EXPECT_EQ(Field(checks, "E")->text(), "210000");
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+}
+
+TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("prumer_kola=840");
+  lines.push_back("mez_pevnosti= 1400");
+  WriteBytes(Path("vuz.txt"), JoinTextLines(lines));
+  OpenFrom("vuz.txt");
+  TChecksWindow* checks = Open();
+  EXPECT_EQ(Field(checks, "wheel_diameter")->text(), "840");
+  EXPECT_EQ(Field(checks, "Rm")->text(), " 1400");  // as the row holds it
+  EXPECT_EQ(Field(checks, "seating_sek")->text(), "0.5");
+  Calculate();
+  TCheckSettings settings;
+  settings.wheel_diameter = 0.84;
+  settings.Rm = 1.4e9;
+  ASSERT_TRUE(checks->Shown().has_value());
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  // Calculate never reads past the 14th row: the rows stay as they were.
+  EXPECT_EQ(std::vector<std::string>(form->ParameterLines().begin() + 14,
+                                     form->ParameterLines().end()),
+            std::vector<std::string>(lines.begin() + 14, lines.end()));
+}
+
+// A setting that is no number shows its conversion text in place of the
+// figures, in red in its field; Calculate is not affected, and a number
+// brings the figures back.
+struct BadSettingCase {
+  const char* what;
+  const char* row;      // a row in the table; nullptr: typed into the field
+  const char* key;      // the field
+  const char* typed;
+  const char* message;  // the conversion text as the error box gives it
+};
+
+class BadSetting : public ChecksWindow, public ::testing::WithParamInterface<BadSettingCase> {};
+
+TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
+  const BadSettingCase& c = GetParam();
+  TChecksWindow* checks = Open();
+  if (c.row != nullptr) {
+    std::vector<std::string> lines = DefaultParameterLines();
+    lines.push_back(c.row);
+    form->SetParameterLines(lines);
+  }
+  Calculate();
+  if (c.row == nullptr) Type(Field(checks, c.key), QString::fromUtf8(c.typed));
+
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(checks->ErrorText()->isVisible());
+  EXPECT_EQ(checks->ErrorText()->text().toStdString(), c.message);
+  EXPECT_FALSE(checks->SpringTable()->isVisible());
+  EXPECT_FALSE(checks->StageTable()->isVisible());
+  EXPECT_FALSE(checks->Shown().has_value());
+  QLineEdit* field = Field(checks, c.key);
+  EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+  EXPECT_TRUE(IsRed(field->palette().color(QPalette::Text)));
+
+  Type(field, QStringLiteral("1"));
+  EXPECT_FALSE(checks->ErrorText()->isVisible());
+  EXPECT_TRUE(checks->SpringTable()->isVisible());
+  EXPECT_FALSE(IsRed(field->palette().color(QPalette::Text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChecksWindow, BadSetting,
+    ::testing::Values(
+        BadSettingCase{"row", "mez_pevnosti=devetset", "Rm", "devetset",
+                       "'devetset' is not a valid floating point value."},
+        BadSettingCase{"comma", "prumer_kola=920,5", "wheel_diameter", "920,5",
+                       "'920,5' is not a valid floating point value."},
+        BadSettingCase{"overflow", "ulozeni_prim=1e999", "seating_prim", "1e999",
+                       "Floating point overflow."},
+        BadSettingCase{"typed", nullptr, "seating_sek", "pul",
+                       "'pul' is not a valid floating point value."},
+        BadSettingCase{"typed_without_row", nullptr, "density", "x",
+                       "'x' is not a valid floating point value."}),
+    [](const ::testing::TestParamInfo<BadSettingCase>& info) {
+      return std::string(info.param.what);
+    });
+
+TEST_F(ChecksWindow, RowsCannotBeWrittenIntoATableShortOfItsRows) {
+  // An appended row would be read as one of the 14.
+  TChecksWindow* checks = Open();
+  Calculate();
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.resize(10);
+  form->SetParameterLines(lines);
+  for (const TSettingInfo& s : kCheckSettings)
+    EXPECT_EQ(Field(checks, s.key)->isEnabled(), s.row_key == nullptr) << s.key;
+  // The last Calculate's figures stay, with the defaults.
+  ASSERT_TRUE(checks->Shown().has_value());
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected()));
+}
+
+}  // namespace
+}  // namespace kerunda::testing

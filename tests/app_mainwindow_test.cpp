@@ -1,0 +1,311 @@
+// The program's whole window: the menu items run the buttons' commands, the
+// title names the file and marks unsaved changes, closing asks about them,
+// and the recent files.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include <filesystem>
+
+#include "messages/messages.h"
+#include "params/table.h"
+#include "tests/app_main_support.h"
+#include "textio/textlines.h"
+
+namespace kerunda::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using MenuBar = MainWindowTest;
+
+TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
+  struct Item {
+    QMenu* menu;
+    QAction* action;
+    const char* text;
+    QKeySequence shortcut;
+  };
+  const Item items[] = {
+      {window->FileMenu(), window->OpenAction, text::kMenuOpen, QKeySequence("Ctrl+O")},
+      {window->FileMenu(), window->SaveAction, text::kMenuSave, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->ExportAction, text::kMenuExport, QKeySequence("Ctrl+E")},
+      {window->FileMenu(), window->QuitAction, text::kMenuQuit, QKeySequence("Ctrl+Q")},
+      {window->DesignMenu(), window->CalculateAction, text::kMenuCalculate, QKeySequence("F9")},
+      {window->DesignMenu(), window->ChecksAction, text::kMenuChecks, QKeySequence()},
+      {window->HelpMenu(), window->AboutAction, text::kMenuAbout, QKeySequence()},
+  };
+  for (const Item& item : items) {
+    EXPECT_EQ(item.action->text(), QString::fromUtf8(item.text));
+    EXPECT_EQ(item.action->shortcut(), item.shortcut) << item.text;
+    EXPECT_TRUE(item.menu->actions().contains(item.action)) << item.text;
+  }
+  const QList<QAction*> menus = window->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(menus[0]->text(), QString::fromUtf8(text::kMenuFile));
+  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuDesign));
+  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuHelp));
+}
+
+TEST_F(MenuBar, FormKeepsItsAreaBelowTheMenuBar) {
+  EXPECT_EQ(form->size(), QSize(850, 689));
+  EXPECT_EQ(form->pos(), QPoint(0, window->menuBar()->height()));
+  EXPECT_EQ(window->centralWidget(), form);
+  EXPECT_EQ(form->Button1->geometry(), QRect(240, 328, 65, 25));
+}
+
+// Each shortcut does what its button does, and Export is there only once
+// the Export button shows.
+TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
+  EXPECT_FALSE(window->ExportAction->isEnabled());
+  dialogs.Confirm(Path("sada"));
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadBytes(Path("sada.txt")), JoinTextLines(form->ParameterLines()));
+
+  // Ctrl+E does nothing before results: no dialog is shown.
+  QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.shown.size() == 1u);
+
+  QTest::keyClick(window.get(), Qt::Key_F9);
+  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(window->ExportAction->isEnabled());
+  EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");  // the defaults' write-back
+
+  dialogs.Confirm(Path("protokol"));
+  QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(ReadBytes(Path("protokol.txt")).substr(0, 8), "PROTOKOL");
+
+  dialogs.Confirm(Path("sada.txt"));
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(form->ParameterLines()[11], "sek_d=250");  // as saved before Calculate
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(dialogs.answers.empty());
+}
+
+TEST_F(MenuBar, MenuItemsTakeTheValueStillBeingTyped) {
+  // As the click on a button closes the table's editor first, so does a
+  // menu item or its shortcut: the command sees what the engineer typed.
+  QTableView* table = form->ValueListEditor1;
+  const QModelIndex max_v = table->model()->index(5, 1);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "16x");
+  QTest::keyClick(editor, Qt::Key_F9);
+  EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
+  EXPECT_EQ(Title(), "Kerunda*");
+}
+
+TEST_F(MenuBar, AboutNamesTheProgramItsVersionAndLicence) {
+  window->AboutAction->trigger();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_FALSE(dialogs.boxes[0].error);
+  EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("Kerunda")));
+}
+
+using WindowTitle = MainWindowTest;
+
+TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
+  EXPECT_EQ(Title(), "Kerunda");
+  EXPECT_FALSE(window->Modified());
+
+  EditValue(6, QStringLiteral("150"));
+  EXPECT_EQ(Title(), "Kerunda*");
+  SaveAs("vuz");
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+  EXPECT_FALSE(window->Modified());
+
+  // The defaults' secondary diameter is written back: a change.
+  EditValue(6, QStringLiteral("160"));
+  SaveAs("vuz");
+  Calculate();
+  ASSERT_EQ(form->ParameterLines()[11], "sek_d=232");
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+  SaveAs("vuz");
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+  // A Calculate that writes nothing back changes nothing.
+  Calculate();
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+
+  EditValue(1, QStringLiteral("80"));
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+  WriteBytes(Path("jiny.txt"), JoinTextLines(DefaultParameterLines()));
+  OpenFrom("jiny.txt");
+  EXPECT_EQ(Title(), "Kerunda – jiny.txt");
+  EXPECT_FALSE(window->Modified());
+
+  // A failed Open or a cancelled Save keeps the title.
+  EditValue(1, QStringLiteral("81"));
+  OpenFrom("chybi.txt");
+  dialogs.Cancel();
+  window->SaveAction->trigger();
+  EXPECT_EQ(Title(), "Kerunda – jiny.txt*");
+  EXPECT_TRUE(dialogs.answers.empty());
+}
+
+// Closing the window, by Konec or by the window's own close, with and
+// without unsaved changes, and each answer to the question.
+struct CloseCase {
+  const char* what;
+  bool changed;
+  bool by_quit;  // Konec, otherwise the window's close
+  std::optional<TDialogs::Answer> answer;  // nothing: no question expected
+  enum Save { NoSave, Saved, Cancelled, Failed } save;
+  bool closes;
+};
+
+class Closing : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, AsksAboutUnsavedChangesAndFollowsTheAnswer) {
+  const CloseCase& c = GetParam();
+  if (c.changed) EditValue(6, QStringLiteral("150"));
+  if (c.answer) dialogs.save_answers.push_back(*c.answer);
+  switch (c.save) {
+    case CloseCase::NoSave: break;
+    case CloseCase::Saved: dialogs.Confirm(Path("vuz")); break;
+    case CloseCase::Cancelled: dialogs.Cancel(); break;
+    case CloseCase::Failed: dialogs.Confirm(Path("neni/vuz")); break;
+  }
+
+  if (c.by_quit)
+    window->QuitAction->trigger();
+  else
+    window->close();
+
+  EXPECT_EQ(!window->isVisible(), c.closes);
+  std::vector<Box> boxes;
+  if (c.answer) boxes.push_back(Message(text::kSaveChangesQuestion));
+  if (c.save == CloseCase::Failed)
+    boxes.push_back(Error("Cannot create file \"" + Path("neni/vuz.txt") +
+                          "\". No such file or directory."));
+  EXPECT_EQ(dialogs.boxes, boxes);
+  EXPECT_EQ(fs::exists(Path("vuz.txt")), c.save == CloseCase::Saved);
+  if (c.save == CloseCase::Saved) {
+    EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(form->ParameterLines()));
+  }
+  EXPECT_TRUE(dialogs.answers.empty());
+  EXPECT_TRUE(dialogs.save_answers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Closing,
+    ::testing::Values(
+        CloseCase{"unchanged", false, false, std::nullopt, CloseCase::NoSave, true},
+        CloseCase{"unchanged_by_quit", false, true, std::nullopt, CloseCase::NoSave, true},
+        CloseCase{"discard", true, false, TDialogs::DiscardChanges, CloseCase::NoSave, true},
+        CloseCase{"keep_editing", true, true, TDialogs::KeepEditing, CloseCase::NoSave, false},
+        CloseCase{"save", true, true, TDialogs::SaveChanges, CloseCase::Saved, true},
+        CloseCase{"save_cancelled", true, false, TDialogs::SaveChanges, CloseCase::Cancelled,
+                  false},
+        CloseCase{"save_failed", true, true, TDialogs::SaveChanges, CloseCase::Failed, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+
+TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
+  QTableView* table = form->ValueListEditor1;
+  const QModelIndex max_v = table->model()->index(5, 1);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "150");
+  dialogs.save_answers.push_back(TDialogs::KeepEditing);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(form->ParameterLines()[5], "max_v=150");
+}
+
+TEST_F(MainWindowTest, SavedChangesCloseWithoutAQuestion) {
+  EditValue(6, QStringLiteral("150"));
+  SaveAs("vuz");
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+class RecentFiles : public MainWindowTest {
+ protected:
+  QMenu* RecentMenu() const {
+    for (QAction* a : window->FileMenu()->actions())
+      if (a->menu() != nullptr && a->text() == QString::fromUtf8(text::kMenuRecent))
+        return a->menu();
+    ADD_FAILURE() << "no menu of recent files";
+    return nullptr;
+  }
+  QStringList MenuTexts() const {
+    QStringList texts;
+    for (QAction* a : RecentMenu()->actions()) texts << a->text();
+    return texts;
+  }
+  QString Full(const std::string& name) const {
+    return QString::fromStdString(fs::absolute(Path(name)).string());
+  }
+};
+
+TEST_F(RecentFiles, NewestFirstUpToEightKeptForTheNextStart) {
+  EXPECT_TRUE(window->RecentFiles().isEmpty());
+  EXPECT_FALSE(RecentMenu()->isEnabled());
+
+  for (int i = 1; i <= 10; ++i) SaveAs("sada" + std::to_string(i));
+  // Opening one again moves it to the top without a second entry.
+  OpenFrom("sada5.txt");
+  const QStringList expected = {Full("sada5.txt"), Full("sada10.txt"), Full("sada9.txt"),
+                                Full("sada8.txt"), Full("sada7.txt"),  Full("sada6.txt"),
+                                Full("sada4.txt"), Full("sada3.txt")};
+  EXPECT_EQ(window->RecentFiles(), expected);
+  EXPECT_TRUE(RecentMenu()->isEnabled());
+  EXPECT_EQ(MenuTexts(), expected);
+
+  NewWindow();
+  EXPECT_EQ(window->RecentFiles(), expected);
+  EXPECT_EQ(MenuTexts(), expected);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(RecentFiles, AnEntryOpensItsFile) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[5] = "max_v=140";
+  WriteBytes(Path("vuz.txt"), JoinTextLines(lines));
+  OpenFrom("vuz.txt");
+  form->SetParameterLines(DefaultParameterLines());
+
+  RecentMenu()->actions().at(0)->trigger();
+  EXPECT_EQ(form->ParameterLines(), lines);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+  // Opening a recent file replaces the table as Open does, without a question.
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(dialogs.shown.size() == 1u);  // only the first Open's dialog
+}
+
+TEST_F(RecentFiles, AFileThatIsGoneGivesTheOpenErrorAndLeavesTheList) {
+  SaveAs("stary");
+  SaveAs("novy");
+  fs::remove(Path("stary.txt"));
+  const std::vector<std::string> lines = form->ParameterLines();
+
+  RecentMenu()->actions().at(1)->trigger();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot open file \"" +
+                                                  Full("stary.txt").toStdString() +
+                                                  "\". No such file or directory.")});
+  EXPECT_EQ(window->RecentFiles(), QStringList{Full("novy.txt")});
+  EXPECT_EQ(MenuTexts(), QStringList{Full("novy.txt")});
+  EXPECT_EQ(form->ParameterLines(), lines);
+  EXPECT_EQ(Title(), "Kerunda – novy.txt");
+
+  NewWindow();
+  EXPECT_EQ(window->RecentFiles(), QStringList{Full("novy.txt")});
+}
+
+TEST_F(RecentFiles, AnAmpersandInTheNameShowsAsItIs) {
+  SaveAs("a&b");
+  ASSERT_EQ(window->RecentFiles(), QStringList{Full("a&b.txt")});
+  // The entry reads the name, not a mnemonic; it still opens the file.
+  EXPECT_EQ(RecentMenu()->actions().at(0)->text(), QString(Full("a&b.txt")).replace("&", "&&"));
+  RecentMenu()->actions().at(0)->trigger();
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+}  // namespace
+}  // namespace kerunda::testing
