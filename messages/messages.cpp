@@ -78,4 +78,47 @@ std::string AboutText(std::string_view version) {
               "Licence: proprietární software, všechna práva vyhrazena.");
 }
 
+std::string StudyUnknownParameter(std::string_view key, std::string_view keys) {
+  return Join("'", key, "' is no parameter of the table (", keys, ")");
+}
+
+std::string StudyParameterTwice(std::string_view key) {
+  return Join(key, " is varied twice");
+}
+
+std::string StudyAxisCount(std::size_t count) {
+  return Join("A study varies one or two parameters, not ", std::to_string(count));
+}
+
+std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text) {
+  return Join(key, ": ", what, " '", text) + "' is not a number";
+}
+
+std::string StudyStepZero(std::string_view key) {
+  return Join(key, ": the step is 0");
+}
+
+std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                 std::string_view step) {
+  return Join(key, ": ", from, " in steps of ", step) + " never reaches " + std::string(to);
+}
+
+std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                           std::string_view step, std::string_view last) {
+  return Join(key, ": ", from, " in steps of ", step) + " does not reach " + std::string(to) +
+         " (the last value before it is " + std::string(last) + ")";
+}
+
+std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value) {
+  return Join(key, " takes whole numbers only: ", what, " ", value) + " is not one";
+}
+
+std::string StudyWholeOutOfRange(std::string_view key, std::string_view value) {
+  return Join(key, " takes whole numbers from -2147483648 to 2147483647: ", value, " is outside");
+}
+
+std::string StudyTooManyVariants(std::string_view count, std::size_t most) {
+  return Join("The study has ", count, " variants, more than ", std::to_string(most));
+}
+
 }  // namespace kerunda::text

@@ -4,6 +4,7 @@
 // captions are part of its layout; the names of the springs, the parameter
 // rows and the coefficient methods live with those rules.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,7 @@ inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
 inline constexpr const char* kMenuQuit = "&Konec";
 inline constexpr const char* kMenuDesign = "&Návrh";
 inline constexpr const char* kMenuCalculate = "&Vypočítat";
+inline constexpr const char* kMenuStudy = "&Studie variant…";
 inline constexpr const char* kMenuHelp = "Nápo&věda";
 inline constexpr const char* kMenuAbout = "&O programu";
 
@@ -129,5 +131,22 @@ inline constexpr const char* kWarnCoils = "Pružina má méně než 3 činné z�
 inline constexpr const char* kWarnWire = "Průměr drátu d leží mimo rozsah 8 až 60 mm.";
 inline constexpr const char* kWarnDiameter = "Střední průměr pružiny D je větší než 460 mm.";
 inline constexpr const char* kWarnFreeLength = "Volná délka pružiny l0 je větší než 900 mm.";
+
+// The variant study: ranges that cannot run, told before any variant runs.
+// `keys` lists the parameter names for the engineer to pick from.
+std::string StudyUnknownParameter(std::string_view key, std::string_view keys);
+std::string StudyParameterTwice(std::string_view key);
+std::string StudyAxisCount(std::size_t count);
+inline constexpr const char* kStudyNoMethod = "A study needs at least one coefficient method";
+// `what` is "from", "to" or "step".
+std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text);
+std::string StudyStepZero(std::string_view key);
+std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                 std::string_view step);
+std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                           std::string_view step, std::string_view last);
+std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
+std::string StudyWholeOutOfRange(std::string_view key, std::string_view value);
+std::string StudyTooManyVariants(std::string_view count, std::size_t most);
 
 }  // namespace kerunda::text
