@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include "app/form1.h"
+#include "app/studywindow.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
 
@@ -46,6 +47,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
   CalculateAction = design_menu_->addAction(Q(text::kMenuCalculate), form_, &TForm1::Button1Click);
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
+  StudyAction = design_menu_->addAction(Q(text::kMenuStudy), this, &TMainWindow::ShowStudy);
 
   help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
@@ -107,6 +109,14 @@ void TMainWindow::RebuildRecentMenu() {
 void TMainWindow::OpenRecent(const QString& file_name) {
   // A file that is gone gives the usual open error and leaves the list.
   if (!form_->OpenFile(file_name)) ForgetFile(file_name);
+}
+
+void TMainWindow::ShowStudy() {
+  // Beside the main window, not modal: its table stays editable meanwhile.
+  if (study_window_ == nullptr) study_window_ = new TStudyWindow(form_, this);
+  study_window_->show();
+  study_window_->raise();
+  study_window_->activateWindow();
 }
 
 void TMainWindow::ShowAbout() {

@@ -12,6 +12,7 @@ class QMenu;
 namespace kerunda {
 
 class TForm1;
+class TStudyWindow;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -24,6 +25,9 @@ class TMainWindow : public QMainWindow {
   QMenu* FileMenu() const { return file_menu_; }
   QMenu* DesignMenu() const { return design_menu_; }
   QMenu* HelpMenu() const { return help_menu_; }
+  // The study window, made at its first showing; null before.
+  TStudyWindow* StudyWindow() const { return study_window_; }
+  void ShowStudy();
 
   // The table holds changes not yet saved.
   bool Modified() const { return modified_; }
@@ -36,6 +40,7 @@ class TMainWindow : public QMainWindow {
   QAction* ExportAction;
   QAction* QuitAction;
   QAction* CalculateAction;
+  QAction* StudyAction;
   QAction* AboutAction;
 
  protected:
@@ -58,6 +63,7 @@ class TMainWindow : public QMainWindow {
   QString file_name_;
   bool modified_ = false;
   QStringList recent_;
+  TStudyWindow* study_window_ = nullptr;
 };
 
 }  // namespace kerunda
