@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
+#include "app/studymodel.h"
 #include "app/studywindow.h"
 
 namespace {
@@ -55,6 +57,13 @@ int main(int argc, char* argv[]) {
   SetAxis(study.Second, "sek_n_pruzin", "0", "8", "0.5");
   const QString map = folder.filePath(QStringLiteral("kerunda-study-map.png"));
   if (!RunAndGrab(study, map)) return 1;
+  // The table scrolled to the frequencies, where the red limits show.
+  kerunda::TStudyResultsModel& model = *study.ResultsModel();
+  const int f_empty = model.FigureColumn(kerunda::TStudyFigure::kFEmpty);
+  study.ResultsView->scrollTo(study.FilterModel()->index(40, f_empty));
+  QApplication::processEvents();
+  const QString table = folder.filePath(QStringLiteral("kerunda-study-table.png"));
+  if (!study.grab().save(table)) return 1;
 
   study.SecondUsed->setChecked(false);
   SetAxis(study.First, "sek_n_pruzin", "0", "8", "0,25");
@@ -62,6 +71,6 @@ int main(int argc, char* argv[]) {
   study.PlotFigure->setCurrentText(QStringLiteral("k_ratio"));
   const QString lines = folder.filePath(QStringLiteral("kerunda-study-lines.png"));
   if (!RunAndGrab(study, lines)) return 1;
-  std::printf("%s\n%s\n", qPrintable(map), qPrintable(lines));
+  std::printf("%s\n%s\n%s\n", qPrintable(map), qPrintable(table), qPrintable(lines));
   return 0;
 }
