@@ -124,6 +124,22 @@ void TStudyPlot::Rebuild() {
         high_ = high_ ? std::max(*high_, *value) : *value;
       }
     }
+    if (Mode() == TMode::Lines) {
+      const std::vector<double>& values = plan.axes[0].values;
+      const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+      x0_ = *lo;
+      x1_ = *hi > *lo ? *hi : *lo + 1;
+      y0_ = low_.value_or(0);
+      y1_ = high_.value_or(1);
+      if (y1_ <= y0_) {
+        const double pad = std::fabs(y0_) > 0 ? std::fabs(y0_) * 0.05 : 1;
+        y0_ -= pad;
+        y1_ += pad;
+      }
+      const double margin = (y1_ - y0_) * 0.05;
+      y0_ -= margin;
+      y1_ += margin;
+    }
     if (Mode() == TMode::Map) {
       const auto n1 = static_cast<int>(plan.axes[0].Count());
       const auto n2 = static_cast<int>(plan.axes[1].Count());
@@ -167,22 +183,10 @@ QRectF TStudyPlot::CellRect(std::size_t variant) const {
 }
 
 QPointF TStudyPlot::LinePoint(const QRectF& area, double x, double y) const {
-  const TStudyAxis& axis = result_->plan.axes[0];
-  const auto [lo, hi] = std::minmax_element(axis.values.begin(), axis.values.end());
-  const double x0 = *lo, x1 = *hi > *lo ? *hi : *lo + 1;
-  double y0 = low_.value_or(0), y1 = high_.value_or(1);
-  if (y1 <= y0) {
-    const double pad = std::fabs(y0) > 0 ? std::fabs(y0) * 0.05 : 1;
-    y0 -= pad;
-    y1 += pad;
-  }
-  const double margin = (y1 - y0) * 0.05;
-  y0 -= margin;
-  y1 += margin;
   // The markers of the variants without a figure take a strip at the bottom.
   const double strip = 10.0 * static_cast<double>(result_->plan.methods.size()) + 6;
-  return QPointF(area.left() + (x - x0) / (x1 - x0) * area.width(),
-                 area.bottom() - strip - (y - y0) / (y1 - y0) * (area.height() - strip));
+  return QPointF(area.left() + (x - x0_) / (x1_ - x0_) * area.width(),
+                 area.bottom() - strip - (y - y0_) / (y1_ - y0_) * (area.height() - strip));
 }
 
 std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
@@ -198,16 +202,11 @@ std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
   }
   // The nearest value of the parameter, then the method whose point lies
   // nearest.
-  const std::size_t n = plan.axes[0].Count();
-  std::size_t best_i = 0;
-  double best_dx = 1e300;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double dx = std::fabs(LinePoint(area, plan.axes[0].values[i], 0).x() - point.x());
-    if (dx < best_dx) {
-      best_dx = dx;
-      best_i = i;
-    }
-  }
+  const TStudyAxis& axis = plan.axes[0];
+  const std::size_t n = axis.Count();
+  const double x = x0_ + (point.x() - area.left()) / area.width() * (x1_ - x0_);
+  const double steps = std::round((x - axis.from) / axis.step);
+  const std::size_t best_i = steps <= 0 ? 0 : std::min(n - 1, static_cast<std::size_t>(steps));
   std::size_t best = best_i;
   double best_dy = 1e300;
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
@@ -346,12 +345,11 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawRect(area);
   // Ticks: the parameter's range, and the figure's.
-  const auto [lo, hi] = std::minmax_element(axis.values.begin(), axis.values.end());
   painter.setPen(Qt::black);
   for (int k = 0; k < kTicks; ++k) {
     const double fraction = static_cast<double>(k) / (kTicks - 1);
     if (n > 1 || k == 0) {
-      const double value = n > 1 ? *lo + (*hi - *lo) * fraction : *lo;
+      const double value = n > 1 ? x0_ + (x1_ - x0_) * fraction : x0_;
       const double px = LinePoint(area, value, 0).x();
       painter.drawLine(QPointF(px, area.bottom()), QPointF(px, area.bottom() + 4));
       painter.drawText(QRectF(px - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
@@ -359,7 +357,7 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
     }
     if (low_) {
       const double value = *low_ + (high_.value() - *low_) * fraction;
-      const double py = LinePoint(area, *lo, value).y();
+      const double py = LinePoint(area, x0_, value).y();
       painter.setPen(QColor(0xe0, 0xe0, 0xe0));
       painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
       painter.setPen(Qt::black);

@@ -79,6 +79,8 @@ class TStudyPlot : public QWidget {
   std::optional<double> low_;
   std::optional<double> high_;
   QImage cells_;
+  // The line chart's ranges: the parameter's, and the figure's with a margin.
+  double x0_ = 0, x1_ = 1, y0_ = 0, y1_ = 1;
 };
 
 }  // namespace kerunda

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -329,6 +330,8 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   // The messages are long; the whole text shows as the cell's tip.
   const int message = model_->MessageColumn();
   ResultsView->setColumnWidth(message, std::min(ResultsView->columnWidth(message), 220));
+  ResultsView->scrollToTop();
+  ResultsView->horizontalScrollBar()->setValue(0);
   Plot->SetResult(result);
   Plot->SetFigure(static_cast<TStudyFigure>(std::max(0, PlotFigure->currentIndex())));
   Plot->SetMethod(0);
