@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "calc/numbers.h"
+#include "messages/messages.h"
 #include "params/methods.h"
 #include "report/results.h"
 
@@ -32,12 +33,12 @@ constexpr FigureLook kFigureLooks[kStudyFigures] = {
 
 QString OutcomeText(TVariantOutcome outcome) {
   switch (outcome) {
-    case TVariantOutcome::Ok: return QStringLiteral("ok");
-    case TVariantOutcome::NoCombination: return QStringLiteral("bez kombinace");
-    case TVariantOutcome::Error: return QStringLiteral("chyba");
+    case TVariantOutcome::Ok: return QString::fromUtf8(text::kStudyOutcomeOk);
+    case TVariantOutcome::NoCombination: return QString::fromUtf8(text::kStudyOutcomeNoCombination);
+    case TVariantOutcome::Error: return QString::fromUtf8(text::kStudyOutcomeError);
     case TVariantOutcome::NotRun: break;
   }
-  return QStringLiteral("nespočteno");
+  return QString::fromUtf8(text::kStudyOutcomeNotRun);
 }
 
 QString FigureText(TStudyFigure figure, double value) {

@@ -13,6 +13,7 @@
 
 #include "app/studymodel.h"
 #include "calc/numbers.h"
+#include "messages/messages.h"
 #include "params/methods.h"
 
 namespace kerunda {
@@ -243,7 +244,7 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   if (!result_) {
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Obrázek se ukáže po doběhnutí studie."));
+    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(text::kStudyNoPicture));
     return;
   }
   const QRectF area = PlotArea();
@@ -318,11 +319,10 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   struct Swatch {
     QColor colour;
     QString text;
-    TVariantOutcome outcome;
   };
-  const Swatch swatches[] = {{NoCombinationColour(), QStringLiteral("bez kombinace"), TVariantOutcome::NoCombination},
-                             {ErrorColour(), QStringLiteral("chyba"), TVariantOutcome::Error},
-                             {NotRunColour(), QStringLiteral("nespočteno"), TVariantOutcome::NotRun}};
+  const Swatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
+                             {ErrorColour(), OutcomeText(TVariantOutcome::Error)},
+                             {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)}};
   double y = bar.bottom() + 14;
   for (const Swatch& s : swatches) {
     const QRectF box(x, y, 16, 12);
@@ -436,9 +436,9 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::black);
   painter.drawText(QRectF(x + 24, y, kRight - 40, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("bez kombinace"));
+                   OutcomeText(TVariantOutcome::NoCombination));
   painter.drawText(QRectF(x + 24, y + metrics.height() + 6, kRight - 40, metrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("chyba"));
+                   Qt::AlignLeft | Qt::AlignVCenter, OutcomeText(TVariantOutcome::Error));
 }
 
 void TStudyPlot::mousePressEvent(QMouseEvent* event) {

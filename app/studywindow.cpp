@@ -125,7 +125,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   Progress = new QProgressBar(this);
   Progress->setRange(0, 1);
   Progress->setValue(0);
-  StatusLabel = new QLabel(QStringLiteral("Základem studie je tabulka parametrů hlavního okna."), this);
+  StatusLabel = new QLabel(QString::fromUtf8(text::kStudyBaseNote), this);
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
   progress->addWidget(StatusLabel, 2);
@@ -144,8 +144,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   MethodFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   MethodFilter->addItem(QStringLiteral("Všechny metody"));
   WithinLimitsOnly = new QCheckBox(QStringLiteral("Jen v mezích"), table_side);
-  WithinLimitsOnly->setToolTip(QStringLiteral("Jen spočtené varianty, jejichž posun nárazníku a frekvence "
-                                              "vozu nejsou červené"));
+  WithinLimitsOnly->setToolTip(QString::fromUtf8(text::kStudyWithinLimitsTip));
   filters->addWidget(new QLabel(QStringLiteral("Zobrazit:"), table_side));
   filters->addWidget(OutcomeFilter);
   filters->addWidget(MethodFilter);
@@ -161,7 +160,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   ResultsView->setSelectionMode(QAbstractItemView::SingleSelection);
   ResultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
-  ResultsView->setToolTip(QStringLiteral("Dvojklik vloží hodnoty varianty do tabulky hlavního okna."));
+  ResultsView->setToolTip(QString::fromUtf8(text::kStudyUseVariantTip));
   table_layout->addWidget(ResultsView);
 
   // The picture and what it shows.
@@ -197,7 +196,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   resize(1200, 760);
 
   ExportDialog.kind = TFileDialog::Save;
-  ExportDialog.filters = {QStringLiteral("Soubory CSV (*.csv)"), QStringLiteral("Všechny soubory (*.*)")};
+  ExportDialog.filters = {QString::fromUtf8(text::kStudyCsvFiles), QString::fromUtf8(text::kStudyAllFiles)};
 
   connect(RunButton, &QPushButton::clicked, this, &TStudyWindow::RunClick);
   connect(CancelButton, &QPushButton::clicked, this, &TStudyWindow::CancelClick);
@@ -251,7 +250,7 @@ void TStudyWindow::RunClick() {
   clock_.start();
   Progress->setRange(0, static_cast<int>(total));
   Progress->setValue(0);
-  StatusLabel->setText(QStringLiteral("Počítá se %1 variant na %2 vláknech…").arg(total).arg(run_->Threads()));
+  StatusLabel->setText(Q(text::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
   SetInputsEnabled(false);
   poll_.start(100);
 }
@@ -267,10 +266,8 @@ void TStudyWindow::Poll() {
   if (progress.done > 0) {
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     const double left = seconds * static_cast<double>(progress.total - progress.done) / static_cast<double>(progress.done);
-    StatusLabel->setText(QStringLiteral("Spočteno %1 z %2 variant, zbývá asi %3")
-                             .arg(progress.done)
-                             .arg(progress.total)
-                             .arg(Duration(left)));
+    StatusLabel->setText(Q(text::StudyProgress(std::to_string(progress.done), std::to_string(progress.total),
+                                               Duration(left).toStdString())));
   }
 }
 
@@ -278,7 +275,7 @@ void TStudyWindow::CancelClick() {
   if (!run_) return;
   run_->Cancel();
   CancelButton->setEnabled(false);
-  StatusLabel->setText(QStringLiteral("Studie se ruší…"));
+  StatusLabel->setText(QString::fromUtf8(text::kStudyCancelling));
 }
 
 void TStudyWindow::EndRun() {
@@ -290,18 +287,13 @@ void TStudyWindow::EndRun() {
   const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
   Progress->setValue(static_cast<int>(progress.done));
   if (result->cancelled)
-    StatusLabel->setText(QStringLiteral("Zrušeno: spočteno %1 z %2 variant za %3")
-                             .arg(progress.done)
-                             .arg(progress.total)
-                             .arg(Duration(seconds)));
+    StatusLabel->setText(Q(text::StudyCancelled(std::to_string(progress.done), std::to_string(progress.total),
+                                                Duration(seconds).toStdString())));
   else
-    StatusLabel->setText(QStringLiteral("Hotovo: %1 variant za %2 na %3 vláknech")
-                             .arg(progress.total)
-                             .arg(Duration(seconds))
-                             .arg(threads));
+    StatusLabel->setText(Q(text::StudyDone(std::to_string(progress.total), Duration(seconds).toStdString(),
+                                           std::to_string(threads))));
   if (!result->plan.checks_error.empty())
-    StatusLabel->setText(StatusLabel->text() + QStringLiteral("; kontroly pružin bez hodnot: ") +
-                         Q(result->plan.checks_error));
+    StatusLabel->setText(StatusLabel->text() + Q(text::StudyNoCheckFigures(result->plan.checks_error)));
   ShowResult(result);
   SetInputsEnabled(true);
   emit Finished();

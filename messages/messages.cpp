@@ -121,4 +121,24 @@ std::string StudyTooManyVariants(std::string_view count, std::size_t most) {
   return Join("The study has ", count, " variants, more than ", std::to_string(most));
 }
 
+std::string StudyRunning(std::string_view variants, std::string_view threads) {
+  return Join("Počítá se ", variants, " variant na ", threads, " vláknech…");
+}
+
+std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left) {
+  return Join("Spočteno ", done, " z ", total, " variant, zbývá asi ") + std::string(left);
+}
+
+std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time) {
+  return Join("Zrušeno: spočteno ", done, " z ", total, " variant za ") + std::string(time);
+}
+
+std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads) {
+  return Join("Hotovo: ", variants, " variant za ", time, " na ") + std::string(threads) + " vláknech";
+}
+
+std::string StudyNoCheckFigures(std::string_view error) {
+  return Join("; kontroly pružin bez hodnot: ", error);
+}
+
 }  // namespace kerunda::text

@@ -149,4 +149,24 @@ std::string StudyNotWhole(std::string_view key, std::string_view what, std::stri
 std::string StudyWholeOutOfRange(std::string_view key, std::string_view value);
 std::string StudyTooManyVariants(std::string_view count, std::size_t most);
 
+// The study window: its variants' outcomes, its status line, its tips and
+// the file types of its export.
+inline constexpr const char* kStudyOutcomeOk = "ok";
+inline constexpr const char* kStudyOutcomeNoCombination = "bez kombinace";
+inline constexpr const char* kStudyOutcomeError = "chyba";
+inline constexpr const char* kStudyOutcomeNotRun = "nespočteno";
+inline constexpr const char* kStudyBaseNote = "Základem studie je tabulka parametrů hlavního okna.";
+std::string StudyRunning(std::string_view variants, std::string_view threads);
+std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left);
+inline constexpr const char* kStudyCancelling = "Studie se ruší…";
+std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time);
+std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads);
+std::string StudyNoCheckFigures(std::string_view error);
+inline constexpr const char* kStudyNoPicture = "Obrázek se ukáže po doběhnutí studie.";
+inline constexpr const char* kStudyUseVariantTip = "Dvojklik vloží hodnoty varianty do tabulky hlavního okna.";
+inline constexpr const char* kStudyWithinLimitsTip =
+    "Jen spočtené varianty, jejichž posun nárazníku a frekvence vozu nejsou červené";
+inline constexpr const char* kStudyCsvFiles = "Soubory CSV (*.csv)";
+inline constexpr const char* kStudyAllFiles = "Všechny soubory (*.*)";
+
 }  // namespace kerunda::text
