@@ -13,6 +13,7 @@
 
 #include "app/checkswindow.h"
 #include "app/form1.h"
+#include "app/studywindow.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
 
@@ -60,6 +61,7 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
       design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::Button1Click));
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
   ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
+  StudyAction = design_menu_->addAction(Q(text::kMenuStudy), this, &TMainWindow::ShowStudy);
 
   help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
@@ -136,6 +138,14 @@ TChecksWindow* TMainWindow::ShowChecks() {
   checks_->raise();
   checks_->activateWindow();
   return checks_;
+}
+
+void TMainWindow::ShowStudy() {
+  // Beside the main window, not modal: its table stays editable meanwhile.
+  if (study_window_ == nullptr) study_window_ = new TStudyWindow(form_, this);
+  study_window_->show();
+  study_window_->raise();
+  study_window_->activateWindow();
 }
 
 void TMainWindow::ShowAbout() {

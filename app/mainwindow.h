@@ -13,6 +13,7 @@ namespace kerunda {
 
 class TChecksWindow;
 class TForm1;
+class TStudyWindow;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -25,6 +26,9 @@ class TMainWindow : public QMainWindow {
   QMenu* FileMenu() const { return file_menu_; }
   QMenu* DesignMenu() const { return design_menu_; }
   QMenu* HelpMenu() const { return help_menu_; }
+  // The study window, made at its first showing; null before.
+  TStudyWindow* StudyWindow() const { return study_window_; }
+  void ShowStudy();
 
   // The table holds changes not yet saved.
   bool Modified() const { return modified_; }
@@ -37,6 +41,7 @@ class TMainWindow : public QMainWindow {
   QAction* ExportAction;
   QAction* QuitAction;
   QAction* CalculateAction;
+  QAction* StudyAction;
   QAction* AboutAction;
   QAction* ChecksAction;
 
@@ -69,6 +74,7 @@ class TMainWindow : public QMainWindow {
   bool modified_ = false;
   QStringList recent_;
   TChecksWindow* checks_ = nullptr;
+  TStudyWindow* study_window_ = nullptr;
 };
 
 }  // namespace kerunda

@@ -23,6 +23,7 @@
 #include "checks/text.h"
 #include "cli/batch.h"
 #include "cli/state_json.h"
+#include "cli/study_main.h"
 #include "core/clock.h"
 #include "kerunda_version.h"
 #include "messages/errors.h"
@@ -46,6 +47,8 @@ constexpr const char* kProgram = "kerunda-calc";
 constexpr const char* kHelp =
     "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
     "                    PARAMFILE\n"
+    "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
+    "                    'kerunda-calc study --help': many variants as CSV)\n"
     "\n"
     "Designs the duplex springs of both suspension stages from the parameter file\n"
     "PARAMFILE (key=value lines, Windows-1250, as the window saves them; \"-\" reads\n"
@@ -251,6 +254,7 @@ int main(int argc, char** argv) {
   // The regional settings as the window gets them: the decimal separator of
   // the first Calculate and the date format of the protocol.
   std::setlocale(LC_ALL, "");
+  if (argc > 1 && std::string_view(argv[1]) == "study") return kerunda::StudyMain(argc - 1, argv + 1);
 
   const Options options = ParseOptions(argc, argv);
   const std::tm generated = ProtocolTime();

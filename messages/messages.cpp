@@ -78,4 +78,67 @@ std::string AboutText(std::string_view version) {
               "Licence: proprietární software, všechna práva vyhrazena.");
 }
 
+std::string StudyUnknownParameter(std::string_view key, std::string_view keys) {
+  return Join("'", key, "' is no parameter of the table (", keys, ")");
+}
+
+std::string StudyParameterTwice(std::string_view key) {
+  return Join(key, " is varied twice");
+}
+
+std::string StudyAxisCount(std::size_t count) {
+  return Join("A study varies one or two parameters, not ", std::to_string(count));
+}
+
+std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text) {
+  return Join(key, ": ", what, " '", text) + "' is not a number";
+}
+
+std::string StudyStepZero(std::string_view key) {
+  return Join(key, ": the step is 0");
+}
+
+std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                 std::string_view step) {
+  return Join(key, ": ", from, " in steps of ", step) + " never reaches " + std::string(to);
+}
+
+std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                           std::string_view step, std::string_view last) {
+  return Join(key, ": ", from, " in steps of ", step) + " does not reach " + std::string(to) +
+         " (the last value before it is " + std::string(last) + ")";
+}
+
+std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value) {
+  return Join(key, " takes whole numbers only: ", what, " ", value) + " is not one";
+}
+
+std::string StudyWholeOutOfRange(std::string_view key, std::string_view value) {
+  return Join(key, " takes whole numbers from -2147483648 to 2147483647: ", value, " is outside");
+}
+
+std::string StudyTooManyVariants(std::string_view count, std::size_t most) {
+  return Join("The study has ", count, " variants, more than ", std::to_string(most));
+}
+
+std::string StudyRunning(std::string_view variants, std::string_view threads) {
+  return Join("Počítá se ", variants, " variant na ", threads, " vláknech…");
+}
+
+std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left) {
+  return Join("Spočteno ", done, " z ", total, " variant, zbývá asi ") + std::string(left);
+}
+
+std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time) {
+  return Join("Zrušeno: spočteno ", done, " z ", total, " variant za ") + std::string(time);
+}
+
+std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads) {
+  return Join("Hotovo: ", variants, " variant za ", time, " na ") + std::string(threads) + " vláknech";
+}
+
+std::string StudyNoCheckFigures(std::string_view error) {
+  return Join("; kontroly pružin bez hodnot: ", error);
+}
+
 }  // namespace kerunda::text

@@ -4,6 +4,7 @@
 // captions are part of its layout; the names of the springs, the parameter
 // rows and the coefficient methods live with those rules.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,7 @@ inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
 inline constexpr const char* kMenuQuit = "&Konec";
 inline constexpr const char* kMenuDesign = "&Návrh";
 inline constexpr const char* kMenuCalculate = "&Vypočítat";
+inline constexpr const char* kMenuStudy = "&Studie variant…";
 inline constexpr const char* kMenuHelp = "Nápo&věda";
 inline constexpr const char* kMenuAbout = "&O programu";
 inline constexpr const char* kMenuChecks = "&Kontroly pružin…";
@@ -157,5 +159,42 @@ inline constexpr const char* kWarnCoils = "Pružina má méně než 3 činné z�
 inline constexpr const char* kWarnWire = "Průměr drátu d leží mimo rozsah 8 až 60 mm.";
 inline constexpr const char* kWarnDiameter = "Střední průměr pružiny D je větší než 460 mm.";
 inline constexpr const char* kWarnFreeLength = "Volná délka pružiny l0 je větší než 900 mm.";
+
+// The variant study: ranges that cannot run, told before any variant runs.
+// `keys` lists the parameter names for the engineer to pick from.
+std::string StudyUnknownParameter(std::string_view key, std::string_view keys);
+std::string StudyParameterTwice(std::string_view key);
+std::string StudyAxisCount(std::size_t count);
+inline constexpr const char* kStudyNoMethod = "A study needs at least one coefficient method";
+// `what` is "from", "to" or "step".
+std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text);
+std::string StudyStepZero(std::string_view key);
+std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                 std::string_view step);
+std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                           std::string_view step, std::string_view last);
+std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
+std::string StudyWholeOutOfRange(std::string_view key, std::string_view value);
+std::string StudyTooManyVariants(std::string_view count, std::size_t most);
+
+// The study window: its variants' outcomes, its status line, its tips and
+// the file types of its export.
+inline constexpr const char* kStudyOutcomeOk = "ok";
+inline constexpr const char* kStudyOutcomeNoCombination = "bez kombinace";
+inline constexpr const char* kStudyOutcomeError = "chyba";
+inline constexpr const char* kStudyOutcomeNotRun = "nespočteno";
+inline constexpr const char* kStudyBaseNote = "Základem studie je tabulka parametrů hlavního okna.";
+std::string StudyRunning(std::string_view variants, std::string_view threads);
+std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left);
+inline constexpr const char* kStudyCancelling = "Studie se ruší…";
+std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time);
+std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads);
+std::string StudyNoCheckFigures(std::string_view error);
+inline constexpr const char* kStudyNoPicture = "Obrázek se ukáže po doběhnutí studie.";
+inline constexpr const char* kStudyUseVariantTip = "Dvojklik vloží hodnoty varianty do tabulky hlavního okna.";
+inline constexpr const char* kStudyWithinLimitsTip =
+    "Jen spočtené varianty, jejichž posun nárazníku a frekvence vozu nejsou červené";
+inline constexpr const char* kStudyCsvFiles = "Soubory CSV (*.csv)";
+inline constexpr const char* kStudyAllFiles = "Všechny soubory (*.*)";
 
 }  // namespace kerunda::text

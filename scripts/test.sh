@@ -67,7 +67,7 @@ if [ "${KERUNDA_SKIP_TSAN:-0}" != 1 ]; then
   stage "ThreadSanitizer"
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_TSAN=ON -DKERUNDA_WERROR=ON \
     -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target calc_threads_tests
+  cmake --build build-tsan -j "$jobs" --target calc_threads_tests study_tests
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 fi
 

@@ -1,0 +1,88 @@
+#pragma once
+// The study's results as the window's table shows them: one row per variant
+// in the study's order, the columns of the CSV, the figures rounded as the
+// main window's summary rounds them and the summary's red limits marked red.
+// The filter model sorts by the figures themselves and keeps the variants
+// an engineer asks for.
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <memory>
+#include <optional>
+
+#include "study/study.h"
+
+namespace kerunda {
+
+class TStudyResultsModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TStudyResultsModel(QObject* parent = nullptr);
+
+  // A new study (or none): the table starts over.
+  void SetResult(std::shared_ptr<const TStudyResult> result);
+  const std::shared_ptr<const TStudyResult>& Result() const { return result_; }
+
+  // The column of each kind; a figure's column by its TStudyFigure.
+  int MethodColumn() const { return Keys(); }
+  int OutcomeColumn() const { return Keys() + 1; }
+  int MessageColumn() const { return Keys() + 2; }
+  int PassesColumn() const { return Keys() + 3; }
+  int FigureColumn(TStudyFigure figure) const { return Keys() + 4 + static_cast<int>(figure); }
+  int WarningsColumn() const { return Keys() + 4 + static_cast<int>(kStudyFigures); }
+  // The figure a column shows, if any.
+  std::optional<TStudyFigure> FigureOfColumn(int column) const;
+
+  // The number a cell sorts by; nothing for a text or an empty cell.
+  std::optional<double> SortValue(int row, int column) const;
+  // The variant is calculated and none of its summary values is red.
+  bool WithinLimits(int row) const;
+  // The summary's red marking of a cell, as the main window marks it.
+  bool IsRed(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  int Keys() const { return result_ ? static_cast<int>(result_->plan.axes.size()) : 0; }
+
+  std::shared_ptr<const TStudyResult> result_;
+};
+
+// Sorting by number (the variants without a figure last) and filtering by
+// outcome, method and the red limits.
+class TStudyFilterModel : public QSortFilterProxyModel {
+  Q_OBJECT
+
+ public:
+  explicit TStudyFilterModel(TStudyResultsModel* source, QObject* parent = nullptr);
+
+  // Nothing: every outcome.
+  void SetOutcome(std::optional<TVariantOutcome> outcome);
+  // Index into the plan's methods; nothing: every method.
+  void SetMethod(std::optional<std::size_t> method);
+  void SetWithinLimitsOnly(bool only);
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+ private:
+  TStudyResultsModel* source_;
+  std::optional<TVariantOutcome> outcome_;
+  std::optional<std::size_t> method_;
+  bool within_limits_only_ = false;
+};
+
+// The Czech name of an outcome, as the table shows it.
+QString OutcomeText(TVariantOutcome outcome);
+
+// A figure as the table shows it: rounded as the main window rounds its
+// summary and grid.
+QString FigureText(TStudyFigure figure, double value);
+
+}  // namespace kerunda

@@ -1,0 +1,4 @@
+# The variant study: 10,201 Wahl variants on all cores, Cancel, and the memory
+# of a million variants: build/bench/bench_study [--jobs N]. Not run by ctest.
+add_executable(bench_study study_run.cpp)
+target_link_libraries(bench_study PRIVATE Kerunda::study)

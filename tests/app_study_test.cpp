@@ -1,0 +1,436 @@
+// The window "Studie variant" beside the main window, under a Czech desktop
+// (whose first Calculate reads a decimal comma): it runs the main table's
+// variants as the study library does while both windows answer, sorts and
+// filters them, marks the red limits, pictures them, puts a variant into the
+// main table ready for Vypocet, exports the CSV and stops on Cancel.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTableView>
+
+#include <bit>
+#include <filesystem>
+#include <initializer_list>
+#include <set>
+
+#include "app/mainwindow.h"
+#include "app/studymodel.h"
+#include "app/studyplot.h"
+#include "app/studywindow.h"
+#include "messages/messages.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "report/results.h"
+#include "study/csv.h"
+#include "tests/app_support.h"
+
+namespace kerunda::testing {
+namespace {
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+class StudyWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    window = std::make_unique<TMainWindow>();
+    form = window->Form();
+    form->SetDialogs(&dialogs);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->StudyAction->trigger();
+    study = window->StudyWindow();
+    ASSERT_NE(study, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(study));
+  }
+
+  static void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
+                      const char* step) {
+    axis.key->setCurrentText(QString::fromLatin1(key));
+    axis.from->setText(QString::fromLatin1(from));
+    axis.to->setText(QString::fromLatin1(to));
+    axis.step->setText(QString::fromLatin1(step));
+  }
+  void SetMethods(std::initializer_list<int> items) {
+    for (QCheckBox* box : study->MethodBoxes) box->setChecked(false);
+    for (int item : items) study->MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
+  }
+  // Installed length against spring count: designs that calculate, find no
+  // pair, and divide by a zero count.
+  void SetMixedStudy() {
+    SetAxis(study->First, "sek_l1", "280", "320", "20");
+    study->SecondUsed->setChecked(true);
+    SetAxis(study->Second, "prim_n_pruzin", "0", "4", "2");
+    SetMethods({cmWahl});
+  }
+  void RunAndWait() {
+    QTest::mouseClick(study->RunButton, Qt::LeftButton);
+    ASSERT_TRUE(study->Running()) << dialogs.boxes.size();
+    // The test's time limit ends a study that never finishes.
+    while (study->Running()) QTest::qWait(20);
+    ASSERT_NE(study->Result(), nullptr);
+  }
+  // The visible rows' source rows, in the order shown.
+  std::vector<int> ShownRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < study->FilterModel()->rowCount(); ++r)
+      rows.push_back(study->FilterModel()->mapToSource(study->FilterModel()->index(r, 0)).row());
+    return rows;
+  }
+  std::string MainValue(const char* key) const {
+    return LineValue(form->ParameterLines().at(static_cast<std::size_t>(ParameterRowOf(key) - 1)));
+  }
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TMainWindow> window;
+  TForm1* form = nullptr;
+  TStudyWindow* study = nullptr;
+};
+
+TEST_F(StudyWindowTest, TheMenuOpensOneStudyWindowBesideTheMainWindow) {
+  EXPECT_TRUE(window->DesignMenu()->actions().contains(window->StudyAction));
+  EXPECT_EQ(window->StudyAction->text(), QString::fromUtf8(text::kMenuStudy));
+  EXPECT_TRUE(study->isWindow());
+  EXPECT_EQ(study->windowTitle(), QStringLiteral("Studie variant"));
+  EXPECT_FALSE(study->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(window->isEnabled());
+  window->StudyAction->trigger();
+  EXPECT_EQ(window->StudyWindow(), study);
+  // Before a study: nothing to export, nothing to cancel, nothing pictured.
+  EXPECT_FALSE(study->ExportButton->isEnabled());
+  EXPECT_FALSE(study->CancelButton->isEnabled());
+  EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Empty);
+}
+
+TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedLimits) {
+  SetMixedStudy();
+  RunAndWait();
+  const TStudyResult& shown = *study->Result();
+  const auto alone = RunStudy(PlanStudy(DefaultParameterLines(),
+                                        {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}}, {cmWahl}),
+                              1);
+  ASSERT_EQ(shown.records.size(), 9u);
+  for (std::size_t v = 0; v < 9; ++v) {
+    EXPECT_EQ(shown.records[v].outcome, alone->records[v].outcome) << v;
+    EXPECT_EQ(shown.records[v].passes, alone->records[v].passes) << v;
+    for (std::size_t i = 0; i < kStudyFigures; ++i)
+      EXPECT_EQ(Bits(shown.records[v].figures[i]), Bits(alone->records[v].figures[i])) << v << " " << i;
+  }
+  EXPECT_EQ(study->Progress->value(), 9);
+  EXPECT_EQ(study->Progress->maximum(), 9);
+  EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Hotovo: 9 variant"))) << study->StatusLabel->text().toStdString();
+  EXPECT_TRUE(study->ExportButton->isEnabled());
+
+  TStudyResultsModel& model = *study->ResultsModel();
+  auto cell = [&model](int row, int column) { return model.data(model.index(row, column)).toString().toStdString(); };
+  // sek_l1 = 280 with 0, 2 and 4 primary springs.
+  EXPECT_EQ(cell(0, model.OutcomeColumn()), "chyba");
+  EXPECT_EQ(cell(0, model.MessageColumn()), text::kDivisionByZero);
+  EXPECT_EQ(cell(1, model.OutcomeColumn()), "bez kombinace");
+  EXPECT_EQ(cell(1, model.FigureColumn(TStudyFigure::kFEmpty)), "");
+  EXPECT_EQ(cell(2, model.OutcomeColumn()), "ok");
+  EXPECT_EQ(cell(2, 0), "280");
+  EXPECT_EQ(cell(2, 1), "4");
+  EXPECT_EQ(cell(2, model.MethodColumn()), "podle Wahla");
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kSekOuterD)), "0.217");
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kKResult)), "1072548");
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kFEmpty)), "1.383");
+  EXPECT_EQ(model.headerData(model.FigureColumn(TStudyFigure::kFEmpty), Qt::Horizontal).toString(),
+            QStringLiteral("f_empty [Hz]"));
+
+  bool some_red = false;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const TVariantRecord& r = shown.records[static_cast<std::size_t>(row)];
+    const bool ok = r.outcome == TVariantOutcome::Ok;
+    const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement), r.Figure(TStudyFigure::kFEmpty),
+                                     r.Figure(TStudyFigure::kFLoaded));
+    const std::pair<TStudyFigure, bool> marks[] = {{TStudyFigure::kMaxBufferDisplacement, ok && red.max_buffer_displacement},
+                                                   {TStudyFigure::kFEmpty, ok && red.f_empty},
+                                                   {TStudyFigure::kFLoaded, ok && red.f_loaded},
+                                                   {TStudyFigure::kFBogie, false}};
+    for (const auto& [figure, expected] : marks) {
+      const QVariant background = model.data(model.index(row, model.FigureColumn(figure)), Qt::BackgroundRole);
+      EXPECT_EQ(background.isValid() && background.value<QColor>() == QColor(Qt::red), expected) << row;
+      some_red = some_red || expected;
+    }
+  }
+  EXPECT_TRUE(some_red) << "the study shows no red limit to mark";
+}
+
+TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
+  SetAxis(study->First, "sek_l1", "270", "330", "20");
+  study->SecondUsed->setChecked(true);
+  SetAxis(study->Second, "sek_n_pruzin", "0", "8", "1");
+  SetMethods({cmWahl, cmUIC});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  TStudyResultsModel& model = *study->ResultsModel();
+  const int column = model.FigureColumn(TStudyFigure::kFEmpty);
+
+  for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+    study->ResultsView->sortByColumn(column, order);
+    const std::vector<int> rows = ShownRows();
+    ASSERT_EQ(rows.size(), result.records.size());
+    bool missing = false;
+    std::optional<double> last;
+    for (int row : rows) {
+      const std::optional<double> value = model.SortValue(row, column);
+      if (!value) {
+        missing = true;
+        continue;
+      }
+      EXPECT_FALSE(missing) << "a figure after a variant without one";
+      if (last) {
+        EXPECT_TRUE(order == Qt::AscendingOrder ? *last <= *value : *last >= *value);
+      }
+      last = value;
+    }
+    EXPECT_TRUE(missing);
+  }
+
+  struct FilterCase {
+    int outcome_item;  // of OutcomeFilter
+    int method_item;   // of MethodFilter
+    bool within_limits;
+  };
+  for (const FilterCase& c : {FilterCase{3, 0, false}, FilterCase{2, 2, false}, FilterCase{0, 1, true},
+                              FilterCase{1, 0, false}}) {
+    study->OutcomeFilter->setCurrentIndex(c.outcome_item);
+    study->MethodFilter->setCurrentIndex(c.method_item);
+    study->WithinLimitsOnly->setChecked(c.within_limits);
+    std::vector<int> expected;
+    for (std::size_t v = 0; v < result.records.size(); ++v) {
+      const TVariantRecord& r = result.records[v];
+      const TVariantOutcome outcomes[] = {TVariantOutcome::Ok, TVariantOutcome::Ok, TVariantOutcome::NoCombination,
+                                          TVariantOutcome::Error};
+      if (c.outcome_item > 0 && r.outcome != outcomes[c.outcome_item]) continue;
+      if (c.method_item > 0 && result.plan.PlaceOf(v).method != static_cast<std::size_t>(c.method_item - 1)) continue;
+      if (c.within_limits) {
+        const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement),
+                                         r.Figure(TStudyFigure::kFEmpty), r.Figure(TStudyFigure::kFLoaded));
+        if (r.outcome != TVariantOutcome::Ok || red.max_buffer_displacement || red.f_empty || red.f_loaded) continue;
+      }
+      expected.push_back(static_cast<int>(v));
+    }
+    std::vector<int> shown = ShownRows();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected) << c.outcome_item << " " << c.method_item << " " << c.within_limits;
+    EXPECT_FALSE(expected.empty());
+  }
+}
+
+TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypocet) {
+  // A real parameter in halves: the main window's first Calculate reads the
+  // Czech decimal comma.
+  ASSERT_EQ(form->Core().ConversionSeparator(), ',');
+  SetAxis(study->First, "m_h2o", "399,5", "400,5", "0,5");
+  study->SecondUsed->setChecked(true);
+  SetAxis(study->Second, "sek_l1", "290", "310", "10");
+  SetMethods({cmUIC, cmWahl});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  const std::vector<std::string> before = form->ParameterLines();
+
+  // The variant m_h2o = 400.5, sek_l1 = 300 with Wahl, in the table sorted
+  // by k_ratio: the double-click takes the variant, not the row's place.
+  const std::size_t variant = 0 * 9 + 2 * 3 + 1;  // the methods run in the drop-down's order
+  ASSERT_EQ(result.plan.ValueOf(variant, 0), 400.5);
+  ASSERT_EQ(result.plan.ValueOf(variant, 1), 300);
+  ASSERT_EQ(result.plan.MethodOf(variant), cmWahl);
+  ASSERT_EQ(result.records[variant].outcome, TVariantOutcome::Ok);
+  study->ResultsView->sortByColumn(study->ResultsModel()->FigureColumn(TStudyFigure::kKRatio), Qt::DescendingOrder);
+  const QModelIndex index = study->FilterModel()->mapFromSource(study->ResultsModel()->index(static_cast<int>(variant), 3));
+  study->ResultsView->scrollTo(index);
+  QWidget* viewport = study->ResultsView->viewport();
+  const QPoint at = study->ResultsView->visualRect(index).center();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+
+  EXPECT_EQ(MainValue("m_h2o"), "400,5");
+  EXPECT_EQ(MainValue("sek_l1"), "300");
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (LineKey(before[i]) != "m_h2o" && LineKey(before[i]) != "sek_l1") {
+      EXPECT_EQ(form->ParameterLines()[i], before[i]);
+    }
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  EXPECT_TRUE(window->Modified());
+  EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
+
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  const TSuspensionDesign& s = *form->Core().ResultDesign();
+  const TVariantRecord& r = result.records[variant];
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i)]), Bits(s.Spring(i).D));
+    EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));
+    EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 8]), Bits(s.Spring(i).nc));
+  }
+  EXPECT_EQ(Bits(r.Figure(TStudyFigure::kKRatio)), Bits(s.k_ratio));
+  EXPECT_EQ(Bits(r.Figure(TStudyFigure::kMaxBufferDisplacement)), Bits(s.max_buffer_displacement));
+  EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
+
+  // The map's cells take their variant too, on the map of the method picked.
+  ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  const std::size_t other = 1 * 9 + 0 * 3 + 2;  // UIC, m_h2o = 399.5, sek_l1 = 310
+  EXPECT_TRUE(study->Plot->CellRect(other).isEmpty());
+  study->PlotMethod->setCurrentIndex(1);
+  ASSERT_FALSE(study->Plot->CellRect(other).isEmpty());
+  QTest::mouseDClick(study->Plot, Qt::LeftButton, {}, study->Plot->CellRect(other).center().toPoint());
+  // The window has calculated once: its table now converts with ".".
+  EXPECT_EQ(MainValue("m_h2o"), "399.5");
+  EXPECT_EQ(MainValue("sek_l1"), "310");
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
+}
+
+TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
+  SetMixedStudy();
+  SetMethods({cmWahl, cmSopwith});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  for (std::size_t method : {1u, 0u}) {
+    study->PlotMethod->setCurrentIndex(static_cast<int>(method));
+    const QImage picture = study->Plot->grab().toImage();
+    std::set<TVariantOutcome> seen;
+    for (std::size_t v = 0; v < result.records.size(); ++v) {
+      const QRectF cell = study->Plot->CellRect(v);
+      if (result.plan.PlaceOf(v).method != method) {
+        EXPECT_TRUE(cell.isEmpty());
+        continue;
+      }
+      const QColor colour = picture.pixelColor(cell.center().toPoint());
+      const TVariantOutcome outcome = result.records[v].outcome;
+      seen.insert(outcome);
+      EXPECT_EQ(colour == TStudyPlot::ErrorColour(), outcome == TVariantOutcome::Error) << v;
+      EXPECT_EQ(colour == TStudyPlot::NoCombinationColour(), outcome == TVariantOutcome::NoCombination) << v;
+    }
+    EXPECT_EQ(seen.size(), 3u);
+  }
+
+  // One parameter: a line chart.
+  study->SecondUsed->setChecked(false);
+  RunAndWait();
+  EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Lines);
+  EXPECT_EQ(study->Result()->plan.axes.size(), 1u);
+}
+
+TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
+  SetMixedStudy();
+  RunAndWait();
+  const std::string path = QDir::temp().filePath(QStringLiteral("kerunda-study-export-%1.csv")
+                                                     .arg(QCoreApplication::applicationPid())).toStdString();
+  dialogs.Cancel();
+  QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  dialogs.Confirm(path);
+  QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().kind, TFileDialog::Save);
+  EXPECT_EQ(dialogs.shown.back().filters.front(), QStringLiteral("Soubory CSV (*.csv)"));
+  std::string expected;
+  WriteStudyCsv(*study->Result(), [&expected](std::string_view piece) {
+    expected += piece;
+    return true;
+  });
+  // The CSV's "." whatever the desktop's separator.
+  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_NE(expected.find(",0.21699999999999997,"), std::string::npos);
+  EXPECT_TRUE(dialogs.boxes.empty());
+  std::filesystem::remove(path);
+
+  // A folder that does not exist: the error box, nothing else.
+  dialogs.Confirm("/nonexistent-kerunda-folder/studie.csv");
+  QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_TRUE(dialogs.boxes[0].error);
+  EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot create file \"/nonexistent-kerunda-folder/studie.csv\".")))
+      << dialogs.boxes[0].text.toStdString();
+}
+
+TEST_F(StudyWindowTest, RangesThatCannotRunGiveTheErrorBoxAndNothingRuns) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* step;
+    std::initializer_list<int> methods;
+    const char* box;  // nullptr: the study runs
+  };
+  const Case cases[] = {
+      {"280", "320", "0", {cmWahl}, "sek_l1: the step is 0."},
+      {"280", "320", "3", {cmWahl}, "sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319)"},
+      {"abc", "320", "20", {cmWahl}, "sek_l1: from 'abc' is not a number."},
+      {"280,5", "320", "1", {cmWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one."},
+      {"280", "320", "20", {}, "A study needs at least one coefficient method."},
+      {" 280 ", "320", "20", {cmWahl}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + ":" + c.to + ":" + c.step);
+    dialogs.boxes.clear();
+    SetAxis(study->First, "sek_l1", c.from, c.to, c.step);
+    SetMethods(c.methods);
+    QTest::mouseClick(study->RunButton, Qt::LeftButton);
+    if (c.box == nullptr) {
+      EXPECT_TRUE(study->Running());
+      EXPECT_TRUE(dialogs.boxes.empty());
+      while (study->Running()) QTest::qWait(20);
+      continue;
+    }
+    EXPECT_FALSE(study->Running());
+    EXPECT_EQ(study->Result(), nullptr);
+    EXPECT_TRUE(study->RunButton->isEnabled());
+    EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error(c.box)}));
+  }
+}
+
+TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
+  SetAxis(study->First, "sek_l1", "250", "350", "1");
+  study->SecondUsed->setChecked(true);
+  SetAxis(study->Second, "prim_l1", "150", "250", "1");
+  SetMethods({cmWahl});
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  ASSERT_TRUE(study->Running());
+  EXPECT_FALSE(study->RunButton->isEnabled());
+  EXPECT_TRUE(study->CancelButton->isEnabled());
+
+  // The main window calculates while the study runs.
+  QSignalSpy calculated(form, &TForm1::Calculated);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(calculated.count(), 1);
+  EXPECT_TRUE(study->Running());
+  while (study->Progress->value() < 1) QTest::qWait(20);
+  EXPECT_TRUE(study->StatusLabel->text().contains(QStringLiteral("zbývá asi"))) << study->StatusLabel->text().toStdString();
+
+  QTest::mouseClick(study->CancelButton, Qt::LeftButton);
+  while (study->Running()) QTest::qWait(20);
+  const TStudyResult& result = *study->Result();
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Zrušeno"))) << study->StatusLabel->text().toStdString();
+  EXPECT_TRUE(study->RunButton->isEnabled());
+  EXPECT_FALSE(study->CancelButton->isEnabled());
+  ASSERT_EQ(study->ResultsModel()->rowCount(), 10201);
+  study->OutcomeFilter->setCurrentIndex(4);
+  const int not_run = study->FilterModel()->rowCount();
+  EXPECT_GT(not_run, 0);
+  EXPECT_EQ(static_cast<std::size_t>(not_run),
+            std::count_if(result.records.begin(), result.records.end(),
+                          [](const TVariantRecord& r) { return r.outcome == TVariantOutcome::NotRun; }));
+
+  // Closing the window gives up a study that runs.
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  ASSERT_TRUE(study->Running());
+  study->close();
+  EXPECT_FALSE(study->Running());
+  EXPECT_TRUE(study->Result()->cancelled);
+}
+
+}  // namespace
+}  // namespace kerunda::testing

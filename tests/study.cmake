@@ -1,0 +1,32 @@
+# The variant study: the engine (its many variants on many threads are the
+# point of the ThreadSanitizer build), the batch tool's study command and the
+# window's study.
+kerunda_add_test(study_tests
+  SOURCES study_test.cpp
+  LIBS Kerunda::study
+  LABELS threads)
+
+if(TARGET kerunda-calc)
+  kerunda_add_test(cli_study_tests
+    SOURCES cli_study_test.cpp
+    LIBS Kerunda::study Kerunda::textio)
+  target_compile_definitions(cli_study_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  add_dependencies(cli_study_tests kerunda-calc)
+endif()
+
+if(TARGET kerunda_app)
+  # Not a test: renders the study window with a map and with a line chart
+  # into PNGs for looking at the layout.
+  add_executable(app_study_screenshot app_study_screenshot.cpp)
+  target_link_libraries(app_study_screenshot PRIVATE kerunda_app)
+endif()
+
+if(TARGET kerunda_app)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  # The study window beside the main window, under a Czech desktop.
+  kerunda_add_test(app_study_tests
+    SOURCES app_environment.cpp app_study_test.cpp
+    LIBS kerunda_app Qt6::Test
+    ENV "QT_QPA_PLATFORM=offscreen")
+  target_compile_definitions(app_study_tests PRIVATE KERUNDA_TEST_LOCALE="cs_CZ.UTF-8")
+endif()

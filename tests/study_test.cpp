@@ -1,0 +1,391 @@
+// The variant study: every variant is its own table calculated alone, bit for
+// bit and in the same order on one thread or many; ranges that cannot run are
+// told before anything runs; Cancel leaves the variants not begun as not run;
+// the CSV reads back to the same doubles. Run under ThreadSanitizer in CI.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc/numbers.h"
+#include "checks/checks.h"
+#include "core/calculation.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/methods.h"
+#include "params/table.h"
+#include "study/csv.h"
+#include "study/study.h"
+
+namespace kerunda {
+namespace {
+
+constexpr int kWahl = cmWahl;
+constexpr int kSopwith = cmSopwith;
+constexpr int kUic = cmUIC;
+
+// A varied parameter with the texts its row must hold, in order.
+struct Axis {
+  TStudyRangeText range;
+  std::vector<std::string> texts;
+};
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+std::vector<std::string> SplitCsvLine(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+class StudyTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> base = DefaultParameterLines();
+
+  static std::vector<TStudyRangeText> Ranges(const std::vector<Axis>& axes) {
+    std::vector<TStudyRangeText> ranges;
+    for (const Axis& axis : axes) ranges.push_back(axis.range);
+    return ranges;
+  }
+
+  // The table of one variant built here from the texts, apart from the
+  // study's own layout.
+  std::vector<std::string> LinesWith(const std::vector<Axis>& axes, const std::vector<std::size_t>& at,
+                                     char separator) const {
+    std::vector<std::string> lines = base;
+    for (std::size_t a = 0; a < axes.size(); ++a) {
+      std::string text = axes[a].texts[at[a]];
+      if (separator != '.') std::replace(text.begin(), text.end(), '.', separator);
+      std::string& line = lines[static_cast<std::size_t>(ParameterRowOf(axes[a].range.key.c_str()) - 1)];
+      line = LineWithValue(line, text);
+    }
+    return lines;
+  }
+
+  // The record against the Calculate of `lines` alone, on a fresh design.
+  static void ExpectCalculatedAlone(const TStudyResult& result, std::size_t v,
+                                    const std::vector<std::string>& lines, int item, char separator) {
+    const TVariantRecord& r = result.records[v];
+    TSuspensionDesign s{};
+    const TCalcRun run = CalculateTable(lines, item, separator, s);
+    EXPECT_EQ(result.plan.VariantLines(v), lines);
+    EXPECT_EQ(r.passes, run.counters.passes);
+    switch (run.kind) {
+      case TOutcomeKind::Ok: {
+        ASSERT_EQ(r.outcome, TVariantOutcome::Ok) << result.MessageOf(r);
+        EXPECT_EQ(result.MessageOf(r), "");
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(Bits(r.figures[i]), Bits(s.Spring(i).D)) << i;
+          EXPECT_EQ(Bits(r.figures[i + 4]), Bits(s.Spring(i).d)) << i;
+          EXPECT_EQ(Bits(r.figures[i + 8]), Bits(s.Spring(i).nc)) << i;
+        }
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kKRatio)), Bits(s.k_ratio));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kKResult)), Bits(s.k_result));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFLoaded)), Bits(s.f_loaded));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFBogie)), Bits(s.f_bogie));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kMaxBufferDisplacement)), Bits(s.max_buffer_displacement));
+        const TChecksRun checks = CheckSpringsOfTable(s, lines, separator);
+        ASSERT_TRUE(checks.checks.has_value()) << checks.error;
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kSekNestMass)), Bits(checks.checks->sek.nest_mass));
+        EXPECT_EQ(Bits(r.Figure(TStudyFigure::kPrimNestMass)), Bits(checks.checks->prim.nest_mass));
+        std::size_t warnings = 0;
+        for (const TSpringChecks& spring : checks.checks->springs) warnings += spring.warnings.size();
+        EXPECT_EQ(r.warnings, warnings);
+        break;
+      }
+      case TOutcomeKind::NoCombination:
+        EXPECT_EQ(r.outcome, TVariantOutcome::NoCombination);
+        EXPECT_EQ(result.MessageOf(r), text::kNoFittingPair);
+        break;
+      case TOutcomeKind::Error:
+        EXPECT_EQ(r.outcome, TVariantOutcome::Error);
+        EXPECT_EQ(result.MessageOf(r), run.error);
+        break;
+    }
+  }
+};
+
+struct StudyCase {
+  const char* name;
+  std::vector<Axis> axes;
+  std::vector<int> methods;
+  char separator;
+  bool every_outcome;  // the case is worth only what its variants cover
+};
+
+TEST_F(StudyTest, EachVariantIsItsTableCalculatedAloneInTheSameOrderOnAnyThreads) {
+  const std::vector<StudyCase> cases = {
+      // Installed lengths against spring counts: designs that calculate,
+      // find no pair, and divide by a zero spring count.
+      {"two parameters, three methods",
+       {{{"sek_l1", "270", "330", "20"}, {"270", "290", "310", "330"}},
+        {{"prim_n_pruzin", "0", "4", "2"}, {"0", "2", "4"}}},
+       {kNoItem, kWahl, kUic},
+       '.',
+       true},
+      // Steps of 0.1 in binary: the rows hold the decimal texts.
+      {"a real parameter in tenths, counting down",
+       {{{"m_h2o", "400.3", "400", "-0.1"}, {"400.3", "400.2", "400.1", "400"}}},
+       {kSopwith},
+       '.',
+       false},
+      // The window's table before its first Calculate under a Czech desktop.
+      {"decimal comma",
+       {{{"max_v", "159.5", "160.5", "0.5"}, {"159.5", "160", "160.5"}},
+        {{"sek_d", "250", "250", "1"}, {"250"}}},
+       {kWahl, 0},
+       ',',
+       false},
+  };
+  for (const StudyCase& c : cases) {
+    const TStudyPlan plan = PlanStudy(base, Ranges(c.axes), c.methods, c.separator);
+    std::vector<std::shared_ptr<const TStudyResult>> results;
+    for (unsigned threads : {1u, 3u, 16u}) results.push_back(RunStudy(plan, threads));
+    for (std::size_t t = 0; t < results.size(); ++t) {
+      const TStudyResult& result = *results[t];
+      SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(t));
+      ASSERT_FALSE(result.cancelled);
+      std::size_t v = 0;
+      const std::size_t second = c.axes.size() > 1 ? c.axes[1].texts.size() : 1;
+      for (int method : c.methods)
+        for (std::size_t i = 0; i < c.axes[0].texts.size(); ++i)
+          for (std::size_t j = 0; j < second; ++j, ++v) {
+            SCOPED_TRACE("variant " + std::to_string(v));
+            ASSERT_LT(v, result.records.size());
+            EXPECT_EQ(result.plan.MethodOf(v), method);
+            EXPECT_EQ(result.plan.ValueOf(v, 0), TextToReal(c.axes[0].texts[i], '.'));
+            if (c.axes.size() > 1) {
+              EXPECT_EQ(result.plan.ValueOf(v, 1), TextToReal(c.axes[1].texts[j], '.'));
+            }
+            ExpectCalculatedAlone(result, v, LinesWith(c.axes, {i, j}, c.separator), method, c.separator);
+          }
+      EXPECT_EQ(v, result.records.size());
+      if (c.every_outcome) {
+        for (TVariantOutcome outcome : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error})
+          EXPECT_TRUE(std::any_of(result.records.begin(), result.records.end(),
+                                  [outcome](const TVariantRecord& r) { return r.outcome == outcome; }))
+              << OutcomeName(outcome);
+      }
+    }
+  }
+}
+
+TEST_F(StudyTest, RangesThatRunTakeTheirEndsAndEveryStepBetween) {
+  const std::vector<Axis> cases = {
+      {{"sek_l1", "300", "300", "5"}, {"300"}},
+      {{"sek_l1", "320", "280", "-20"}, {"320", "300", "280"}},
+      {{"m_h2o", "0", "1", "0.1"}, {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
+      {{"sezeni", "-1", "1", "1"}, {"-1", "0", "1"}},
+      {{"m_dvojkoli", "1e3", "1.2e3", "1e2"}, {"1000", "1100", "1200"}},
+      {{"prim_d", " 200 ", "+230", "15"}, {"200", "215", "230"}},
+      {{"max_v", "0.00001", "0.00003", "0.00001"}, {"1E-5", "2E-5", "3E-5"}},
+  };
+  for (const Axis& c : cases) {
+    SCOPED_TRACE(c.range.key + "=" + c.range.from + ":" + c.range.to + ":" + c.range.step);
+    const TStudyPlan plan = PlanStudy(base, {c.range}, {kWahl});
+    ASSERT_EQ(plan.axes.size(), 1u);
+    const TStudyAxis& axis = plan.axes[0];
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < axis.Count(); ++i) {
+      texts.push_back(axis.Text(i, '.'));
+      EXPECT_EQ(axis.values[i], TextToReal(texts.back(), '.'));
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(plan.VariantCount(), c.texts.size());
+  }
+}
+
+TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
+  struct BadCase {
+    std::vector<TStudyRangeText> ranges;
+    std::vector<int> methods;
+    std::string error;
+  };
+  const std::vector<BadCase> cases = {
+      {{{"sek_l1", "280", "320", "0"}}, {kWahl}, "sek_l1: the step is 0"},
+      {{{"m_h2o", "0", "1", "0e5"}}, {kWahl}, "m_h2o: the step is 0"},
+      {{{"sek_l1", "280", "320", "3"}}, {kWahl},
+       "sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319)"},
+      {{{"m_h2o", "0", "1", "0.3"}}, {kWahl},
+       "m_h2o: 0 in steps of 0.3 does not reach 1 (the last value before it is 0.9)"},
+      {{{"sek_l1", "320", "280", "1"}}, {kWahl}, "sek_l1: 320 in steps of 1 never reaches 280"},
+      {{{"sek_l1", "280", "320", "-1"}}, {kWahl}, "sek_l1: 280 in steps of -1 never reaches 320"},
+      {{{"m_h2o", "1", "0.7", "1"}}, {kWahl}, "m_h2o: 1 in steps of 1 never reaches 0.7"},
+      {{{"sezeni", "0", "1000000", "1"}}, {kWahl}, "The study has 1000001 variants, more than 1000000"},
+      {{{"sezeni", "0", "1", "1e-300"}}, {kWahl}, "The study has 1E300 variants, more than 1000000"},
+      {{{"sezeni", "0", "999", "1"}, {"stani", "0", "1000", "1"}}, {kWahl},
+       "The study has 1001000 variants, more than 1000000"},
+      {{{"sezeni", "1", "1000", "1"}, {"stani", "1", "500", "1"}}, {kWahl, kSopwith, kUic},
+       "The study has 1500000 variants, more than 1000000"},
+      {{{"sek_l1", "abc", "320", "1"}}, {kWahl}, "sek_l1: from 'abc' is not a number"},
+      {{{"sek_l1", "280", "", "1"}}, {kWahl}, "sek_l1: to '' is not a number"},
+      {{{"m_h2o", "0", "1", "0,5"}}, {kWahl}, "m_h2o: step '0,5' is not a number"},
+      {{{"m_h2o", "1e400", "1", "1"}}, {kWahl}, "m_h2o: from '1e400' is not a number"},
+      {{{"m_h2o", "0", "inf", "1"}}, {kWahl}, "m_h2o: to 'inf' is not a number"},
+      {{{"sek_l2", "1", "2", "1"}}, {kWahl},
+       "'sek_l2' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
+       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o)"},
+      {{{"", "1", "2", "1"}}, {kWahl},
+       "'' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
+       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o)"},
+      {{{"sek_l1", "280.5", "320.5", "1"}}, {kWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one"},
+      {{{"prim_d", "200", "230", "0.5"}}, {kWahl}, "prim_d takes whole numbers only: step 0.5 is not one"},
+      {{{"sek_d", "2147483000", "3000000000", "1"}}, {kWahl},
+       "sek_d takes whole numbers from -2147483648 to 2147483647: 3000000000 is outside"},
+      {{{"sek_l1", "280", "320", "10"}, {"sek_l1", "1", "2", "1"}}, {kWahl}, "sek_l1 is varied twice"},
+      {{}, {kWahl}, "A study varies one or two parameters, not 0"},
+      {{{"sezeni", "1", "2", "1"}, {"stani", "1", "2", "1"}, {"max_v", "1", "2", "1"}}, {kWahl},
+       "A study varies one or two parameters, not 3"},
+      {{{"sek_l1", "280", "320", "10"}}, {}, "A study needs at least one coefficient method"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.error);
+    try {
+      PlanStudy(base, c.ranges, c.methods);
+      ADD_FAILURE() << "the study was planned";
+    } catch (const KerundaError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+}
+
+TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
+  const TStudyPlan plan =
+      PlanStudy(base, {{"sek_l1", "250", "350", "1"}, {"prim_l1", "150", "250", "1"}}, {kWahl});
+  TStudyRun run(plan, 4);
+  EXPECT_EQ(run.Threads(), 4u);
+  while (run.Progress().done < 8) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  run.Cancel();
+  const auto result = run.Wait();
+  ASSERT_TRUE(run.Finished());
+  const TStudyProgress progress = run.Progress();
+  EXPECT_EQ(progress.total, 10201u);
+  ASSERT_LT(progress.done, progress.total);
+  EXPECT_TRUE(result->cancelled);
+  std::string csv;
+  AppendStudyCsvRow(*result, result->records.size() - 1, csv);
+  EXPECT_EQ(csv, "350,250,wahl,not_run" + std::string(23, ',') + "\n");
+  std::size_t ran = 0;
+  for (std::size_t v = 0; v < result->records.size(); ++v) {
+    const TVariantRecord& r = result->records[v];
+    if (r.outcome == TVariantOutcome::NotRun) {
+      EXPECT_EQ(r.passes, 0);
+      continue;
+    }
+    ++ran;
+    std::string message;
+    const TVariantRecord alone = CalculateVariant(plan, v, message);
+    EXPECT_EQ(r.outcome, alone.outcome) << v;
+    EXPECT_EQ(r.figures, alone.figures) << v;
+  }
+  EXPECT_EQ(ran, progress.done);
+
+  // A study given up without waiting stops as well.
+  { TStudyRun dropped(plan, 2); }
+}
+
+TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
+  // A base row with a decimal comma fails every variant of a "." study, and
+  // its text has a comma the CSV must quote.
+  std::vector<std::string> comma = base;
+  comma[0] = "sezeni=78,5";
+  // A settings row that is no number leaves the checks' columns empty.
+  std::vector<std::string> no_checks = base;
+  no_checks.push_back("mez_pevnosti=pevna");
+  struct CsvCase {
+    std::vector<std::string> lines;
+    std::vector<TStudyRangeText> ranges;
+    std::vector<int> methods;
+    std::string checks_error;
+  };
+  const std::vector<CsvCase> cases = {
+      {base, {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}}, {kNoItem, kWahl}, ""},
+      {comma, {{"m_h2o", "0", "0.2", "0.1"}}, {kUic}, ""},
+      {no_checks, {{"sek_l1", "300", "300", "1"}}, {kWahl}, "'pevna' is not a valid floating point value"},
+  };
+  for (const CsvCase& c : cases) {
+    const auto result = RunStudy(PlanStudy(c.lines, c.ranges, c.methods), 2);
+    EXPECT_EQ(result->plan.checks_error, c.checks_error);
+    std::string csv;
+    ASSERT_TRUE(WriteStudyCsv(*result, [&csv](std::string_view piece) {
+      csv += piece;
+      return true;
+    }));
+    std::istringstream in(csv);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    std::vector<std::string> header = SplitCsvLine(line);
+    EXPECT_EQ(header, StudyCsvColumns(result->plan));
+    const std::size_t keys = c.ranges.size();
+    for (std::size_t v = 0; v < result->records.size(); ++v) {
+      SCOPED_TRACE("variant " + std::to_string(v));
+      ASSERT_TRUE(std::getline(in, line));
+      const std::vector<std::string> f = SplitCsvLine(line);
+      ASSERT_EQ(f.size(), header.size()) << line;
+      const TVariantRecord& r = result->records[v];
+      for (std::size_t a = 0; a < keys; ++a)
+        EXPECT_EQ(Bits(std::strtod(f[a].c_str(), nullptr)), Bits(result->plan.ValueOf(v, a)));
+      EXPECT_EQ(f[keys], BatchNameOfItem(result->plan.MethodOf(v)));
+      EXPECT_EQ(f[keys + 1], OutcomeName(r.outcome));
+      EXPECT_EQ(f[keys + 2], result->MessageOf(r));
+      EXPECT_EQ(f[keys + 3], std::to_string(r.passes));
+      const bool ok = r.outcome == TVariantOutcome::Ok;
+      const bool checks = ok && c.checks_error.empty();
+      for (std::size_t i = 0; i < kStudyFigures; ++i) {
+        const std::string& field = f[keys + 4 + i];
+        if (i < kFirstCheckFigure ? ok : checks)
+          EXPECT_EQ(Bits(std::strtod(field.c_str(), nullptr)), Bits(r.figures[i])) << header[keys + 4 + i];
+        else
+          EXPECT_EQ(field, "") << header[keys + 4 + i];
+      }
+      EXPECT_EQ(f.back(), checks ? std::to_string(r.warnings) : "");
+    }
+    EXPECT_FALSE(std::getline(in, line));
+  }
+}
+
+TEST(StudyNumbers, ShortestDigitsThatReadBack) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.1, "0.1"},   {0.1 + 0.2, "0.30000000000000004"}, {250, "250"},  {-0.0, "-0"},
+      {1e-5, "1e-05"}, {0.054859924926299444, "0.054859924926299444"}, {1e21, "1e+21"},
+      {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortestNumber(c.first), c.second);
+    EXPECT_EQ(Bits(std::strtod(c.second.c_str(), nullptr)), Bits(c.first));
+  }
+}
+
+}  // namespace
+}  // namespace kerunda
