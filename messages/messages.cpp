@@ -78,4 +78,8 @@ std::string AboutText(std::string_view version) {
               "Licence: proprietární software, všechna práva vyhrazena.");
 }
 
+std::string ReportPage(int page, int pages) {
+  return Join("Strana ", std::to_string(page), " z ", std::to_string(pages));
+}
+
 }  // namespace kerunda::text
