@@ -170,23 +170,31 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   const double last_tick =
       small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step));
   const double left = area.left() + 8 + label.height() + 8 + tick_width + 6;
-  const double right = area.right() - std::max(16.0, last_tick / 2 + 8);
+  const double right = std::max(left + 1, area.right() - std::max(16.0, last_tick / 2 + 8));
   const double top = area.top() + 10 + title.height() + 10;
-  const double bottom = area.bottom() - 8 - label.height() - 6 - small.height() - 6;
-  layout.plot = QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
 
-  // The legend in the upper left corner: the lines rise to the right, the
-  // corner above the free lengths stays empty.
-  double legend_width = 0;
+  // The legend below the axis title, its entries side by side as the width
+  // allows: inside the plot it would cover the labels of a small window.
   const std::vector<TLegendRow> rows = LegendRows();
-  for (const TLegendRow& row : rows)
-    legend_width = std::max(legend_width, small.horizontalAdvance(row.text));
-  layout.legend = QRectF(layout.plot.left() + 10, layout.plot.top() + 10,
-                         8 + kSwatch + 6 + legend_width + 8, 6 + rows.size() * (small.height() + 2) + 4);
+  const double row_height = small.height() + 2;
+  double x = left;
+  int legend_rows = 1;
+  for (const TLegendRow& row : rows) {
+    const double w = kSwatch + 6 + small.horizontalAdvance(row.text) + 4;
+    if (x > left && x + w > right) x = left, ++legend_rows;
+    layout.legend_items.push_back(QRectF(x, legend_rows - 1, w, row_height));  // row index for now
+    x += w + 18;
+  }
+  const double legend_height = legend_rows * row_height;
+  const double bottom = area.bottom() - 6 - legend_height - 6 - label.height() - 6 - small.height() - 6;
+  layout.plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
+  const double legend_top = area.bottom() - 6 - legend_height;
+  for (QRectF& item : layout.legend_items) item.moveTop(legend_top + item.top() * row_height);
+  layout.legend = QRectF(QPointF(left, legend_top), QPointF(right, legend_top + legend_height));
 
   // The nest's working points: upper left of the point, above the rising
   // line; moved up, or else below right, until nothing is covered.
-  std::vector<QRectF> taken = {layout.legend};
+  std::vector<QRectF> taken;
   for (const TWorkingPoint& p : chart.points)
     if (p.curve == TCurve::Nest) {
       const QPointF at = layout.Map(p.at);
@@ -292,7 +300,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
 
   // Axis titles.
   painter.setFont(label_font);
-  painter.drawText(QRectF(plot.left(), area.bottom() - 6 - label.height(), plot.width(), label.height()),
+  painter.drawText(QRectF(plot.left(), layout.legend.top() - 6 - label.height(), plot.width(), label.height()),
                    Qt::AlignHCenter | Qt::AlignBottom, Q(text::kAxisLength));
   painter.save();
   painter.translate(area.left() + 8, plot.center().y());
@@ -352,32 +360,30 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
   }
 
   // Legend.
-  const QRectF& legend = layout.legend;
-  painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
-  painter.setBrush(QColor(255, 255, 255, 235));
-  painter.drawRect(legend);
   painter.setFont(small_font);
-  double y = legend.top() + 6;
-  for (const TLegendRow& row : LegendRows()) {
-    const double mid = y + small.height() / 2;
-    const double x = legend.left() + 8;
+  const std::vector<TLegendRow> rows = LegendRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TLegendRow& row = rows[i];
+    const QRectF& item = layout.legend_items[i];
+    const double mid = item.center().y();
+    const double x = item.left();
     switch (row.kind) {
       case TLegendRow::Line:
         painter.setPen(QPen(row.colour, row.colour == kNestColour ? 2.6 : 1.8));
         painter.drawLine(QPointF(x, mid), QPointF(x + kSwatch, mid));
         break;
       case TLegendRow::Band:
-        painter.fillRect(QRectF(x, y + 1, kSwatch / 2, small.height() - 2), BandColour(row.colour));
-        painter.fillRect(QRectF(x + kSwatch / 2, y + 1, kSwatch / 2, small.height() - 2), BandColour(row.second));
+        painter.fillRect(QRectF(x, item.top() + 2, kSwatch / 2, item.height() - 4), BandColour(row.colour));
+        painter.fillRect(QRectF(x + kSwatch / 2, item.top() + 2, kSwatch / 2, item.height() - 4),
+                         BandColour(row.second));
         break;
       case TLegendRow::Diamond:
         DrawDiamond(painter, QPointF(x + kSwatch / 2, mid), 4, row.colour);
         break;
     }
     painter.setPen(kInk);
-    painter.drawText(QRectF(x + kSwatch + 6, y, legend.right() - x - kSwatch - 6, small.height()),
+    painter.drawText(QRectF(x + kSwatch + 6, item.top(), item.right() - x - kSwatch - 6, item.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, row.text);
-    y += small.height() + 2;
   }
   painter.restore();
 }

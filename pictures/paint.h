@@ -23,7 +23,8 @@ namespace kerunda {
 struct TCharacteristicLayout {
   QRectF area;
   QRectF plot;    // inside the axes
-  QRectF legend;
+  QRectF legend;  // below the axis title
+  std::vector<QRectF> legend_items;
   std::vector<QRectF> point_labels;  // of the nest's F1, F7, F8
   std::vector<QRectF> solid_labels;  // of solid_marks, in their order
   const TCharacteristic* chart = nullptr;

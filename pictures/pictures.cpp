@@ -9,7 +9,8 @@
 
 namespace kerunda {
 
-TPictures MakePictures(const TSuspensionDesign& design, const TChecks& checks) {
+TPictures MakePictures(const TSuspensionDesign& design) {
+  const TChecks checks = CheckSprings(design, TCheckSettings{});
   return {MakeCharacteristic(design, checks, TStage::Secondary),
           MakeCharacteristic(design, checks, TStage::Primary),
           MakeNestPicture(design, TStage::Secondary), MakeNestPicture(design, TStage::Primary)};

@@ -42,8 +42,11 @@ struct TPictures {
   TNestPicture prim_nests;
 };
 
-// The pictures of a design that calculated, with its checks.
-TPictures MakePictures(const TSuspensionDesign& design, const TChecks& checks);
+// The pictures of a design that calculated. They take the solid lengths and
+// the minimum gap sums from the checks, which no setting of the checks
+// changes; so the pictures need no settings, and a settings row that is no
+// number leaves them as they are.
+TPictures MakePictures(const TSuspensionDesign& design);
 
 // The size a picture is laid out for in files, in pixels; the window fits
 // them to its tabs.
