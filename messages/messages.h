@@ -169,11 +169,13 @@ inline constexpr const char* kScaleBar = "100 mm";
 
 // The printable report: PDF and print.
 inline constexpr const char* kReportTitle = "ZPRÁVA Z VÝPOČTU VYPRUŽENÍ";
+inline constexpr const char* kReportDocumentTitle = "Zpráva z výpočtu vypružení";
 inline constexpr const char* kReportInputs = "Vstupní hodnoty [kg, km/h, mm]";
 inline constexpr const char* kReportParameter = "Parametr";
 inline constexpr const char* kReportValue = "Hodnota";
 inline constexpr const char* kReportResults = "Výstupní hodnoty";
 inline constexpr const char* kReportSummary = "Souhrn";
+inline constexpr const char* kReportUnit = "Jednotka";
 inline constexpr const char* kReportOutsideLimits = "mimo meze";
 inline constexpr const char* kReportLimitsNote =
     "Červeně a se značkou „mimo meze“: posun nárazníků nad 0,07 m, frekvence vozu mimo 1,0 až 1,4 Hz.";

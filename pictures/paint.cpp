@@ -28,6 +28,9 @@ QFont PictureFont(int pixels, bool bold = false) {
   font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
   font.setPixelSize(pixels);
   font.setBold(bold);
+  // No ligatures: "fi" stays two letters for whoever searches the text of
+  // an SVG or a PDF.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -609,7 +612,7 @@ void FillWire(QPainter& painter, const QPainterPath& centre, double width, const
 std::vector<QPainterPath> Strands(const TCoilDrawing& coil, const QPointF& origin, const TNestLayout& layout,
                                   bool front) {
   std::vector<QPainterPath> runs;
-  constexpr int kSteps = 96;  // a turn
+  constexpr int kSteps = 48;  // a turn
   const int n = static_cast<int>(std::ceil(coil.total_turns * kSteps));
   QPainterPath run;
   bool open = false;
