@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -19,26 +18,13 @@
 #include "core/commands.h"
 #include "pictures/paint.h"
 #include "pictures/pictures.h"
+#include "tests/gui_support.h"
 
 namespace kerunda {
 namespace {
 
-class QtGui : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pictures_tests";
-    static char* argv[] = {name, nullptr};
-    application_ = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  void TearDown() override { application_.reset(); }
-
- private:
-  std::unique_ptr<QGuiApplication> application_;
-};
 [[maybe_unused]] const ::testing::Environment* const kQt =
-    ::testing::AddGlobalTestEnvironment(new QtGui);
+    ::testing::AddGlobalTestEnvironment(new testing::GuiEnvironment);
 
 // The default car, calculated once, with its checks and pictures.
 struct TDefaultCar {
