@@ -12,6 +12,7 @@ class QMenu;
 namespace kerunda {
 
 class TForm1;
+class TReportCommands;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -24,6 +25,8 @@ class TMainWindow : public QMainWindow {
   QMenu* FileMenu() const { return file_menu_; }
   QMenu* DesignMenu() const { return design_menu_; }
   QMenu* HelpMenu() const { return help_menu_; }
+  // The report, printing and the diagrams window.
+  TReportCommands* ReportCommands() const { return report_commands_; }
 
   // The table holds changes not yet saved.
   bool Modified() const { return modified_; }
@@ -34,6 +37,9 @@ class TMainWindow : public QMainWindow {
   QAction* OpenAction;
   QAction* SaveAction;
   QAction* ExportAction;
+  QAction* ReportPdfAction;
+  QAction* PrintAction;
+  QAction* DiagramsAction;
   QAction* QuitAction;
   QAction* CalculateAction;
   QAction* AboutAction;
@@ -51,6 +57,7 @@ class TMainWindow : public QMainWindow {
   bool MayClose();
 
   TForm1* form_;
+  TReportCommands* report_commands_;
   QMenu* file_menu_;
   QMenu* recent_menu_;
   QMenu* design_menu_;

@@ -184,6 +184,8 @@ inline constexpr const char* kReportWarnedNote =
 inline constexpr const char* kReportChecksError = "Kontroly nelze provést:";
 inline constexpr const char* kReportCharacteristics = "Charakteristiky pružin";
 inline constexpr const char* kReportNests = "Dvojice pružin v měřítku";
+// The printer could not be painted on (the error box adds its full stop).
+inline constexpr const char* kPrintFailed = "Zprávu nelze vytisknout";
 std::string ReportPage(int page, int pages);
 
 }  // namespace kerunda::text

@@ -24,3 +24,17 @@ if(TARGET kerunda-calc-pictures)
   target_compile_definitions(cli_pictures_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_pictures_tests kerunda-calc kerunda-calc-pictures)
 endif()
+
+if(TARGET kerunda_app)
+  find_package(Qt6 REQUIRED COMPONENTS Test PrintSupport)
+  # The window's diagrams, report and printing, under the offscreen platform.
+  kerunda_add_test(app_pictures_tests
+    SOURCES app_environment.cpp app_pictures_test.cpp
+    LIBS kerunda_app Qt6::Test Qt6::PrintSupport
+    ENV "QT_QPA_PLATFORM=offscreen")
+  target_compile_definitions(app_pictures_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
+
+  # Not a test: renders the diagrams window's tabs and writes the report.
+  add_executable(app_pictures_screenshot app_pictures_screenshot.cpp)
+  target_link_libraries(app_pictures_screenshot PRIVATE kerunda_app kerunda_warnings)
+endif()
