@@ -80,8 +80,10 @@ class CliPicturesTest : public ::testing::Test {
     Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"SOURCE_DATE_EPOCH", kEpoch}};
     all.insert(all.end(), env.begin(), env.end());
     for (const auto& [name, value] : all) {
-      std::erase_if(envs, [&](const std::string& e) { return e.starts_with(name + "="); });
-      envs.push_back(name + "=" + value);
+      // clang 14 takes no structured binding into a lambda.
+      const std::string prefix = name + "=";
+      std::erase_if(envs, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+      envs.push_back(prefix + value);
     }
     std::vector<char*> envp;
     for (std::string& e : envs) envp.push_back(e.data());
