@@ -57,6 +57,7 @@ double TCoilDrawing::Z(double turn) const {
 
 std::vector<double> TCoilDrawing::SectionHeights() const {
   std::vector<double> heights;
+  if (!(total_turns > 0 && total_turns <= kMaxDrawnTurns)) return heights;
   // x = +D/2 a quarter turn after the front for a right-hand spring, three
   // quarters after it for a left-hand one.
   for (double turn = right_hand ? 0.25 : 0.75; turn <= total_turns + 1e-9; turn += 1) {

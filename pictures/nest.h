@@ -19,6 +19,10 @@
 
 namespace kerunda {
 
+// More turns than the calculation's coil search can give (25 active and the
+// end turns); a drawing of a coil beyond it is left empty.
+inline constexpr double kMaxDrawnTurns = 100;
+
 struct TCoilDrawing {
   bool outer = true;
   // Duplex nests are coiled in opposite hands, so that the inner spring's

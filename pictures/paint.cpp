@@ -612,6 +612,8 @@ void FillWire(QPainter& painter, const QPainterPath& centre, double width, const
 std::vector<QPainterPath> Strands(const TCoilDrawing& coil, const QPointF& origin, const TNestLayout& layout,
                                   bool front) {
   std::vector<QPainterPath> runs;
+  // A coil count no spring has draws nothing rather than looping for ever.
+  if (!(coil.total_turns > 0 && coil.total_turns <= kMaxDrawnTurns)) return runs;
   constexpr int kSteps = 48;  // a turn
   const int n = static_cast<int>(std::ceil(coil.total_turns * kSteps));
   QPainterPath run;
