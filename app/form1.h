@@ -49,6 +49,8 @@ class TForm1 : public QWidget {
   // real ones. The window does not own it.
   void SetDialogs(TDialogs* dialogs);
   void SetClock(TClock clock);
+  // The clock of the protocol's and the report's date.
+  const TClock& Clock() const { return clock_; }
 
   // The parameter table's lines, row 1 first.
   const std::vector<std::string>& ParameterLines() const;

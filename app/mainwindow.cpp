@@ -14,6 +14,7 @@
 #include "app/checkswindow.h"
 #include "app/form1.h"
 #include "app/studywindow.h"
+#include "app/reportcommands.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
 
@@ -28,7 +29,8 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm1(this)) {
+TMainWindow::TMainWindow(QWidget* parent)
+    : QMainWindow(parent), form_(new TForm1(this)), report_commands_(new TReportCommands(form_, this)) {
   setObjectName(QStringLiteral("MainWindow"));
   setCentralWidget(form_);
   setFont(form_->font());
@@ -50,6 +52,12 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::Button4Click));
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
+  ReportPdfAction =
+      file_menu_->addAction(Q(text::kMenuReportPdf), report_commands_, &TReportCommands::SaveReportPdf);
+  ReportPdfAction->setEnabled(false);
+  PrintAction = file_menu_->addAction(Q(text::kMenuPrint), report_commands_, &TReportCommands::Print);
+  PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  PrintAction->setEnabled(false);
   file_menu_->addSeparator();
   recent_menu_ = file_menu_->addMenu(Q(text::kMenuRecent));
   file_menu_->addSeparator();
@@ -61,6 +69,8 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
       design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::Button1Click));
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
   ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
+  DiagramsAction =
+      design_menu_->addAction(Q(text::kMenuDiagrams), report_commands_, &TReportCommands::ShowDiagrams);
   StudyAction = design_menu_->addAction(Q(text::kMenuStudy), this, &TMainWindow::ShowStudy);
 
   help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
@@ -71,8 +81,11 @@ TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), form_(new TForm
   move(form_->pos());
   form_->move(0, 0);
 
-  connect(form_, &TForm1::Calculated, this,
-          [this] { ExportAction->setEnabled(form_->Button4->isVisibleTo(form_)); });
+  connect(form_, &TForm1::Calculated, this, [this] {
+    ExportAction->setEnabled(form_->Button4->isVisibleTo(form_));
+    ReportPdfAction->setEnabled(true);
+    PrintAction->setEnabled(true);
+  });
   connect(form_, &TForm1::ParametersChanged, this, [this] {
     modified_ = true;
     UpdateTitle();

@@ -14,6 +14,7 @@ namespace kerunda {
 class TChecksWindow;
 class TForm1;
 class TStudyWindow;
+class TReportCommands;
 
 class TMainWindow : public QMainWindow {
   Q_OBJECT
@@ -29,6 +30,8 @@ class TMainWindow : public QMainWindow {
   // The study window, made at its first showing; null before.
   TStudyWindow* StudyWindow() const { return study_window_; }
   void ShowStudy();
+  // The report, printing and the diagrams window.
+  TReportCommands* ReportCommands() const { return report_commands_; }
 
   // The table holds changes not yet saved.
   bool Modified() const { return modified_; }
@@ -39,6 +42,9 @@ class TMainWindow : public QMainWindow {
   QAction* OpenAction;
   QAction* SaveAction;
   QAction* ExportAction;
+  QAction* ReportPdfAction;
+  QAction* PrintAction;
+  QAction* DiagramsAction;
   QAction* QuitAction;
   QAction* CalculateAction;
   QAction* StudyAction;
@@ -66,6 +72,7 @@ class TMainWindow : public QMainWindow {
   bool MayClose();
 
   TForm1* form_;
+  TReportCommands* report_commands_;
   QMenu* file_menu_;
   QMenu* recent_menu_;
   QMenu* design_menu_;

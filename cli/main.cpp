@@ -3,6 +3,8 @@
 // started window: open a parameter file, pick the coefficient, calculate and
 // export the protocol; the results agree with the window's to the last digit.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +33,9 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "report/protocol.h"
+#ifdef KERUNDA_WITH_PICTURES
+#include "cli/graphics.h"
+#endif
 
 namespace {
 
@@ -46,7 +52,7 @@ constexpr const char* kProgram = "kerunda-calc";
 
 constexpr const char* kHelp =
     "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
-    "                    PARAMFILE\n"
+    "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
     "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
     "                    'kerunda-calc study --help': many variants as CSV)\n"
     "\n"
@@ -65,14 +71,23 @@ constexpr const char* kHelp =
     "      --checks       print the spring checks to EN 13906-1 as a UTF-8 table in\n"
     "                     place of the protocol; with -o FILE the protocol still goes\n"
     "                     to FILE\n"
+    "      --pdf FILE     write the report as PDF (A4, the inputs, results, checks,\n"
+    "                     characteristics and spring nests); \"-\" writes it to\n"
+    "                     standard output\n"
+    "      --svg FOLDER   write the four pictures as SVG files into FOLDER (made if\n"
+    "                     missing): sek-charakteristika.svg, prim-charakteristika.svg,\n"
+    "                     sek-pruziny.svg, prim-pruziny.svg\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Without -o, --json and --checks the protocol is printed as UTF-8 text.\n"
+    "Without -o, --pdf, --svg, --json and --checks the protocol is printed as UTF-8\n"
+    "text. --pdf and --svg need no display; after a failed calculation they write\n"
+    "nothing.\n"
     "The checks read their settings from the rows mez_pevnosti (MPa), ulozeni_sek,\n"
     "ulozeni_prim and prumer_kola (mm) after the 14th row; missing rows give the\n"
     "defaults 1600 MPa, 0.5, 0.5 and 920 mm.\n"
-    "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's date.\n"
+    "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's and the\n"
+    "report's date; the same design and date give the same PDF, byte for byte.\n"
     "Messages, changed diameters and errors go to standard error.\n"
     "\n"
     "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
@@ -85,6 +100,8 @@ struct Options {
   std::optional<std::string> output;
   bool json = false;
   bool checks = false;
+  std::optional<std::string> pdf;
+  std::optional<std::string> svg;
 };
 
 [[noreturn]] void UsageError(const std::string& what) {
@@ -129,6 +146,10 @@ Options ParseOptions(int argc, char** argv) {
       if (!item)
         UsageError("unknown coefficient '" + name + "' (" + kerunda::BatchNameList() + ")");
       options.coefficient_item = *item;
+    } else if (arg == "--pdf" || arg.starts_with("--pdf=")) {
+      options.pdf = value_of(i, arg, "--pdf");
+    } else if (arg == "--svg" || arg.starts_with("--svg=")) {
+      options.svg = value_of(i, arg, "--svg");
     } else if (arg == "--output" || arg.starts_with("--output=")) {
       options.output = value_of(i, arg, "--output");
     } else if (arg == "-o") {
@@ -151,6 +172,17 @@ Options ParseOptions(int argc, char** argv) {
     UsageError("'--json' and '--checks' would both write to standard output "
                "(the JSON holds the checks)");
   if (options.output && options.output->empty()) UsageError("empty protocol file name");
+  if (options.pdf && options.pdf->empty()) UsageError("empty report file name");
+  if (options.svg && options.svg->empty()) UsageError("empty picture folder name");
+  if (options.pdf && *options.pdf == "-") {
+    if (options.json) UsageError("'--pdf -' and '--json' would both write to standard output");
+    if (options.checks) UsageError("'--pdf -' and '--checks' would both write to standard output");
+    if (options.output && *options.output == "-")
+      UsageError("'--pdf -' and '-o -' would both write to standard output");
+  }
+#if !defined(KERUNDA_WITH_PICTURES) && !defined(KERUNDA_PICTURES_HELPER)
+  if (options.pdf || options.svg) UsageError("this kerunda-calc was built without the pictures (Qt)");
+#endif
   options.param_file = files.front();
   return options;
 }
@@ -188,6 +220,28 @@ std::tm ProtocolTime() {
     CommandError("SOURCE_DATE_EPOCH: " + std::string(error.what()));
   }
 }
+
+#ifdef KERUNDA_PICTURES_HELPER
+// A run with --pdf or --svg goes on in the build of this program that draws
+// with Qt, with the same arguments, environment and standard streams.
+[[noreturn]] void RunPicturesHelper(char** argv) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  const fs::path folder = error ? fs::path(argv[0]).parent_path() : self.parent_path();
+  int failure = ENOENT;
+  fs::path tried;
+  for (const fs::path& candidate : {folder / KERUNDA_PICTURES_HELPER,
+                                    folder / KERUNDA_PICTURES_HELPER_DIR / KERUNDA_PICTURES_HELPER}) {
+    if (::access(candidate.c_str(), X_OK) != 0) continue;
+    ::execv(candidate.c_str(), argv);
+    failure = errno;
+    tried = candidate;
+  }
+  if (tried.empty()) tried = folder / KERUNDA_PICTURES_HELPER_DIR / KERUNDA_PICTURES_HELPER;
+  CommandError("cannot start " + tried.string() + ": " + std::strerror(failure));
+}
+#endif
 
 bool WriteAll(std::FILE* stream, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
@@ -257,6 +311,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "study") return kerunda::StudyMain(argc - 1, argv + 1);
 
   const Options options = ParseOptions(argc, argv);
+#ifdef KERUNDA_PICTURES_HELPER
+  if (options.pdf || options.svg) RunPicturesHelper(argv);
+#endif
   const std::tm generated = ProtocolTime();
 
   kerunda::TCommandCore core(kerunda::RegionalDecimalSeparator());
@@ -273,6 +330,22 @@ int main(int argc, char** argv) {
       if (!exported.ok()) error = exported.error;
     }
   }
+
+#ifdef KERUNDA_WITH_PICTURES
+  // Qt ends before main returns, whatever path it takes from here.
+  struct TGraphicsEnd {
+    ~TGraphicsEnd() { kerunda::StopGraphics(); }
+  } graphics_end;
+  // The report to standard output waits until the diagnostics are out.
+  bool pdf_to_stdout = false;
+  if (calculated && options.pdf && error.empty()) {
+    if (*options.pdf == "-")
+      pdf_to_stdout = true;
+    else
+      error = kerunda::WriteReportPdfFile(core, generated, *options.pdf);
+  }
+  if (calculated && options.svg && error.empty()) error = kerunda::WritePictureFiles(core, *options.svg);
+#endif
 
   // A settings row that is no number leaves the checks without figures; the
   // calculation and the protocol stand.
@@ -303,11 +376,20 @@ int main(int argc, char** argv) {
   } else if (calculated) {
     if (protocol_to_stdout) {
       written = WriteAll(stdout, kerunda::ProtocolBytes(run.protocol));
-    } else if (!options.output) {
+    } else if (!options.output && !options.pdf && !options.svg) {
       for (const std::string& line : run.protocol)
         written = written && WriteAll(stdout, line) && WriteAll(stdout, "\n");
     }
   }
+#ifdef KERUNDA_WITH_PICTURES
+  if (pdf_to_stdout) {
+    const std::string failure = kerunda::WriteReportPdfFile(core, generated, "-");
+    if (!failure.empty()) {
+      PrintDiagnostic(kerunda::ErrorBoxText(failure));
+      if (error.empty()) error = failure;
+    }
+  }
+#endif
   // A full disk or a closed pipe must not pass for a finished protocol.
   if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
     std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));

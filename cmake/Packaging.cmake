@@ -53,10 +53,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries (C++ runtime, Qt) are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(kerunda_recommends)
 if(TARGET kerunda)
   # The window's Arial captions are drawn with the metric-compatible
   # Liberation Sans, so the layout holds.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+  list(APPEND kerunda_recommends fonts-liberation2)
+endif()
+if(TARGET kerunda-calc-pictures)
+  # The report and the pictures are set in DejaVu Sans.
+  list(APPEND kerunda_recommends fonts-dejavu-core)
+endif()
+if(kerunda_recommends)
+  string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS ${kerunda_recommends})
 endif()
 
 include(CPack)

@@ -141,4 +141,8 @@ std::string StudyNoCheckFigures(std::string_view error) {
   return Join("; kontroly pružin bez hodnot: ", error);
 }
 
+std::string ReportPage(int page, int pages) {
+  return Join("Strana ", std::to_string(page), " z ", std::to_string(pages));
+}
+
 }  // namespace kerunda::text

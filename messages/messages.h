@@ -87,6 +87,9 @@ inline constexpr const char* kMenuStudy = "&Studie variant…";
 inline constexpr const char* kMenuHelp = "Nápo&věda";
 inline constexpr const char* kMenuAbout = "&O programu";
 inline constexpr const char* kMenuChecks = "&Kontroly pružin…";
+inline constexpr const char* kMenuDiagrams = "&Diagramy…";
+inline constexpr const char* kMenuReportPdf = "&Zpráva PDF…";
+inline constexpr const char* kMenuPrint = "&Tisk…";
 
 // Closing with unsaved changes, and its three answers.
 inline constexpr const char* kSaveChangesQuestion = "Uložit změny parametrů?";
@@ -196,5 +199,60 @@ inline constexpr const char* kStudyWithinLimitsTip =
     "Jen spočtené varianty, jejichž posun nárazníku a frekvence vozu nejsou červené";
 inline constexpr const char* kStudyCsvFiles = "Soubory CSV (*.csv)";
 inline constexpr const char* kStudyAllFiles = "Všechny soubory (*.*)";
+
+// The pictures: the characteristics of both stages and their spring nests
+// drawn to scale, in the window "Diagramy", the report and the batch tool's
+// SVG files.
+inline constexpr const char* kDiagramsTitle = "Diagramy";
+inline constexpr const char* kDiagramsSaveImage = "Uložit obrázek…";
+inline constexpr const char* kDiagramsNoDesign = "Diagramy se ukážou po prvním úspěšném výpočtu.";
+inline constexpr const char* kTabSekCharacteristic = "Charakteristika sekundáru";
+inline constexpr const char* kTabPrimCharacteristic = "Charakteristika primáru";
+inline constexpr const char* kTabSekNests = "Pružiny sekundáru";
+inline constexpr const char* kTabPrimNests = "Pružiny primáru";
+inline constexpr const char* kFilterSvg = "Obrázky SVG (*.svg)";
+inline constexpr const char* kFilterPng = "Obrázky PNG (*.png)";
+inline constexpr const char* kFilterPdf = "Dokumenty PDF (*.pdf)";
+
+inline constexpr const char* kCharacteristicTitle = "charakteristika pružin";
+inline constexpr const char* kAxisLength = "Délka pružiny l [mm]";
+inline constexpr const char* kAxisForce = "Síla F [kN]";
+inline constexpr const char* kCurveOuter = "Vnější pružina";
+inline constexpr const char* kCurveInner = "Vnitřní pružina";
+inline constexpr const char* kCurveNest = "Dvojice pružin";
+inline constexpr const char* kReserveBand = "Lc až Lc + Sa (dynamické zatížení)";
+inline constexpr const char* kPointF1 = "prázdný vůz";
+inline constexpr const char* kPointF7 = "obsazený vůz";
+inline constexpr const char* kPointF8 = "největší dynamická síla";
+inline constexpr const char* kSolidL9 = "l9";
+inline constexpr const char* kSolidLc = "Lc";
+inline constexpr const char* kSolidLegend = "l9 délka na blok výpočtu, Lc délka na blok podle EN 13906-1";
+
+inline constexpr const char* kNestsTitle = "dvojice pružin v měřítku";
+inline constexpr const char* kNestFree = "volné pružiny, l0";
+inline constexpr const char* kNestLoaded = "při F8, l8";
+inline constexpr const char* kNestUnits = "rozměry v mm, s radiální vůle";
+inline constexpr const char* kScaleBar = "100 mm";
+
+// The printable report: PDF and print.
+inline constexpr const char* kReportTitle = "ZPRÁVA Z VÝPOČTU VYPRUŽENÍ";
+inline constexpr const char* kReportDocumentTitle = "Zpráva z výpočtu vypružení";
+inline constexpr const char* kReportInputs = "Vstupní hodnoty [kg, km/h, mm]";
+inline constexpr const char* kReportParameter = "Parametr";
+inline constexpr const char* kReportValue = "Hodnota";
+inline constexpr const char* kReportResults = "Výstupní hodnoty";
+inline constexpr const char* kReportSummary = "Souhrn";
+inline constexpr const char* kReportUnit = "Jednotka";
+inline constexpr const char* kReportOutsideLimits = "mimo meze";
+inline constexpr const char* kReportLimitsNote =
+    "Červeně a se značkou „mimo meze“: posun nárazníků nad 0,07 m, frekvence vozu mimo 1,0 až 1,4 Hz.";
+inline constexpr const char* kReportWarnedNote =
+    "Se značkou „!“: hodnota, které se týká varování pod tabulkou.";
+inline constexpr const char* kReportChecksError = "Kontroly nelze provést:";
+inline constexpr const char* kReportCharacteristics = "Charakteristiky pružin";
+inline constexpr const char* kReportNests = "Dvojice pružin v měřítku";
+// The printer could not be painted on (the error box adds its full stop).
+inline constexpr const char* kPrintFailed = "Zprávu nelze vytisknout";
+std::string ReportPage(int page, int pages);
 
 }  // namespace kerunda::text

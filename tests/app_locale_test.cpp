@@ -1,6 +1,9 @@
 // A run of the program under a Czech desktop: the first Calculate reads the
 // parameters with the decimal comma, every later one with the full stop.
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "tests/app_support.h"
@@ -56,6 +59,25 @@ TEST_F(CzechRun, ProtocolDateAndTimeFollowTheCzechFormats) {
   const std::size_t line3 = text.find("vygenerován ");
   ASSERT_NE(line3, std::string::npos);
   EXPECT_EQ(text.substr(line3, text.find("\r\n", line3) - line3), "vygenerován 5.3.2024 09:07:03");
+}
+
+// Qt's own dialogs speak Czech too: the file dialog as TQtDialogs sets it
+// up, shown without waiting for an answer.
+TEST(CzechStandardDialogs, FileDialogButtonsReadCzech) {
+  for (const auto& [mode, accept] : {std::pair{QFileDialog::AcceptSave, "&Uložit"},
+                                     std::pair{QFileDialog::AcceptOpen, "&Otevřít"}}) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.show();
+    const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
+    QStringList texts;
+    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(accept))) << texts.join(QLatin1Char('|')).toStdString();
+    dialog.close();
+  }
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ lines=$(tr -cd '\n' <protokol.txt | wc -c)
 grep -q $'^sek_d\t232\r$' protokol.txt || { echo "no written-back sek_d in the protocol"; status=1; }
 grep -q 'Nová hodnota: 232 mm.' calc.err || { echo "no diameter message on stderr"; status=1; }
 
+# The pictures and the report come from the installed drawing program, found
+# from the installed kerunda-calc, without a display.
+if [ -f "$prefix/libexec/kerunda/kerunda-calc-pictures" ]; then
+  if env -i PATH=/usr/bin:/bin LC_ALL=C SOURCE_DATE_EPOCH=0 TZ=UTC \
+      "$calc" --pdf zprava.pdf --svg obrazky vuz.txt 2>pictures.err; then
+    for f in zprava.pdf obrazky/sek-charakteristika.svg obrazky/prim-charakteristika.svg \
+        obrazky/sek-pruziny.svg obrazky/prim-pruziny.svg; do
+      [ -s "$f" ] || { echo "installed kerunda-calc wrote no $f"; status=1; }
+    done
+  else
+    echo "installed kerunda-calc --pdf --svg failed:"; cat pictures.err; status=1
+  fi
+fi
+
 # The installed menu entry, icon and metainfo fit together.
 if [ -f "$prefix/share/metainfo/cz.kerunda.Kerunda.metainfo.xml" ] && command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$prefix" >"$work/appstream.log" 2>&1 \

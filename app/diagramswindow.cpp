@@ -1,0 +1,149 @@
+#include "app/diagramswindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/form1.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+
+namespace kerunda {
+
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+const TPictureInfo& InfoOf(TPictureKind kind) {
+  for (const TPictureInfo& info : kPictures)
+    if (info.kind == kind) return info;
+  return kPictures.front();
+}
+
+// The file types of "Uložit obrázek…", in the order of the dialog's list.
+struct TImageType {
+  const char* filter;
+  const char* suffix;
+};
+constexpr TImageType kImageTypes[] = {{text::kFilterSvg, "svg"}, {text::kFilterPng, "png"}};
+
+// PNG images twice the picture's size: sharp enough for a document.
+constexpr double kPngScale = 2;
+
+}  // namespace
+
+TPictureView::TPictureView(TPictureKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  setMinimumSize(480, 320);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPictureView::SetPictures(const TPictures* pictures) {
+  pictures_ = pictures;
+  cache_ = QImage();
+  update();
+}
+
+void TPictureView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (pictures_ == nullptr) {
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, Q(text::kDiagramsNoDesign));
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (cache_.size() != pixels) {
+    cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(ratio);
+    cache_.fill(Qt::white);
+    QPainter image_painter(&cache_);
+    PaintPicture(image_painter, *pictures_, kind_, QRectF(QPointF(0, 0), QSizeF(size())));
+  }
+  painter.drawImage(QPointF(0, 0), cache_);
+}
+
+TDiagramsWindow::TDiagramsWindow(TForm1* form, QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(form), tabs_(new QTabWidget(this)),
+      save_(new QPushButton(Q(text::kDiagramsSaveImage), this)) {
+  setObjectName(QStringLiteral("DiagramsWindow"));
+  setWindowTitle(Q(text::kDiagramsTitle));
+  for (const TPictureInfo& info : kPictures) tabs_->addTab(new TPictureView(info.kind, tabs_), Q(info.tab));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(buttons);
+  resize(960, 740);
+
+  ImageDialog.kind = TFileDialog::Save;
+  for (const TImageType& type : kImageTypes) ImageDialog.filters << Q(type.filter);
+
+  connect(save_, &QPushButton::clicked, this, &TDiagramsWindow::SaveImage);
+  connect(form_, &TForm1::Calculated, this, &TDiagramsWindow::Update);
+  Update();
+}
+
+TPictureView* TDiagramsWindow::View(TPictureKind kind) const {
+  for (int i = 0; i < tabs_->count(); ++i) {
+    auto* view = static_cast<TPictureView*>(tabs_->widget(i));
+    if (view->Kind() == kind) return view;
+  }
+  return nullptr;
+}
+
+void TDiagramsWindow::Update() {
+  // A failed Calculate leaves the last good design, as the results do.
+  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  if (design) pictures_ = MakePictures(*design);
+  for (int i = 0; i < tabs_->count(); ++i)
+    static_cast<TPictureView*>(tabs_->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);
+  save_->setEnabled(pictures_.has_value());
+}
+
+void TDiagramsWindow::SaveImage() {
+  if (!pictures_) return;
+  const TPictureKind kind = static_cast<TPictureView*>(tabs_->currentWidget())->Kind();
+  const int type_index = std::clamp(ImageDialog.filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
+
+  // The name offered follows the tab: the batch tool's name for the picture.
+  TFileDialog dialog = ImageDialog;
+  const QString stem = Q(InfoOf(kind).file_stem) + QLatin1Char('.') + Q(kImageTypes[type_index].suffix);
+  dialog.file_name = dialog.initial_dir.isEmpty() ? stem : dialog.initial_dir + QLatin1Char('/') + stem;
+
+  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(dialog);
+  if (!choice) return;
+  QString name = choice->file_name;
+  // The name's own suffix decides; a name without one gets the chosen type's.
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  int type = std::clamp(choice->filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
+  bool known = false;
+  for (std::size_t i = 0; i < std::size(kImageTypes); ++i)
+    if (suffix == Q(kImageTypes[i].suffix)) type = static_cast<int>(i), known = true;
+  if (!known) name += QLatin1Char('.') + Q(kImageTypes[type].suffix);
+
+  ImageDialog.file_name = name;
+  ImageDialog.filter_index = choice->filter_index;
+  ImageDialog.initial_dir = QFileInfo(name).absolutePath();
+
+  const QByteArray bytes =
+      type == 0 ? PictureSvg(*pictures_, kind) : PicturePng(*pictures_, kind, kPngScale);
+  try {
+    ReplaceFileContents(name.toStdString(),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const FileWriteError& error) {
+    form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(SaveErrorText(error))));
+  } catch (const KerundaError& error) {
+    form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(error.what())));
+  }
+}
+
+}  // namespace kerunda

@@ -1,0 +1,96 @@
+#include "app/reportcommands.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <optional>
+
+#include "app/diagramswindow.h"
+#include "app/form1.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "reportpdf/report.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+
+namespace kerunda {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The report of the form's last results, dated now by its clock; an error
+// box when the clock or the table gives none.
+std::optional<TReportSource> SourceOf(TForm1& form) {
+  try {
+    return ReportSourceOf(form.Core(), form.Clock()());
+  } catch (const KerundaError& error) {
+    form.Dialogs().ShowError(Q(ErrorBoxText(error.what())));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TReportCommands::TReportCommands(TForm1* form, QWidget* window)
+    : QObject(window), form_(form), window_(window) {
+  ReportDialog.kind = TFileDialog::Save;
+  ReportDialog.filters = {QString::fromUtf8(text::kFilterPdf)};
+}
+
+void TReportCommands::SaveReportPdf() {
+  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ReportDialog);
+  if (!choice) return;
+  QString name = choice->file_name;
+  if (QFileInfo(name).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+    name += QStringLiteral(".pdf");
+  ReportDialog.file_name = name;
+  ReportDialog.filter_index = choice->filter_index;
+  ReportDialog.initial_dir = QFileInfo(name).absolutePath();
+
+  const std::optional<TReportSource> source = SourceOf(*form_);
+  if (!source) return;
+  const QByteArray pdf = ReportPdf(*source);
+  try {
+    ReplaceFileContents(name.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  } catch (const FileWriteError& error) {
+    form_->Dialogs().ShowError(Q(ErrorBoxText(SaveErrorText(error))));
+  } catch (const KerundaError& error) {
+    form_->Dialogs().ShowError(Q(ErrorBoxText(error.what())));
+  }
+}
+
+void TReportCommands::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
+  printer.setDocName(QString::fromUtf8(text::kReportDocumentTitle));
+  QPrintDialog dialog(&printer, window_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(printer);
+}
+
+bool TReportCommands::PrintTo(QPrinter& printer) {
+  const std::optional<TReportSource> source = SourceOf(*form_);
+  if (!source) return false;
+  if (PaintReport(printer, *source) == 0) {
+    form_->Dialogs().ShowError(Q(ErrorBoxText(text::kPrintFailed)));
+    return false;
+  }
+  return true;
+}
+
+TDiagramsWindow* TReportCommands::Diagrams() const { return diagrams_; }
+
+void TReportCommands::ShowDiagrams() {
+  if (!diagrams_) diagrams_ = new TDiagramsWindow(form_, window_);
+  diagrams_->show();
+  diagrams_->raise();
+  diagrams_->activateWindow();
+}
+
+}  // namespace kerunda

@@ -1,0 +1,47 @@
+#pragma once
+// The window's commands of pictures and paper: Soubor → Zpráva PDF… and
+// Tisk…, Návrh → Diagramy…. The report is the one the batch tool writes,
+// dated by the form's clock as the protocol's date line.
+
+#include <QObject>
+#include <QPointer>
+
+#include "app/dialogs.h"
+
+class QPrinter;
+class QWidget;
+
+namespace kerunda {
+
+class TDiagramsWindow;
+class TForm1;
+
+class TReportCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  // `window` is the parent of the diagrams window and of the print dialog.
+  TReportCommands(TForm1* form, QWidget* window);
+
+  // The report as PDF through the save dialog (".pdf" added to a name
+  // without it).
+  void SaveReportPdf();
+  // The standard print dialog, then the report on the chosen printer.
+  void Print();
+  // The report on a printer set up already; false (after an error box)
+  // when there is nothing to print or the printer cannot be painted on.
+  bool PrintTo(QPrinter& printer);
+  // Shows the diagrams window, made on first use, and brings it forward.
+  void ShowDiagrams();
+  // Nothing until ShowDiagrams made it.
+  TDiagramsWindow* Diagrams() const;
+
+  TFileDialog ReportDialog;
+
+ private:
+  TForm1* form_;
+  QWidget* window_;
+  QPointer<TDiagramsWindow> diagrams_;
+};
+
+}  // namespace kerunda

@@ -1,0 +1,787 @@
+#include "pictures/paint.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "checks/display.h"
+#include "messages/messages.h"
+
+namespace kerunda {
+
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Fonts every output has: the report and the pictures must look alike on
+// screen, in SVG and on paper.
+QFont PictureFont(int pixels, bool bold = false) {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  // No ligatures: "fi" stays two letters for whoever searches the text of
+  // an SVG or a PDF.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+constexpr int kTitlePixels = 15;
+constexpr int kLabelPixels = 12;
+constexpr int kSmallPixels = 11;
+
+// The outer spring blue, the inner one orange, the nest dark red: the same
+// in the characteristic and in the nest drawing.
+const QColor kOuterColour(0x1f, 0x4e, 0x96);
+const QColor kInnerColour(0xc0, 0x5a, 0x00);
+const QColor kNestColour(0x9a, 0x10, 0x10);
+const QColor kOuterFill(0x9d, 0xbd, 0xe6);
+const QColor kInnerFill(0xf2, 0xc0, 0x8a);
+const QColor kGridColour(0xdd, 0xdd, 0xdd);
+const QColor kInk(0x20, 0x20, 0x20);
+
+QColor CurveColour(TCurve curve) {
+  switch (curve) {
+    case TCurve::Outer: return kOuterColour;
+    case TCurve::Inner: return kInnerColour;
+    case TCurve::Nest: return kNestColour;
+  }
+  return kInk;
+}
+
+QString StageName(TStage stage) {
+  for (const TSpringInfo& info : kSprings)
+    if (info.stage == stage) return Q(info.stage_heading);
+  return {};
+}
+
+// Ticks' text: as many decimals as the step needs, the full stop as in the
+// results.
+QString TickText(double value, double step) {
+  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  return Q(FormatFigure(value, {"", 0, decimals}));
+}
+
+std::vector<double> Ticks(const TAxis& axis) {
+  std::vector<double> ticks;
+  const int n = static_cast<int>(std::lround((axis.max - axis.min) / axis.step));
+  for (int i = 0; i <= n; ++i) ticks.push_back(axis.min + i * axis.step);
+  return ticks;
+}
+
+const char* LoadSymbol(TLoadCase load) {
+  switch (load) {
+    case TLoadCase::Empty: return "1";
+    case TLoadCase::Loaded: return "7";
+    case TLoadCase::Dynamic: return "8";
+  }
+  return "";
+}
+
+const char* LoadMeaning(TLoadCase load) {
+  switch (load) {
+    case TLoadCase::Empty: return text::kPointF1;
+    case TLoadCase::Loaded: return text::kPointF7;
+    case TLoadCase::Dynamic: return text::kPointF8;
+  }
+  return "";
+}
+
+QStringList PointLabel(const TWorkingPoint& p) {
+  const QString n = Q(LoadSymbol(p.load));
+  return {QStringLiteral("F%1 = %2 kN, l%1 = %3 mm")
+              .arg(n, Q(FormatFigure(p.at.force, {"", 0, 2})), Q(FormatFigure(p.at.length, {"", 0, 1}))),
+          Q(LoadMeaning(p.load))};
+}
+
+QSizeF TextBlockSize(const QStringList& lines, const QFontMetricsF& fm) {
+  double width = 0;
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  return {width + 6, fm.height() * lines.size() + 4};
+}
+
+bool Collides(const QRectF& r, const std::vector<QRectF>& taken) {
+  return std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return r.intersects(t); });
+}
+
+struct TLegendRow {
+  enum Kind { Line, Band, Diamond } kind;
+  QColor colour;
+  QColor second;  // the inner band's colour beside the outer one's
+  QString text;
+};
+
+std::vector<TLegendRow> LegendRows() {
+  return {{TLegendRow::Line, kOuterColour, {}, Q(text::kCurveOuter)},
+          {TLegendRow::Line, kInnerColour, {}, Q(text::kCurveInner)},
+          {TLegendRow::Line, kNestColour, {}, Q(text::kCurveNest)},
+          {TLegendRow::Band, kOuterColour, kInnerColour, Q(text::kReserveBand)},
+          {TLegendRow::Diamond, kInk, {}, Q(text::kSolidLegend)}};
+}
+
+QColor BandColour(QColor colour) {
+  colour.setAlpha(50);
+  return colour;
+}
+
+constexpr double kSwatch = 28;
+
+}  // namespace
+
+QString CharacteristicTitle(TStage stage) {
+  return StageName(stage) + QStringLiteral(" – ") + Q(text::kCharacteristicTitle);
+}
+
+QString NestsTitle(TStage stage) {
+  return StageName(stage) + QStringLiteral(" – ") + Q(text::kNestsTitle);
+}
+
+// ---------------------------------------------------------------------------
+// The characteristic.
+
+double TCharacteristicLayout::X(double length) const {
+  const TAxis& a = chart->length_axis;
+  return plot.left() + (a.max - length) / (a.max - a.min) * plot.width();
+}
+
+double TCharacteristicLayout::Y(double force) const {
+  const TAxis& a = chart->force_axis;
+  return plot.bottom() - (force - a.min) / (a.max - a.min) * plot.height();
+}
+
+QPointF TCharacteristicLayout::Map(TChartPoint p) const { return {X(p.length), Y(p.force)}; }
+
+TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const QRectF& area) {
+  TCharacteristicLayout layout;
+  layout.area = area;
+  layout.chart = &chart;
+  const QFontMetricsF title(PictureFont(kTitlePixels, true));
+  const QFontMetricsF label(PictureFont(kLabelPixels));
+  const QFontMetricsF small(PictureFont(kSmallPixels));
+
+  double tick_width = 0;
+  for (double v : Ticks(chart.force_axis))
+    tick_width = std::max(tick_width, small.horizontalAdvance(TickText(v, chart.force_axis.step)));
+  const double last_tick =
+      small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step));
+  const double left = area.left() + 8 + label.height() + 8 + tick_width + 6;
+  const double right = std::max(left + 1, area.right() - std::max(16.0, last_tick / 2 + 8));
+  const double top = area.top() + 10 + title.height() + 10;
+
+  // The legend below the axis title, its entries side by side as the width
+  // allows: inside the plot it would cover the labels of a small window.
+  const std::vector<TLegendRow> rows = LegendRows();
+  const double row_height = small.height() + 2;
+  double x = left;
+  int legend_rows = 1;
+  for (const TLegendRow& row : rows) {
+    const double w = kSwatch + 6 + small.horizontalAdvance(row.text) + 4;
+    if (x > left && x + w > right) x = left, ++legend_rows;
+    layout.legend_items.push_back(QRectF(x, legend_rows - 1, w, row_height));  // row index for now
+    x += w + 18;
+  }
+  const double legend_height = legend_rows * row_height;
+  const double bottom = area.bottom() - 6 - legend_height - 6 - label.height() - 6 - small.height() - 6;
+  layout.plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
+  const double legend_top = area.bottom() - 6 - legend_height;
+  for (QRectF& item : layout.legend_items) item.moveTop(legend_top + item.top() * row_height);
+  layout.legend = QRectF(QPointF(left, legend_top), QPointF(right, legend_top + legend_height));
+
+  // The nest's working points: upper left of the point, above the rising
+  // line; moved up, or else below right, until nothing is covered.
+  std::vector<QRectF> taken;
+  for (const TWorkingPoint& p : chart.points)
+    if (p.curve == TCurve::Nest) {
+      const QPointF at = layout.Map(p.at);
+      taken.push_back(QRectF(at.x() - 5, at.y() - 5, 10, 10));
+    }
+  for (const TWorkingPoint& p : chart.points) {
+    if (p.curve != TCurve::Nest) continue;
+    const QPointF at = layout.Map(p.at);
+    const QSizeF size = TextBlockSize(PointLabel(p), label);
+    QRectF chosen;
+    bool found = false;
+    for (int step = 0; step < 40 && !found; ++step) {
+      const QRectF r(at.x() - 8 - size.width(), at.y() - 6 - size.height() - step * 4, size.width(),
+                     size.height());
+      if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
+    }
+    for (int step = 0; step < 40 && !found; ++step) {
+      const QRectF r(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height());
+      if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
+    }
+    if (!found) chosen = QRectF(at.x() - 8 - size.width(), at.y() - 6 - size.height(), size.width(), size.height());
+    layout.point_labels.push_back(chosen);
+    taken.push_back(chosen);
+  }
+
+  // The solid lengths' names below right of their marks.
+  for (const TSolidMark& m : chart.solid_marks) {
+    const QPointF at = layout.Map(m.at);
+    const QString name = Q(m.kind == TSolidKind::Calculation ? text::kSolidL9 : text::kSolidLc);
+    const QSizeF size(small.horizontalAdvance(name) + 4, small.height());
+    QRectF chosen(at.x() + 5, at.y() + 3, size.width(), size.height());
+    // At the right edge of the plot the name goes left of the mark.
+    if (chosen.right() > layout.plot.right() - 1) chosen.moveRight(at.x() - 5);
+    for (int step = 0; step < 30 && Collides(chosen, taken); ++step)
+      chosen.translate(0, 4);
+    if (chosen.bottom() > layout.plot.bottom() - 1) chosen.moveBottom(layout.plot.bottom() - 1);
+    layout.solid_labels.push_back(chosen);
+    taken.push_back(chosen);
+  }
+  return layout;
+}
+
+namespace {
+
+void DrawDiamond(QPainter& painter, QPointF at, double r, const QColor& colour) {
+  const QPolygonF diamond({at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)});
+  painter.setPen(QPen(colour, 1.4));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(diamond);
+}
+
+}  // namespace
+
+void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const QRectF& area) {
+  const TCharacteristicLayout layout = LayOutCharacteristic(chart, area);
+  const QRectF& plot = layout.plot;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(area, Qt::white);
+
+  const QFont title_font = PictureFont(kTitlePixels, true);
+  const QFont label_font = PictureFont(kLabelPixels);
+  const QFont small_font = PictureFont(kSmallPixels);
+  const QFontMetricsF small(small_font);
+  const QFontMetricsF label(label_font);
+
+  painter.setPen(kInk);
+  painter.setFont(title_font);
+  painter.drawText(QRectF(area.left(), area.top() + 8, area.width(), QFontMetricsF(title_font).height()),
+                   Qt::AlignHCenter | Qt::AlignTop, CharacteristicTitle(chart.stage));
+
+  // The reserve bands behind everything else.
+  for (const TReserveBand& band : chart.bands) {
+    const double x0 = std::clamp(layout.X(band.to), plot.left(), plot.right());
+    const double x1 = std::clamp(layout.X(band.from), plot.left(), plot.right());
+    painter.fillRect(QRectF(QPointF(x0, plot.top()), QPointF(x1, plot.bottom())),
+                     BandColour(CurveColour(band.curve)));
+  }
+
+  // Grid and ticks.
+  painter.setFont(small_font);
+  for (double v : Ticks(chart.length_axis)) {
+    const double x = layout.X(v);
+    painter.setPen(QPen(kGridColour, 1));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(kInk);
+    painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
+    painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, small.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     TickText(v, chart.length_axis.step));
+  }
+  for (double v : Ticks(chart.force_axis)) {
+    const double y = layout.Y(v);
+    painter.setPen(QPen(kGridColour, 1));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.setPen(kInk);
+    painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+    painter.drawText(QRectF(area.left(), y - small.height() / 2, plot.left() - 6 - area.left(), small.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, TickText(v, chart.force_axis.step));
+  }
+  painter.setPen(QPen(kInk, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(plot);
+
+  // Axis titles.
+  painter.setFont(label_font);
+  painter.drawText(QRectF(plot.left(), layout.legend.top() - 6 - label.height(), plot.width(), label.height()),
+                   Qt::AlignHCenter | Qt::AlignBottom, Q(text::kAxisLength));
+  painter.save();
+  painter.translate(area.left() + 8, plot.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), label.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, Q(text::kAxisForce));
+  painter.restore();
+
+  // The nest's working points hang from the length axis.
+  for (const TWorkingPoint& p : chart.points) {
+    if (p.curve != TCurve::Nest) continue;
+    const QPointF at = layout.Map(p.at);
+    painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine));
+    painter.drawLine(at, QPointF(at.x(), plot.bottom()));
+  }
+
+  // The lines: springs first, the nest over them.
+  for (const TCharacteristicLine& line : chart.lines) {
+    QPolygonF polyline;
+    for (const TChartPoint& p : line.points) polyline << layout.Map(p);
+    painter.setPen(QPen(CurveColour(line.curve), line.curve == TCurve::Nest ? 2.6 : 1.8, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(polyline);
+  }
+
+  // Solid lengths.
+  painter.setFont(small_font);
+  for (std::size_t i = 0; i < chart.solid_marks.size(); ++i) {
+    const TSolidMark& m = chart.solid_marks[i];
+    DrawDiamond(painter, layout.Map(m.at), 4, CurveColour(m.curve));
+    painter.setPen(CurveColour(m.curve));
+    painter.drawText(layout.solid_labels[i], Qt::AlignLeft | Qt::AlignVCenter,
+                     Q(m.kind == TSolidKind::Calculation ? text::kSolidL9 : text::kSolidLc));
+  }
+
+  // Working points.
+  std::size_t label_index = 0;
+  for (const TWorkingPoint& p : chart.points) {
+    const QPointF at = layout.Map(p.at);
+    if (p.curve != TCurve::Nest) {
+      painter.setPen(QPen(CurveColour(p.curve), 1.4));
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(at, 3.2, 3.2);
+      continue;
+    }
+    painter.setPen(QPen(kNestColour, 1));
+    painter.setBrush(kNestColour);
+    painter.drawEllipse(at, 4.5, 4.5);
+    const QRectF box = layout.point_labels[label_index++];
+    painter.fillRect(box, QColor(255, 255, 255, 220));
+    painter.setPen(kInk);
+    painter.setFont(label_font);
+    const QStringList lines = PointLabel(p);
+    for (int i = 0; i < lines.size(); ++i)
+      painter.drawText(QRectF(box.left() + 3, box.top() + 2 + i * label.height(), box.width() - 6, label.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, lines[i]);
+  }
+
+  // Legend.
+  painter.setFont(small_font);
+  const std::vector<TLegendRow> rows = LegendRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TLegendRow& row = rows[i];
+    const QRectF& item = layout.legend_items[i];
+    const double mid = item.center().y();
+    const double x = item.left();
+    switch (row.kind) {
+      case TLegendRow::Line:
+        painter.setPen(QPen(row.colour, row.colour == kNestColour ? 2.6 : 1.8));
+        painter.drawLine(QPointF(x, mid), QPointF(x + kSwatch, mid));
+        break;
+      case TLegendRow::Band:
+        painter.fillRect(QRectF(x, item.top() + 2, kSwatch / 2, item.height() - 4), BandColour(row.colour));
+        painter.fillRect(QRectF(x + kSwatch / 2, item.top() + 2, kSwatch / 2, item.height() - 4),
+                         BandColour(row.second));
+        break;
+      case TLegendRow::Diamond:
+        DrawDiamond(painter, QPointF(x + kSwatch / 2, mid), 4, row.colour);
+        break;
+    }
+    painter.setPen(kInk);
+    painter.drawText(QRectF(x + kSwatch + 6, item.top(), item.right() - x - kSwatch - 6, item.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, row.text);
+  }
+  painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+// The nests.
+
+namespace {
+
+constexpr double kDimensionFirst = 14;  // from the plate to the first dimension line
+constexpr double kDimensionStep = 24;   // between dimension lines
+constexpr double kArrow = 8;
+constexpr double kNestGap = 36;         // between the two nests' dimensions
+
+struct TSideLevels {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+TSideLevels LevelsOf(const TNestState& state) {
+  TSideLevels levels;
+  for (const TDimension& d : state.dimensions) {
+    int& n = d.side == TDimensionSide::Left    ? levels.left
+             : d.side == TDimensionSide::Right ? levels.right
+             : d.side == TDimensionSide::Top   ? levels.top
+                                               : levels.bottom;
+    n = std::max(n, d.level + 1);
+  }
+  return levels;
+}
+
+// Room the dimension lines of a side take beside the plates, with their text.
+double SideRoom(int levels, double text_height) {
+  return levels == 0 ? 0 : kDimensionFirst + (levels - 1) * kDimensionStep + 3 + text_height + 4;
+}
+
+double BottomTextWidth(const TNestState& state, const QFontMetricsF& fm) {
+  double width = 0;
+  for (const TDimension& d : state.dimensions)
+    if (d.side == TDimensionSide::Bottom) width = std::max(width, fm.horizontalAdvance(Q(d.text)));
+  return width > 0 ? width + 16 : 0;
+}
+
+}  // namespace
+
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
+  TNestLayout layout;
+  layout.area = area;
+  const QFontMetricsF title(PictureFont(kTitlePixels, true));
+  const QFontMetricsF label(PictureFont(kLabelPixels));
+  const QFontMetricsF small(PictureFont(kSmallPixels));
+  const double text_h = label.height();
+
+  const TSideLevels f = LevelsOf(picture.free);
+  const TSideLevels l = LevelsOf(picture.loaded);
+  const double bottom_text = std::max(BottomTextWidth(picture.free, label), BottomTextWidth(picture.loaded, label));
+  const double margin = 10;
+
+  const double fixed_h = margin + SideRoom(f.left, text_h) + SideRoom(f.right, text_h) + kNestGap +
+                         SideRoom(l.left, text_h) + SideRoom(l.right, text_h) + bottom_text + margin;
+  const double width_mm = 2 * picture.free.plate_half_width + 2 * picture.loaded.plate_half_width;
+  const double title_room = 8 + title.height() + 8;
+  const double top_room = std::max(SideRoom(f.top, text_h), SideRoom(l.top, text_h));
+  const double bottom_room = std::max(SideRoom(f.bottom, text_h), SideRoom(l.bottom, text_h));
+  const double caption_room = 6 + label.height() + 4;
+  const double footer_room = 6 + small.height() + 8;
+  const double fixed_v = title_room + top_room + bottom_room + caption_room + footer_room;
+  const auto height_mm = [](const TNestState& s) { return s.plate_gap + 2 * s.plate_thickness; };
+  const double tall_mm = std::max(height_mm(picture.free), height_mm(picture.loaded));
+
+  const double by_width = (area.width() - fixed_h) / width_mm;
+  const double by_height = (area.height() - fixed_v) / tall_mm;
+  layout.scale = std::max(0.01, std::min(by_width, by_height));
+  const double s = layout.scale;
+
+  const double used_w = fixed_h + s * width_mm;
+  const double used_h = fixed_v + s * tall_mm;
+  const double left = area.left() + std::max(0.0, (area.width() - used_w) / 2);
+  const double top = area.top() + std::max(0.0, (area.height() - used_h) / 2);
+
+  layout.title = QRectF(area.left(), top + 8, area.width(), title.height());
+  const double free_x = left + margin + SideRoom(f.left, text_h) + s * picture.free.plate_half_width;
+  const double loaded_x = free_x + s * picture.free.plate_half_width + SideRoom(f.right, text_h) + kNestGap +
+                          SideRoom(l.left, text_h) + s * picture.loaded.plate_half_width;
+  // Both lower plates on one line, below the taller nest.
+  const double plate_top_y = top + title_room + top_room + s * (tall_mm - picture.free.plate_thickness);
+  layout.free_origin = QPointF(free_x, plate_top_y);
+  layout.loaded_origin = QPointF(loaded_x, plate_top_y);
+
+  const double caption_y = plate_top_y + s * picture.free.plate_thickness + bottom_room + 6;
+  const double free_w = 2 * s * picture.free.plate_half_width + 80;
+  const double loaded_w = 2 * s * picture.loaded.plate_half_width + 80;
+  layout.free_caption = QRectF(free_x - free_w / 2, caption_y, free_w, label.height());
+  layout.loaded_caption = QRectF(loaded_x - loaded_w / 2, caption_y, loaded_w, label.height());
+  const double footer_y = caption_y + label.height() + 10;
+  layout.scale_bar = QRectF(left + margin, footer_y, 100 * s, small.height());
+  const double units_w = small.horizontalAdvance(Q(text::kNestUnits)) + 4;
+  layout.units = QRectF(area.right() - margin - units_w, footer_y, units_w, small.height());
+  return layout;
+}
+
+namespace {
+
+// A dimension line with its arrows and text; returns the rectangles it took.
+std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const TNestState& state,
+                                  const QPointF& origin, const TNestLayout& layout) {
+  const QFont font = PictureFont(kLabelPixels);
+  const QFontMetricsF fm(font);
+  const QString text = Q(d.text);
+  const double text_w = fm.horizontalAdvance(text);
+  const double text_h = fm.height();
+  const double level = kDimensionFirst + d.level * kDimensionStep;
+  std::vector<QRectF> taken;
+
+  auto arrow = [&](QPointF tip, QPointF direction) {
+    if (painter == nullptr) return;
+    const QPointF normal(-direction.y(), direction.x());
+    const QPolygonF head({tip, tip - kArrow * direction + 2.6 * normal, tip - kArrow * direction - 2.6 * normal});
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kInk);
+    painter->drawPolygon(head);
+  };
+  auto line = [&](QPointF a, QPointF b) {
+    if (painter == nullptr) return;
+    painter->setPen(QPen(kInk, 0.8));
+    painter->drawLine(a, b);
+  };
+
+  const bool vertical = d.side == TDimensionSide::Left || d.side == TDimensionSide::Right;
+  if (vertical) {
+    const double sign = d.side == TDimensionSide::Left ? -1 : 1;
+    const double plate_x = layout.Map(origin, sign * state.plate_half_width, 0).x();
+    const double x = plate_x + sign * level;
+    const double y0 = layout.Map(origin, 0, d.from).y();
+    const double y1 = layout.Map(origin, 0, d.to).y();
+    const double base_x = layout.Map(origin, d.base, 0).x();
+    line(QPointF(base_x + sign * 2, y0), QPointF(x + sign * 4, y0));
+    line(QPointF(base_x + sign * 2, y1), QPointF(x + sign * 4, y1));
+    line(QPointF(x, y0), QPointF(x, y1));
+    arrow(QPointF(x, y0), QPointF(0, 1));
+    arrow(QPointF(x, y1), QPointF(0, -1));
+    // The text along the line, read from below, outside the line.
+    const QPointF centre(x + sign * (3 + text_h / 2), (y0 + y1) / 2);
+    const QRectF box(centre.x() - text_h / 2, centre.y() - text_w / 2, text_h, text_w);
+    if (painter != nullptr) {
+      painter->save();
+      painter->translate(centre);
+      painter->rotate(-90);
+      painter->setFont(font);
+      painter->setPen(kInk);
+      painter->drawText(QRectF(-text_w / 2 - 2, -text_h / 2, text_w + 4, text_h), Qt::AlignCenter, text);
+      painter->restore();
+    }
+    taken.push_back(box);
+    taken.push_back(QRectF(QPointF(std::min(x, base_x) - 4, std::min(y0, y1)),
+                           QPointF(std::max(x, base_x) + 4, std::max(y0, y1))));
+    return taken;
+  }
+
+  const double x0 = layout.Map(origin, d.from, 0).x();
+  const double x1 = layout.Map(origin, d.to, 0).x();
+  const double base_y = layout.Map(origin, 0, d.base).y();
+  if (d.side == TDimensionSide::Top) {
+    const double y = layout.Map(origin, 0, state.plate_gap + state.plate_thickness).y() - level;
+    line(QPointF(x0, base_y - 2), QPointF(x0, y - 4));
+    line(QPointF(x1, base_y - 2), QPointF(x1, y - 4));
+    line(QPointF(x0, y), QPointF(x1, y));
+    arrow(QPointF(x0, y), QPointF(-1, 0));
+    arrow(QPointF(x1, y), QPointF(1, 0));
+    const QRectF box((x0 + x1) / 2 - text_w / 2 - 2, y - 2 - text_h, text_w + 4, text_h);
+    if (painter != nullptr) {
+      painter->setFont(font);
+      painter->setPen(kInk);
+      painter->drawText(box, Qt::AlignCenter, text);
+    }
+    taken.push_back(box);
+    taken.push_back(QRectF(QPointF(x0 - 2, y - 4), QPointF(x1 + 2, base_y)));
+    return taken;
+  }
+
+  // Below the lower plate: the short spans of the wires and the clearance,
+  // with the arrows outside and the text to the right of the plate.
+  const double y = layout.Map(origin, 0, -state.plate_thickness).y() + level;
+  const double text_x = layout.Map(origin, state.plate_half_width, 0).x() + 8;
+  line(QPointF(x0, base_y + 2), QPointF(x0, y + 4));
+  line(QPointF(x1, base_y + 2), QPointF(x1, y + 4));
+  const bool inside = x1 - x0 > 2 * kArrow + 6;
+  if (inside) {
+    line(QPointF(x0, y), QPointF(text_x - 3, y));
+    arrow(QPointF(x0, y), QPointF(-1, 0));
+    arrow(QPointF(x1, y), QPointF(1, 0));
+  } else {
+    line(QPointF(x0 - kArrow - 6, y), QPointF(text_x - 3, y));
+    arrow(QPointF(x0, y), QPointF(1, 0));
+    arrow(QPointF(x1, y), QPointF(-1, 0));
+  }
+  const QRectF box(text_x, y - text_h / 2 - 1, text_w + 4, text_h);
+  if (painter != nullptr) {
+    painter->setFont(font);
+    painter->setPen(kInk);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+  taken.push_back(box);
+  taken.push_back(QRectF(QPointF(x0 - kArrow - 6, base_y), QPointF(text_x, y + 4)));
+  return taken;
+}
+
+// The part of a stroke of the wire inside a region, filled: outline, then body.
+void FillWire(QPainter& painter, const QPainterPath& centre, double width, const QPainterPath& region,
+              const QColor& outline, const QColor& body) {
+  QPainterPathStroker stroker;
+  // Round ends: where a front half meets the back half at the silhouette,
+  // the wire bends round.
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setWidth(width);
+  painter.fillPath(stroker.createStroke(centre).intersected(region), outline);
+  stroker.setWidth(std::max(width - 2.0, width * 0.6));
+  painter.fillPath(stroker.createStroke(centre).intersected(region), body);
+}
+
+// The centre line's runs on one side of the section plane: the front half of
+// every turn (towards the viewer) or the back half.
+std::vector<QPainterPath> Strands(const TCoilDrawing& coil, const QPointF& origin, const TNestLayout& layout,
+                                  bool front) {
+  std::vector<QPainterPath> runs;
+  // A coil count no spring has draws nothing rather than looping for ever.
+  if (!(coil.total_turns > 0 && coil.total_turns <= kMaxDrawnTurns)) return runs;
+  constexpr int kSteps = 48;  // a turn
+  const int n = static_cast<int>(std::ceil(coil.total_turns * kSteps));
+  QPainterPath run;
+  bool open = false;
+  for (int i = 0; i <= n; ++i) {
+    const double u = std::min(coil.total_turns, static_cast<double>(i) / kSteps);
+    const bool is_front = coil.Z(u) >= 0;
+    const QPointF p = layout.Map(origin, coil.X(u), coil.Height(u));
+    if (is_front == front) {
+      if (!open) run = QPainterPath(p), open = true;
+      else run.lineTo(p);
+    } else if (open) {
+      run.lineTo(p);  // to the silhouette, where the turn passes behind
+      runs.push_back(run);
+      open = false;
+    }
+  }
+  if (open) runs.push_back(run);
+  return runs;
+}
+
+QColor Darker(const QColor& c) { return c.darker(135); }
+
+void DrawHatchedPlate(QPainter& painter, const QRectF& r) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xd8, 0xd8, 0xd8));
+  painter.drawRect(r);
+  painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.7));
+  // 45 degree lines, computed into the rectangle.
+  constexpr double kSpacing = 6;
+  for (double c = r.left() - r.height(); c < r.right(); c += kSpacing) {
+    // The line x = c + (r.bottom() - y) over the rectangle.
+    double xa = c, ya = r.bottom();
+    double xb = c + r.height(), yb = r.top();
+    if (xa < r.left()) ya -= r.left() - xa, xa = r.left();
+    if (xb > r.right()) yb += xb - r.right(), xb = r.right();
+    if (xa < xb) painter.drawLine(QPointF(xa, ya), QPointF(xb, yb));
+  }
+  painter.setPen(QPen(kInk, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(r);
+}
+
+void DrawNest(QPainter& painter, const TNestState& state, const QPointF& origin, const TNestLayout& layout) {
+  const double s = layout.scale;
+  const QRectF& area = layout.area;
+
+  // The view half left of the axis, the section half right of it; each
+  // spring between the plates it touches, its ground ends cut flat.
+  auto band = [&](const TCoilDrawing& coil, bool left_half) {
+    const double top = layout.Map(origin, 0, coil.length).y();
+    const double bottom = origin.y();
+    QPainterPath region;
+    region.addRect(left_half ? QRectF(QPointF(area.left(), top), QPointF(origin.x(), bottom))
+                             : QRectF(QPointF(origin.x(), top), QPointF(area.right(), bottom)));
+    return region;
+  };
+  struct TCoilLook {
+    const TCoilDrawing& coil;
+    QColor outline, fill;
+  };
+  const TCoilLook outer{state.outer, kOuterColour, kOuterFill};
+  const TCoilLook inner{state.inner, kInnerColour, kInnerFill};
+  auto strands = [&](const TCoilLook& look, bool front, bool left_half) {
+    const QPainterPath region = band(look.coil, left_half);
+    const QColor body = front ? look.fill : Darker(look.fill);
+    for (const QPainterPath& run : Strands(look.coil, origin, layout, front))
+      FillWire(painter, run, look.coil.wire * s, region, look.outline, body);
+  };
+
+  // Far to near: the outer spring's back, the inner one's back and front,
+  // the outer one's front.
+  strands(outer, false, true);
+  strands(inner, false, true);
+  strands(inner, true, true);
+  strands(outer, true, true);
+  // The section: the front halves are cut away; behind the plane the back
+  // halves, in the plane the wire's cut faces, blackened as thin sections are.
+  strands(outer, false, false);
+  strands(inner, false, false);
+  for (const TCoilLook* look : {&outer, &inner}) {
+    const QPainterPath region = band(look->coil, false);
+    for (double h : look->coil.SectionHeights()) {
+      QPainterPath circle;
+      const QPointF c = layout.Map(origin, look->coil.mean_diameter / 2, h);
+      const double r = look->coil.wire / 2 * s;
+      circle.addEllipse(c, r, r);
+      painter.fillPath(circle.intersected(region), look->outline);
+    }
+  }
+
+  const double hw = state.plate_half_width;
+  const QPointF lower_a = layout.Map(origin, -hw, 0);
+  const QPointF lower_b = layout.Map(origin, hw, -state.plate_thickness);
+  DrawHatchedPlate(painter, QRectF(lower_a, lower_b).normalized());
+  const QPointF upper_a = layout.Map(origin, -hw, state.plate_gap + state.plate_thickness);
+  const QPointF upper_b = layout.Map(origin, hw, state.plate_gap);
+  DrawHatchedPlate(painter, QRectF(upper_a, upper_b).normalized());
+
+  // The spring axis, dash-dotted.
+  painter.setPen(QPen(kInk, 0.8, Qt::DashDotLine));
+  painter.drawLine(layout.Map(origin, 0, -state.plate_thickness) + QPointF(0, 8),
+                   layout.Map(origin, 0, state.plate_gap + state.plate_thickness) - QPointF(0, 8));
+
+  for (const TDimension& d : state.dimensions) DrawDimension(&painter, d, state, origin, layout);
+}
+
+}  // namespace
+
+std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout) {
+  std::vector<QRectF> bounds;
+  const std::pair<const TNestState*, QPointF> nests[] = {{&picture.free, layout.free_origin},
+                                                         {&picture.loaded, layout.loaded_origin}};
+  for (const auto& [state, origin] : nests) {
+    for (const TDimension& d : state->dimensions) {
+      const std::vector<QRectF> taken = DrawDimension(nullptr, d, *state, origin, layout);
+      bounds.insert(bounds.end(), taken.begin(), taken.end());
+    }
+  }
+  return bounds;
+}
+
+void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area) {
+  const TNestLayout layout = LayOutNests(picture, area);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(area, Qt::white);
+
+  painter.setPen(kInk);
+  painter.setFont(PictureFont(kTitlePixels, true));
+  painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop, NestsTitle(picture.stage));
+
+  DrawNest(painter, picture.free, layout.free_origin, layout);
+  DrawNest(painter, picture.loaded, layout.loaded_origin, layout);
+
+  painter.setFont(PictureFont(kLabelPixels));
+  painter.setPen(kInk);
+  painter.drawText(layout.free_caption, Qt::AlignHCenter | Qt::AlignTop, Q(picture.free.caption));
+  painter.drawText(layout.loaded_caption, Qt::AlignHCenter | Qt::AlignTop, Q(picture.loaded.caption));
+
+  // A bar of 100 mm: the drawing is to scale on any screen and paper.
+  const QRectF& bar = layout.scale_bar;
+  const QFont small_font = PictureFont(kSmallPixels);
+  const QFontMetricsF small(small_font);
+  painter.setPen(QPen(kInk, 1.2));
+  const double y = bar.center().y();
+  painter.drawLine(QPointF(bar.left(), y), QPointF(bar.right(), y));
+  painter.drawLine(QPointF(bar.left(), y - 4), QPointF(bar.left(), y + 4));
+  painter.drawLine(QPointF(bar.right(), y - 4), QPointF(bar.right(), y + 4));
+  painter.setFont(small_font);
+  painter.drawText(QRectF(bar.right() + 6, bar.top(), small.horizontalAdvance(Q(text::kScaleBar)) + 4, bar.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, Q(text::kScaleBar));
+  painter.drawText(layout.units, Qt::AlignRight | Qt::AlignVCenter, Q(text::kNestUnits));
+
+  // Which colour is which spring, beside the scale bar.
+  double x = bar.right() + 6 + small.horizontalAdvance(Q(text::kScaleBar)) + 24;
+  for (const auto& [fill, outline, name] :
+       {std::tuple{kOuterFill, kOuterColour, text::kCurveOuter}, std::tuple{kInnerFill, kInnerColour, text::kCurveInner}}) {
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(fill);
+    painter.drawRect(QRectF(x, bar.top() + 2, 14, bar.height() - 4));
+    painter.setPen(kInk);
+    const QString label = Q(name);
+    painter.drawText(QRectF(x + 18, bar.top(), small.horizontalAdvance(label) + 4, bar.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, label);
+    x += 18 + small.horizontalAdvance(label) + 18;
+  }
+  painter.restore();
+}
+
+}  // namespace kerunda

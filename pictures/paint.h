@@ -1,0 +1,70 @@
+#pragma once
+// The pictures painted with QPainter into a rectangle of any paint device:
+// the window's tabs, SVG files, PNG images, the PDF report and the printer
+// all call these. Sizes of text and lines are in the painter's logical
+// units, taken as screen pixels; a caller that paints on paper scales the
+// painter first. No clipping is used: the SVG generator does not keep it, so
+// every cut (the half section, the ground ends) is computed.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+#include "pictures/characteristic.h"
+#include "pictures/nest.h"
+
+class QPainter;
+
+namespace kerunda {
+
+// Where a characteristic's parts go on a canvas.
+struct TCharacteristicLayout {
+  QRectF area;
+  QRectF plot;    // inside the axes
+  QRectF legend;  // below the axis title
+  std::vector<QRectF> legend_items;
+  std::vector<QRectF> point_labels;  // of the nest's F1, F7, F8
+  std::vector<QRectF> solid_labels;  // of solid_marks, in their order
+  const TCharacteristic* chart = nullptr;
+
+  // Scene (mm, kN) to canvas; the length axis falls from left to right.
+  QPointF Map(TChartPoint p) const;
+  double X(double length) const;
+  double Y(double force) const;
+};
+
+TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const QRectF& area);
+void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const QRectF& area);
+
+// Where the two nests go: one scale for both, so the free and the loaded
+// nest compare at a glance; the lower plates on one line.
+struct TNestLayout {
+  QRectF area;
+  double scale = 1;  // canvas units per millimetre
+  QPointF free_origin;    // the axis on the lower plate's top face
+  QPointF loaded_origin;
+  QRectF title;
+  QRectF free_caption;
+  QRectF loaded_caption;
+  QRectF scale_bar;
+  QRectF units;
+
+  QPointF Map(const QPointF& origin, double x_mm, double y_mm) const {
+    return {origin.x() + scale * x_mm, origin.y() - scale * y_mm};
+  }
+};
+
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area);
+void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area);
+
+// The canvas rectangles a dimension line and its text take, for tests that
+// nothing leaves the picture.
+std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout);
+
+// The headings: "Sekundár – charakteristika pružin".
+QString CharacteristicTitle(TStage stage);
+QString NestsTitle(TStage stage);
+
+}  // namespace kerunda

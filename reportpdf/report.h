@@ -1,0 +1,54 @@
+#pragma once
+// The printable report of a calculated design, for a design review or the
+// spring maker: the title and date, the 14 inputs and the coefficient, the
+// results grid, the summary with the values outside their limits marked, the
+// spring checks with their warnings and settings, the two characteristics
+// and the two nests to scale. Painted on any paged device: the PDF writer
+// here, the window's printer. Needs Qt Gui only (and a QGuiApplication for
+// the fonts).
+
+#include <QByteArray>
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/design.h"
+#include "checks/checks.h"
+#include "core/commands.h"
+#include "report/results.h"
+
+class QPagedPaintDevice;
+
+namespace kerunda {
+
+struct TReportSource {
+  // The 64 lines Export would write at the report's moment: the report
+  // shows the inputs, the coefficient, the grid and the summary exactly as
+  // the protocol has them.
+  std::vector<std::string> protocol;
+  TRedLimits red;            // of the last successful Calculate
+  TSuspensionDesign design;  // the design state of that Calculate
+  TChecksRun checks;         // with the table's settings rows
+  std::tm local_time{};      // the moment of the protocol's date line
+};
+
+// What the report of the core's last successful Calculate shows, dated
+// `local_time` as the protocol's date line would be; nothing before the
+// first successful Calculate. Throws KerundaError where the protocol would
+// (a table of fewer than 14 rows).
+std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std::tm& local_time);
+
+// Paints every page on a device whose page layout is set (A4 portrait for
+// the PDF); the device must not be painted on yet. Gives the page count, 0
+// when the device cannot be painted on.
+int PaintReport(QPagedPaintDevice& device, const TReportSource& source);
+
+// The report as the bytes of a PDF file: A4 portrait, the fonts embedded,
+// the title and creator set. Qt writes the moment it made the file as the
+// creation date; that date is replaced by the report's own, so the same
+// design and date give the same bytes.
+QByteArray ReportPdf(const TReportSource& source);
+
+}  // namespace kerunda

@@ -1,0 +1,245 @@
+// The window's pictures and paper: the menu items, the diagrams window that
+// follows every Calculate without blocking the main window, saving its
+// pictures, the PDF report and printing it.
+
+#include <QAction>
+#include <QByteArray>
+#include <QDir>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+#include "app/diagramswindow.h"
+#include "app/mainwindow.h"
+#include "app/reportcommands.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "params/table.h"
+#include "reportpdf/report.h"
+#include "tests/app_support.h"
+#include "tests/pdf_support.h"
+
+namespace kerunda::testing {
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+std::tm Moment() {
+  std::tm t{};
+  t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 9, t.tm_min = 7, t.tm_sec = 3;
+  return t;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TMainWindow>();
+    Form()->SetDialogs(&dialogs);
+    Form()->SetClock(Moment);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  TForm1* Form() const { return window->Form(); }
+  TReportCommands* Commands() const { return window->ReportCommands(); }
+  void Calculate() { window->CalculateAction->trigger(); }
+  void SetValue(int row, const std::string& value) {
+    std::vector<std::string> lines = Form()->ParameterLines();
+    std::string& line = lines.at(static_cast<std::size_t>(row - 1));
+    line = line.substr(0, line.find('=') + 1) + value;
+    Form()->SetParameterLines(lines);
+  }
+  TDiagramsWindow* OpenDiagrams() {
+    window->DiagramsAction->trigger();
+    return Commands()->Diagrams();
+  }
+  std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+
+  QTemporaryDir dir;
+  FakeDialogs dialogs;
+  std::unique_ptr<TMainWindow> window;
+};
+
+QStringList ActionTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+
+TEST_F(MainWindowTest, MenusCarryTheReportPrintAndDiagrams) {
+  const QStringList file = ActionTexts(window->FileMenu());
+  EXPECT_EQ(file.mid(0, 6), (QStringList{Q(text::kMenuOpen), Q(text::kMenuSave), Q(text::kMenuExport),
+                                         Q(text::kMenuReportPdf), Q(text::kMenuPrint), QStringLiteral("-")}));
+  EXPECT_EQ(window->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(ActionTexts(window->DesignMenu()),
+            (QStringList{Q(text::kMenuCalculate), Q(text::kMenuChecks), Q(text::kMenuDiagrams),
+                         Q(text::kMenuStudy)}));
+
+  // Nothing to report or print before the first results; the diagrams
+  // window opens any time and says why it is empty.
+  EXPECT_FALSE(window->ReportPdfAction->isEnabled());
+  EXPECT_FALSE(window->PrintAction->isEnabled());
+  EXPECT_TRUE(window->DiagramsAction->isEnabled());
+  Calculate();
+  EXPECT_TRUE(window->ReportPdfAction->isEnabled());
+  EXPECT_TRUE(window->PrintAction->isEnabled());
+}
+
+TEST_F(MainWindowTest, DiagramsWindowIsNotModalAndFollowsEveryCalculate) {
+  TDiagramsWindow* diagrams = OpenDiagrams();
+  ASSERT_NE(diagrams, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(diagrams));
+  EXPECT_EQ(diagrams->windowTitle(), Q(text::kDiagramsTitle));
+  EXPECT_FALSE(diagrams->isModal());
+  EXPECT_EQ(diagrams->windowModality(), Qt::NonModal);
+  QStringList tabs;
+  for (int i = 0; i < diagrams->Tabs()->count(); ++i) tabs << diagrams->Tabs()->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{Q(text::kTabSekCharacteristic), Q(text::kTabPrimCharacteristic),
+                               Q(text::kTabSekNests), Q(text::kTabPrimNests)}));
+  EXPECT_FALSE(diagrams->Pictures().has_value());
+  EXPECT_FALSE(diagrams->View(TPictureKind::SekNests)->HasPictures());
+  EXPECT_FALSE(diagrams->SaveImageButton()->isEnabled());
+
+  // The main window goes on working beside it.
+  Calculate();
+  ASSERT_TRUE(diagrams->Pictures().has_value());
+  EXPECT_TRUE(diagrams->View(TPictureKind::SekNests)->HasPictures());
+  EXPECT_TRUE(diagrams->SaveImageButton()->isEnabled());
+  const TSuspensionDesign first = *Form()->Core().ResultDesign();
+  EXPECT_DOUBLE_EQ(diagrams->Pictures()->sek_nests.free.outer.length, first.sek_outer.l0 * 1000);
+
+  // The next Calculate redraws; the default car's secondary diameter came
+  // down to 232 mm, a smaller typed one gives another spring.
+  SetValue(12, "220");
+  Calculate();
+  const TSuspensionDesign& second = *Form()->Core().ResultDesign();
+  ASSERT_NE(second.sek_outer.D, first.sek_outer.D);
+  EXPECT_DOUBLE_EQ(diagrams->Pictures()->sek_nests.free.outer.mean_diameter, second.sek_outer.D * 1000);
+  EXPECT_DOUBLE_EQ(diagrams->Pictures()->sek_characteristic.Point(TCurve::Nest, TLoadCase::Dynamic).at.force,
+                   (second.sek_outer.F8 + second.sek_inner.F8) / 1000);
+
+  // A Calculate that finds no pair keeps the last pictures, as the results.
+  const double shown = diagrams->Pictures()->sek_nests.free.outer.mean_diameter;
+  SetValue(12, "100");
+  Calculate();
+  EXPECT_EQ(dialogs.boxes.size(), 2u);
+  EXPECT_DOUBLE_EQ(diagrams->Pictures()->sek_nests.free.outer.mean_diameter, shown);
+
+  // Resizable, and the pictures grow with it.
+  const QSize before = diagrams->View(TPictureKind::SekCharacteristic)->size();
+  diagrams->resize(diagrams->width() + 300, diagrams->height() + 200);
+  QApplication::processEvents();
+  EXPECT_GT(diagrams->View(TPictureKind::SekCharacteristic)->width(), before.width());
+  EXPECT_GT(diagrams->View(TPictureKind::SekCharacteristic)->height(), before.height());
+
+  // Asked for again, the same window comes forward.
+  EXPECT_EQ(OpenDiagrams(), diagrams);
+}
+
+QString SvgTitle(const QByteArray& svg) {
+  QXmlStreamReader xml(svg);
+  QString title;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("title")) title = xml.readElementText();
+  }
+  return xml.hasError() ? QStringLiteral("(not well-formed)") : title;
+}
+
+TEST_F(MainWindowTest, SaveImageWritesTheTabsPictureAsSvgOrPng) {
+  Calculate();
+  TDiagramsWindow* diagrams = OpenDiagrams();
+  diagrams->Tabs()->setCurrentIndex(2);  // the secondary nests
+
+  struct Case {
+    const char* answer;  // nullptr: cancelled
+    int filter;          // 0 SVG, 1 PNG
+    const char* written;
+    bool png;
+  } cases[] = {
+      {"obrazek", 0, "obrazek.svg", false},
+      {"obrazek", 1, "obrazek.png", true},
+      {"hnizdo.png", 0, "hnizdo.png", true},  // the name's own suffix decides
+      {"hnizdo.SVG", 1, "hnizdo.SVG", false},
+      {nullptr, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer != nullptr ? c.answer : "cancel");
+    const int files_before = static_cast<int>(QDir(dir.path()).entryList(QDir::Files).size());
+    if (c.answer != nullptr) dialogs.Confirm(Path(c.answer), c.filter);
+    else dialogs.Cancel();
+    diagrams->SaveImageButton()->click();
+    ASSERT_FALSE(dialogs.shown.empty());
+    const TFileDialog& shown = dialogs.shown.back();
+    EXPECT_EQ(shown.kind, TFileDialog::Save);
+    EXPECT_EQ(shown.filters, (QStringList{Q(text::kFilterSvg), Q(text::kFilterPng)}));
+    EXPECT_TRUE(shown.file_name.contains(QStringLiteral("sek-pruziny."))) << shown.file_name.toStdString();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    if (c.written == nullptr) {
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files_before);
+      continue;
+    }
+    const QByteArray bytes = QByteArray::fromStdString(ReadBytes(Path(c.written)));
+    if (c.png) EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+    else EXPECT_EQ(SvgTitle(bytes), QString::fromUtf8("Sekundár – dvojice pružin v měřítku"));
+  }
+
+  dialogs.Confirm(Path("none/obrazek.svg"));
+  diagrams->SaveImageButton()->click();
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error("Cannot create file \"" + Path("none/obrazek.svg") +
+                                                   "\". No such file or directory.")}));
+}
+
+TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
+  Calculate();
+  dialogs.Cancel();
+  window->ReportPdfAction->trigger();
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(dialogs.boxes.empty());
+
+  dialogs.Confirm(Path("zprava"));
+  window->ReportPdfAction->trigger();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(dialogs.shown.back().filters, QStringList{Q(text::kFilterPdf)});
+  const std::string pdf = ReadBytes(Path("zprava.pdf"));
+  const QByteArray expected = ReportPdf(*ReportSourceOf(Form()->Core(), Moment()));
+  EXPECT_EQ(pdf, expected.toStdString());
+  if (PopplerAvailable()) {
+    EXPECT_NE(PdfText(Path("zprava.pdf")).find(Form()->Core().ProtocolLines(Moment())[2]), std::string::npos);
+  }
+
+  // A clock without a local date: no report dated from nothing.
+  Form()->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time 1 to a local date. x"); });
+  dialogs.Confirm(Path("bez-data.pdf"));
+  window->ReportPdfAction->trigger();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time 1 to a local date. x.")});
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("bez-data.pdf"))));
+}
+
+TEST_F(MainWindowTest, PrintPutsTheReportOnThePrinter) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(Path("tisk.pdf")));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  // Nothing to print before the first results.
+  EXPECT_FALSE(Commands()->PrintTo(printer));
+  Calculate();
+  ASSERT_TRUE(Commands()->PrintTo(printer));
+  EXPECT_TRUE(dialogs.boxes.empty());
+  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  const std::string info = PdfInfo(Path("tisk.pdf"));
+  EXPECT_GE(std::stoi(PdfInfoField(info, "Pages")), 2);
+  EXPECT_EQ(PdfInfoField(info, "Page size"), "595 x 842 pts (A4)");
+  EXPECT_NE(PdfText(Path("tisk.pdf")).find("ZPRÁVA Z VÝPOČTU VYPRUŽENÍ"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kerunda::testing

@@ -1,0 +1,271 @@
+// kerunda-calc --pdf and --svg run as subprocesses, the way scripts use
+// them: the files they write, the same bytes from run to run, no display
+// needed, nothing written after a failed calculation.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "params/table.h"
+#include "tests/pdf_support.h"
+#include "textio/textlines.h"
+
+extern char** environ;
+
+namespace kerunda {
+namespace {
+
+namespace fs = std::filesystem;
+using Env = std::vector<std::pair<std::string, std::string>>;
+using testing::FileBytes;
+
+constexpr const char* kEpoch = "1700000000";  // 2023-11-14 22:13:20 UTC
+constexpr const char* kPictureFiles[] = {"sek-charakteristika.svg", "prim-charakteristika.svg",
+                                         "sek-pruziny.svg", "prim-pruziny.svg"};
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliPicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kerunda-cli-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    defaults_ = ParamFile(DefaultParameterLines(), "vuz.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path ParamFile(const std::vector<std::string>& lines, const std::string& name) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
+    return path;
+  }
+
+  // A run in the test's environment without a desktop session's display,
+  // locale or clock, then LC_ALL=C, TZ=UTC, the fixed epoch and `env`.
+  ToolRun Run(std::vector<std::string> args, const Env& env = {}, const std::string& program = KERUNDA_CALC_PATH) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envs;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
+          name == "SOURCE_DATE_EPOCH" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
+          name == "QT_QPA_PLATFORM")
+        continue;
+      envs.push_back(entry);
+    }
+    Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"SOURCE_DATE_EPOCH", kEpoch}};
+    all.insert(all.end(), env.begin(), env.end());
+    for (const auto& [name, value] : all) {
+      // clang 14 takes no structured binding into a lambda.
+      const std::string prefix = name + "=";
+      std::erase_if(envs, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+      envs.push_back(prefix + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    ToolRun run;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << std::strerror(rc);
+    if (rc != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = FileBytes(out);
+    run.err = FileBytes(err);
+    return run;
+  }
+
+  fs::path dir_;
+  fs::path defaults_;
+};
+
+// The default car's one message: the secondary diameter came down.
+constexpr const char* kDiameterMessage =
+    "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
+    "jednotlivých stupňů vypružení! Původní hodnota: 250 mm. Nová hodnota: 232 mm.\n";
+
+bool WellFormedSvg(const std::string& bytes) {
+  QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+  bool svg_root = false;
+  bool first = true;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && first) {
+      svg_root = xml.name() == QLatin1String("svg");
+      first = false;
+    }
+  }
+  return !xml.hasError() && svg_root;
+}
+
+TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
+  for (const char* run_name : {"first", "second"}) {
+    SCOPED_TRACE(run_name);
+    const ToolRun run = Run({"--pdf", (dir_ / (std::string(run_name) + ".pdf")).string(), "--svg",
+                             (dir_ / run_name).string(), defaults_.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    // The files are the run's output: no protocol on standard output.
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kDiameterMessage);
+  }
+  const std::string pdf = FileBytes(dir_ / "first.pdf");
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_EQ(pdf, FileBytes(dir_ / "second.pdf"));
+  for (const char* name : kPictureFiles) {
+    SCOPED_TRACE(name);
+    const std::string svg = FileBytes(dir_ / "first" / name);
+    EXPECT_TRUE(WellFormedSvg(svg));
+    EXPECT_EQ(svg, FileBytes(dir_ / "second" / name));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "first"), fs::directory_iterator()), 4);
+
+  if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  // Dated by SOURCE_DATE_EPOCH as the protocol's line 3.
+  EXPECT_NE(testing::PdfText(dir_ / "first.pdf").find("vygenerován 11/14/23 22:13:20"), std::string::npos);
+  EXPECT_EQ(testing::PdfInfoField(testing::PdfInfo(dir_ / "first.pdf"), "CreationDate"),
+            "Tue Nov 14 22:13:20 2023 UTC");
+}
+
+TEST_F(CliPicturesTest, NeedsNoDisplayWhateverTheSessionSays) {
+  // A session that names a display server which is not there.
+  const ToolRun run = Run({"--svg", (dir_ / "pics").string(), "--pdf", (dir_ / "r.pdf").string(),
+                           defaults_.string()},
+                          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", "wayland-97"}});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, kDiameterMessage);
+  EXPECT_TRUE(fs::exists(dir_ / "r.pdf"));
+  for (const char* name : kPictureFiles) EXPECT_TRUE(fs::exists(dir_ / "pics" / name)) << name;
+}
+
+TEST_F(CliPicturesTest, ProtocolFileAndReportInOneRun) {
+  const ToolRun run = Run({"-o", (dir_ / "protokol").string(), "--pdf", (dir_ / "r.pdf").string(),
+                           defaults_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(fs::exists(dir_ / "protokol.txt"));
+  EXPECT_TRUE(FileBytes(dir_ / "r.pdf").starts_with("%PDF-"));
+}
+
+TEST_F(CliPicturesTest, ReportToStandardOutput) {
+  const ToolRun run = Run({"--pdf", "-", defaults_.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("%PDF-"));
+  EXPECT_NE(run.out.rfind("%%EOF"), std::string::npos);
+  EXPECT_EQ(run.err, kDiameterMessage);
+  // The same bytes as into a file.
+  Run({"--pdf", (dir_ / "r.pdf").string(), defaults_.string()});
+  EXPECT_EQ(run.out, FileBytes(dir_ / "r.pdf"));
+}
+
+TEST_F(CliPicturesTest, FailedCalculationWritesNothing) {
+  std::vector<std::string> no_pair = DefaultParameterLines();
+  no_pair[11] = "sek_d=100";
+  std::vector<std::string> bad_value = DefaultParameterLines();
+  bad_value[0] = "sezeni=7x8";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int exit_code;
+  } cases[] = {{"no fitting pair", no_pair, 1}, {"letter in a value", bad_value, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path params = ParamFile(c.lines, "p.txt");
+    const ToolRun run = Run({"--pdf", (dir_ / "r.pdf").string(), "--svg", (dir_ / "pics").string(), params.string()});
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "r.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "pics"));
+  }
+}
+
+TEST_F(CliPicturesTest, FilesThatCannotBeWrittenAreErrors) {
+  std::ofstream(dir_ / "a-file") << "x";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {"report into a missing folder", {"--pdf", (dir_ / "none" / "r.pdf").string()},
+       "Cannot create file \"" + (dir_ / "none" / "r.pdf").string() + "\". No such file or directory."},
+      {"pictures into a file", {"--svg", (dir_ / "a-file").string()},
+       "Cannot create file \"" + (dir_ / "a-file").string() + "\". Not a directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.push_back(defaults_.string());
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, std::string(kDiameterMessage) + c.error + "\n");
+  }
+}
+
+TEST_F(CliPicturesTest, ConflictingOutputsAreWrongUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--pdf", "-", "--json", defaults_.string()},
+      {"--pdf", "-", "--checks", defaults_.string()},
+      {"--pdf", "-", "-o", "-", defaults_.string()},
+      {"--pdf=", defaults_.string()},
+      {"--svg=", defaults_.string()},
+      {defaults_.string(), "--svg"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const std::string& a : args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const ToolRun run = Run(args);
+    EXPECT_EQ(run.exit_code, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST_F(CliPicturesTest, MissingDrawingProgramIsAnError) {
+  // kerunda-calc alone, without the build of itself that draws.
+  const fs::path lonely = dir_ / "bin" / "kerunda-calc";
+  fs::create_directories(lonely.parent_path());
+  fs::copy_file(KERUNDA_CALC_PATH, lonely);
+  const ToolRun plain = Run({defaults_.string()}, {}, lonely.string());
+  EXPECT_EQ(plain.exit_code, 0) << "a run without pictures needs no Qt";
+  const ToolRun run = Run({"--svg", (dir_ / "pics").string(), defaults_.string()}, {}, lonely.string());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("kerunda-calc: cannot start "), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir_ / "pics"));
+}
+
+}  // namespace
+}  // namespace kerunda
