@@ -119,8 +119,9 @@ inline void FillWithMarks(TSuspensionDesign& s, std::mt19937_64& rng) {
 }
 
 enum class DesignRange {
-  kCars,  // the ranges of CI's random designs: cars that could be built
-  kWide,  // any input now and then zero, negative, tiny, huge or fractional
+  kCars,      // the ranges of CI's random designs: cars that could be built
+  kWide,      // any input now and then zero, negative, tiny, huge or fractional
+  kVariants,  // the default car with every input varied a little, as a study does
 };
 
 // One random design: the inputs of the range, the design constants of the
@@ -134,6 +135,29 @@ inline TSuspensionDesign RandomDesign(std::mt19937_64& rng, DesignRange range) {
   };
   TSuspensionDesign s{};
   FillWithMarks(s, rng);
+  s.stiffness_ratio_target = 2.25;
+  s.target_frequency = 1.4;
+  if (range == DesignRange::kVariants) {
+    auto near = [&](double value, double spread) {
+      return value * std::uniform_real_distribution<double>(1 - spread, 1 + spread)(rng);
+    };
+    s.sezeni = static_cast<double>(whole(60, 96));
+    s.stani = static_cast<double>(whole(40, 84));
+    s.m_prazdna_skrin_bez_sek = near(14000, 0.15);
+    s.m_cel_podvozek = near(6500, 0.1);
+    s.m_dvojkoli = near(1100, 0.1);
+    s.max_v = static_cast<double>(whole(120, 200));
+    s.prim_n_pruzin = 4;
+    s.sek_n_pruzin = 4;
+    s.prim_l1 = static_cast<std::int32_t>(whole(160, 200));
+    s.sek_l1 = static_cast<std::int32_t>(whole(270, 330));
+    s.prim_d = static_cast<std::int32_t>(whole(200, 260));
+    s.sek_d = static_cast<std::int32_t>(whole(220, 280));
+    s.naprav = 2;
+    s.m_h2o = near(400, 0.5);
+    s.coefficient_method = static_cast<TCoefficientMethod>(whole(0, 3));
+    return s;
+  }
   s.sezeni = static_cast<double>(whole(0, 120));
   s.stani = static_cast<double>(whole(0, 150));
   s.m_prazdna_skrin_bez_sek = kg(8, 60);
@@ -149,8 +173,6 @@ inline TSuspensionDesign RandomDesign(std::mt19937_64& rng, DesignRange range) {
   s.naprav = static_cast<double>(whole(1, 6));
   s.m_h2o = kg(0, 1.5);
   s.coefficient_method = static_cast<TCoefficientMethod>(whole(0, 3));
-  s.stiffness_ratio_target = 2.25;
-  s.target_frequency = 1.4;
   if (range == DesignRange::kCars) return s;
 
   // Each input leaves its car range with a chance of one in four.
