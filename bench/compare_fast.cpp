@@ -3,11 +3,12 @@
 // compared field for field. Reports the outcomes, the time of either path
 // and every design that differs (with its inputs); exits 1 on a difference.
 //
-//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide]
+//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]
 //
 // "cars" takes the ranges of CI's random designs, "wide" sends any input
-// now and then far out of them (faults, stalls, no fitting pair), "mix"
-// (the default) alternates the two. Design i depends only on SEED and i, so
+// now and then far out of them (faults, stalls, no fitting pair),
+// "variants" varies the default car a little, as a study does; "mix" (the
+// default) takes the three in turn. Design i depends only on SEED and i, so
 // the thread count changes nothing but the time. The iteration counts are
 // of the iterations walked: the fast path walks only a few searches.
 
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const unsigned threads = argc > 3 ? static_cast<unsigned>(std::max(1, std::atoi(argv[3]))) : std::min(6u, hardware);
   const std::string mode = argc > 4 ? argv[4] : "mix";
-  if (mode != "mix" && mode != "cars" && mode != "wide") {
-    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide]\n");
+  if (mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants") {
+    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]\n");
     return 64;
   }
 
@@ -73,10 +74,12 @@ int main(int argc, char** argv) {
       if (i >= n) break;
       std::seed_seq seq{static_cast<unsigned long long>(seed), static_cast<unsigned long long>(i)};
       std::mt19937_64 rng(seq);
-      const DesignRange range = mode == "cars"   ? DesignRange::kCars
-                                : mode == "wide" ? DesignRange::kWide
-                                : (i % 2 == 0)   ? DesignRange::kCars
-                                                 : DesignRange::kWide;
+      static constexpr DesignRange kInTurn[] = {DesignRange::kCars, DesignRange::kWide,
+                                                DesignRange::kVariants};
+      const DesignRange range = mode == "cars"       ? DesignRange::kCars
+                                : mode == "wide"     ? DesignRange::kWide
+                                : mode == "variants" ? DesignRange::kVariants
+                                                     : kInTurn[i % 3];
       const TSuspensionDesign design = RandomDesign(rng, range);
       auto t0 = std::chrono::steady_clock::now();
       const PathRun plain = RunPath(design, true);

@@ -38,7 +38,8 @@ namespace kerunda {
 //     comes near the double range, and none divides by zero, except the
 //     Wahl or Sopwith coefficient of an inner spring of index exactly 1,
 //     which is walked (and faults) as in the plain sizing;
-//   - a finite inner diameter not above the outer one and a finite clearance;
+//   - a finite inner diameter not above the outer one, and a clearance of
+//     at most 1000 m either way;
 //   - the x87 unit at its 64-bit mantissa, both units rounding to nearest and
 //     no flushing of tiny values: the double arithmetic below relies on it.
 // Outside, the plain sizing runs.
@@ -53,7 +54,10 @@ namespace kerunda {
 // wire, whose millimetre boundary e is met where the outer wire is e / r. A
 // replayed midpoint more than 1e-9 from the root has a stress at least
 // 1.22e-9 of the target (0.88 Pa) away from it: it falls on the root's side
-// and the search does not end there.
+// and the search does not end there. Where a step's clearance suffices, its
+// two stresses are told apart from 1e6 Pa in double only when they clearly
+// are (by 1e-12 of their size), and only for inner indices from 1.6 on;
+// otherwise the step's pair is computed exactly.
 
 namespace {
 
@@ -92,7 +96,8 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
   if (!std::isfinite(O.D) || !std::isfinite(I.D) || !std::isfinite(F) || !std::isfinite(vule))
     return false;
   return F >= kMinForce && F <= kMaxForce && O.D >= kMinIndex * kThickest &&
-         O.D <= kMaxDiameter && I.D <= O.D && UnitsAsExpected();
+         O.D <= kMaxDiameter && I.D <= O.D && std::fabs(vule) <= kMaxDiameter &&
+         UnitsAsExpected();
 }
 
 // The stress of the search in double, for the decisions only: never stored.
@@ -460,6 +465,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   const bool index_near_one_faults = method == cmWahl || method == cmSopwith;
   const StressModel model(O.D, F, method);
   StepRounding rounding(model, boundary);
+  const double twice_vule = 2.0 * st.vule;
+  const double gap_slack = 1e-13 * (O.D + std::fabs(twice_vule));
 
   int outer_mm = 0, inner_mm = 0;  // 0 until a step has been decided
   double outer_wire = 0, inner_wire = 0;
@@ -504,9 +511,14 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       if (index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D) decided = false;
     }
     if (decided) {
-      const long double gap = static_cast<long double>(O.D) - inner_D - outer_wire - inner_wire;
-      if (!(gap - 2.0L * st.vule > 0.0L) ||
-          StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
+      // The clearance in double first; exactly only where it is too close
+      // to tell (the terms are stored doubles, each rounding is a few ulps).
+      const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - twice_vule;
+      const bool clear = rough_gap > gap_slack ||
+                         (rough_gap >= -gap_slack &&
+                          static_cast<long double>(O.D) - inner_D - outer_wire - inner_wire -
+                                  2.0L * st.vule > 0.0L);
+      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
         pending = true;
         pending_D = inner_D;
         pending_outer = outer_mm;
@@ -518,6 +530,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       I.D = inner_D;
       RoundPair(O, I, F, method, outer_mm, inner_mm);
       if (StressesMatch(O, I)) {
+        const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
         st.vule = Stored(gap / 2.0L);
         return true;
       }

@@ -183,7 +183,7 @@ class PairSizingMargins : public ::testing::TestWithParam<FastSearchMargins> {};
 TEST_P(PairSizingMargins, FastSizingLeavesThePlainState) {
   const FastSearchMargins margins = GetParam();
   int fits = 0, no_pair = 0, faults = 0;
-  for (unsigned long long i = 0; i < 1500; ++i) {
+  for (unsigned long long i = 0; i < 3000; ++i) {
     std::seed_seq seq{20251224ULL, static_cast<unsigned long long>(1e4 * margins.boundary), i};
     std::mt19937_64 rng(seq);
     const TStage stage = i % 2 ? TStage::Primary : TStage::Secondary;
