@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -17,6 +18,13 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "tests/fast_compare.h"
+
+namespace kerunda {
+// The margins as the test's name shows them.
+void PrintTo(const FastSearchMargins& margins, std::ostream* out) {
+  *out << "boundary " << margins.boundary << ", replay " << margins.replay;
+}
+}  // namespace kerunda
 
 using namespace kerunda;
 using namespace kerunda::fastcheck;
