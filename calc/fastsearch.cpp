@@ -1,6 +1,7 @@
 #include "calc/fastsearch.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,8 +41,9 @@ namespace kerunda {
 //     which is walked (and faults) as in the plain sizing;
 //   - a finite inner diameter not above the outer one, and a clearance of
 //     at most 1000 m either way;
-//   - the x87 unit at its 64-bit mantissa, both units rounding to nearest and
-//     no flushing of tiny values: the double arithmetic below relies on it.
+//   - the x87 unit at its 64-bit mantissa, both units rounding to nearest
+//     with faults masked and none pending, no flushing of tiny values: the
+//     double arithmetic below relies on it.
 // Outside, the plain sizing runs.
 //
 // Why decisions can be taken from the root: the computed stress differs from
@@ -85,9 +87,11 @@ PairFields FieldsOf(TSuspensionDesign& s, TStage stage) {
 bool UnitsAsExpected() {
   unsigned short control;
   __asm__ volatile("fnstcw %0" : "=m"(control));
-  // x87: 64-bit mantissa, to nearest. SSE: to nearest, no flush to zero,
-  // denormals kept.
-  return (control & 0x0F00) == 0x0300 && (_mm_getcsr() & 0xE040) == 0;
+  // x87: faults masked, 64-bit mantissa, to nearest. SSE: faults masked, to
+  // nearest, no flush to zero, denormals kept. And no fault pending, which
+  // the plain sizing would throw at its first stored value.
+  return (control & 0x0F3F) == 0x033F && (_mm_getcsr() & 0xFFC0) == 0x1F80 &&
+         std::fetestexcept(kFaultFlags) == 0;
 }
 
 bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,

@@ -98,7 +98,7 @@ TEST_P(DefaultCarVariants, FastSizingLeavesThePlainState) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, DefaultCarVariants, ::testing::Range(0, 6));
 
-TEST(FastSizing, DefaultCarWithEachMethodAndEveryItsFields) {
+TEST(FastSizing, DefaultCarWithEachMethod) {
   for (TCoefficientMethod method : {cmNone, cmWahl, cmSopwith, cmUIC}) {
     TSuspensionDesign s{};
     s.stiffness_ratio_target = 2.25;
