@@ -1,8 +1,8 @@
 // Time of one whole suspension calculation on the default car, by stress
 // correction method, once with the plain pair sizing (every wire diameter
 // search walked, the reference) and once with the fast one. Rows are named
-// calc/<method>/plain and calc/<method>/fast. The wire_iterations counter
-// counts the iterations walked: the fast sizing decides most inner
+// calc/<method>/plain and calc/<method>/fast. The wire_iterations_walked
+// counter counts the iterations walked: the fast sizing decides most inner
 // diameters from the solved root and walks only a few searches.
 
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ void CalculateDefaultCar(benchmark::State& state, int item, bool plain) {
     last = context;
   }
   state.counters["passes"] = last.passes;
-  state.counters["wire_iterations"] = static_cast<double>(last.wire_iterations);
+  state.counters["wire_iterations_walked"] = static_cast<double>(last.wire_iterations);
   state.counters["coil_iterations"] = static_cast<double>(last.coil_iterations);
 }
 
@@ -42,6 +42,10 @@ const char* RowName(const TMethodInfo& method) {
 }
 
 const bool registered = [] {
+  benchmark::AddCustomContext(
+      "wire_iterations_walked",
+      "wire diameter search iterations walked; the fast sizing decides most inner diameters "
+      "from the solved root without a walk");
   for (const TMethodInfo& method : kMethods) {
     const int item = static_cast<int>(method.method);
     for (bool plain : {true, false}) {
