@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/fastsearch.h"
 #include "calc/formulas.h"
 #include "calc/fpu.h"
 #include "calc/numbers.h"
@@ -113,6 +114,11 @@ void StartPass(TSuspensionDesign& s) {
 }
 
 bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
+  if (context.plain_search) return SizeDuplexPairPlain(s, stage, context);
+  return SizeDuplexPairFast(s, stage, context);
+}
+
+bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& context) {
   StageFields st = Fields(s, stage);
   TSpring& O = st.outer;
   TSpring& I = st.inner;

@@ -11,9 +11,15 @@ namespace kerunda {
 // report. The calculation touches nothing else, so any number of them can
 // run side by side on their own states.
 struct CalcContext {
-  int passes = 0;                 // passes of the balance loop begun
-  long long wire_iterations = 0;  // iterations of the wire diameter search
+  int passes = 0;  // passes of the balance loop begun
+  // Iterations of the wire diameter search walked. The plain sizing walks
+  // every search; the fast one decides most inner diameters from the solved
+  // root and walks only a few searches, so it counts far fewer.
+  long long wire_iterations = 0;
   long long coil_iterations = 0;  // iterations of the coil count search
+  // Size the duplex pairs by walking every wire diameter search, as the
+  // reference for the fast sizing (same results, bit for bit).
+  bool plain_search = false;
 };
 
 // The whole calculation. True when a design within the stiffness ratio band
@@ -25,7 +31,11 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context);
 // Its phases, in the order of one calculation.
 void ComputeLoadModel(TSuspensionDesign& s);
 void StartPass(TSuspensionDesign& s);
+// The fast sizing (calc/fastsearch.h), or the plain one when the context
+// asks for it.
 bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context);
+// The plain sizing: one whole wire diameter search per inner diameter.
+bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& context);
 void ComputeSpringForces(TSuspensionDesign& s);
 void SetInstalledLengths(TSuspensionDesign& s);
 bool FindCoilCount(TSpring& outer, CalcContext& context);

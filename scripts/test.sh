@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 fuzz_seconds=${KERUNDA_FUZZ_SECONDS:-60}
-fuzz_targets=(paramfile number design)
+fuzz_targets=(paramfile number design fast)
 started=$SECONDS
 
 stage() { echo "== $* ($((SECONDS - started)) s)"; }

@@ -49,8 +49,10 @@ struct Outcome {
   CalcContext context;
 };
 
-Outcome Calculate(TSuspensionDesign& s) {
+// The fast pair sizing unless `plain` asks for every wire search walked.
+Outcome Calculate(TSuspensionDesign& s, bool plain = false) {
   Outcome out;
+  out.context.plain_search = plain;
   try {
     out.ok = CalculateSuspension(s, out.context);
     if (!out.ok) out.messages.push_back(text::kNoFittingPair);
@@ -138,9 +140,13 @@ TEST(Calculation, DefaultCarWithoutCorrection) {
   EXPECT_NEAR(s.f_empty, 1.1681, 5e-5);
   EXPECT_NEAR(s.f_loaded, 0.9794, 5e-5);
   EXPECT_NEAR(s.f_bogie, 4.4681, 5e-5);
-  // About 80,000 wire search iterations make up the work of a default run.
-  EXPECT_GT(out.context.wire_iterations, 70000);
-  EXPECT_LT(out.context.wire_iterations, 90000);
+  // About 80,000 wire search iterations make up the work of a default run
+  // when every search is walked; the fast sizing walks a small part of them.
+  TSuspensionDesign walked = DefaultCar();
+  Outcome plain = Calculate(walked, true);
+  EXPECT_GT(plain.context.wire_iterations, 70000);
+  EXPECT_LT(plain.context.wire_iterations, 90000);
+  EXPECT_LT(out.context.wire_iterations, plain.context.wire_iterations / 20);
 
   // Golden doubles of the final pass, to the last bit.
   EXPECT_EQ(s.k_ratio, 2.431555115536904);
@@ -265,14 +271,20 @@ TEST(Calculation, NoFittingPair) {
       {"a 10 mm installed length", [](TSuspensionDesign& s) { s.sek_l1 = 10; }, true},
   };
   for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    c.change(s);
-    Outcome out = Calculate(s);
-    EXPECT_FALSE(out.ok) << c.what;
-    EXPECT_TRUE(out.error.empty()) << c.what << ": " << out.error;
-    ASSERT_EQ(out.messages.size(), 1u) << c.what;
-    EXPECT_EQ(out.messages[0], text::kNoFittingPair);
-    EXPECT_EQ(out.context.wire_iterations > 0, c.wire_searched) << c.what;
+    for (bool plain : {false, true}) {
+      TSuspensionDesign s = DefaultCar();
+      c.change(s);
+      Outcome out = Calculate(s, plain);
+      EXPECT_FALSE(out.ok) << c.what;
+      EXPECT_TRUE(out.error.empty()) << c.what << ": " << out.error;
+      ASSERT_EQ(out.messages.size(), 1u) << c.what;
+      EXPECT_EQ(out.messages[0], text::kNoFittingPair);
+      // Whether a wire search began shows in the walked iterations of the
+      // plain sizing; the fast one may decide every step without a walk.
+      if (plain) {
+        EXPECT_EQ(out.context.wire_iterations > 0, c.wire_searched) << c.what;
+      }
+    }
   }
 }
 

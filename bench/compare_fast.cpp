@@ -1,0 +1,129 @@
+// The long comparison of the fast pair sizing with the plain one: N random
+// designs from a seed, spread over threads, each calculated both ways and
+// compared field for field. Reports the outcomes, the time of either path
+// and every design that differs (with its inputs); exits 1 on a difference.
+//
+//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]
+//
+// "cars" takes the ranges of CI's random designs, "wide" sends any input
+// now and then far out of them (faults, stalls, no fitting pair),
+// "variants" varies the default car a little, as a study does; "mix" (the
+// default) takes the three in turn. Design i depends only on SEED and i, so
+// the thread count changes nothing but the time. The iteration counts are
+// of the iterations walked: the fast path walks only a few searches.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/fast_compare.h"
+
+using namespace kerunda;
+using namespace kerunda::fastcheck;
+
+namespace {
+
+struct Tally {
+  long long designs = 0, calculated = 0, no_pair = 0, faults = 0, differing = 0;
+  long long plain_wire = 0, fast_wire = 0;
+  double plain_seconds = 0, fast_seconds = 0;
+  void Add(const Tally& t) {
+    designs += t.designs;
+    calculated += t.calculated;
+    no_pair += t.no_pair;
+    faults += t.faults;
+    differing += t.differing;
+    plain_wire += t.plain_wire;
+    fast_wire += t.fast_wire;
+    plain_seconds += t.plain_seconds;
+    fast_seconds += t.fast_seconds;
+  }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long n = argc > 1 ? std::atoll(argv[1]) : 100000;
+  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::max(1, std::atoi(argv[3]))) : std::min(6u, hardware);
+  const std::string mode = argc > 4 ? argv[4] : "mix";
+  if (mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants") {
+    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]\n");
+    return 64;
+  }
+
+  std::atomic<long long> next{0};
+  std::mutex report;
+  Tally total;
+  const auto start = std::chrono::steady_clock::now();
+  auto work = [&] {
+    Tally mine;
+    for (;;) {
+      const long long i = next.fetch_add(1);
+      if (i >= n) break;
+      std::seed_seq seq{static_cast<unsigned long long>(seed), static_cast<unsigned long long>(i)};
+      std::mt19937_64 rng(seq);
+      static constexpr DesignRange kInTurn[] = {DesignRange::kCars, DesignRange::kWide,
+                                                DesignRange::kVariants};
+      const DesignRange range = mode == "cars"       ? DesignRange::kCars
+                                : mode == "wide"     ? DesignRange::kWide
+                                : mode == "variants" ? DesignRange::kVariants
+                                                     : kInTurn[i % 3];
+      const TSuspensionDesign design = RandomDesign(rng, range);
+      auto t0 = std::chrono::steady_clock::now();
+      const PathRun plain = RunPath(design, true);
+      mine.plain_seconds += Seconds(t0);
+      t0 = std::chrono::steady_clock::now();
+      const PathRun fast = RunPath(design, false);
+      mine.fast_seconds += Seconds(t0);
+
+      ++mine.designs;
+      if (plain.faulted)
+        ++mine.faults;
+      else if (plain.ok)
+        ++mine.calculated;
+      else
+        ++mine.no_pair;
+      mine.plain_wire += plain.context.wire_iterations;
+      mine.fast_wire += fast.context.wire_iterations;
+      const std::string differences = Differences(plain, fast);
+      if (!differences.empty()) {
+        ++mine.differing;
+        std::lock_guard<std::mutex> lock(report);
+        std::printf("design %lld differs: %s\n  %s\n", i, differences.c_str(), DescribeInputs(design).c_str());
+      }
+    }
+    std::lock_guard<std::mutex> lock(report);
+    total.Add(mine);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  const double wall = Seconds(start);
+
+  std::printf("fast against plain pair sizing: %lld designs (%s, seed %llu, %u threads)\n", total.designs,
+              mode.c_str(), seed, threads);
+  std::printf("  calculated:             %lld\n", total.calculated);
+  std::printf("  no spring combination:  %lld\n", total.no_pair);
+  std::printf("  arithmetic fault:       %lld\n", total.faults);
+  std::printf("  differing:              %lld\n", total.differing);
+  std::printf("  plain path:             %.3f s  (%.1f us a design)\n", total.plain_seconds,
+              1e6 * total.plain_seconds / std::max(1LL, total.designs));
+  std::printf("  fast path:              %.3f s  (%.1f us a design)\n", total.fast_seconds,
+              1e6 * total.fast_seconds / std::max(1LL, total.designs));
+  std::printf("  plain / fast:           %.1f\n", total.plain_seconds / std::max(1e-12, total.fast_seconds));
+  std::printf("  wire iterations walked: plain %lld, fast %lld\n", total.plain_wire, total.fast_wire);
+  std::printf("  wall time:              %.1f s\n", wall);
+  return total.differing == 0 ? 0 : 1;
+}

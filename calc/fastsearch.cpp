@@ -1,0 +1,570 @@
+#include "calc/fastsearch.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "calc/formulas.h"
+#include "calc/fpu.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <xmmintrin.h>
+#define KERUNDA_FAST_SEARCH 1
+#endif
+
+namespace kerunda {
+
+#if KERUNDA_FAST_SEARCH
+
+// Where the fast sizing is the plain one, bit for bit.
+//
+// During a search the outer spring carries F8 = F / (1 + r^2) of the duplex
+// spring's force F, r = D_i / D the ratio of the mean diameters (the inner
+// wire follows the outer as d r), so its stress is
+//     tau(d) = 8 F D k(C) / (pi d^3 (1 + r^2)),   C = D / d.
+// With the force fixed, a thicker wire lowers the stress as long as C^3 k(C)
+// grows with the index: on logarithmic scales the stress rises with the index
+// at the slope s = 3 + C k'(C) / k(C). Without a correction s = 3, and no
+// coefficient grows with the index, so s <= 3 always. The UIC coefficient
+// falls gently (s >= 2.79). Wahl's and Sopwith's rise steeply towards C = 1:
+// a thicker wire stops lowering the stress below C = 1.29 (Wahl) and
+// C = 1.35 (Sopwith). From C = 1.6 on s >= 1.22 for all four, Sopwith's
+// being the smallest. The fast sizing therefore asks for
+//   - one of the four methods;
+//   - a finite force between 1e-6 N and 1e12 N, and an outer mean diameter
+//     between 0.08 m (index 1.6 at the thickest wire, 50 mm) and 1000 m: no
+//     stress, force share or index of the search or of the rounded pair
+//     comes near the double range, and none divides by zero, except the
+//     Wahl or Sopwith coefficient of an inner spring of index exactly 1,
+//     which is walked (and faults) as in the plain sizing;
+//   - a finite inner diameter not above the outer one, and a clearance of
+//     at most 1000 m either way;
+//   - the x87 unit at its 64-bit mantissa, both units rounding to nearest
+//     with faults masked and none pending, no flushing of tiny values: the
+//     double arithmetic below relies on it.
+// Outside, the plain sizing runs.
+//
+// Why decisions can be taken from the root: the computed stress differs from
+// tau(d) by less than 1e-15 of its value (a handful of roundings to double).
+// A search ends once its stress is within 0.1 Pa of 7.2e8 Pa, 1.4e-10 of it,
+// so its last wire lies within 1.4e-10 / 1.22 = 1.2e-10 of the root. A root
+// that clears a whole millimetre b by a stress margin of 1e-8 lies at least
+// 1e-8 / 3 = 3.3e-9 from b, far beyond that, and the search's last wire
+// rounds up to the millimetre the root does; the same holds for the inner
+// wire, whose millimetre boundary e is met where the outer wire is e / r. A
+// replayed midpoint more than 1e-9 from the root has a stress at least
+// 1.22e-9 of the target (0.88 Pa) away from it: it falls on the root's side
+// and the search does not end there. Where a step's clearance suffices, its
+// two stresses are told apart from 1e6 Pa in double only when they clearly
+// are (by 1e-12 of their size), and only for inner indices from 1.6 on;
+// otherwise the step's pair is computed exactly.
+
+namespace {
+
+constexpr long double kTargetStress = 7.2e8L;  // Pa
+constexpr double kPiDouble = 3.141592653589793;
+constexpr double kThinnest = 0.01, kThickest = 0.05;  // the wire range, m
+constexpr int kThinnestMm = 10, kThickestMm = 50;
+constexpr double kMinIndex = 1.6;
+constexpr double kMinForce = 1e-6, kMaxForce = 1e12;  // N
+constexpr double kMaxDiameter = 1000;                 // m
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct PairFields {
+  TSpring& outer;
+  TSpring& inner;
+  double F;
+  double& vule;
+};
+
+PairFields FieldsOf(TSuspensionDesign& s, TStage stage) {
+  if (stage == TStage::Secondary) return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_vule};
+  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_vule};
+}
+
+bool UnitsAsExpected() {
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  // x87: faults masked, 64-bit mantissa, to nearest. SSE: faults masked, to
+  // nearest, no flush to zero, denormals kept. And no fault pending, which
+  // the plain sizing would throw at its first stored value.
+  return (control & 0x0F3F) == 0x033F && (_mm_getcsr() & 0xFFC0) == 0x1F80 &&
+         std::fetestexcept(kFaultFlags) == 0;
+}
+
+bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
+                  TCoefficientMethod method) {
+  if (method != cmNone && method != cmWahl && method != cmSopwith && method != cmUIC) return false;
+  if (!std::isfinite(O.D) || !std::isfinite(I.D) || !std::isfinite(F) || !std::isfinite(vule))
+    return false;
+  return F >= kMinForce && F <= kMaxForce && O.D >= kMinIndex * kThickest &&
+         O.D <= kMaxDiameter && I.D <= O.D && std::fabs(vule) <= kMaxDiameter &&
+         UnitsAsExpected();
+}
+
+// The stress of the search in double, for the decisions only: never stored.
+// The coefficient is written over u = d / D = 1 / C as a fraction N / M with
+// M > 0 in the safe range, so that the tests of a step need no division.
+class StressModel {
+ public:
+  StressModel(double D, double F, TCoefficientMethod method)
+      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * 7.2e8)) {}
+
+  double D() const { return D_; }
+  double InverseD() const { return inverse_D_; }
+  double A() const { return a_; }
+
+  // The coefficient at u = 1 / C as numerator and denominator.
+  void Coefficient(double u, double& numerator, double& denominator) const {
+    switch (method_) {
+      case cmWahl:  // (4C - 1) / (4C - 4) + 0.615 / C
+        denominator = 4.0 - 4.0 * u;
+        numerator = (4.0 - u) + 0.615 * u * denominator;
+        return;
+      case cmSopwith:  // (C + 0.2) / (C - 1)
+        denominator = 1.0 - u;
+        numerator = 1.0 + 0.2 * u;
+        return;
+      case cmUIC:
+        denominator = 1.0;
+        numerator = std::clamp(1.1 * (1.0 + 1.25 * u * (1.0 + u)), 1.15, 1.35);
+        return;
+      default:
+        denominator = 1.0;
+        numerator = 1.0;
+        return;
+    }
+  }
+
+  double CoefficientAt(double u) const {
+    double numerator, denominator;
+    Coefficient(u, numerator, denominator);
+    return numerator / denominator;
+  }
+
+  // The outer spring's stress at wire d over the target, times 1 + r^2.
+  double Reach(double d) const { return a_ * CoefficientAt(d * inverse_D_) / (d * d * d); }
+
+  // s = 3 + C k'(C) / k(C) at u = 1 / C, the stress's slope over the index.
+  double Slope(double u) const {
+    switch (method_) {
+      case cmWahl: {
+        // k' = -0.75 / (C - 1)^2 - 0.615 / C^2
+        const double c = 1.0 / u;
+        const double dk = -0.75 / ((c - 1.0) * (c - 1.0)) - 0.615 * u * u;
+        return 3.0 + c * dk / CoefficientAt(u);
+      }
+      case cmSopwith: {
+        const double c = 1.0 / u;
+        return 3.0 - 1.2 * c / ((c - 1.0) * (c + 0.2));
+      }
+      case cmUIC: {
+        const double raw = 1.1 * (1.0 + 1.25 * u * (1.0 + u));
+        if (raw <= 1.15 || raw >= 1.35) return 3.0;
+        return 3.0 - 1.1 * 1.25 * (u + 2.0 * u * u) / raw;
+      }
+      default:
+        return 3.0;
+    }
+  }
+
+ private:
+  double D_;
+  double inverse_D_;
+  TCoefficientMethod method_;
+  double a_;  // 8 F D / (pi 7.2e8)
+};
+
+// Where the step's root lies: the outer wire of the target stress.
+struct Root {
+  enum Kind { kBelowRange, kAboveRange, kInRange, kUnknown } kind;
+  double d;
+};
+
+// t = 1 + r^2. Below or above the wire range means: beyond it by `margin`
+// in stress, so that no midpoint of a search comes within its tolerance.
+Root SolveRoot(const StressModel& model, double t, double margin) {
+  const double thinnest = model.Reach(kThinnest) / t;
+  if (thinnest < 1.0 - margin) return {Root::kBelowRange, 0};
+  const double thickest = model.Reach(kThickest) / t;
+  if (thickest > 1.0 + margin) return {Root::kAboveRange, 0};
+  // Newton on the logarithms, kept inside a bracket that holds the root.
+  double lo = kThinnest * (1.0 - 1e-7);
+  double hi = kThickest * (1.0 + 1e-7);
+  double d = std::clamp(std::cbrt(kThinnest * kThinnest * kThinnest * thinnest), lo, hi);
+  for (int i = 0; i < 200; ++i) {
+    const double h = model.Reach(d) / t;
+    if (std::fabs(h - 1.0) < 1e-14) return {Root::kInRange, d};
+    if (h > 1.0)
+      lo = d;
+    else
+      hi = d;
+    double next = d * (1.0 + (h - 1.0) / model.Slope(d * model.InverseD()));
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (next == d) break;
+    d = next;
+  }
+  return {Root::kUnknown, 0};
+}
+
+// One iteration of the wire diameter search, as the plain sizing evaluates it.
+double EvaluateMidpoint(TSpring& O, TSpring& I, double F, TCoefficientMethod method, double d) {
+  O.d = d;
+  I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
+  O.C = SpringIndex(O.D, O.d);
+  O.F8 = LoadShare(F, O.d, I.d);
+  O.koeficient = CorrectionCoefficient(O.C, method);
+  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
+  return O.tau8;
+}
+
+// The pair of a step with its wires in whole millimetres, as the plain
+// sizing computes it after the search.
+void RoundPair(TSpring& O, TSpring& I, double F, TCoefficientMethod method, long double outer_mm,
+               long double inner_mm) {
+  O.d = Stored(outer_mm / 1000.0L);
+  O.C = SpringIndex(O.D, O.d);
+  I.d = Stored(inner_mm / 1000.0L);
+  I.C = SpringIndex(I.D, I.d);
+  O.F8 = LoadShare(F, O.d, I.d);
+  I.F8 = LoadShare(F, I.d, O.d);
+  O.koeficient = CorrectionCoefficient(O.C, method);
+  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
+  I.koeficient = CorrectionCoefficient(I.C, method);
+  I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
+}
+
+bool StressesMatch(const TSpring& O, const TSpring& I) {
+  return std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L;
+}
+
+// Midpoints below `thin` carry more than the target stress, those above
+// `thick` less, both by more than the search's tolerance; the others are
+// evaluated. thin = -inf, thick = +inf evaluates all: the plain bisection.
+struct Cuts {
+  double thin;
+  double thick;
+};
+
+Cuts CutsOf(const Root& root, double margin) {
+  switch (root.kind) {
+    case Root::kBelowRange: return {0, 0};
+    case Root::kAboveRange: return {kInf, kInf};
+    case Root::kInRange: return {root.d * (1.0 - margin), root.d * (1.0 + margin)};
+    case Root::kUnknown: break;
+  }
+  return {-kInf, kInf};
+}
+
+enum class SearchEnd { kMet, kStalled };
+
+// The wire diameter search of the plain sizing, midpoint for midpoint, with
+// the stresses evaluated only near the root. The fields it leaves are those
+// of its last iteration, as in the plain search.
+SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method, Cuts cuts,
+                       CalcContext& context) {
+  double last = 0;
+  bool last_evaluated = true;
+  // Returns +1 for a wire too thin (stress at or above the target), -1 for
+  // one too thick, 0 when the search ends there.
+  auto side_of = [&](double d) {
+    last = d;
+    if (d < cuts.thin) {
+      last_evaluated = false;
+      return 1;
+    }
+    if (d > cuts.thick) {
+      last_evaluated = false;
+      return -1;
+    }
+    last_evaluated = true;
+    const double tau = EvaluateMidpoint(O, I, F, method, d);
+    if (std::fabs(tau - kTargetStress) < 0.1L) return 0;
+    return tau >= kTargetStress ? 1 : -1;
+  };
+
+  // While a bound is still one of the range's extended literals, the
+  // midpoint is formed in extended precision as the plain search does.
+  long double lower = 0.01L;
+  long double upper = 0.05L;
+  bool lower_moved = false;
+  bool upper_moved = false;
+  while (!(lower_moved && upper_moved)) {
+    const long double mid = (lower + upper) / 2.0L;
+    const double d = static_cast<double>(mid);
+    if (d == lower || d == upper) goto stalled;
+    ++context.wire_iterations;
+    const int side = side_of(d);
+    if (side == 0) return SearchEnd::kMet;
+    if (side > 0) {
+      lower = d;
+      lower_moved = true;
+    } else {
+      upper = d;
+      upper_moved = true;
+    }
+  }
+  {
+    // Both bounds are doubles of one binade or two: their extended sum is
+    // exact and halving commutes with rounding, so the double midpoint is
+    // the stored one.
+    double lo = static_cast<double>(lower);
+    double hi = static_cast<double>(upper);
+    for (;;) {
+      const double d = (lo + hi) * 0.5;
+      if (d == lo || d == hi) break;
+      ++context.wire_iterations;
+      const int side = side_of(d);
+      if (side == 0) return SearchEnd::kMet;
+      if (side > 0)
+        lo = d;
+      else
+        hi = d;
+    }
+  }
+stalled:
+  // The target stress lies outside the wire range; the fields are those of
+  // the last midpoint evaluated.
+  if (!last_evaluated) EvaluateMidpoint(O, I, F, method, last);
+  return SearchEnd::kStalled;
+}
+
+// The millimetres a step's search rounds its wires up to, told from the root
+// by the stress at the millimetre boundaries around it.
+class StepRounding {
+ public:
+  StepRounding(const StressModel& model, double margin) : model_(model), margin_(margin) {}
+
+  // For the step of inner mean diameter inner_D: true when the outer wire
+  // rounds up to outer_mm and the inner to inner_mm (both updated from the
+  // previous step's, 0 for none); false when the step must be walked.
+  bool Decide(double inner_D, int& outer_mm, int& inner_mm) {
+    r_ = inner_D * model_.InverseD();
+    const double t = 1.0 + r_ * r_;
+    above_ = t * (1.0 + margin_);
+    below_ = t * (1.0 - margin_);
+    inverse_inner_D_ = 1.0 / inner_D;
+    r3_ = r_ * r_ * r_;
+    if (outer_mm == 0) {
+      const Root root = SolveRoot(model_, t, 0);
+      if (root.kind != Root::kInRange) return false;
+      outer_mm = std::clamp(static_cast<int>(std::ceil(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
+      inner_mm = std::max(1, static_cast<int>(std::ceil(1000.0 * r_ * root.d)));
+    }
+    for (;;) {
+      const int upper = Side(OuterReach(outer_mm));
+      if (upper == 0) return false;
+      if (upper > 0) {
+        if (outer_mm == kThickestMm) return false;  // the search stalls
+        ++outer_mm;
+        continue;
+      }
+      const int lower = Side(OuterReach(outer_mm - 1));
+      if (lower == 0) return false;
+      if (lower < 0) {
+        if (outer_mm - 1 == kThinnestMm) return false;  // the search stalls
+        --outer_mm;
+        continue;
+      }
+      break;
+    }
+    // The root now lies clearly inside the wire range and inside the outer
+    // millimetre; the inner wire's boundaries outside the range follow.
+    for (;;) {
+      const int upper = InnerSide(inner_mm);
+      if (upper == 0) return false;
+      if (upper > 0) {
+        ++inner_mm;
+        continue;
+      }
+      if (inner_mm > 1) {
+        const int lower = InnerSide(inner_mm - 1);
+        if (lower == 0) return false;
+        if (lower < 0) {
+          --inner_mm;
+          continue;
+        }
+      }
+      break;
+    }
+    return true;
+  }
+
+ private:
+  // +1: the root lies beyond the wire at which `reach` was taken, -1: before
+  // it, 0: too close to tell.
+  int Side(double reach) const {
+    if (reach > above_) return 1;
+    if (reach < below_) return -1;
+    return 0;
+  }
+
+  double OuterReach(int mm) {
+    const std::uint64_t bit = std::uint64_t{1} << mm;
+    if (!(known_ & bit)) {
+      outer_reach_[mm] = model_.Reach(mm * 0.001);
+      known_ |= bit;
+    }
+    return outer_reach_[mm];
+  }
+
+  // The side of the root from the outer wire x = e / r at which the inner
+  // wire is e: Reach(x) = a N(u) r^3 / (M(u) e^3), u = x / D = e / D_i.
+  int InnerSide(int mm) const {
+    const double e = mm * 0.001;
+    if (e <= kThinnest * r_) return 1;
+    if (e >= kThickest * r_) return -1;
+    double numerator, denominator;
+    model_.Coefficient(e * inverse_inner_D_, numerator, denominator);
+    const double reach = model_.A() * numerator * r3_;
+    const double scale = denominator * e * e * e;
+    if (reach > above_ * scale) return 1;
+    if (reach < below_ * scale) return -1;
+    return 0;
+  }
+
+  const StressModel& model_;
+  double margin_;
+  double r_ = 0, r3_ = 0, inverse_inner_D_ = 0;
+  double above_ = 0, below_ = 0;
+  double outer_reach_[kThickestMm + 1];
+  std::uint64_t known_ = 0;
+};
+
+// Whether the rounded pair's stresses differ by less than 1e6 Pa, told in
+// double: +1 they do, -1 they do not, 0 too close to tell. Only for inner
+// indices from 1.6 on, where every coefficient is smooth and its value
+// known to a few roundings.
+int StressesMatchSide(const StressModel& model, double F, double outer_wire, double inner_wire,
+                      double inner_D) {
+  const double u_outer = outer_wire * model.InverseD();
+  const double u_inner = inner_wire / inner_D;
+  if (u_inner > 1.0 / kMinIndex) return 0;
+  // tau = 8 F D_x k(C_x) / (pi d_x (d_o^2 + d_i^2)) for either spring
+  const double common = 8.0 * F / (kPiDouble * (outer_wire * outer_wire + inner_wire * inner_wire));
+  const double outer = common * model.D() * model.CoefficientAt(u_outer) / outer_wire;
+  const double inner = common * inner_D * model.CoefficientAt(u_inner) / inner_wire;
+  const double difference = std::fabs(outer - inner);
+  const double margin = 1e-12 * (outer + inner) + 1e-3;
+  if (difference < 1e6 - margin) return 1;
+  if (difference > 1e6 + margin) return -1;
+  return 0;
+}
+
+}  // namespace
+
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
+                        const FastSearchMargins& margins) {
+  PairFields st = FieldsOf(s, stage);
+  TSpring& O = st.outer;
+  TSpring& I = st.inner;
+  const double F = st.F;
+  const TCoefficientMethod method = s.coefficient_method;
+  if (!InSafeDomain(O, I, F, st.vule, method)) return SizeDuplexPairPlain(s, stage, context);
+
+  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary);
+  const double replay = std::max(margins.replay, FastSearchMargins{}.replay);
+  const bool index_near_one_faults = method == cmWahl || method == cmSopwith;
+  const StressModel model(O.D, F, method);
+  StepRounding rounding(model, boundary);
+  const double twice_vule = 2.0 * st.vule;
+  const double gap_slack = 1e-13 * (O.D + std::fabs(twice_vule));
+
+  int outer_mm = 0, inner_mm = 0;  // 0 until a step has been decided
+  double outer_wire = 0, inner_wire = 0;
+  int outer_wire_mm = 0, inner_wire_mm = 0;
+
+  // The last step decided but not computed: the fields the plain sizing
+  // leaves are those of its last step, so that one is computed before a
+  // step is walked and before the sizing ends.
+  bool pending = false;
+  double pending_D = 0;
+  int pending_outer = 0, pending_inner = 0;
+  auto compute_pending = [&] {
+    if (!pending) return;
+    const double current = I.D;
+    I.D = pending_D;
+    RoundPair(O, I, F, method, pending_outer, pending_inner);
+    I.D = current;
+    pending = false;
+  };
+
+  double inner_D = I.D;
+  for (;;) {
+    // The next smaller inner spring, until none is left.
+    inner_D = static_cast<double>(inner_D - 0.001L);
+    if (inner_D <= 0.001L) {
+      I.D = inner_D;
+      compute_pending();
+      return false;
+    }
+
+    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm);
+    if (decided) {
+      if (outer_wire_mm != outer_mm) {
+        outer_wire = static_cast<double>(outer_mm / 1000.0L);
+        outer_wire_mm = outer_mm;
+      }
+      if (inner_wire_mm != inner_mm) {
+        inner_wire = static_cast<double>(inner_mm / 1000.0L);
+        inner_wire_mm = inner_mm;
+      }
+      // An inner index of exactly 1 divides by zero in the coefficient.
+      if (index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D) decided = false;
+    }
+    if (decided) {
+      // The clearance in double first; exactly only where it is too close
+      // to tell (the terms are stored doubles, each rounding is a few ulps).
+      const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - twice_vule;
+      const bool clear = rough_gap > gap_slack ||
+                         (rough_gap >= -gap_slack &&
+                          static_cast<long double>(O.D) - inner_D - outer_wire - inner_wire -
+                                  2.0L * st.vule > 0.0L);
+      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
+        pending = true;
+        pending_D = inner_D;
+        pending_outer = outer_mm;
+        pending_inner = inner_mm;
+        continue;
+      }
+      // The clearance suffices and the stresses may match: computed exactly.
+      pending = false;
+      I.D = inner_D;
+      RoundPair(O, I, F, method, outer_mm, inner_mm);
+      if (StressesMatch(O, I)) {
+        const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
+        st.vule = Stored(gap / 2.0L);
+        return true;
+      }
+      continue;
+    }
+
+    // Walk this step as the plain sizing does, its search replayed.
+    compute_pending();
+    I.D = inner_D;
+    const double r = inner_D / O.D;
+    const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
+    if (ReplaySearch(O, I, F, method, cuts, context) == SearchEnd::kStalled) return false;
+    RoundPair(O, I, F, method, std::ceil(1000.0L * O.d), std::ceil(1000.0L * I.d));
+    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
+    CheckPendingFaults(gap);
+    if (gap - 2.0L * st.vule > 0.0L && StressesMatch(O, I)) {
+      st.vule = Stored(gap / 2.0L);
+      return true;
+    }
+    outer_mm = inner_mm = 0;
+  }
+}
+
+#else
+
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
+                        const FastSearchMargins&) {
+  return SizeDuplexPairPlain(s, stage, context);
+}
+
+#endif
+
+}  // namespace kerunda

@@ -1,0 +1,227 @@
+// The fast pair sizing against the plain one: whole calculations of random
+// cars, and single pair sizings with the exact walk forced on many steps.
+// Both must leave the same state bit for bit, end the same way and fault
+// with the same text; only the iterations walked may be fewer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "calc/compare.h"
+#include "calc/fastsearch.h"
+#include "calc/fpu.h"
+#include "calc/suspension.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "tests/fast_compare.h"
+
+namespace kerunda {
+// The margins as the test's name shows them.
+void PrintTo(const FastSearchMargins& margins, std::ostream* out) {
+  *out << "boundary " << margins.boundary << ", replay " << margins.replay;
+}
+}  // namespace kerunda
+
+using namespace kerunda;
+using namespace kerunda::fastcheck;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Whole calculations. 20 shards of 1000 designs, half of them cars as CI
+// builds them and half with inputs far out of range (faults, stalled
+// searches, no fitting pair). A design whose plain walk would take more than
+// about 12,000 inner diameter steps (passes times the outer diameters in
+// mm) is passed over here, to keep the shards short; bench/compare_fast
+// takes every design. The default car's variants are compared in full.
+
+constexpr int kShards = 20;
+constexpr int kDesignsPerShard = 1000;
+constexpr long long kMostPlainSteps = 12000;
+
+struct Tally {
+  int calculated = 0, no_pair = 0, faults = 0;
+  void Count(const PathRun& run) {
+    if (run.faulted)
+      ++faults;
+    else if (run.ok)
+      ++calculated;
+    else
+      ++no_pair;
+  }
+};
+
+class RandomDesigns : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomDesigns, FastSizingLeavesThePlainState) {
+  const int shard = GetParam();
+  Tally tally;
+  int compared = 0;
+  for (unsigned long long i = 0; compared < kDesignsPerShard; ++i) {
+    std::seed_seq seq{20251222ULL, static_cast<unsigned long long>(shard), i};
+    std::mt19937_64 rng(seq);
+    const TSuspensionDesign design = RandomDesign(rng, i % 2 ? DesignRange::kWide : DesignRange::kCars);
+    const PathRun fast = RunPath(design, false);
+    const long long diameters = std::max(design.sek_d, 0) + std::max(design.prim_d, 0);
+    if (fast.context.passes * diameters > kMostPlainSteps) continue;
+    const PathRun plain = RunPath(design, true);
+    ASSERT_EQ(Differences(plain, fast), "") << "design " << i << ": " << DescribeInputs(design);
+    tally.Count(plain);
+    ++compared;
+  }
+  // Every shard meets each way a calculation can end.
+  EXPECT_GT(tally.calculated, 0);
+  EXPECT_GT(tally.no_pair, 0);
+  EXPECT_GT(tally.faults, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomDesigns, ::testing::Range(0, kShards));
+
+class DefaultCarVariants : public ::testing::TestWithParam<int> {};
+
+TEST_P(DefaultCarVariants, FastSizingLeavesThePlainState) {
+  Tally tally;
+  for (unsigned long long i = 0; i < 40; ++i) {
+    std::seed_seq seq{20251223ULL, static_cast<unsigned long long>(GetParam()), i};
+    std::mt19937_64 rng(seq);
+    const TSuspensionDesign design = RandomDesign(rng, DesignRange::kVariants);
+    PathRun plain, fast;
+    ASSERT_EQ(CompareBothPaths(design, &plain, &fast), "") << "variant " << i << ": " << DescribeInputs(design);
+    tally.Count(plain);
+  }
+  EXPECT_GT(tally.calculated, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, DefaultCarVariants, ::testing::Range(0, 6));
+
+TEST(FastSizing, DefaultCarWithEachMethod) {
+  for (TCoefficientMethod method : {cmNone, cmWahl, cmSopwith, cmUIC}) {
+    TSuspensionDesign s{};
+    s.stiffness_ratio_target = 2.25;
+    s.target_frequency = 1.4;
+    s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+    s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
+    s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
+    s.coefficient_method = method;
+    PathRun plain, fast;
+    EXPECT_EQ(CompareBothPaths(s, &plain, &fast), "") << method;
+    EXPECT_TRUE(fast.ok) << method;
+    // Iterations walked: most inner diameters are decided without a walk.
+    EXPECT_LT(fast.context.wire_iterations * 100, plain.context.wire_iterations) << method;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Single pair sizings. Wider margins make the fast sizing walk many of its
+// steps (a replayed search, the pending step computed first) and evaluate
+// many midpoints of each replay, so those paths meet the plain sizing on
+// every kind of step: near a millimetre, at the ends of the wire range, at a
+// stall partway down the inner diameters, at an inner index of exactly 1.
+
+struct PairRun {
+  TSuspensionDesign state;
+  bool fits = false;
+  std::string error;
+  CalcContext context;
+};
+
+PairRun SizePair(const TSuspensionDesign& start, TStage stage, const FastSearchMargins* margins) {
+  PairRun run;
+  run.state = start;
+  const ExtendedPrecisionScope precision;
+  ClearFloatFaults();
+  try {
+    run.fits = margins ? SizeDuplexPairFast(run.state, stage, run.context, *margins)
+                       : SizeDuplexPairPlain(run.state, stage, run.context);
+  } catch (const FloatError& e) {
+    run.error = e.what();
+  }
+  return run;
+}
+
+// The force at which the outer spring's stress reaches the target at wire d
+// for an inner spring of ratio r, without correction.
+double ForceAtTarget(double D, double r, double d) {
+  return 7.2e8 * 3.141592653589793 * d * d * d * (1 + r * r) / (8 * D);
+}
+
+TSuspensionDesign RandomPair(std::mt19937_64& rng, TStage stage) {
+  auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  TSuspensionDesign s{};
+  FillWithMarks(s, rng);
+  s.coefficient_method = static_cast<TCoefficientMethod>(pick(20) == 0 ? pick(9) - 3 : pick(4));
+  const bool secondary = stage == TStage::Secondary;
+  TSpring& O = secondary ? s.sek_outer : s.prim_outer;
+  TSpring& I = secondary ? s.sek_inner : s.prim_inner;
+  double& F = secondary ? s.sek_F_max_spring : s.prim_F_max_spring;
+  double& vule = secondary ? s.sek_vule : s.prim_vule;
+
+  switch (pick(6)) {
+    case 0: O.D = uniform(0.05, 0.1); break;  // around the index of 1.6
+    case 1: O.D = 0.08 * (1 + 1e-15 * (pick(9) - 4)); break;
+    case 2: O.D = uniform(0.3, 0.6); break;
+    default: O.D = pick(300) * 0.001 + 0.1; break;
+  }
+  switch (pick(5)) {
+    case 0: I.D = uniform(0.0015, O.D); break;
+    case 1: I.D = 0.001 * (2 + pick(6)) + 1e-18 * (pick(3) - 1); break;  // the last steps
+    default: I.D = static_cast<double>(O.D - 0.01L); break;
+  }
+  vule = pick(4) == 0 ? uniform(-0.002, 0.02) : 0.004;
+
+  const double r = I.D / O.D;
+  switch (pick(8)) {
+    case 0: F = ForceAtTarget(O.D, r, 0.05) * (1 + 1e-9 * uniform(-50, 50)); break;  // thickest wire
+    case 1: F = ForceAtTarget(O.D, r, 0.01) * (1 + 1e-9 * uniform(-50, 50)); break;  // thinnest
+    case 2: F = ForceAtTarget(O.D, 0.5 * r, 0.05) * uniform(0.8, 1); break;  // a stall partway
+    case 3: F = std::exp(uniform(std::log(1e-9), std::log(1e14))); break;
+    case 4: F = -uniform(0, 1e5); break;
+    default: F = std::exp(uniform(std::log(2e3), std::log(3e5))); break;
+  }
+  return s;
+}
+
+class PairSizingMargins : public ::testing::TestWithParam<FastSearchMargins> {};
+
+TEST_P(PairSizingMargins, FastSizingLeavesThePlainState) {
+  const FastSearchMargins margins = GetParam();
+  int fits = 0, no_pair = 0, faults = 0;
+  for (unsigned long long i = 0; i < 3000; ++i) {
+    std::seed_seq seq{20251224ULL, static_cast<unsigned long long>(1e4 * margins.boundary), i};
+    std::mt19937_64 rng(seq);
+    const TStage stage = i % 2 ? TStage::Primary : TStage::Secondary;
+    const TSuspensionDesign start = RandomPair(rng, stage);
+    const PairRun plain = SizePair(start, stage, nullptr);
+    const PairRun fast = SizePair(start, stage, &margins);
+    ASSERT_EQ(DifferingFields(plain.state, fast.state), std::vector<std::string>{}) << "pair " << i;
+    ASSERT_EQ(plain.fits, fast.fits) << "pair " << i;
+    ASSERT_EQ(plain.error, fast.error) << "pair " << i;
+    ASSERT_LE(fast.context.wire_iterations, plain.context.wire_iterations) << "pair " << i;
+    if (!plain.error.empty())
+      ++faults;
+    else if (plain.fits)
+      ++fits;
+    else
+      ++no_pair;
+  }
+  EXPECT_GT(fits, 0);
+  EXPECT_GT(no_pair, 0);
+  EXPECT_GT(faults, 0);  // an inner index of exactly 1 (Wahl, Sopwith)
+}
+
+std::string MarginsName(const ::testing::TestParamInfo<FastSearchMargins>& info) {
+  static const char* const names[] = {"Default", "WalkNearMillimetres", "WalkMost", "WalkEvery"};
+  return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, PairSizingMargins,
+                         ::testing::Values(FastSearchMargins{}, FastSearchMargins{1e-3, 1e-9},
+                                           FastSearchMargins{3e-2, 1e-4}, FastSearchMargins{10, 1e-2}),
+                         MarginsName);
+
+}  // namespace

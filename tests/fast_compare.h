@@ -1,0 +1,233 @@
+#pragma once
+// The fast and the plain pair sizing side by side: random cars, realistic and
+// far beyond, each calculated through both and compared field for field.
+// Used by the differential test, the long comparison tool and the fuzzer.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/compare.h"
+#include "calc/design.h"
+#include "calc/design_fields.h"
+#include "calc/suspension.h"
+#include "messages/errors.h"
+
+namespace kerunda::fastcheck {
+
+// What one path leaves: the state, the outcome, the error text.
+struct PathRun {
+  TSuspensionDesign state;
+  bool ok = false;
+  bool faulted = false;
+  std::string error;
+  CalcContext context;
+};
+
+inline PathRun RunPath(const TSuspensionDesign& start, bool plain) {
+  PathRun run;
+  run.state = start;
+  run.context.plain_search = plain;
+  try {
+    run.ok = CalculateSuspension(run.state, run.context);
+  } catch (const KerundaError& e) {
+    run.faulted = true;
+    run.error = e.what();
+  }
+  return run;
+}
+
+// How the two runs differ, empty when they agree in everything but the
+// count of wire search iterations walked (which the fast path may lower,
+// never raise).
+inline std::string Differences(const PathRun& plain, const PathRun& fast) {
+  std::string out;
+  auto note = [&out](const std::string& what) {
+    if (!out.empty()) out += ", ";
+    out += what;
+  };
+  if (plain.ok != fast.ok) note("outcome");
+  if (plain.faulted != fast.faulted) note("fault");
+  if (plain.error != fast.error) note("error text '" + plain.error + "' vs '" + fast.error + "'");
+  if (plain.context.passes != fast.context.passes) note("passes");
+  if (plain.context.coil_iterations != fast.context.coil_iterations) note("coil iterations");
+  if (fast.context.wire_iterations > plain.context.wire_iterations) note("more wire iterations");
+  for (const std::string& field : DifferingFields(plain.state, fast.state)) note(field);
+  return out;
+}
+
+// Both paths from one start; the differences as Differences gives them.
+inline std::string CompareBothPaths(const TSuspensionDesign& start, PathRun* plain_run = nullptr,
+                                    PathRun* fast_run = nullptr) {
+  PathRun plain = RunPath(start, true);
+  PathRun fast = RunPath(start, false);
+  std::string out = Differences(plain, fast);
+  if (plain_run) *plain_run = std::move(plain);
+  if (fast_run) *fast_run = std::move(fast);
+  return out;
+}
+
+// The 14 inputs and the method, as a line for a failure report.
+inline std::string DescribeInputs(const TSuspensionDesign& s) {
+  std::string out;
+  auto add = [&out](const char* name, const std::string& value) {
+    out += name;
+    out += '=';
+    out += value;
+    out += ' ';
+  };
+  auto real = [](double x) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return std::string(text);
+  };
+  add("sezeni", real(s.sezeni));
+  add("stani", real(s.stani));
+  add("m_prazdna_skrin_bez_sek", real(s.m_prazdna_skrin_bez_sek));
+  add("m_cel_podvozek", real(s.m_cel_podvozek));
+  add("m_dvojkoli", real(s.m_dvojkoli));
+  add("max_v", real(s.max_v));
+  add("prim_n_pruzin", real(s.prim_n_pruzin));
+  add("sek_n_pruzin", real(s.sek_n_pruzin));
+  add("prim_l1", std::to_string(s.prim_l1));
+  add("sek_l1", std::to_string(s.sek_l1));
+  add("prim_d", std::to_string(s.prim_d));
+  add("sek_d", std::to_string(s.sek_d));
+  add("naprav", real(s.naprav));
+  add("m_h2o", real(s.m_h2o));
+  add("method", std::to_string(static_cast<int>(s.coefficient_method)));
+  return out;
+}
+
+// Every derived field and spring field set to a value of its own, the same
+// in both runs: a field one path writes and the other keeps shows.
+inline void FillWithMarks(TSuspensionDesign& s, std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> mark(-1000, 1000);
+  for (const TSpringInfo& info : kSprings) {
+    TSpring& x = s.*info.member;
+#define KERUNDA_MARK_SPRING(f) x.f = mark(rng);
+    KERUNDA_SPRING_FIELDS(KERUNDA_MARK_SPRING)
+#undef KERUNDA_MARK_SPRING
+  }
+#define KERUNDA_MARK_FIELD(f) s.f = static_cast<decltype(s.f)>(mark(rng));
+  KERUNDA_DESIGN_FIELDS(KERUNDA_MARK_FIELD)
+#undef KERUNDA_MARK_FIELD
+}
+
+enum class DesignRange {
+  kCars,      // the ranges of CI's random designs: cars that could be built
+  kWide,      // any input now and then zero, negative, tiny, huge or fractional
+  kVariants,  // the default car with every input varied a little, as a study does
+};
+
+// One random design: the inputs of the range, the design constants of the
+// program, the other fields marked.
+inline TSuspensionDesign RandomDesign(std::mt19937_64& rng, DesignRange range) {
+  auto whole = [&rng](long long lo, long long hi) {
+    return std::uniform_int_distribution<long long>(lo, hi)(rng);
+  };
+  auto kg = [&](double lo_t, double hi_t) {  // masses to the 10 kg
+    return static_cast<double>(whole(static_cast<long long>(lo_t * 100), static_cast<long long>(hi_t * 100)) * 10);
+  };
+  TSuspensionDesign s{};
+  FillWithMarks(s, rng);
+  s.stiffness_ratio_target = 2.25;
+  s.target_frequency = 1.4;
+  if (range == DesignRange::kVariants) {
+    auto near = [&](double value, double spread) {
+      return value * std::uniform_real_distribution<double>(1 - spread, 1 + spread)(rng);
+    };
+    s.sezeni = static_cast<double>(whole(60, 96));
+    s.stani = static_cast<double>(whole(40, 84));
+    s.m_prazdna_skrin_bez_sek = near(14000, 0.15);
+    s.m_cel_podvozek = near(6500, 0.1);
+    s.m_dvojkoli = near(1100, 0.1);
+    s.max_v = static_cast<double>(whole(120, 200));
+    s.prim_n_pruzin = 4;
+    s.sek_n_pruzin = 4;
+    s.prim_l1 = static_cast<std::int32_t>(whole(160, 200));
+    s.sek_l1 = static_cast<std::int32_t>(whole(270, 330));
+    s.prim_d = static_cast<std::int32_t>(whole(200, 260));
+    s.sek_d = static_cast<std::int32_t>(whole(220, 280));
+    s.naprav = 2;
+    s.m_h2o = near(400, 0.5);
+    s.coefficient_method = static_cast<TCoefficientMethod>(whole(0, 3));
+    return s;
+  }
+  s.sezeni = static_cast<double>(whole(0, 120));
+  s.stani = static_cast<double>(whole(0, 150));
+  s.m_prazdna_skrin_bez_sek = kg(8, 60);
+  s.m_cel_podvozek = kg(3, 12);
+  s.m_dvojkoli = kg(0.8, 2);
+  s.max_v = static_cast<double>(whole(40, 250));
+  s.prim_n_pruzin = static_cast<double>(whole(2, 8));
+  s.sek_n_pruzin = static_cast<double>(whole(2, 8));
+  s.prim_l1 = static_cast<std::int32_t>(whole(120, 450));
+  s.sek_l1 = static_cast<std::int32_t>(whole(120, 450));
+  s.prim_d = static_cast<std::int32_t>(whole(120, 400));
+  s.sek_d = static_cast<std::int32_t>(whole(120, 400));
+  s.naprav = static_cast<double>(whole(1, 6));
+  s.m_h2o = kg(0, 1.5);
+  s.coefficient_method = static_cast<TCoefficientMethod>(whole(0, 3));
+  if (range == DesignRange::kCars) return s;
+
+  // Each input leaves its car range with a chance of one in four.
+  auto odd_real = [&](double usual) -> double {
+    switch (whole(0, 11)) {
+      case 0: return 0.0;
+      case 1: return -usual;
+      case 2: return -std::ldexp(1.0, static_cast<int>(whole(-1074, 1023)));
+      case 3: return std::ldexp(1.0, static_cast<int>(whole(-1074, 1023)));  // tiny to huge
+      case 4: return usual * std::uniform_real_distribution<double>(0, 0.05)(rng);
+      case 5: return usual * std::uniform_real_distribution<double>(1, 30)(rng);
+      case 6: return usual + std::uniform_real_distribution<double>(-0.5, 0.5)(rng);
+      case 7: return std::uniform_real_distribution<double>(0, 3)(rng);
+      case 8: return usual * (1 + 1e-12 * static_cast<double>(whole(-1000, 1000)));
+      case 9: return 1e300;
+      case 10: return std::uniform_real_distribution<double>(-10, 10)(rng);
+      default: {
+        double d;
+        std::uint64_t bits = rng();
+        std::memcpy(&d, &bits, sizeof d);
+        return std::isfinite(d) ? d : usual;
+      }
+    }
+  };
+  auto odd_whole = [&](std::int32_t usual) -> std::int32_t {
+    switch (whole(0, 7)) {
+      case 0: return 0;
+      case 1: return -usual;
+      case 2: return static_cast<std::int32_t>(whole(-20, 20));
+      case 3: return static_cast<std::int32_t>(whole(1, 150));
+      case 4: return static_cast<std::int32_t>(whole(400, 3000));
+      case 5: return static_cast<std::int32_t>(whole(-2147483648LL, 2147483647LL));
+      case 6: return usual + static_cast<std::int32_t>(whole(-3, 3));
+      default: return static_cast<std::int32_t>(whole(75, 90));  // around the index of 1.6
+    }
+  };
+  auto maybe = [&](auto& field, auto change) {
+    if (whole(0, 3) == 0) field = change(field);
+  };
+  maybe(s.sezeni, odd_real);
+  maybe(s.stani, odd_real);
+  maybe(s.m_prazdna_skrin_bez_sek, odd_real);
+  maybe(s.m_cel_podvozek, odd_real);
+  maybe(s.m_dvojkoli, odd_real);
+  maybe(s.max_v, odd_real);
+  maybe(s.prim_n_pruzin, odd_real);
+  maybe(s.sek_n_pruzin, odd_real);
+  maybe(s.prim_l1, odd_whole);
+  maybe(s.sek_l1, odd_whole);
+  maybe(s.prim_d, odd_whole);
+  maybe(s.sek_d, odd_whole);
+  maybe(s.naprav, odd_real);
+  maybe(s.m_h2o, odd_real);
+  if (whole(0, 19) == 0) s.coefficient_method = static_cast<TCoefficientMethod>(whole(-3, 9));
+  return s;
+}
+
+}  // namespace kerunda::fastcheck
