@@ -3,7 +3,6 @@
 // the same checks made here through the libraries.
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 // needed, nothing written after a failed calculation.
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,93 +22,31 @@
 
 #include "params/table.h"
 #include "tests/pdf_support.h"
+#include "tests/cli_support.h"
 #include "textio/textlines.h"
 
-extern char** environ;
-
-namespace kerunda {
+namespace kerunda::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using testing::FileBytes;
 
 constexpr const char* kEpoch = "1700000000";  // 2023-11-14 22:13:20 UTC
 constexpr const char* kPictureFiles[] = {"sek-charakteristika.svg", "prim-charakteristika.svg",
                                          "sek-pruziny.svg", "prim-pruziny.svg"};
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-class CliPicturesTest : public ::testing::Test {
+class CliPicturesTest : public ToolTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kerunda-cli-pictures-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ToolTest::SetUp();
     defaults_ = ParamFile(DefaultParameterLines(), "vuz.txt");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path ParamFile(const std::vector<std::string>& lines, const std::string& name) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
-    return path;
-  }
-
-  // A run in the test's environment without a desktop session's display,
-  // locale or clock, then LC_ALL=C, TZ=UTC, the fixed epoch and `env`.
+  // A run without a desktop session's display, locale or clock: LC_ALL=C,
+  // TZ=UTC, the fixed epoch and `env`.
   ToolRun Run(std::vector<std::string> args, const Env& env = {}, const std::string& program = KERUNDA_CALC_PATH) {
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envs;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      const std::string name = entry.substr(0, entry.find('='));
-      if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
-          name == "SOURCE_DATE_EPOCH" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
-          name == "QT_QPA_PLATFORM")
-        continue;
-      envs.push_back(entry);
-    }
-    Env all = {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"SOURCE_DATE_EPOCH", kEpoch}};
+    Env all = {{"SOURCE_DATE_EPOCH", kEpoch}};
     all.insert(all.end(), env.begin(), env.end());
-    for (const auto& [name, value] : all) {
-      // clang 14 takes no structured binding into a lambda.
-      const std::string prefix = name + "=";
-      std::erase_if(envs, [&prefix](const std::string& e) { return e.starts_with(prefix); });
-      envs.push_back(prefix + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << std::strerror(rc);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = FileBytes(out);
-    run.err = FileBytes(err);
-    return run;
+    return RunIn(std::move(args), all, {"/dev/null", "", "", program});
   }
 
-  fs::path dir_;
   fs::path defaults_;
 };
 
@@ -155,8 +92,8 @@ TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
 
   if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
   // Dated by SOURCE_DATE_EPOCH as the protocol's line 3.
-  EXPECT_NE(testing::PdfText(dir_ / "first.pdf").find("vygenerován 11/14/23 22:13:20"), std::string::npos);
-  EXPECT_EQ(testing::PdfInfoField(testing::PdfInfo(dir_ / "first.pdf"), "CreationDate"),
+  EXPECT_NE(PdfText(dir_ / "first.pdf").find("vygenerován 11/14/23 22:13:20"), std::string::npos);
+  EXPECT_EQ(PdfInfoField(PdfInfo(dir_ / "first.pdf"), "CreationDate"),
             "Tue Nov 14 22:13:20 2023 UTC");
 }
 
@@ -268,4 +205,4 @@ TEST_F(CliPicturesTest, MissingDrawingProgramIsAnError) {
 }
 
 }  // namespace
-}  // namespace kerunda
+}  // namespace kerunda::testing

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,96 +25,24 @@
 #include "params/table.h"
 #include "study/csv.h"
 #include "study/study.h"
+#include "tests/cli_support.h"
 #include "textio/textlines.h"
 
-extern char** environ;
-
-namespace kerunda {
+namespace kerunda::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The test's environment without any locale setting, then LC_ALL=C, then `env`.
-std::vector<std::string> ChildEnvironment(const Env& env) {
-  std::vector<std::string> result;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_")) continue;
-    result.push_back(entry);
-  }
-  Env all = {{"LC_ALL", "C"}};
-  all.insert(all.end(), env.begin(), env.end());
-  for (const auto& entry : all) {
-    const std::string prefix = entry.first + "=";
-    std::erase_if(result, [&prefix](const std::string& e) { return e.starts_with(prefix); });
-    result.push_back(entry.first + "=" + entry.second);
-  }
-  return result;
-}
-
-class CliStudyTest : public ::testing::Test {
+class CliStudyTest : public ToolTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kerunda-study-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ToolTest::SetUp();
     params_ = ParamFile(DefaultParameterLines(), "vuz.txt");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path ParamFile(const std::vector<std::string>& lines, const std::string& name) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << JoinTextLines(lines);
-    return path;
-  }
-
-  // Runs kerunda-calc with standard input from `stdin_path`; standard error
-  // into `stderr_path` when given (a terminal), else into a file.
+  // Standard error into `stderr_path` when given (a terminal), else into a
+  // file that the run reads back.
   ToolRun Run(std::vector<std::string> args, const Env& env = {}, const std::string& stdin_path = "/dev/null",
               const std::string& stderr_path = "") {
-    args.insert(args.begin(), KERUNDA_CALC_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envs = ChildEnvironment(env);
-    std::vector<char*> envp;
-    for (std::string& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, stderr_path.empty() ? err.c_str() : stderr_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    ToolRun run;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << std::strerror(rc);
-    if (rc != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadBytes(out);
-    if (stderr_path.empty()) run.err = ReadBytes(err);
-    return run;
+    return RunIn(std::move(args), env, {stdin_path, "", stderr_path, KERUNDA_CALC_PATH});
   }
 
   // The CSV the library gives for the file's table opened as the tool opens it.
@@ -132,7 +59,6 @@ class CliStudyTest : public ::testing::Test {
     return csv;
   }
 
-  fs::path dir_;
   fs::path params_;
 };
 
@@ -164,7 +90,7 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
     std::vector<std::string> args = {"study"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     args.push_back(params_.string());
-    SCOPED_TRACE(testing::PrintToString(args));
+    SCOPED_TRACE(::testing::PrintToString(args));
     const ToolRun run = Run(args, c.env);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -235,7 +161,7 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
       {{"study", "--help"}, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const ToolRun run = Run(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
@@ -277,4 +203,4 @@ TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {
 }
 
 }  // namespace
-}  // namespace kerunda
+}  // namespace kerunda::testing

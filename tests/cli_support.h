@@ -47,15 +47,16 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The test's own environment without any locale, clock or time zone
-// setting, then LC_ALL=C and TZ=UTC, then `env`.
+// The test's own environment without any locale, clock, time zone or
+// display setting, then LC_ALL=C and TZ=UTC, then `env`.
 inline std::vector<std::string> ChildEnvironment(const Env& env) {
   std::vector<std::string> result;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
     if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_") || name == "TZ" ||
-        name == "SOURCE_DATE_EPOCH")
+        name == "SOURCE_DATE_EPOCH" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" ||
+        name == "QT_QPA_PLATFORM")
       continue;
     result.push_back(entry);
   }
@@ -90,11 +91,25 @@ class ToolTest : public ::testing::Test {
     return path;
   }
 
-  // Runs kerunda-calc in the test's folder; standard input from `stdin_path`,
-  // standard output into `stdout_path` when given.
+  // Where a run reads and writes: standard input from `stdin_path`,
+  // standard output and error into the given files (a terminal, say), else
+  // into files of the test's folder; `program` in place of kerunda-calc.
+  struct RunPlace {
+    std::string stdin_path = "/dev/null";
+    std::string stdout_path;
+    std::string stderr_path;
+    std::string program = KERUNDA_CALC_PATH;
+  };
+
   ToolRun Run(std::vector<std::string> args, const Env& env = {},
               const std::string& stdin_path = "/dev/null", const std::string& stdout_path = "") {
-    args.insert(args.begin(), KERUNDA_CALC_PATH);
+    return RunIn(std::move(args), env, {stdin_path, stdout_path, "", KERUNDA_CALC_PATH});
+  }
+
+  // Runs the program in the test's folder; what a given file received is
+  // not read back.
+  ToolRun RunIn(std::vector<std::string> args, const Env& env, const RunPlace& place) {
+    args.insert(args.begin(), place.program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -103,12 +118,13 @@ class ToolTest : public ::testing::Test {
     for (std::string& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const fs::path out = stdout_path.empty() ? File(".stdout") : fs::path(stdout_path);
-    const fs::path err = File(".stderr");
+    const fs::path out = place.stdout_path.empty() ? File(".stdout") : fs::path(place.stdout_path);
+    const fs::path err = place.stderr_path.empty() ? File(".stderr") : fs::path(place.stderr_path);
+    const std::string in = place.stdin_path.empty() ? "/dev/null" : place.stdin_path;
     ToolRun run;
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int in_fd = ::open(stdin_path.empty() ? "/dev/null" : stdin_path.c_str(), O_RDONLY);
+      const int in_fd = ::open(in.c_str(), O_RDONLY);
       const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in_fd < 0 || out_fd < 0 || err_fd < 0 || ::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 ||
@@ -123,8 +139,8 @@ class ToolTest : public ::testing::Test {
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdout_path.empty()) run.out = ReadBytes(out);
-    run.err = ReadBytes(err);
+    if (place.stdout_path.empty()) run.out = ReadBytes(out);
+    if (place.stderr_path.empty()) run.err = ReadBytes(err);
     return run;
   }
 

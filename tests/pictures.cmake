@@ -20,7 +20,7 @@ endif()
 if(TARGET kerunda-calc-pictures)
   kerunda_add_test(cli_pictures_tests
     SOURCES cli_pictures_test.cpp
-    LIBS Kerunda::params Kerunda::textio Qt6::Core)
+    LIBS Kerunda::batch Qt6::Core)
   target_compile_definitions(cli_pictures_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_pictures_tests kerunda-calc kerunda-calc-pictures)
 endif()

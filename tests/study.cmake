@@ -9,7 +9,7 @@ kerunda_add_test(study_tests
 if(TARGET kerunda-calc)
   kerunda_add_test(cli_study_tests
     SOURCES cli_study_test.cpp
-    LIBS Kerunda::study Kerunda::textio)
+    LIBS Kerunda::study Kerunda::batch)
   target_compile_definitions(cli_study_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_study_tests kerunda-calc)
 endif()
