@@ -162,13 +162,8 @@ TEST_F(CalculateCommand, LetterBeforeAnyResultKeepsTheResultsHidden) {
 }
 
 TEST_F(CalculateCommand, ValueBeingTypedCountsWhenTheButtonIsClicked) {
-  QTableView* table = form->ValueListEditor1;
-  const QModelIndex max_v = table->model()->index(5, 1);
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "16x");
   ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "16x");
   // The editor is still open: the click on the button hands its text over.
   Calculate();
   EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");

@@ -87,13 +87,8 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
 TEST_F(MenuBar, MenuItemsTakeTheValueStillBeingTyped) {
   // As the click on a button closes the table's editor first, so does a
   // menu item or its shortcut: the command sees what the engineer typed.
-  QTableView* table = form->ValueListEditor1;
-  const QModelIndex max_v = table->model()->index(5, 1);
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "16x");
   ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "16x");
   QTest::keyClick(editor, Qt::Key_F9);
   EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
@@ -205,13 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
 
 TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
-  QTableView* table = form->ValueListEditor1;
-  const QModelIndex max_v = table->model()->index(5, 1);
-  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(max_v).center());
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "150");
   ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "150");
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   EXPECT_FALSE(window->close());
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});

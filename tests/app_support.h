@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -151,6 +152,19 @@ class FormTest : public ::testing::Test {
   FakeDialogs dialogs;
   std::unique_ptr<TForm1> form;
 };
+
+// Opens the editor of a value cell of the parameter table (0-based row) by
+// a double click and types `text` over its value, leaving the editor open:
+// the engineer has not yet pressed Enter. Null when no editor opened.
+inline QLineEdit* TypeIntoValueCell(QTableView* table, int row, const char* text) {
+  const QModelIndex cell = table->model()->index(row, 1);
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (editor == nullptr) return nullptr;
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  return editor;
+}
 
 // The colour an edit shows beside its text.
 inline QColor BackgroundOf(QWidget* edit) {
