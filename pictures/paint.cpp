@@ -21,16 +21,9 @@ namespace {
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Fonts every output has: the report and the pictures must look alike on
-// screen, in SVG and on paper.
 QFont PictureFont(int pixels, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  QFont font = OutputFont(bold);
   font.setPixelSize(pixels);
-  font.setBold(bold);
-  // No ligatures: "fi" stays two letters for whoever searches the text of
-  // an SVG or a PDF.
-  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -782,6 +775,14 @@ void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& ar
     x += 18 + small.horizontalAdvance(label) + 18;
   }
   painter.restore();
+}
+
+QFont OutputFont(bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
 }
 
 }  // namespace kerunda

@@ -6,6 +6,7 @@
 // painter first. No clipping is used: the SVG generator does not keep it, so
 // every cut (the half section, the ground ends) is computed.
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -18,6 +19,12 @@
 class QPainter;
 
 namespace kerunda {
+
+// The typeface every output has, the pictures and the report alike, so that
+// they look the same on screen, in SVG and on paper; the caller sets its size.
+// No ligatures: "fi" stays two letters for whoever searches the text of an
+// SVG or a PDF.
+QFont OutputFont(bool bold = false);
 
 // Where a characteristic's parts go on a canvas.
 struct TCharacteristicLayout {

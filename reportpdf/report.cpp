@@ -19,6 +19,7 @@
 #include "kerunda_version.h"
 #include "messages/messages.h"
 #include "params/rows.h"
+#include "pictures/paint.h"
 #include "pictures/pictures.h"
 
 namespace kerunda {
@@ -46,12 +47,8 @@ const QColor kRule(0x90, 0x90, 0x90);
 const QColor kHeadingFill(0xee, 0xee, 0xee);
 
 QFont ReportFont(double points, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  QFont font = OutputFont(bold);
   font.setPointSizeF(points);
-  font.setBold(bold);
-  // No ligatures: "koeficient" must read as such in the PDF's text.
-  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
