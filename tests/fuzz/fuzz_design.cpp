@@ -35,10 +35,17 @@ class Bytes {
   std::size_t pos_ = 0;
 };
 
-// The text of one cell: sometimes the default, sometimes an edge value.
-std::string Cell(Bytes& in, const std::string& default_value, bool integer) {
+// The text of one cell: sometimes the default, sometimes an edge value. An
+// outer diameter stays within 2 m: every pass of the balance lowers it by
+// 1 mm, so the calculation's time grows with it, and a diameter of metres
+// is a slow car, not a new path.
+std::string Cell(Bytes& in, const std::string& default_value, bool integer, bool diameter) {
   const std::uint8_t kind = in.Byte() % 8;
   const std::uint32_t w = in.Word();
+  if (diameter && (kind == 3 || kind == 5 || kind == 6 || kind == 7)) {
+    if (kind == 7) in.Word();  // the same bytes a real takes
+    return std::to_string(static_cast<std::int32_t>(w % 4001) - 2000);
+  }
   switch (kind) {
     case 0: return default_value;
     case 1: return "0";
@@ -63,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines = kerunda::DefaultParameterLines();
   for (int row = 0; row < kerunda::kParameterRows; ++row) {
     const bool integer = row >= 8 && row <= 11;  // installed lengths and diameters
-    lines[row] = kerunda::LineWithValue(lines[row], Cell(in, kerunda::LineValue(lines[row]), integer));
+    const bool diameter = row == kerunda::kPrimDiameterRow - 1 || row == kerunda::kSekDiameterRow - 1;
+    lines[row] =
+        kerunda::LineWithValue(lines[row], Cell(in, kerunda::LineValue(lines[row]), integer, diameter));
   }
   const int item = static_cast<int>(in.Byte() % 6) - 1;  // -1 to 4
 
