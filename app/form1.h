@@ -16,7 +16,7 @@
 
 #include "app/dialogs.h"
 #include "core/commands.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,7 +13,7 @@
 #include "app/form1.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
-#include "reportpdf/report.h"
+#include "report/report.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
 

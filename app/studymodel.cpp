@@ -7,7 +7,7 @@
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "params/methods.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 namespace kerunda {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "report/protocol.h"
-#include "report/results.h"
+#include "protocol/protocol.h"
+#include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
 #include "textio/files.h"

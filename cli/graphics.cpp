@@ -14,7 +14,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "pictures/pictures.h"
-#include "reportpdf/report.h"
+#include "report/report.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
 

@@ -32,7 +32,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "params/methods.h"
-#include "report/protocol.h"
+#include "protocol/protocol.h"
 #ifdef KERUNDA_WITH_PICTURES
 #include "cli/graphics.h"
 #endif

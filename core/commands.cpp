@@ -6,7 +6,7 @@
 #include "messages/errors.h"
 #include "params/methods.h"
 #include "params/table.h"
-#include "report/protocol.h"
+#include "protocol/protocol.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
 #include "textio/textlines.h"

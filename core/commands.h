@@ -12,7 +12,7 @@
 
 #include "calc/design.h"
 #include "core/calculation.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 namespace kerunda {
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "tests/app_support.h"
-#include "report/protocol.h"
+#include "protocol/protocol.h"
 #include "params/table.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"

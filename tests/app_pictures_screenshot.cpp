@@ -16,7 +16,7 @@
 #include "app/form1.h"
 #include "app/mainwindow.h"
 #include "app/reportcommands.h"
-#include "reportpdf/report.h"
+#include "report/report.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -21,7 +21,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "params/table.h"
-#include "reportpdf/report.h"
+#include "report/report.h"
 #include "tests/app_support.h"
 #include "tests/pdf_support.h"
 

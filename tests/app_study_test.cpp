@@ -28,7 +28,7 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
-#include "report/results.h"
+#include "protocol/results.h"
 #include "study/csv.h"
 #include "tests/app_support.h"
 

@@ -31,7 +31,7 @@
 #include "core/commands.h"
 #include "messages/errors.h"
 #include "params/table.h"
-#include "report/protocol.h"
+#include "protocol/protocol.h"
 #include "textio/files.h"
 #include "textio/textlines.h"
 

@@ -1,14 +1,14 @@
 # The pictures: their geometry from the default car, the files they make.
-if(TARGET kerunda_reportpdf)
+if(TARGET kerunda_report)
   kerunda_add_test(pictures_tests
     SOURCES pictures_test.cpp
     LIBS Kerunda::pictures Kerunda::core
     ENV "QT_QPA_PLATFORM=offscreen")
 
   # The report, read back with poppler's tools.
-  kerunda_add_test(reportpdf_tests
-    SOURCES reportpdf_test.cpp
-    LIBS Kerunda::reportpdf
+  kerunda_add_test(report_tests
+    SOURCES report_test.cpp
+    LIBS Kerunda::report
     ENV "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8")
 
   # Not a test: renders the four pictures of the default car into PNGs.

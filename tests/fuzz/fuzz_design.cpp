@@ -15,7 +15,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "params/table.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "messages/errors.h"
 #include "calc/numbers.h"
-#include "report/protocol.h"
-#include "report/results.h"
+#include "protocol/protocol.h"
+#include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
 

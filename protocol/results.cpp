@@ -1,4 +1,4 @@
-#include "report/results.h"
+#include "protocol/results.h"
 
 #include <stdexcept>
 

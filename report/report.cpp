@@ -1,4 +1,4 @@
-#include "reportpdf/report.h"
+#include "report/report.h"
 
 #include <QBuffer>
 #include <QFont>

@@ -17,7 +17,7 @@
 #include "core/commands.h"
 #include "params/rows.h"
 #include "params/table.h"
-#include "reportpdf/report.h"
+#include "report/report.h"
 #include "tests/gui_support.h"
 #include "tests/pdf_support.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/numbers.h"
-#include "report/results.h"
+#include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
 

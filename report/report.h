@@ -17,7 +17,7 @@
 #include "calc/design.h"
 #include "checks/checks.h"
 #include "core/commands.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 class QPagedPaintDevice;
 

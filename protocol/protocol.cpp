@@ -1,4 +1,4 @@
-#include "report/protocol.h"
+#include "protocol/protocol.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calc/design.h"
-#include "report/results.h"
+#include "protocol/results.h"
 
 namespace kerunda {
 
