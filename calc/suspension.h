@@ -4,6 +4,7 @@
 // diameters until the primary/secondary stiffness ratio lies in [2, 2.5].
 
 #include "calc/design.h"
+#include "calc/rules.h"
 
 namespace kerunda {
 
@@ -20,6 +21,8 @@ struct CalcContext {
   // Size the duplex pairs by walking every wire diameter search, as the
   // reference for the fast sizing (same results, bit for bit).
   bool plain_search = false;
+  // The rules this calculation sizes to.
+  TDesignRules rules;
 };
 
 // The whole calculation. True when a design within the stiffness ratio band
