@@ -1,6 +1,8 @@
 #include "calc/suspension.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "calc/fastsearch.h"
 #include "calc/formulas.h"
@@ -191,12 +193,7 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
       return false;
     }
     ++context.coil_iterations;
-    const long double k = SpringStiffness(X.d, X.D, static_cast<double>(nc));
-    const long double z8 = X.F8 / k;
-    const long double z1 = X.F1 / k;
-    const long double l0 = X.l1 + z1;
-    const long double a8 =
-        CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
+    const double a8 = coil::GapAt(X, nc);
     if (a8 >= target_gap)
       lower = nc;  // gap too large, more coils needed
     else
@@ -313,23 +310,79 @@ bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
   return s.k_ratio >= ratio_min && s.k_ratio <= ratio_max;
 }
 
+namespace {
+
+// What a stage's sizing and coil count search left in the last pass, kept
+// while its outer diameter stays: the pair's fields other than these stay in
+// the state as the sizing left them, and the rest of a pass is recomputed
+// from them.
+struct StageMemo {
+  bool valid = false;
+  std::uint64_t outer_D = 0;  // the bits of the outer mean diameter sized for
+  double inner_D = 0;         // the inner mean diameter accepted
+  double vule = 0;            // the clearance found
+  double nc = 0;              // the outer coil count searched, before quarter coils
+};
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+bool Unchanged(const StageMemo& memo, const TSpring& outer) {
+  return memo.valid && memo.outer_D == Bits(outer.D);
+}
+
+// The stage sized as in the last pass: the fields the pass start reset.
+void Restore(const StageMemo& memo, TSpring& inner, double& vule) {
+  inner.D = memo.inner_D;
+  vule = memo.vule;
+}
+
+}  // namespace
+
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   const ExtendedPrecisionScope precision;
   ClearFloatFaults();
   ComputeLoadModel(s, context.rules);
 
+  // From one pass to the next only one outer diameter changes. The other
+  // stage's sizing and coil count search would repeat the last pass's inputs
+  // bit for bit, so the fast path keeps their results; everything after
+  // them is recomputed, as cheap as it is. The plain path recomputes all.
+  const bool keep = !context.plain_search;
+  StageMemo sek, prim;
+  auto coil_count = [&](TSpring& outer) {
+    return keep ? FindCoilCountFast(outer, context) : FindCoilCount(outer, context);
+  };
+
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
   for (;;) {
     ++context.passes;
+    const bool keep_sek = keep && Unchanged(sek, s.sek_outer);
+    const bool keep_prim = keep && Unchanged(prim, s.prim_outer);
     StartPass(s);
-    if (!SizeDuplexPair(s, TStage::Secondary, context)) return false;
-    if (!SizeDuplexPair(s, TStage::Primary, context)) return false;
+    if (keep_sek)
+      Restore(sek, s.sek_inner, s.sek_vule);
+    else if (!SizeDuplexPair(s, TStage::Secondary, context))
+      return false;
+    if (keep_prim)
+      Restore(prim, s.prim_inner, s.prim_vule);
+    else if (!SizeDuplexPair(s, TStage::Primary, context))
+      return false;
     ComputeSpringForces(s);
 
     SetInstalledLengths(s);
-    if (!FindCoilCount(s.sek_outer, context)) return false;
-    if (!FindCoilCount(s.prim_outer, context)) return false;
+    if (keep_sek)
+      s.sek_outer.nc = sek.nc;
+    else if (!coil_count(s.sek_outer))
+      return false;
+    if (keep_prim)
+      s.prim_outer.nc = prim.nc;
+    else if (!coil_count(s.prim_outer))
+      return false;
+    if (keep) {
+      sek = {true, Bits(s.sek_outer.D), s.sek_inner.D, s.sek_vule, s.sek_outer.nc};
+      prim = {true, Bits(s.prim_outer.D), s.prim_inner.D, s.prim_vule, s.prim_outer.nc};
+    }
     ComputeSpringLengths(s);
     EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
     EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
