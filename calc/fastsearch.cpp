@@ -111,6 +111,12 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
          UnitsAsExpected();
 }
 
+// The smallest whole number not below x, for 0 <= x < 2^31.
+double CeilPositive(double x) {
+  const double whole = static_cast<double>(static_cast<int>(x));
+  return whole < x ? whole + 1.0 : whole;
+}
+
 // The stress of the search in double, for the decisions only: never stored.
 // The coefficient is written over u = d / D = 1 / C as a fraction N / M with
 // M > 0 in the safe range, so that the tests of a step need no division.
@@ -462,32 +468,40 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   double outer_wire = 0, inner_wire = 0;
   int outer_wire_mm = 0, inner_wire_mm = 0;
 
-  // Steps whose clearance fails whatever wires their searches end with are
-  // passed over undecided. A thinner inner spring (a smaller ratio r) leaves
-  // the outer spring more of the force, so the root of every later step
-  // lies at or beyond the first step's: the outer wire is at least that
-  // root, the inner one at least r times it, both less the margin. Such a
-  // step's search must not stall (the root clear of the wire range's ends)
-  // and its inner index must stay clear of 1 (an inner diameter above
-  // 10 mm; its wire is then at most 0.625 of it, plus the millimetre it
-  // rounds up).
-  double least_wire = 0;  // 0: no step is passed over
+  // The first steps, whose clearance fails whatever wires their searches
+  // end with, are passed over undecided. A thinner inner spring (a smaller
+  // ratio r) leaves the outer spring more of the force, so the root of
+  // every later step lies at or beyond the first step's: the outer wire of
+  // the search is at least that root w and the inner one at least r w, both
+  // less the margin, and the outer one rounds up to at least the whole
+  // millimetre m above that bound. Twice the clearance is then at most
+  // D - D_i - m - D_i w / D, which falls as D_i grows: every step above
+  // the inner diameter where it meets twice the pass start's clearance
+  // fails. Those steps' searches must not stall (the root clear of the wire
+  // range's ends, at the first step and at the last one passed over) and
+  // their inner index must stay clear of 1 (an inner diameter above 10 mm;
+  // its wire is then at most 0.625 of it, plus the millimetre it rounds up).
+  double pass_over_above = kInf;  // inner diameters above this are passed over
+  // Where the millimetres of the first step decided after those passed over
+  // are looked for first: the first step's root.
+  int outer_hint = 0, inner_hint = 0;
   {
+    constexpr double kLeastPassedInner = 0.01;  // m
     const double first_D = pair::NextInner(I.D);
     const double r = first_D * model.InverseD();
     const Root root = SolveRoot(model, 1.0 + r * r, 0);
-    if (root.kind == Root::kInRange) least_wire = root.d * (1.0 - boundary);
+    if (root.kind == Root::kInRange && model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + boundary)) {
+      const double least_wire = root.d * (1.0 - boundary);
+      const double least_outer = CeilPositive(1000.0 * least_wire) / 1000.0;
+      const double cut =
+          (O.D - least_outer - twice_vule + gap_slack) / (1.0 + least_wire * model.InverseD()) + 1e-12 * O.D;
+      const double last = std::max(cut, kLeastPassedInner);
+      const double last_r = last * model.InverseD();
+      if (model.Reach(kThickest) < (1.0 + last_r * last_r) * (1.0 - boundary)) pass_over_above = last;
+      outer_hint = std::clamp(static_cast<int>(CeilPositive(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
+      inner_hint = std::max(1, static_cast<int>(CeilPositive(1000.0 * r * root.d)));
+    }
   }
-  const double reach_thinnest = model.Reach(kThinnest);
-  const double reach_thickest = model.Reach(kThickest);
-  constexpr double kLeastPassedInner = 0.01;  // m
-  auto fails_clearance = [&](double D_i) {
-    if (least_wire == 0 || !(D_i > kLeastPassedInner)) return false;
-    const double r = D_i * model.InverseD();
-    const double t = 1.0 + r * r;
-    if (!(reach_thinnest > t * (1.0 + boundary) && reach_thickest < t * (1.0 - boundary))) return false;
-    return ((O.D - D_i) - least_wire * (1.0 + r)) - twice_vule < -gap_slack;
-  };
 
   // The last step not computed: the fields the plain sizing leaves are those
   // of its last step, so that one is computed before a step is walked and
@@ -532,11 +546,12 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       return false;
     }
 
-    if (fails_clearance(inner_D)) {
+    if (inner_D > pass_over_above) {
       pending = true;
       pending_decided = false;
       pending_D = inner_D;
-      outer_mm = inner_mm = 0;
+      outer_mm = outer_hint;
+      inner_mm = inner_hint;
       continue;
     }
 
