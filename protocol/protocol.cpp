@@ -8,6 +8,7 @@
 
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
 #include "textio/textlines.h"
@@ -88,6 +89,10 @@ std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
   out.push_back(std::string(text::kProtocolLoadedFrequency) + "\t" + s("f_loaded") + "\tHz");
   out.push_back(std::string(text::kProtocolEmptyFrequency) + "\t" + s("f_empty") + "\tHz");
   out.push_back(std::string(text::kProtocolBogieFrequency) + "\t" + s("f_bogie") + "\tHz");
+
+  if (!source.rules.empty()) out.push_back(text::kProtocolRules);
+  for (const TRuleText& rule : source.rules)
+    out.push_back(rule.name + "\t" + rule.value + "\t" + rule.unit);
   return out;
 }
 

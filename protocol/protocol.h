@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/design.h"
+#include "params/rules.h"
 #include "protocol/results.h"
 
 namespace kerunda {
@@ -17,11 +18,15 @@ struct ProtocolSource {
   TGridTexts grid;
   std::array<std::string, 10> summary;  // in kSummaryKeys order
   std::string generated;  // date and time of line 3
+  // The design rules that differ from their defaults; listed after the 64th
+  // line, so a design made with the defaults keeps its 64 lines.
+  std::vector<TRuleText> rules;
 };
 
-// The 64 lines (without line ends). A table of 1 to 13 rows throws
-// KerundaError "List index out of bounds (%d)"; an empty table gives lines
-// 10 to 23 of a single TAB each.
+// The 64 lines (without line ends), then, when any rule differs, the heading
+// "Návrhová pravidla" and one line per rule: name, value, unit. A table of 1
+// to 13 rows throws KerundaError "List index out of bounds (%d)"; an empty
+// table gives lines 10 to 23 of a single TAB each.
 std::vector<std::string> BuildProtocolLines(const ProtocolSource& source);
 
 // Date and time as the regional settings write them: the short date, a
