@@ -298,25 +298,11 @@ void TChecksWindow::ShowSettings() {
 }
 
 TChecksRun TChecksWindow::RunChecks() const {
+  // Every setting is a row of the table, read as the report and the batch
+  // tool read it, against the rules the shown results were calculated with.
   const TCommandCore& core = form_->Core();
-  const char separator = core.ConversionSeparator();
-  TCheckSettings settings;
-  // The settings without a row come first in their order, as they do in the
-  // tables.
-  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
-    const TSettingInfo& s = kCheckSettings[i];
-    if (s.row_key != nullptr || !session_texts_[i]) continue;
-    try {
-      settings.*s.member = FromDisplay(TextToReal(*session_texts_[i], separator), s.display.exponent);
-    } catch (const KerundaError& error) {
-      return {std::nullopt, error.what()};
-    }
-  }
-  const TCheckSettingsRead read = ReadCheckSettings(core.Lines(), separator);
-  if (!read.settings) return {std::nullopt, read.error};
-  for (const TSettingInfo& s : kCheckSettings)
-    if (s.row_key != nullptr) settings.*s.member = (*read.settings).*s.member;
-  return {CheckSprings(*core.ResultDesign(), settings), {}};
+  return CheckSpringsOfTable(*core.ResultDesign(), core.Lines(), core.ConversionSeparator(),
+                             core.ResultRules().value_or(TRuleSet{}));
 }
 
 void TChecksWindow::ShowChecks(const TChecks& checks) {

@@ -259,7 +259,8 @@ constexpr int kJsonFormat = 2;
 // The checks of the design the run calculated, with the table's settings
 // converted as the next Calculate would convert the table.
 kerunda::TChecksRun RunChecks(const kerunda::TCommandCore& core) {
-  return kerunda::CheckSpringsOfTable(core.Design(), core.Lines(), core.ConversionSeparator());
+  return kerunda::CheckSpringsOfTable(core.Design(), core.Lines(), core.ConversionSeparator(),
+                                      core.Rules());
 }
 
 nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore& core,
@@ -277,6 +278,7 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const kerunda::TCommandCore&
   j["error"] = error.empty() ? ordered_json(nullptr) : ordered_json(error);
   j["messages"] = messages;
   j["passes"] = core.Counters().passes;
+  j["rules"] = core.Runs() > 0 ? kerunda::RulesJson(core.Rules(), core.Runs()) : ordered_json(nullptr);
   j["state"] = kerunda::StateJson(core.Design());
   j["grid"] = nullptr;
   j["summary"] = nullptr;

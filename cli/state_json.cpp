@@ -60,6 +60,18 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   return j;
 }
 
+nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  nlohmann::ordered_json iterated = nlohmann::ordered_json::object();
+  for (const TRuleRow& row : kRuleRows) {
+    j[row.json_key] = RuleSiValue(row, rules.values.*row.member);
+    if (row.auto_flag != nullptr) iterated[row.json_key] = IsAuto(rules, row);
+  }
+  j["auto"] = iterated;
+  j["runs"] = runs;
+  return j;
+}
+
 nlohmann::ordered_json ChecksJson(const TChecksRun& run) {
   if (!run.checks) return {{"error", run.error}};
   return ChecksJson(*run.checks);

@@ -19,7 +19,12 @@ nlohmann::ordered_json StateJson(const TSuspensionDesign& s);
 // deflection that has none is null, and so is a figure the settings left
 // without a finite value.
 nlohmann::ordered_json ChecksJson(const TChecks& checks);
-// The same, or {"error": text} when a settings row is no number.
+// The same, or {"error": text} when a settings row cannot be used.
 nlohmann::ordered_json ChecksJson(const TChecksRun& run);
+
+// The design rules a Calculate used, in SI units (Pa, m), under the names of
+// kRuleRows; "auto" tells which nest masses were iterated from the springs,
+// "runs" how many calculations were made.
+nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs);
 
 }  // namespace kerunda
