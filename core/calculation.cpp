@@ -40,8 +40,13 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
     Fail(run, settings.checks.error);
     return run;
   }
+  // Each calculation of an auto iteration starts from the state as it came:
+  // the result is what one Calculate with the settled masses gives, and no
+  // field an earlier calculation left (a length shift) leaks into it.
+  const TSuspensionDesign start = rules.AnyAuto() ? state : TSuspensionDesign{};
   try {
     for (;;) {
+      if (run.runs > 0) state = start;
       ReadInputs(lines, coefficient_item, separator, state, rules.values);
       run.calculation_started = true;
       run.rules = rules;
