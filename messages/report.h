@@ -12,9 +12,6 @@ namespace kerunda::text {
 inline constexpr const char* kDimensionOuter = "vnější";
 inline constexpr const char* kDimensionInner = "vnitřní";
 
-// The heading of the rules after the protocol's 64 lines.
-inline constexpr const char* kProtocolRulesHeading = "Návrhová pravidla";
-
 // The 14 parameter rows by their Czech names, in row order.
 inline constexpr std::array<const char*, 14> kParameterNames = {
     "Počet míst k sezení",
@@ -57,7 +54,6 @@ inline constexpr const char* kReportGenerated = "Zpráva vygenerována ";
 inline constexpr const char* kReportCoefficient = "Součinitel korekce napětí";
 inline constexpr const char* kReportDiameterNotes = "Změny průměrů vnějších pružin";
 inline constexpr const char* kReportNoDiameterChange = "Průměry vnějších pružin zůstaly, jak byly zadány.";
-inline constexpr const char* kReportRules = "Návrhová pravidla";
 inline constexpr const char* kReportRulesDefault = "Použita výchozí návrhová pravidla.";
 inline constexpr const char* kReportLimitsNoteMm =
     "Červeně a se značkou „mimo meze“: posun nárazníků nad 70 mm, frekvence vozu mimo 1,00 až 1,40 Hz.";

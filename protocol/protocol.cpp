@@ -8,7 +8,7 @@
 
 #include "messages/errors.h"
 #include "messages/messages.h"
-#include "messages/report.h"
+#include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
 #include "textio/textlines.h"
@@ -122,8 +122,8 @@ std::vector<std::string> ProtocolLines(const TProtocol& protocol) {
   // The rules a design was sized with, where they are not the usual ones;
   // a protocol of the usual rules keeps its 64 lines.
   if (!protocol.rules.empty()) {
-    out.push_back(text::kProtocolRulesHeading);
-    for (const TProtocolRule& rule : protocol.rules) {
+    out.push_back(text::kProtocolRules);
+    for (const TRuleText& rule : protocol.rules) {
       std::string line = rule.name + "\t" + rule.value;
       if (!rule.unit.empty()) line += "\t" + rule.unit;
       out.push_back(std::move(line));

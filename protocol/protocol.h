@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "calc/design.h"
+#include "params/rules.h"
 #include "protocol/results.h"
 
 namespace kerunda {
-
-// A design rule that differs from its default, as the protocol lists it.
-struct TProtocolRule {
-  std::string name;  // Czech
-  std::string value;
-  std::string unit;  // "" for a pure number
-};
 
 struct ProtocolSource {
   std::vector<std::string> lines;  // the parameter table as it stands now
@@ -28,7 +22,7 @@ struct ProtocolSource {
   TGridTexts grid;
   std::array<std::string, 10> summary;  // in kSummaryKeys order
   std::string generated;  // date and time of line 3
-  std::vector<TProtocolRule> rules;  // only those that differ from their defaults
+  std::vector<TRuleText> rules;  // only those that differ from their defaults (DifferingRules)
 };
 
 // One parameter row as the table shows it.
@@ -56,7 +50,7 @@ struct TProtocol {
   TGridTexts grid;
   std::vector<TProtocolSummaryLine> stage_stiffness;  // per duplex spring, per stage
   std::vector<TProtocolSummaryLine> summary;          // the six single figures
-  std::vector<TProtocolRule> rules;
+  std::vector<TRuleText> rules;
 
   const char* CoefficientLine() const;
 };

@@ -20,6 +20,7 @@
 #include "kerunda_version.h"
 #include "messages/messages.h"
 #include "messages/report.h"
+#include "messages/rules.h"
 #include "checks/display.h"
 #include "params/rows.h"
 #include "pictures/paint.h"
@@ -561,7 +562,7 @@ std::vector<TRow> SettingRows(const TChecks& checks) {
 
 std::vector<std::pair<QString, bool>> RuleLines(const TProtocol& protocol) {
   std::vector<std::pair<QString, bool>> lines;
-  for (const TProtocolRule& rule : protocol.rules)
+  for (const TRuleText& rule : protocol.rules)
     lines.push_back({Q(rule.name) + QStringLiteral(": ") + Comma(rule.value) +
                          (rule.unit.empty() ? QString() : QStringLiteral(" ") + Q(rule.unit)),
                      false});
@@ -705,7 +706,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
   layout.Title(Q(text::kReportTitle), generated);
   layout.Table(Q(text::kReportInputs), InputRows(protocol), 1);
   layout.Paragraphs(Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}});
-  layout.Paragraphs(Q(text::kReportRules), RuleLines(protocol));
+  layout.Paragraphs(Q(text::kProtocolRules), RuleLines(protocol));
   layout.Table(Q(text::kReportResults), GridRows(source.design), 2, true);
   {
     std::vector<std::pair<QString, bool>> notes;
