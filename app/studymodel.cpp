@@ -84,12 +84,7 @@ std::optional<double> TStudyResultsModel::SortValue(int row, int column) const {
     if (!result_->HasChecks(r)) return std::nullopt;
     return r.warnings;
   }
-  if (const auto figure = FigureOfColumn(column)) {
-    const bool known = static_cast<std::size_t>(*figure) < kFirstCheckFigure ? r.outcome == TVariantOutcome::Ok
-                                                                             : result_->HasChecks(r);
-    if (!known) return std::nullopt;
-    return r.Figure(*figure);
-  }
+  if (const auto figure = FigureOfColumn(column)) return result_->FigureOf(r, *figure);
   return std::nullopt;
 }
 

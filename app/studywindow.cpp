@@ -355,11 +355,7 @@ void TStudyWindow::UseVariant(std::size_t variant) {
   const TVariantPlace place = plan.PlaceOf(variant);
   const char separator = form_->Core().ConversionSeparator();
   std::vector<std::string> lines = form_->ParameterLines();
-  for (std::size_t a = 0; a < plan.axes.size(); ++a) {
-    const auto index = static_cast<std::size_t>(plan.axes[a].row - 1);
-    if (index < lines.size())
-      lines[index] = LineWithValue(lines[index], plan.axes[a].Text(a == 0 ? place.first : place.second, separator));
-  }
+  plan.ApplyVariant(variant, lines, separator);
   form_->SetParameterLines(std::move(lines));
   // On a fresh design no item and "žádný" calculate alike.
   form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.methods[place.method]));

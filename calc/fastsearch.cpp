@@ -8,6 +8,7 @@
 
 #include "calc/formulas.h"
 #include "calc/fpu.h"
+#include "calc/pair_steps.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <xmmintrin.h>
@@ -63,26 +64,15 @@ namespace kerunda {
 
 namespace {
 
-constexpr long double kTargetStress = 7.2e8L;  // Pa
+using pair::kTargetStress;
 constexpr double kPiDouble = 3.141592653589793;
-constexpr double kThinnest = 0.01, kThickest = 0.05;  // the wire range, m
+constexpr double kThinnest = static_cast<double>(pair::kThinnestWire);  // the wire range, m
+constexpr double kThickest = static_cast<double>(pair::kThickestWire);
 constexpr int kThinnestMm = 10, kThickestMm = 50;
 constexpr double kMinIndex = 1.6;
 constexpr double kMinForce = 1e-6, kMaxForce = 1e12;  // N
 constexpr double kMaxDiameter = 1000;                 // m
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-struct PairFields {
-  TSpring& outer;
-  TSpring& inner;
-  double F;
-  double& vule;
-};
-
-PairFields FieldsOf(TSuspensionDesign& s, TStage stage) {
-  if (stage == TStage::Secondary) return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_vule};
-  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_vule};
-}
 
 bool UnitsAsExpected() {
   unsigned short control;
@@ -110,7 +100,7 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
 class StressModel {
  public:
   StressModel(double D, double F, TCoefficientMethod method)
-      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * 7.2e8)) {}
+      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * static_cast<double>(kTargetStress))) {}
 
   double D() const { return D_; }
   double InverseD() const { return inverse_D_; }
@@ -209,36 +199,9 @@ Root SolveRoot(const StressModel& model, double t, double margin) {
   return {Root::kUnknown, 0};
 }
 
-// One iteration of the wire diameter search, as the plain sizing evaluates it.
-double EvaluateMidpoint(TSpring& O, TSpring& I, double F, TCoefficientMethod method, double d) {
-  O.d = d;
-  I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
-  O.C = SpringIndex(O.D, O.d);
-  O.F8 = LoadShare(F, O.d, I.d);
-  O.koeficient = CorrectionCoefficient(O.C, method);
-  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-  return O.tau8;
-}
-
-// The pair of a step with its wires in whole millimetres, as the plain
-// sizing computes it after the search.
-void RoundPair(TSpring& O, TSpring& I, double F, TCoefficientMethod method, long double outer_mm,
-               long double inner_mm) {
-  O.d = Stored(outer_mm / 1000.0L);
-  O.C = SpringIndex(O.D, O.d);
-  I.d = Stored(inner_mm / 1000.0L);
-  I.C = SpringIndex(I.D, I.d);
-  O.F8 = LoadShare(F, O.d, I.d);
-  I.F8 = LoadShare(F, I.d, O.d);
-  O.koeficient = CorrectionCoefficient(O.C, method);
-  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-  I.koeficient = CorrectionCoefficient(I.C, method);
-  I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
-}
-
-bool StressesMatch(const TSpring& O, const TSpring& I) {
-  return std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L;
-}
+using pair::EvaluateMidpoint;
+using pair::RoundPair;
+using pair::StressesMatch;
 
 // Midpoints below `thin` carry more than the target stress, those above
 // `thick` less, both by more than the search's tolerance; the others are
@@ -281,14 +244,14 @@ SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod meth
     }
     last_evaluated = true;
     const double tau = EvaluateMidpoint(O, I, F, method, d);
-    if (std::fabs(tau - kTargetStress) < 0.1L) return 0;
+    if (pair::StressMet(tau, kTargetStress)) return 0;
     return tau >= kTargetStress ? 1 : -1;
   };
 
   // While a bound is still one of the range's extended literals, the
   // midpoint is formed in extended precision as the plain search does.
-  long double lower = 0.01L;
-  long double upper = 0.05L;
+  long double lower = pair::kThinnestWire;
+  long double upper = pair::kThickestWire;
   bool lower_moved = false;
   bool upper_moved = false;
   while (!(lower_moved && upper_moved)) {
@@ -448,8 +411,9 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
   const double inner = common * inner_D * model.CoefficientAt(u_inner) / inner_wire;
   const double difference = std::fabs(outer - inner);
   const double margin = 1e-12 * (outer + inner) + 1e-3;
-  if (difference < 1e6 - margin) return 1;
-  if (difference > 1e6 + margin) return -1;
+  constexpr double mismatch = static_cast<double>(pair::kStressMismatch);
+  if (difference < mismatch - margin) return 1;
+  if (difference > mismatch + margin) return -1;
   return 0;
 }
 
@@ -457,10 +421,10 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
 
 bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
                         const FastSearchMargins& margins) {
-  PairFields st = FieldsOf(s, stage);
+  pair::StageFields st = pair::Fields(s, stage);
   TSpring& O = st.outer;
   TSpring& I = st.inner;
-  const double F = st.F;
+  const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
   if (!InSafeDomain(O, I, F, st.vule, method)) return SizeDuplexPairPlain(s, stage, context);
 
@@ -494,8 +458,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   double inner_D = I.D;
   for (;;) {
     // The next smaller inner spring, until none is left.
-    inner_D = static_cast<double>(inner_D - 0.001L);
-    if (inner_D <= 0.001L) {
+    inner_D = pair::NextInner(inner_D);
+    if (pair::NoInnerLeft(inner_D)) {
       I.D = inner_D;
       compute_pending();
       return false;
@@ -520,8 +484,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - twice_vule;
       const bool clear = rough_gap > gap_slack ||
                          (rough_gap >= -gap_slack &&
-                          static_cast<long double>(O.D) - inner_D - outer_wire - inner_wire -
-                                  2.0L * st.vule > 0.0L);
+                          pair::ClearEnough(pair::TwiceClearance(O.D, inner_D, outer_wire, inner_wire),
+                                            st.vule));
       if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
         pending = true;
         pending_D = inner_D;
@@ -534,8 +498,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       I.D = inner_D;
       RoundPair(O, I, F, method, outer_mm, inner_mm);
       if (StressesMatch(O, I)) {
-        const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-        st.vule = Stored(gap / 2.0L);
+        pair::KeepClearance(st.vule, pair::TwiceClearance(O, I));
         return true;
       }
       continue;
@@ -547,13 +510,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     const double r = inner_D / O.D;
     const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
     if (ReplaySearch(O, I, F, method, cuts, context) == SearchEnd::kStalled) return false;
-    RoundPair(O, I, F, method, std::ceil(1000.0L * O.d), std::ceil(1000.0L * I.d));
-    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-    CheckPendingFaults(gap);
-    if (gap - 2.0L * st.vule > 0.0L && StressesMatch(O, I)) {
-      st.vule = Stored(gap / 2.0L);
-      return true;
-    }
+    pair::RoundSearchedPair(O, I, F, method);
+    if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;
   }
 }

@@ -6,6 +6,7 @@
 #include "calc/formulas.h"
 #include "calc/fpu.h"
 #include "calc/numbers.h"
+#include "calc/pair_steps.h"
 
 namespace kerunda {
 
@@ -13,24 +14,8 @@ namespace {
 
 constexpr long double g = 9.80665L;  // standard gravity, m/s^2
 
-// The fields one procedure uses for either stage's duplex pair.
-struct StageFields {
-  TSpring& outer;
-  TSpring& inner;
-  const double& F_max_spring;
-  const double& weight_empty;
-  const double& weight_loaded;
-  const double& n_springs;
-  double& vule;
-};
-
-StageFields Fields(TSuspensionDesign& s, TStage stage) {
-  if (stage == TStage::Secondary)
-    return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_weight_empty,
-            s.sek_weight_loaded, s.sek_n_pruzin, s.sek_vule};
-  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_weight_empty,
-          s.prim_weight_loaded, s.prim_n_pruzin, s.prim_vule};
-}
+using pair::Fields;
+using pair::StageFields;
 
 // The next midpoint of a bisection whose bounds can no longer be told apart:
 // evaluating it again would give a value already rejected, so the search
@@ -107,10 +92,10 @@ void ComputeLoadModel(TSuspensionDesign& s) {
 }
 
 void StartPass(TSuspensionDesign& s) {
-  s.sek_inner.D = Stored(s.sek_outer.D - 0.01L);
-  s.prim_inner.D = Stored(s.prim_outer.D - 0.01L);
-  s.sek_vule = 0.004;
-  s.prim_vule = 0.004;
+  s.sek_inner.D = pair::FirstInner(s.sek_outer.D);
+  s.prim_inner.D = pair::FirstInner(s.prim_outer.D);
+  s.sek_vule = pair::kLeastClearance;
+  s.prim_vule = pair::kLeastClearance;
 }
 
 bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
@@ -124,63 +109,34 @@ bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& contex
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
+  const long double target_stress = pair::kTargetStress;
 
   for (;;) {
     // The next smaller inner spring, until none is left.
-    I.D = Stored(I.D - 0.001L);
-    if (I.D <= 0.001L) {
-      return false;
-    }
+    I.D = pair::NextInner(I.D);
+    if (pair::NoInnerLeft(I.D)) return false;
 
     // Bisection over the outer wire diameter for the target stress.
-    // Both springs keep the same index.
-    long double lower = 0.01L;
-    long double upper = 0.05L;
+    long double lower = pair::kThinnestWire;
+    long double upper = pair::kThickestWire;
     for (;;) {
       const long double mid = (lower + upper) / 2.0L;
       const double d = Stored(mid);
       if (Stalled(d, lower, upper)) {
         // The target stress lies outside the wire range: no fitting pair.
-          return false;
+        return false;
       }
       ++context.wire_iterations;
-      O.d = d;
-      I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
-      O.C = SpringIndex(O.D, O.d);
-      O.F8 = LoadShare(F, O.d, I.d);
-      O.koeficient = CorrectionCoefficient(O.C, method);
-      O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-      if (O.tau8 >= 7.2e8L)
-        lower = O.d;  // wire too thin
+      const double tau = pair::EvaluateMidpoint(O, I, F, method, d);
+      if (tau >= target_stress)
+        lower = d;  // wire too thin
       else
-        upper = O.d;
-      if (std::fabs(O.tau8 - 7.2e8L) < 0.1L) break;
+        upper = d;
+      if (pair::StressMet(tau, target_stress)) break;
     }
 
-    // Whole millimetres, rounded up; the inner wire from its last search
-    // value, not again from the rounded outer one.
-    O.d = Stored(std::ceil(1000.0L * O.d) / 1000.0L);
-    O.C = SpringIndex(O.D, O.d);
-    I.d = Stored(std::ceil(1000.0L * I.d) / 1000.0L);
-    I.C = SpringIndex(I.D, I.d);
-
-    // The forces and stresses of the rounded pair.
-    O.F8 = LoadShare(F, O.d, I.d);
-    I.F8 = LoadShare(F, I.d, O.d);
-    O.koeficient = CorrectionCoefficient(O.C, method);
-    O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-    I.koeficient = CorrectionCoefficient(I.C, method);
-    I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
-
-    // Twice the radial clearance must exceed twice 4 mm, and the two
-    // springs must work at nearly the same stress.
-    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-    CheckPendingFaults(gap);
-    if (gap - 2.0L * st.vule > 0.0L &&
-        std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L) {
-      st.vule = Stored(gap / 2.0L);
-      return true;
-    }
+    pair::RoundSearchedPair(O, I, F, method);
+    if (pair::AcceptPair(O, I, st.vule)) return true;
   }
 }
 

@@ -177,7 +177,8 @@ std::string StudyMissesEnd(std::string_view key, std::string_view from, std::str
                            std::string_view step, std::string_view last);
 std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
 std::string StudyWholeOutOfRange(std::string_view key, std::string_view value);
-std::string StudyTooManyVariants(std::string_view count, std::size_t most);
+// `what` is "study" or "shard"; `most` written with thousands commas.
+std::string StudyTooManyVariants(std::string_view what, std::string_view most);
 
 // The study window: its variants' outcomes, its status line, its tips and
 // the file types of its export.
