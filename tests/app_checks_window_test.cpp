@@ -311,25 +311,26 @@ TEST_F(ChecksWindow, F9BesideTheFiguresTakesTheSettingStillBeingTyped) {
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(ChecksWindow, SteelConstantsAreKeptForTheSessionWithoutARow) {
+TEST_F(ChecksWindow, SteelConstantsAreRowsOfTheTableAsEveryOtherSetting) {
   TChecksWindow* checks = Open();
   Calculate();
-  const std::vector<std::string> lines = form->ParameterLines();
-  const bool modified = window->Modified();
+  std::vector<std::string> lines = form->ParameterLines();
   Type(Field(checks, "E"), QStringLiteral("210000"));
   Type(Field(checks, "density"), QStringLiteral("7800"));
   TCheckSettings settings;
   settings.E = 2.1e11;
   settings.density = 7800;
   EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  lines.push_back("modul_pruznosti=210000");
+  lines.push_back("hustota=7800");
   EXPECT_EQ(form->ParameterLines(), lines);
-  EXPECT_EQ(window->Modified(), modified);
+  EXPECT_TRUE(window->Modified());
 
-  // They stay through the next Calculate and a change of the table.
+  // A table without the rows has the defaults again: nothing outlives it.
   form->SetParameterLines(DefaultParameterLines());
   Calculate();
-  EXPECT_EQ(Field(checks, "E")->text(), "210000");
-  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  EXPECT_EQ(Field(checks, "E")->text(), "206000");
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(TCheckSettings{})));
 }
 
 TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
@@ -363,6 +364,7 @@ struct BadSettingCase {
   const char* key;      // the field
   const char* typed;
   const char* message;  // the conversion text as the error box gives it
+  const char* valid;    // a value within the setting's range
 };
 
 class BadSetting : public ChecksWindow, public ::testing::WithParamInterface<BadSettingCase> {};
@@ -389,7 +391,7 @@ TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
   EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
   EXPECT_TRUE(IsRed(field->palette().color(QPalette::Text)));
 
-  Type(field, QStringLiteral("1"));
+  Type(field, QString::fromUtf8(c.valid));
   EXPECT_FALSE(checks->ErrorText()->isVisible());
   EXPECT_TRUE(checks->SpringTable()->isVisible());
   EXPECT_FALSE(IsRed(field->palette().color(QPalette::Text)));
@@ -399,15 +401,15 @@ INSTANTIATE_TEST_SUITE_P(
     ChecksWindow, BadSetting,
     ::testing::Values(
         BadSettingCase{"row", "mez_pevnosti=devetset", "Rm", "devetset",
-                       "'devetset' is not a valid floating point value."},
+                       "'devetset' is not a valid floating point value.", "1"},
         BadSettingCase{"comma", "prumer_kola=920,5", "wheel_diameter", "920,5",
-                       "'920,5' is not a valid floating point value."},
+                       "'920,5' is not a valid floating point value.", "920.5"},
         BadSettingCase{"overflow", "ulozeni_prim=1e999", "seating_prim", "1e999",
-                       "Floating point overflow."},
+                       "Floating point overflow.", "1"},
         BadSettingCase{"typed", nullptr, "seating_sek", "pul",
-                       "'pul' is not a valid floating point value."},
-        BadSettingCase{"typed_without_row", nullptr, "density", "x",
-                       "'x' is not a valid floating point value."}),
+                       "'pul' is not a valid floating point value.", "1"},
+        BadSettingCase{"typed_density", nullptr, "density", "x",
+                       "'x' is not a valid floating point value.", "7800"}),
     [](const ::testing::TestParamInfo<BadSettingCase>& info) {
       return std::string(info.param.what);
     });
