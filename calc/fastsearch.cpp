@@ -34,6 +34,7 @@ namespace kerunda {
 // C = 1.35 (Sopwith). From C = 1.6 on s >= 1.22 for all four, Sopwith's
 // being the smallest. The fast sizing therefore asks for
 //   - one of the four methods;
+//   - a target stress T between 1 MPa and 1e5 MPa (see below);
 //   - a finite force between 1e-6 N and 1e12 N, and an outer mean diameter
 //     between 0.08 m (index 1.6 at the thickest wire, 50 mm) and 1000 m: no
 //     stress, force share or index of the search or of the rounded pair
@@ -49,22 +50,28 @@ namespace kerunda {
 //
 // Why decisions can be taken from the root: the computed stress differs from
 // tau(d) by less than 1e-15 of its value (a handful of roundings to double).
-// A search ends once its stress is within 0.1 Pa of 7.2e8 Pa, 1.4e-10 of it,
-// so its last wire lies within 1.4e-10 / 1.22 = 1.2e-10 of the root. A root
-// that clears a whole millimetre b by a stress margin of 1e-8 lies at least
-// 1e-8 / 3 = 3.3e-9 from b, far beyond that, and the search's last wire
-// rounds up to the millimetre the root does; the same holds for the inner
-// wire, whose millimetre boundary e is met where the outer wire is e / r. A
-// replayed midpoint more than 1e-9 from the root has a stress at least
-// 1.22e-9 of the target (0.88 Pa) away from it: it falls on the root's side
-// and the search does not end there. Where a step's clearance suffices, its
+// A search ends once its stress is within 0.1 Pa of T; at the default
+// 7.2e8 Pa that is 1.4e-10 of it, so its last wire lies within
+// 1.4e-10 / 1.22 = 1.2e-10 of the root. A root that clears a whole
+// millimetre b by a stress margin of 1e-8 lies at least 1e-8 / 3 = 3.3e-9
+// from b, far beyond that, and the search's last wire rounds up to the
+// millimetre the root does; the same holds for the inner wire, whose
+// millimetre boundary e is met where the outer wire is e / r. A replayed
+// midpoint more than 1e-9 from the root has a stress at least 1.22e-9 of the
+// target (0.88 Pa) away from it: it falls on the root's side and the search
+// does not end there. A lower T makes the tolerance a larger share of it, so
+// both margins grow by 7.2e8 / T; a higher one keeps them. Up to 1e11 Pa the
+// tolerance stays far above the stress's rounding (1e-15 of 1e11 Pa is
+// 1e-4 Pa), so a search whose root lies in the wire range always ends there
+// rather than stalls; from 1e6 Pa up, the grown margins stay small shares. Where a step's clearance suffices, its
 // two stresses are told apart from 1e6 Pa in double only when they clearly
 // are (by 1e-12 of their size), and only for inner indices from 1.6 on;
 // otherwise the step's pair is computed exactly.
 
 namespace {
 
-using pair::kTargetStress;
+constexpr double kLeastTarget = 1e6, kMostTarget = 1e11;  // Pa, the target stresses decided here
+constexpr double kDefaultTarget = 7.2e8;                   // Pa, the margins' own target
 constexpr double kPiDouble = 3.141592653589793;
 constexpr double kThinnest = static_cast<double>(pair::kThinnestWire);  // the wire range, m
 constexpr double kThickest = static_cast<double>(pair::kThickestWire);
@@ -85,8 +92,9 @@ bool UnitsAsExpected() {
 }
 
 bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
-                  TCoefficientMethod method) {
+                  TCoefficientMethod method, double target) {
   if (method != cmNone && method != cmWahl && method != cmSopwith && method != cmUIC) return false;
+  if (!(target >= kLeastTarget && target <= kMostTarget)) return false;
   if (!std::isfinite(O.D) || !std::isfinite(I.D) || !std::isfinite(F) || !std::isfinite(vule))
     return false;
   return F >= kMinForce && F <= kMaxForce && O.D >= kMinIndex * kThickest &&
@@ -99,8 +107,8 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
 // M > 0 in the safe range, so that the tests of a step need no division.
 class StressModel {
  public:
-  StressModel(double D, double F, TCoefficientMethod method)
-      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * static_cast<double>(kTargetStress))) {}
+  StressModel(double D, double F, TCoefficientMethod method, double target)
+      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * target)) {}
 
   double D() const { return D_; }
   double InverseD() const { return inverse_D_; }
@@ -164,7 +172,7 @@ class StressModel {
   double D_;
   double inverse_D_;
   TCoefficientMethod method_;
-  double a_;  // 8 F D / (pi 7.2e8)
+  double a_;  // 8 F D / (pi T)
 };
 
 // Where the step's root lies: the outer wire of the target stress.
@@ -226,8 +234,8 @@ enum class SearchEnd { kMet, kStalled };
 // The wire diameter search of the plain sizing, midpoint for midpoint, with
 // the stresses evaluated only near the root. The fields it leaves are those
 // of its last iteration, as in the plain search.
-SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method, Cuts cuts,
-                       CalcContext& context) {
+SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method,
+                       long double target, Cuts cuts, CalcContext& context) {
   double last = 0;
   bool last_evaluated = true;
   // Returns +1 for a wire too thin (stress at or above the target), -1 for
@@ -244,8 +252,8 @@ SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod meth
     }
     last_evaluated = true;
     const double tau = EvaluateMidpoint(O, I, F, method, d);
-    if (pair::StressMet(tau, kTargetStress)) return 0;
-    return tau >= kTargetStress ? 1 : -1;
+    if (pair::StressMet(tau, target)) return 0;
+    return tau >= target ? 1 : -1;
   };
 
   // While a bound is still one of the range's extended literals, the
@@ -426,12 +434,17 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
-  if (!InSafeDomain(O, I, F, st.vule, method)) return SizeDuplexPairPlain(s, stage, context);
+  const long double target = pair::TargetStress(context.rules);
+  const double target_double = static_cast<double>(target);
+  if (!InSafeDomain(O, I, F, st.vule, method, target_double)) return SizeDuplexPairPlain(s, stage, context);
 
-  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary);
-  const double replay = std::max(margins.replay, FastSearchMargins{}.replay);
+  // Margins for the default target, grown where the tolerance is a larger
+  // share of a lower one.
+  const double stretch = std::max(1.0, kDefaultTarget / target_double);
+  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary) * stretch;
+  const double replay = std::max(margins.replay, FastSearchMargins{}.replay) * stretch;
   const bool index_near_one_faults = method == cmWahl || method == cmSopwith;
-  const StressModel model(O.D, F, method);
+  const StressModel model(O.D, F, method, target_double);
   StepRounding rounding(model, boundary);
   const double twice_vule = 2.0 * st.vule;
   const double gap_slack = 1e-13 * (O.D + std::fabs(twice_vule));
@@ -509,7 +522,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     I.D = inner_D;
     const double r = inner_D / O.D;
     const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
-    if (ReplaySearch(O, I, F, method, cuts, context) == SearchEnd::kStalled) return false;
+    if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
     pair::RoundSearchedPair(O, I, F, method);
     if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;

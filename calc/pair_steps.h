@@ -1,15 +1,17 @@
 #pragma once
-// The steps of one duplex pair sizing that the plain walk and the fast one
-// both take: the fields of a stage's pair, the inner diameter's steps, one
+// The steps that the plain walk and the fast one both take: of a duplex pair
+// sizing the fields of a stage's pair, the inner diameter's steps, one
 // iteration of the wire diameter search, the pair rounded to whole
-// millimetres and its acceptance. Internal to the calculation. Both sizings
-// call these, so they leave the same bits by construction.
+// millimetres and its acceptance; of the coil count search its range, its
+// target and its end. Internal to the calculation. Both paths call these,
+// so they leave the same bits by construction.
 
 #include <cmath>
 
 #include "calc/design.h"
 #include "calc/formulas.h"
 #include "calc/fpu.h"
+#include "calc/rules.h"
 
 namespace kerunda::pair {
 
@@ -24,9 +26,11 @@ inline constexpr double kLeastClearance = 0.004;  // m
 inline constexpr long double kThinnestWire = 0.01L;  // m
 inline constexpr long double kThickestWire = 0.05L;  // m
 inline constexpr long double kStressTolerance = 0.1L;  // Pa
-inline constexpr long double kTargetStress = 7.2e8L;  // Pa, of the outer spring under F8
 // The two springs of a pair must work within this of each other's stress.
 inline constexpr long double kStressMismatch = 1e6L;  // Pa
+
+// The target stress of the outer spring under F8, Pa, from its rule in MPa.
+inline long double TargetStress(const TDesignRules& rules) { return rules.target_stress * 1e6L; }
 
 // The fields one procedure uses for either stage's duplex pair.
 struct StageFields {
@@ -131,3 +135,18 @@ inline bool AcceptPair(const TSpring& O, const TSpring& I, double& vule) {
 }
 
 }  // namespace kerunda::pair
+
+namespace kerunda::coil {
+
+// The coil count search: active coils between these bounds, ended once the
+// gap between the coils under F8 is within the tolerance of its target.
+inline constexpr long double kFewestCoils = 1.0L;
+inline constexpr long double kMostCoils = 25.0L;
+inline constexpr long double kGapTolerance = 0.0001L;  // m
+
+// The target gap, m, from its rule in mm.
+inline long double TargetGap(const TDesignRules& rules) { return rules.target_coil_gap * 0.001L; }
+
+inline bool GapMet(double a8, long double target) { return std::fabs(a8 - target) < kGapTolerance; }
+
+}  // namespace kerunda::coil

@@ -34,13 +34,22 @@ long double SquareRoot(long double x) {
 
 }  // namespace
 
-void ComputeLoadModel(TSuspensionDesign& s) {
-  s.m_passengers = Stored((static_cast<long double>(s.sezeni) + s.stani) * 40.0L);
+void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules) {
+  const long double m_person = rules.passenger_mass;
+  const long double m_sek = rules.sek_nest_mass;
+  const long double m_prim = rules.prim_nest_mass;
+  s.m_passengers = Stored((static_cast<long double>(s.sezeni) + s.stani) * m_person);
   s.m_payload = Stored(static_cast<long double>(s.m_passengers) + s.m_h2o);
-  s.m_sek_springs = Stored(static_cast<long double>(s.sek_n_pruzin) * 100.0L);
+  s.m_sek_springs = Stored(static_cast<long double>(s.sek_n_pruzin) * m_sek);
   s.m_empty_body = Stored(0.5L * s.m_sek_springs + s.m_prazdna_skrin_bez_sek);
   s.m_loaded_body = Stored(static_cast<long double>(s.m_empty_body) + s.m_payload);
-  s.m_all_springs = Stored((static_cast<long double>(s.prim_n_pruzin) + s.sek_n_pruzin) * 100.0L);
+  // Nests of one mass on both stages are weighed as they always were, the
+  // spring counts added first: the same figure, to the last bit of every
+  // count.
+  if (m_prim == m_sek)
+    s.m_all_springs = Stored((static_cast<long double>(s.prim_n_pruzin) + s.sek_n_pruzin) * m_sek);
+  else
+    s.m_all_springs = Stored(static_cast<long double>(s.prim_n_pruzin) * m_prim + s.sek_n_pruzin * m_sek);
   s.m_bogie_sprung =
       Stored((s.m_cel_podvozek - 2.0L * s.m_dvojkoli) + 0.5L * s.m_all_springs);
 
@@ -109,7 +118,7 @@ bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& contex
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
-  const long double target_stress = pair::kTargetStress;
+  const long double target_stress = pair::TargetStress(context.rules);
 
   for (;;) {
     // The next smaller inner spring, until none is left.
@@ -169,11 +178,12 @@ void SetInstalledLengths(TSuspensionDesign& s) {
 }
 
 bool FindCoilCount(TSpring& X, CalcContext& context) {
-  // Bisection over the active coils for a gap of 0.5 mm between the coils
+  // Bisection over the active coils for the target gap between the coils
   // under the maximum force. The working values stay extended; they are
   // rounded only where they enter the spring formulas.
-  long double lower = 1.0L;
-  long double upper = 25.0L;
+  const long double target_gap = coil::TargetGap(context.rules);
+  long double lower = coil::kFewestCoils;
+  long double upper = coil::kMostCoils;
   for (;;) {
     const long double nc = (lower + upper) / 2.0L;
     if (Stalled(nc, lower, upper)) {
@@ -187,11 +197,11 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
     const long double l0 = X.l1 + z1;
     const long double a8 =
         CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
-    if (a8 >= 0.0005L)
+    if (a8 >= target_gap)
       lower = nc;  // gap too large, more coils needed
     else
       upper = nc;
-    if (std::fabs(a8 - 0.0005L) < 0.0001L) {
+    if (coil::GapMet(a8, target_gap)) {
       X.nc = Stored(nc);
       return true;
     }
@@ -269,7 +279,9 @@ void RoundUpCoilGaps(TSuspensionDesign& s) {
   }
 }
 
-bool BalanceStages(TSuspensionDesign& s) {
+bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
+  const long double ratio_min = rules.stiffness_ratio_min;
+  const long double ratio_max = rules.stiffness_ratio_max;
   s.sek_k_duplex = Stored(static_cast<long double>(s.sek_outer.k) + s.sek_inner.k);
   s.prim_k_duplex = Stored(static_cast<long double>(s.prim_outer.k) + s.prim_inner.k);
   s.k_ratio = Stored(static_cast<long double>(s.prim_k_duplex) / s.sek_k_duplex);
@@ -295,16 +307,16 @@ bool BalanceStages(TSuspensionDesign& s) {
 
   // A smaller secondary spring is stiffer and lowers the ratio; a smaller
   // primary spring raises it.
-  if (s.k_ratio > 2.5L) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
-  if (s.k_ratio < 2.0L) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
+  if (s.k_ratio > ratio_max) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
+  if (s.k_ratio < ratio_min) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
   CheckFloatFaults();  // once a pass, the full test of both units
-  return s.k_ratio >= 2.0L && s.k_ratio <= 2.5L;
+  return s.k_ratio >= ratio_min && s.k_ratio <= ratio_max;
 }
 
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   const ExtendedPrecisionScope precision;
   ClearFloatFaults();
-  ComputeLoadModel(s);
+  ComputeLoadModel(s, context.rules);
 
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
@@ -323,7 +335,7 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
     EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
     RoundUpCoilGaps(s);
 
-    if (BalanceStages(s)) return true;
+    if (BalanceStages(s, context.rules)) return true;
   }
 }
 
