@@ -77,7 +77,6 @@ inline constexpr const char* kProtocolBogieFrequency = "Frekvence podvozku";
 // The window's menus.
 inline constexpr const char* kMenuFile = "&Soubor";
 inline constexpr const char* kMenuOpen = "&Otevřít…";
-inline constexpr const char* kMenuSave = "&Uložit…";
 inline constexpr const char* kMenuExport = "&Export protokolu…";
 inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
 inline constexpr const char* kMenuQuit = "&Konec";
