@@ -62,17 +62,21 @@ TOutcome TCommandCore::Open(const std::string& path) {
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
+  file_path_ = path;
   return {};
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
   lines_ = SplitTextLines(bytes);
+  file_path_.clear();
   return {};
 }
 
 TOutcome TCommandCore::Save(const std::string& path) {
   try {
-    ReplaceFileContents(ForceTxtExtension(path), JoinTextLines(lines_));
+    const std::string saved = ForceTxtExtension(path);
+    ReplaceFileContents(saved, JoinTextLines(lines_));
+    file_path_ = saved;
   } catch (const FileWriteError& error) {
     return Failure(SaveErrorText(error));
   } catch (const KerundaError& error) {
@@ -82,6 +86,10 @@ TOutcome TCommandCore::Save(const std::string& path) {
 }
 
 std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) const {
+  return kerunda::ProtocolLines(Protocol(local_time));
+}
+
+TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
   source.lines = lines_;
   source.coefficient_method = state_.coefficient_method;
@@ -91,7 +99,7 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
   }
   source.generated = ProtocolTimestamp(local_time);
   if (result_rules_) source.rules = DifferingRules(*result_rules_);
-  return BuildProtocolLines(source);
+  return BuildProtocol(source);
 }
 
 TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time) {

@@ -114,7 +114,7 @@ TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
   std::vector<std::vector<std::string>> seen;
   for (const TMethodInfo& method : kMethods) {
     SCOPED_TRACE(method.batch_name);
-    form->ComboBox1->setCurrentIndex(method.method);
+    form->CoefficientChoice->setCurrentIndex(method.method);
     Calculate();
     const TChecks expected = Expected();
     ASSERT_TRUE(checks->Shown().has_value());
@@ -159,7 +159,7 @@ TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
   // A few figures of the default car's secondary outer spring without a
   // coefficient, worked out by hand.
   form->SetParameterLines(DefaultParameterLines());
-  form->ComboBox1->setCurrentIndex(cmNone);
+  form->CoefficientChoice->setCurrentIndex(cmNone);
   Calculate();
   const QTableWidget* table = checks->SpringTable();
   EXPECT_EQ(table->item(checks->QuantityRow("mass"), 2)->text(), "33.77");
@@ -259,7 +259,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
     lines.push_back(c.row);
     settings.*c.member = c.value;
     EXPECT_EQ(form->ParameterLines(), lines);
-    EXPECT_EQ(form->ValueListEditor1->model()->rowCount(), static_cast<int>(lines.size()));
+    EXPECT_EQ(form->ParameterTable->model()->rowCount(), static_cast<int>(lines.size()));
     EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
     ASSERT_TRUE(checks->Shown().has_value());
     EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
@@ -280,7 +280,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
   Type(Field(checks, "Rm"), QStringLiteral("1550"));
   lines[14] = "mez_pevnosti=1550";
   EXPECT_EQ(form->ParameterLines(), lines);
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(lines));
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
 
@@ -381,7 +381,7 @@ TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
   if (c.row == nullptr) Type(Field(checks, c.key), QString::fromUtf8(c.typed));
 
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_TRUE(checks->ErrorText()->isVisible());
   EXPECT_EQ(checks->ErrorText()->text().toStdString(), c.message);
   EXPECT_FALSE(checks->SpringTable()->isVisible());
