@@ -300,7 +300,7 @@ TEST(CalculateWithRules, TheProtocolListsTheRulesThatDifferAfterItsSixtyFourLine
   EXPECT_EQ(protocol[64], "Návrhová pravidla");
   const std::string prim_mass = FormatNumber(core.ResultRules()->values.prim_nest_mass);
   EXPECT_EQ(protocol[65], "Hmotnost dvojice pružin, primár\tauto (" + prim_mass + ")\tkg");
-  EXPECT_EQ(protocol[66], "Nejmenší poměr tuhosti\t1.9\t");
+  EXPECT_EQ(protocol[66], "Nejmenší poměr tuhosti\t1.9");  // a ratio has no unit, as line 60
   EXPECT_EQ(protocol[67], "Cílová mezera mezi závity při F8\t15\tmm");
   // Above them the protocol is built as ever: the same fixed lines.
   for (std::size_t i : {0, 6, 8, 9, 23, 26, 28})
