@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 
 #include "app/checkswindow.h"
@@ -17,6 +18,7 @@
 #include "app/reportcommands.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/results.h"
 
 namespace kerunda {
 
@@ -77,7 +79,7 @@ TMainWindow::TMainWindow(QWidget* parent)
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
 
   // The form keeps its 850 x 689 area below the menu bar.
-  resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
+  resize(form_->width(), form_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   move(form_->pos());
   form_->move(0, 0);
 
@@ -85,10 +87,12 @@ TMainWindow::TMainWindow(QWidget* parent)
     ExportAction->setEnabled(form_->Button4->isVisibleTo(form_));
     ReportPdfAction->setEnabled(true);
     PrintAction->setEnabled(true);
+    UpdateResultsStatus();
   });
   connect(form_, &TForm1::ParametersChanged, this, [this] {
     modified_ = true;
     UpdateTitle();
+    UpdateResultsStatus();
   });
   connect(form_, &TForm1::FileUsed, this, [this](const QString& file_name) {
     file_name_ = file_name;
@@ -104,6 +108,15 @@ TMainWindow::TMainWindow(QWidget* parent)
 }
 
 TMainWindow::~TMainWindow() = default;
+
+// The report and the protocol describe the shown results; the engineer is
+// told when the table no longer holds their inputs.
+void TMainWindow::UpdateResultsStatus() {
+  if (form_->Core().TableDiffersFromResults())
+    statusBar()->showMessage(QString::fromUtf8(text::kResultsDifferFromTable));
+  else
+    statusBar()->clearMessage();
+}
 
 void TMainWindow::UpdateTitle() {
   QString title = QStringLiteral("Kerunda");

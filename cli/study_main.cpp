@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/options.h"
 #include "core/commands.h"
 #include "messages/errors.h"
 #include "params/methods.h"
@@ -28,8 +29,6 @@ namespace kerunda {
 namespace {
 
 constexpr int kExitRan = 0;
-constexpr int kExitCommandError = 2;  // the file unread, or standard output unwritten
-constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kStudyHelp =
@@ -123,46 +122,33 @@ unsigned ParseJobs(const std::string& value) {
 
 StudyOptions ParseStudyOptions(int argc, char** argv) {
   StudyOptions options;
-  std::vector<std::string> files;
-  bool only_files = false;
   bool methods_given = false;
-
-  auto value_of = [&](int& i, std::string_view arg, std::string_view name) -> std::string {
-    if (arg.size() > name.size()) return std::string(arg.substr(name.size() + 1));
-    if (i + 1 >= argc) UsageError("option '" + std::string(name) + "' needs a value");
-    return argv[++i];
+  bool help = false;
+  const TOption table[] = {
+      {"--help", "-h", TOption::Final, [&](const std::string&) { help = true; }},
+      {"--vary", "", TOption::Value, [&](const std::string& v) { options.ranges.push_back(ParseVary(v)); }},
+      // Several --coef add their methods in the order given.
+      {"--coef", "", TOption::Value,
+       [&](const std::string& v) {
+         const std::vector<int> methods = ParseMethods(v);
+         options.methods.insert(options.methods.end(), methods.begin(), methods.end());
+         methods_given = true;
+       }},
+      {"--jobs", "", TOption::Value, [&](const std::string& v) { options.jobs = ParseJobs(v); }},
   };
-  auto is_option = [](std::string_view arg, std::string_view name) {
-    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
-  };
-
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.emplace_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
-    } else if (arg == "-h" || arg == "--help") {
+  TCommandLine line;
+  try {
+    line = ParseCommandLine(table, argc, argv);
+    if (help) {
       std::fputs(kStudyHelp, stdout);
       std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
-    } else if (is_option(arg, "--vary")) {
-      options.ranges.push_back(ParseVary(value_of(i, arg, "--vary")));
-    } else if (is_option(arg, "--coef")) {
-      // Several --coef add their methods in the order given.
-      const std::vector<int> methods = ParseMethods(value_of(i, arg, "--coef"));
-      options.methods.insert(options.methods.end(), methods.begin(), methods.end());
-      methods_given = true;
-    } else if (is_option(arg, "--jobs")) {
-      options.jobs = ParseJobs(value_of(i, arg, "--jobs"));
-    } else {
-      UsageError("unknown option '" + std::string(arg) + "'");
     }
+    if (options.ranges.empty()) throw TUsageError("no '--vary KEY=FROM:TO:STEP' given");
+    options.param_file = OneParameterFile(line);
+  } catch (const TUsageError& error) {
+    UsageError(error.what());
   }
-  if (options.ranges.empty()) UsageError("no '--vary KEY=FROM:TO:STEP' given");
-  if (files.empty()) UsageError("no parameter file given");
-  if (files.size() > 1) UsageError("one parameter file at a time, got " + std::to_string(files.size()));
   if (!methods_given) options.methods = {kNoItem};
-  options.param_file = files.front();
   return options;
 }
 

@@ -360,7 +360,7 @@ std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std:
   source.protocol = core.ProtocolLines(local_time);
   source.red = core.Results()->red;
   source.design = *core.ResultDesign();
-  source.checks = CheckSpringsOfTable(source.design, core.Lines(), core.ConversionSeparator());
+  source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
   source.local_time = local_time;
   return source;
 }
