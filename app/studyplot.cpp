@@ -29,9 +29,7 @@ constexpr int kTicks = 6;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString MethodName(const TStudyPlan& plan, std::size_t method) {
-  const int item = plan.methods[method];
-  if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
-  return QString::fromUtf8(BatchNameOfItem(item));
+  return QString::fromUtf8(MethodDisplayName(plan.methods[method]));
 }
 
 // A tick's number: whole for the large figures (stiffnesses), four
@@ -100,11 +98,8 @@ TStudyPlot::TMode TStudyPlot::Mode() const {
 }
 
 std::optional<double> TStudyPlot::ValueOf(std::size_t variant) const {
-  const TVariantRecord& r = result_->records[variant];
-  const bool check = static_cast<std::size_t>(figure_) >= kFirstCheckFigure;
-  if (check ? !result_->HasChecks(r) : r.outcome != TVariantOutcome::Ok) return std::nullopt;
-  const double value = r.Figure(figure_);
-  if (!std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = result_->FigureOf(result_->records[variant], figure_);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
@@ -179,8 +174,8 @@ QRectF TStudyPlot::CellRect(std::size_t variant) const {
   const QRectF area = PlotArea();
   const double w = area.width() / static_cast<double>(plan.axes[0].Count());
   const double h = area.height() / static_cast<double>(plan.axes[1].Count());
-  return QRectF(area.left() + static_cast<double>(place.first) * w,
-                area.bottom() - static_cast<double>(place.second + 1) * h, w, h);
+  return QRectF(area.left() + static_cast<double>(place.at[0]) * w,
+                area.bottom() - static_cast<double>(place.at[1] + 1) * h, w, h);
 }
 
 QPointF TStudyPlot::LinePoint(const QRectF& area, double x, double y) const {

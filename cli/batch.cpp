@@ -70,6 +70,7 @@ struct TSubcommand {
 };
 constexpr TSubcommand kSubcommands[] = {
     {"study", StudyMain},
+    {"merge", MergeMain},
 };
 
 // A descriptor the caller left closed would be the next file opened: a

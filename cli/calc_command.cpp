@@ -34,6 +34,8 @@ constexpr const char* kHelp =
     "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
     "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
     "                    'kerunda-calc study --help': many variants as CSV)\n"
+    "       kerunda-calc merge SHARD.csv...  (see 'kerunda-calc merge --help':\n"
+    "                    the shards of a study joined and ranked)\n"
     "\n"
     "Designs the duplex springs of both suspension stages from the parameter file\n"
     "PARAMFILE (key=value lines, Windows-1250, as the window saves them; \"-\" reads\n"

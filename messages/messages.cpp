@@ -87,7 +87,7 @@ std::string StudyParameterTwice(std::string_view key) {
 }
 
 std::string StudyAxisCount(std::size_t count) {
-  return Join("A study varies one or two parameters, not ", std::to_string(count));
+  return Join("A study varies one to six parameters, not ", std::to_string(count));
 }
 
 std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text) {
@@ -117,8 +117,8 @@ std::string StudyWholeOutOfRange(std::string_view key, std::string_view value) {
   return Join(key, " takes whole numbers from -2147483648 to 2147483647: ", value, " is outside");
 }
 
-std::string StudyTooManyVariants(std::string_view count, std::size_t most) {
-  return Join("The study has ", count, " variants, more than ", std::to_string(most));
+std::string StudyTooManyVariants(std::string_view what, std::string_view most) {
+  return Join("The ", what, " has more than ", most, " variants");
 }
 
 std::string StudyRunning(std::string_view variants, std::string_view threads) {

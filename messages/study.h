@@ -1,0 +1,20 @@
+#pragma once
+// The study's texts beyond its ranges: values that read alike, shards, the
+// ranking and the merge of shards.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kerunda::text {
+
+// Neighbouring values of a range whose texts are the same: the step is finer
+// than the table's 15 digits, and the variants would repeat each other.
+std::string StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value);
+std::string StudyBadShard(std::string_view shard);
+std::string StudyNoRankColumn(std::string_view column, std::string_view columns);
+std::string StudyMergeHeaderDiffers(std::string_view file, std::string_view first);
+std::string StudyMergeNoHeader(std::string_view file);
+std::string StudyMergeBadRow(std::string_view file, std::size_t line);
+
+}  // namespace kerunda::text
