@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
   EXPECT_EQ(protocol[20], "sek_d\t232");  // after the write-back
   const std::optional<TReportSource> report = ReportSourceOf(form->Core(), form->Clock()());
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->protocol[17], "prim_l1\t180");
+  EXPECT_EQ(report->protocol.inputs[8].value, "180");  // prim_l1
 
   // The inputs typed back as they were: the table and the results agree.
   EditValue(9, QStringLiteral("180"));
