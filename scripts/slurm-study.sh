@@ -33,6 +33,7 @@ calc=${KERUNDA_CALC:-kerunda-calc}
 jobs=()
 if [ -n "${SLURM_CPUS_PER_TASK:-}" ]; then jobs=(--jobs "$SLURM_CPUS_PER_TASK"); fi
 
+mkdir -p "$outdir"
 shard=$(printf '%s/shard-%05d.csv' "$outdir" "$SLURM_ARRAY_TASK_ID")
 # Written beside and renamed once whole: a killed task leaves no shard that
 # looks complete.
