@@ -12,6 +12,9 @@ namespace kerunda::text {
 // A settings, rules or study field that holds no number.
 std::string EntryNotANumber(std::string_view typed);
 std::string EntryOutOfRange(std::string_view typed);
+// A number with the comma in a settings row of the table, which the table
+// reads with the point once a calculation has run.
+std::string EntryNotReadByTable(std::string_view cell);
 
 // The menus of the editor.
 inline constexpr const char* kMenuNew = "&Nový";
