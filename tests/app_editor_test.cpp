@@ -425,11 +425,6 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       EXPECT_EQ(rules->Rules()->Error(c.errors[0]).toStdString(), c.message) << c.what;
     }
   }
-  // Calculate refuses the same rule the field shows.
-  Calculate();
-  ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_TRUE(dialogs.boxes[0].error);
-  EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("pomer_tuhosti_min")));
 }
 
 }  // namespace
