@@ -23,12 +23,14 @@
 #include "app/appsetup.h"
 #include "app/checkswindow.h"
 #include "app/form1.h"
+#include "app/propertiesdialog.h"
 #include "app/studywindow.h"
 #include "app/reportcommands.h"
 #include "app/ruleswindow.h"
 #include "app/tablecopy.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/report.h"
 #include "messages/results.h"
 #include "messages/windows.h"
 
@@ -73,6 +75,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     form_->SaveWithDialog();
   });
   SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  file_menu_->addAction(QString::fromUtf8(text::kMenuProperties), this, [this] { ShowPropertiesDialog(form_, this); });
   ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::ExportClick));
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
