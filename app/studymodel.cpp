@@ -123,9 +123,7 @@ QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
 
   if (column == MethodColumn()) {
-    const int item = result_->plan.MethodOf(v);
-    if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
-    return QString::fromUtf8(BatchNameOfItem(item));
+    return QString::fromUtf8(MethodDisplayName(result_->plan.MethodOf(v)));
   }
   if (column == OutcomeColumn()) return OutcomeText(r.outcome);
   if (column == MessageColumn()) return Q(result_->MessageOf(r));

@@ -29,9 +29,7 @@ constexpr int kTicks = 6;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString MethodName(const TStudyPlan& plan, std::size_t method) {
-  const int item = plan.methods[method];
-  if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
-  return QString::fromUtf8(BatchNameOfItem(item));
+  return QString::fromUtf8(MethodDisplayName(plan.methods[method]));
 }
 
 // A tick's number: whole for the large figures (stiffnesses), four

@@ -100,7 +100,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   auto* method_grid = new QGridLayout(methods);
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
-    MethodBoxes[i] = new QCheckBox(QString::fromUtf8(kMethods[i].item), methods);
+    MethodBoxes[i] = new QCheckBox(QString::fromUtf8(MethodDisplayName(kMethods[i].method)), methods);
     MethodBoxes[i]->setChecked(static_cast<int>(i) == (selected >= 0 ? selected : static_cast<int>(cmWahl)));
     method_grid->addWidget(MethodBoxes[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
   }
@@ -307,8 +307,7 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->clear();
   MethodFilter->addItem(QStringLiteral("Všechny metody"));
   for (int item : plan.methods) {
-    const QString name = item >= 0 ? QString::fromUtf8(kMethods[static_cast<std::size_t>(item)].item)
-                                   : QString::fromUtf8(BatchNameOfItem(item));
+    const QString name = QString::fromUtf8(MethodDisplayName(item));
     MethodFilter->addItem(name);
     PlotMethod->addItem(name);
   }
@@ -359,7 +358,7 @@ void TStudyWindow::UseVariant(std::size_t variant) {
   plan.ApplyVariant(variant, lines, separator);
   form_->SetParameterLines(std::move(lines));
   // On a fresh design no item and "žádný" calculate alike.
-  form_->ComboBox1->setCurrentIndex(std::max(0, plan.methods[place.method]));
+  form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.methods[place.method]));
   QWidget* main = form_->window();
   main->raise();
   main->activateWindow();

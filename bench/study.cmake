@@ -6,3 +6,12 @@ target_link_libraries(bench_study PRIVATE Kerunda::study)
 # on one: build/bench/bench_study_diameters [--jobs N] [--repeat R].
 add_executable(bench_study_diameters study_diameters.cpp)
 target_link_libraries(bench_study_diameters PRIVATE Kerunda::study)
+
+# The peak memory of kerunda-calc study over a file of 60 MB of blank lines,
+# on 1 and on 15 threads: build/bench/bench_study_memory. Not run by ctest.
+if(TARGET kerunda-calc)
+  add_executable(bench_study_memory study_memory.cpp)
+  target_link_libraries(bench_study_memory PRIVATE Kerunda::params Kerunda::textio kerunda_warnings)
+  target_compile_definitions(bench_study_memory PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  add_dependencies(bench_study_memory kerunda-calc)
+endif()

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "calc/numbers.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "params/methods.h"
 #include "params/table.h"
@@ -35,6 +36,8 @@ void TCommandCore::SetValue(std::size_t index, const std::string& value) {
 TOutcome TCommandCore::Calculate() {
   TCalcRun run = CalculateTable(lines_, coefficient_item_, separator_, state_);
   counters_ = run.counters;
+  rules_ = run.rules;
+  runs_ = run.runs;
   if (run.calculation_started) separator_ = kResultSeparator;
 
   TOutcome outcome;
@@ -45,8 +48,10 @@ TOutcome TCommandCore::Calculate() {
   try {
     TResultsView view = ShowResults(state_, lines_);
     lines_ = view.lines;
+    result_lines_ = lines_;
     results_ = std::move(view);
     result_state_ = state_;
+    result_rules_ = rules_;
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
@@ -59,17 +64,21 @@ TOutcome TCommandCore::Open(const std::string& path) {
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
+  file_path_ = path;
   return {};
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
   lines_ = SplitTextLines(bytes);
+  file_path_.clear();
   return {};
 }
 
 TOutcome TCommandCore::Save(const std::string& path) {
   try {
-    ReplaceFileContents(ForceTxtExtension(path), JoinTextLines(lines_));
+    const std::string saved = ForceTxtExtension(path);
+    ReplaceFileContents(saved, JoinTextLines(lines_));
+    file_path_ = saved;
   } catch (const FileWriteError& error) {
     return Failure(SaveErrorText(error));
   } catch (const KerundaError& error) {
@@ -79,27 +88,30 @@ TOutcome TCommandCore::Save(const std::string& path) {
 }
 
 std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) const {
+  return kerunda::ProtocolLines(Protocol(local_time));
+}
+
+TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
-  source.lines = lines_;
-  source.coefficient_method = state_.coefficient_method;
+  source.lines = ResultLines();
+  source.coefficient_method = result_state_ ? result_state_->coefficient_method : state_.coefficient_method;
   if (results_) {
     source.grid = results_->grid;
     source.summary = results_->summary;
   }
   source.generated = ProtocolTimestamp(local_time);
-  return BuildProtocolLines(source);
+  if (result_rules_) source.rules = DifferingRules(*result_rules_);
+  return BuildProtocol(source);
 }
 
 TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time) {
+  std::string bytes;
   try {
-    const std::vector<std::string> lines = ProtocolLines(local_time);
-    ReplaceFileContents(ForceTxtExtension(path), ProtocolBytes(lines));
-  } catch (const FileWriteError& error) {
-    return Failure(ProtocolErrorText(error));
+    bytes = ProtocolBytes(ProtocolLines(local_time));
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
-  return {};
+  return WriteGeneratedFile(ForceTxtExtension(path), bytes, TGeneratedKind::Protocol);
 }
 
 }  // namespace kerunda

@@ -77,7 +77,6 @@ inline constexpr const char* kProtocolBogieFrequency = "Frekvence podvozku";
 // The window's menus.
 inline constexpr const char* kMenuFile = "&Soubor";
 inline constexpr const char* kMenuOpen = "&Otevřít…";
-inline constexpr const char* kMenuSave = "&Uložit…";
 inline constexpr const char* kMenuExport = "&Export protokolu…";
 inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
 inline constexpr const char* kMenuQuit = "&Konec";
@@ -140,7 +139,7 @@ inline constexpr const char* kCheckNestMass = "Hmotnost dvojice pružin";
 inline constexpr const char* kCheckAssumedNestMass = "Hmotnost dvojice v modelu zatížení";
 inline constexpr const char* kCheckStageMass = "Hmotnost pružin stupně";
 inline constexpr const char* kCheckNestMassDiffers =
-    "Skutečná hmotnost dvojice pružin se liší od 100 kg, se kterými počítá model zatížení; "
+    "Skutečná hmotnost dvojice pružin se liší od hmotnosti, se kterou počítá model zatížení; "
     "zatížení pružin proto obsahuje nesprávnou hmotnost pružin.";
 
 inline constexpr const char* kSettingE = "Modul pružnosti v tahu E";
@@ -232,7 +231,7 @@ inline constexpr const char* kSolidLegend = "l9 délka na blok výpočtu, Lc dé
 inline constexpr const char* kNestsTitle = "dvojice pružin v měřítku";
 inline constexpr const char* kNestFree = "volné pružiny, l0";
 inline constexpr const char* kNestLoaded = "při F8, l8";
-inline constexpr const char* kNestUnits = "rozměry v mm, s radiální vůle";
+inline constexpr const char* kNestUnits = "rozměry v mm, s = radiální vůle";
 inline constexpr const char* kScaleBar = "100 mm";
 
 // The printable report: PDF and print.

@@ -58,17 +58,16 @@ QString StageName(TStage stage) {
 
 // Ticks' text: as many decimals as the step needs, the full stop as in the
 // results.
-QString TickText(double value, double step) {
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  return Q(FormatFigure(value, {"", 0, decimals}));
+QString WithSeparator(std::string figure, char separator) {
+  std::replace(figure.begin(), figure.end(), '.', separator);
+  return Q(figure);
 }
 
-std::vector<double> Ticks(const TAxis& axis) {
-  std::vector<double> ticks;
-  const int n = static_cast<int>(std::lround((axis.max - axis.min) / axis.step));
-  for (int i = 0; i <= n; ++i) ticks.push_back(axis.min + i * axis.step);
-  return ticks;
+QString TickText(double value, double step, char separator) {
+  return WithSeparator(FormatFigure(value, {"", 0, TickDecimals(step)}), separator);
 }
+
+std::vector<double> Ticks(const TAxis& axis) { return AxisTicks(axis); }
 
 const char* LoadSymbol(TLoadCase load) {
   switch (load) {
@@ -88,10 +87,11 @@ const char* LoadMeaning(TLoadCase load) {
   return "";
 }
 
-QStringList PointLabel(const TWorkingPoint& p) {
+QStringList PointLabel(const TWorkingPoint& p, char separator) {
   const QString n = Q(LoadSymbol(p.load));
   return {QStringLiteral("F%1 = %2 kN, l%1 = %3 mm")
-              .arg(n, Q(FormatFigure(p.at.force, {"", 0, 2})), Q(FormatFigure(p.at.length, {"", 0, 1}))),
+              .arg(n, WithSeparator(FormatFigure(p.at.force, {"", 0, 2}), separator),
+                   WithSeparator(FormatFigure(p.at.length, {"", 0, 1}), separator)),
           Q(LoadMeaning(p.load))};
 }
 
@@ -103,6 +103,25 @@ QSizeF TextBlockSize(const QStringList& lines, const QFontMetricsF& fm) {
 
 bool Collides(const QRectF& r, const std::vector<QRectF>& taken) {
   return std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return r.intersects(t); });
+}
+
+// The box of `size` inside `area`, clear of everything taken, whose centre
+// lies nearest to `at`, on a grid of 4 canvas units; `found` false for none.
+QRectF NearestFreePlace(QPointF at, QSizeF size, const QRectF& area, const std::vector<QRectF>& taken,
+                        bool* found) {
+  constexpr double kGrid = 4;
+  QRectF best;
+  double best_distance = 0;
+  *found = false;
+  for (double y = area.top(); y + size.height() <= area.bottom(); y += kGrid)
+    for (double x = area.left(); x + size.width() <= area.right(); x += kGrid) {
+      const QRectF r(QPointF(x, y), size);
+      const QPointF d = r.center() - at;
+      const double distance = d.x() * d.x() + d.y() * d.y();
+      if ((*found && distance >= best_distance) || Collides(r, taken)) continue;
+      best = r, best_distance = distance, *found = true;
+    }
+  return best;
 }
 
 struct TLegendRow {
@@ -162,9 +181,9 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
 
   double tick_width = 0;
   for (double v : Ticks(chart.force_axis))
-    tick_width = std::max(tick_width, small.horizontalAdvance(TickText(v, chart.force_axis.step)));
+    tick_width = std::max(tick_width, small.horizontalAdvance(TickText(v, chart.force_axis.step, chart.separator)));
   const double last_tick =
-      small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step));
+      small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step, chart.separator));
   const double left = area.left() + 8 + label.height() + 8 + tick_width + 6;
   const double right = std::max(left + 1, area.right() - std::max(16.0, last_tick / 2 + 8));
   const double top = area.top() + 10 + title.height() + 10;
@@ -199,7 +218,7 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   for (const TWorkingPoint& p : chart.points) {
     if (p.curve != TCurve::Nest) continue;
     const QPointF at = layout.Map(p.at);
-    const QSizeF size = TextBlockSize(PointLabel(p), label);
+    const QSizeF size = TextBlockSize(PointLabel(p, chart.separator), label);
     QRectF chosen;
     bool found = false;
     for (int step = 0; step < 40 && !found; ++step) {
@@ -211,6 +230,8 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
       const QRectF r(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height());
       if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
     }
+    // A small plot: the free place nearest to the point, wherever it is.
+    if (!found) chosen = NearestFreePlace(at, size, layout.plot, taken, &found);
     if (!found) chosen = QRectF(at.x() - 8 - size.width(), at.y() - 6 - size.height(), size.width(), size.height());
     layout.point_labels.push_back(chosen);
     taken.push_back(chosen);
@@ -279,7 +300,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.setPen(kInk);
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
     painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, small.height()), Qt::AlignHCenter | Qt::AlignTop,
-                     TickText(v, chart.length_axis.step));
+                     TickText(v, chart.length_axis.step, chart.separator));
   }
   for (double v : Ticks(chart.force_axis)) {
     const double y = layout.Y(v);
@@ -288,7 +309,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.setPen(kInk);
     painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
     painter.drawText(QRectF(area.left(), y - small.height() / 2, plot.left() - 6 - area.left(), small.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, TickText(v, chart.force_axis.step));
+                     Qt::AlignRight | Qt::AlignVCenter, TickText(v, chart.force_axis.step, chart.separator));
   }
   painter.setPen(QPen(kInk, 1));
   painter.setBrush(Qt::NoBrush);
@@ -349,7 +370,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.fillRect(box, QColor(255, 255, 255, 220));
     painter.setPen(kInk);
     painter.setFont(label_font);
-    const QStringList lines = PointLabel(p);
+    const QStringList lines = PointLabel(p, chart.separator);
     for (int i = 0; i < lines.size(); ++i)
       painter.drawText(QRectF(box.left() + 3, box.top() + 2 + i * label.height(), box.width() - 6, label.height()),
                        Qt::AlignRight | Qt::AlignVCenter, lines[i]);
@@ -424,7 +445,27 @@ double BottomTextWidth(const TNestState& state, const QFontMetricsF& fm) {
 
 }  // namespace
 
-TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
+namespace {
+
+// The footer's left part: the 100 mm bar, its text and the two swatches of
+// the legend, each a swatch and a name.
+double FooterLegendWidth(double bar_width, const QFontMetricsF& small) {
+  double width = bar_width + 6 + small.horizontalAdvance(Q(text::kScaleBar)) + 24;
+  for (const char* name : {text::kCurveOuter, text::kCurveInner}) width += 18 + small.horizontalAdvance(Q(name)) + 18;
+  return width - 18;
+}
+
+}  // namespace
+
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale) {
+  // The units' note stands beside the legend where the width allows, else
+  // on a line of its own below it.
+  TNestLayout layout = LayOutNests(picture, area, max_scale, false);
+  if (layout.legend.right() + 12 > layout.units.left()) layout = LayOutNests(picture, area, max_scale, true);
+  return layout;
+}
+
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale, bool units_below) {
   TNestLayout layout;
   layout.area = area;
   const QFontMetricsF title(PictureFont(kTitlePixels, true));
@@ -444,7 +485,7 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
   const double top_room = std::max(SideRoom(f.top, text_h), SideRoom(l.top, text_h));
   const double bottom_room = std::max(SideRoom(f.bottom, text_h), SideRoom(l.bottom, text_h));
   const double caption_room = 6 + label.height() + 4;
-  const double footer_room = 6 + small.height() + 8;
+  const double footer_room = 6 + small.height() + 8 + (units_below ? small.height() + 4 : 0);
   const double fixed_v = title_room + top_room + bottom_room + caption_room + footer_room;
   const auto height_mm = [](const TNestState& s) { return s.plate_gap + 2 * s.plate_thickness; };
   const double tall_mm = std::max(height_mm(picture.free), height_mm(picture.loaded));
@@ -452,6 +493,7 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
   const double by_width = (area.width() - fixed_h) / width_mm;
   const double by_height = (area.height() - fixed_v) / tall_mm;
   layout.scale = std::max(0.01, std::min(by_width, by_height));
+  if (max_scale > 0) layout.scale = std::min(layout.scale, max_scale);
   const double s = layout.scale;
 
   const double used_w = fixed_h + s * width_mm;
@@ -475,8 +517,11 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
   layout.loaded_caption = QRectF(loaded_x - loaded_w / 2, caption_y, loaded_w, label.height());
   const double footer_y = caption_y + label.height() + 10;
   layout.scale_bar = QRectF(left + margin, footer_y, 100 * s, small.height());
+  layout.legend = QRectF(layout.scale_bar.left(), footer_y, FooterLegendWidth(layout.scale_bar.width(), small),
+                         small.height());
   const double units_w = small.horizontalAdvance(Q(text::kNestUnits)) + 4;
-  layout.units = QRectF(area.right() - margin - units_w, footer_y, units_w, small.height());
+  const double units_y = units_below ? footer_y + small.height() + 4 : footer_y;
+  layout.units = QRectF(area.right() - margin - units_w, units_y, units_w, small.height());
   return layout;
 }
 
@@ -716,6 +761,28 @@ void DrawNest(QPainter& painter, const TNestState& state, const QPointF& origin,
 
 }  // namespace
 
+void PaintSpringSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale) {
+  TNestLayout layout;
+  layout.scale = scale;
+  const QColor outline = coil.outer ? kOuterColour : kInnerColour;
+  const QColor fill = coil.outer ? kOuterFill : kInnerFill;
+  // Between the plates only: the ground ends cut flat.
+  QPainterPath region;
+  region.addRect(QRectF(QPointF(foot.x() - scale * coil.OutsideRadius() - scale * coil.wire, foot.y() - scale * coil.length),
+                        QPointF(foot.x() + scale * coil.OutsideRadius() + scale * coil.wire, foot.y())));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (bool front : {false, true})
+    for (const QPainterPath& run : Strands(coil, foot, layout, front))
+      FillWire(painter, run, coil.wire * scale, region, outline, front ? fill : Darker(fill));
+  painter.setPen(QPen(kInk, std::max(0.5, 0.25 * scale)));
+  const double half = scale * (coil.OutsideRadius() + coil.wire);
+  painter.drawLine(QPointF(foot.x() - half, foot.y()), QPointF(foot.x() + half, foot.y()));
+  painter.drawLine(QPointF(foot.x() - half, foot.y() - scale * coil.length),
+                   QPointF(foot.x() + half, foot.y() - scale * coil.length));
+  painter.restore();
+}
+
 std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout) {
   std::vector<QRectF> bounds;
   const std::pair<const TNestState*, QPointF> nests[] = {{&picture.free, layout.free_origin},
@@ -729,8 +796,8 @@ std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayo
   return bounds;
 }
 
-void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area) {
-  const TNestLayout layout = LayOutNests(picture, area);
+void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area, double max_scale) {
+  const TNestLayout layout = LayOutNests(picture, area, max_scale);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, Qt::white);

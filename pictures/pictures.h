@@ -45,14 +45,18 @@ struct TPictures {
 // The pictures of a design that calculated. They take the solid lengths and
 // the minimum gap sums from the checks, which no setting of the checks
 // changes; so the pictures need no settings, and a settings row that is no
-// number leaves them as they are.
-TPictures MakePictures(const TSuspensionDesign& design);
+// number leaves them as they are. Their texts write decimals with
+// `separator`.
+TPictures MakePictures(const TSuspensionDesign& design, char separator = '.');
 
 // The size a picture is laid out for in files, in pixels; the window fits
 // them to its tabs.
 QSize PictureSize(TPictureKind kind);
 
+// The nests of both stages are painted to one scale, the one that fits both
+// into `area` (SharedNestScale), so two pictures of one size compare.
 void PaintPicture(QPainter& painter, const TPictures& pictures, TPictureKind kind, const QRectF& area);
+double SharedNestScale(const TPictures& pictures, const QRectF& area);
 
 // The picture as an SVG document of PictureSize, and as a PNG image of
 // `scale` times PictureSize. Need a QGuiApplication (the fonts).

@@ -37,6 +37,15 @@ inline constexpr double kMinFrequency = 1.0;
 inline constexpr double kMaxFrequency = 1.4;
 TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded);
 
+// Which side of its limits a summary value lies, the reason its field is red.
+enum class TLimitSide { Inside, Above, Below };
+TLimitSide BufferDisplacementSide(double max_buffer_displacement);
+TLimitSide FrequencySide(double f);
+// The red field's explanation, in Czech with the limit and its unit (numbers
+// with `separator`); empty for a value inside its limits or a key without
+// limits.
+std::string LimitExplanation(std::string_view key, double value, char separator);
+
 using TGridTexts = std::array<std::array<std::string, kGridColumns>, kGridRows>;  // [row][column]
 
 struct TResultsView {

@@ -5,11 +5,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTableView>
 
 #include <filesystem>
 
 #include "messages/messages.h"
+#include "messages/results.h"
+#include "report/report.h"
+#include "messages/windows.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
 #include "textio/textlines.h"
@@ -29,12 +33,18 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
     QKeySequence shortcut;
   };
   const Item items[] = {
+      {window->FileMenu(), window->NewAction, text::kMenuNew, QKeySequence("Ctrl+N")},
       {window->FileMenu(), window->OpenAction, text::kMenuOpen, QKeySequence("Ctrl+O")},
-      {window->FileMenu(), window->SaveAction, text::kMenuSave, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->SaveAction, text::kMenuSaveCurrent, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->SaveAsAction, text::kMenuSaveAs, QKeySequence("Ctrl+Shift+S")},
       {window->FileMenu(), window->ExportAction, text::kMenuExport, QKeySequence("Ctrl+E")},
       {window->FileMenu(), window->QuitAction, text::kMenuQuit, QKeySequence("Ctrl+Q")},
       {window->DesignMenu(), window->CalculateAction, text::kMenuCalculate, QKeySequence("F9")},
       {window->DesignMenu(), window->ChecksAction, text::kMenuChecks, QKeySequence()},
+      {window->DesignMenu(), window->RulesAction, text::kMenuRules, QKeySequence()},
+      {window->EditMenu(), window->UndoAction, text::kMenuUndo, QKeySequence("Ctrl+Z")},
+      {window->EditMenu(), window->RedoAction, text::kMenuRedo, QKeySequence("Ctrl+Shift+Z")},
+      {window->EditMenu(), window->CopyAction, text::kMenuCopy, QKeySequence("Ctrl+C")},
       {window->HelpMenu(), window->AboutAction, text::kMenuAbout, QKeySequence()},
   };
   for (const Item& item : items) {
@@ -43,17 +53,19 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
     EXPECT_TRUE(item.menu->actions().contains(item.action)) << item.text;
   }
   const QList<QAction*> menus = window->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(window->RedoAction->shortcuts().value(1), QKeySequence("Ctrl+Y"));
+  ASSERT_EQ(menus.size(), 4);
   EXPECT_EQ(menus[0]->text(), QString::fromUtf8(text::kMenuFile));
-  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuDesign));
-  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuHelp));
+  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuEdit));
+  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuDesign));
+  EXPECT_EQ(menus[3]->text(), QString::fromUtf8(text::kMenuHelp));
 }
 
 TEST_F(MenuBar, FormKeepsItsAreaBelowTheMenuBar) {
   EXPECT_EQ(form->size(), QSize(850, 689));
   EXPECT_EQ(form->pos(), QPoint(0, window->menuBar()->height()));
   EXPECT_EQ(window->centralWidget(), form);
-  EXPECT_EQ(form->Button1->geometry(), QRect(240, 328, 65, 25));
+  EXPECT_EQ(form->CalculateButton->geometry(), QRect(240, 328, 65, 25));
 }
 
 // Each shortcut does what its button does, and Export is there only once
@@ -69,7 +81,7 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
   EXPECT_TRUE(dialogs.shown.size() == 1u);
 
   QTest::keyClick(window.get(), Qt::Key_F9);
-  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_TRUE(window->ExportAction->isEnabled());
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");  // the defaults' write-back
 
@@ -87,7 +99,7 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
 TEST_F(MenuBar, MenuItemsTakeTheValueStillBeingTyped) {
   // As the click on a button closes the table's editor first, so does a
   // menu item or its shortcut: the command sees what the engineer typed.
-  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "16x");
+  QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "16x");
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_F9);
   EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
@@ -116,11 +128,11 @@ TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
 
   // The defaults' secondary diameter is written back: a change.
   EditValue(6, QStringLiteral("160"));
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   Calculate();
   ASSERT_EQ(form->ParameterLines()[11], "sek_d=232");
   EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
   // A Calculate that writes nothing back changes nothing.
   Calculate();
@@ -137,7 +149,7 @@ TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
   EditValue(1, QStringLiteral("81"));
   OpenFrom("chybi.txt");
   dialogs.Cancel();
-  window->SaveAction->trigger();
+  window->SaveAsAction->trigger();
   EXPECT_EQ(Title(), "Kerunda – jiny.txt*");
   EXPECT_TRUE(dialogs.answers.empty());
 }
@@ -199,8 +211,39 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"save_failed", true, true, TDialogs::SaveChanges, CloseCase::Failed, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
 
+// The protocol and the report describe one calculation: an edit and a
+// Calculate that fails leave them with the inputs of the shown results, and
+// the status line says the table differs from those inputs.
+TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
+  const QString stale = QString::fromUtf8(text::kResultsDifferFromTable);
+  Calculate();
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+  EditValue(9, QStringLiteral("60"));  // prim_l1, from 180 mm
+  EXPECT_EQ(window->statusBar()->currentMessage(), stale);
+  EditValue(5, QStringLiteral("11OO"));  // no number: the Calculate fails
+  Calculate();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(window->statusBar()->currentMessage(), stale);
+
+  dialogs.Confirm(Path("protokol"));
+  QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+  const std::vector<std::string> protocol = SplitTextLines(ReadBytes(Path("protokol.txt")));
+  ASSERT_EQ(protocol.size(), 64u);
+  EXPECT_EQ(protocol[13], "m_dvojkoli\t1100");
+  EXPECT_EQ(protocol[17], "prim_l1\t180");
+  EXPECT_EQ(protocol[20], "sek_d\t232");  // after the write-back
+  const std::optional<TReportSource> report = ReportSourceOf(form->Core(), form->Clock()());
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->protocol.inputs[8].value, "180");  // prim_l1
+
+  // The inputs typed back as they were: the table and the results agree.
+  EditValue(9, QStringLiteral("180"));
+  EditValue(5, QStringLiteral("1100"));
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
 TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
-  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "150");
+  QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "150");
   ASSERT_NE(editor, nullptr);
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   EXPECT_FALSE(window->close());

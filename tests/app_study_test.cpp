@@ -265,7 +265,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(window->Modified());
   EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
 
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
   ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[variant];
@@ -403,7 +403,7 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
 
   // The main window calculates while the study runs.
   QSignalSpy calculated(form, &TForm1::Calculated);
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
   EXPECT_EQ(calculated.count(), 1);
   EXPECT_TRUE(study->Running());
   while (study->Progress->value() < 1) QTest::qWait(20);

@@ -1,0 +1,138 @@
+#include "cli/json.h"
+
+#include "calc/design_fields.h"
+#include "checks/quantities.h"
+#include "checks/text.h"
+#include "protocol/results.h"
+
+namespace kerunda {
+
+nlohmann::ordered_json SpringJson(const TSpring& x) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+#define KERUNDA_SPRING_JSON(f) j[#f] = x.f;
+  KERUNDA_SPRING_FIELDS(KERUNDA_SPRING_JSON)
+#undef KERUNDA_SPRING_JSON
+  return j;
+}
+
+nlohmann::ordered_json StateJson(const TSuspensionDesign& s) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  for (const TSpringInfo& spring : kSprings) j[spring.key] = SpringJson(s.*spring.member);
+  j["coefficient_method"] = static_cast<int>(s.coefficient_method);
+#define KERUNDA_DESIGN_JSON(f) j[#f] = s.f;
+  KERUNDA_DESIGN_FIELDS(KERUNDA_DESIGN_JSON)
+#undef KERUNDA_DESIGN_JSON
+  return j;
+}
+
+nlohmann::ordered_json ChecksJson(const TChecks& checks) {
+  using nlohmann::ordered_json;
+  ordered_json settings = ordered_json::object();
+  for (const TSettingInfo& s : kCheckSettings) settings[s.key] = checks.settings.*s.member;
+
+  ordered_json springs = ordered_json::array();
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    const TSpringChecks& c = checks.springs[i];
+    ordered_json spring = ordered_json::object();
+    spring["spring"] = kSprings[i].key;
+    for (const TQuantityInfo& q : kSpringQuantities) {
+      const std::optional<double> value = QuantityValue(c, q);
+      spring[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    }
+    ordered_json warnings = ordered_json::array();
+    for (TCheckWarning w : c.warnings) warnings.push_back(WarningInfo(w).code);
+    spring["warnings"] = warnings;
+    springs.push_back(spring);
+  }
+
+  ordered_json stages = ordered_json::object();
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    const TStageChecks& s = checks.Stage(stage);
+    ordered_json j = ordered_json::object();
+    for (const TStageQuantityInfo& q : kStageQuantities) j[q.key] = s.*q.value;
+    j["nest_mass_differs"] = s.nest_mass_differs;
+    stages[StageKey(stage)] = j;
+  }
+
+  ordered_json j = ordered_json::object();
+  j["settings"] = settings;
+  j[kWheelFrequency.key] = checks.wheel_frequency;
+  j["springs"] = springs;
+  j["stages"] = stages;
+  return j;
+}
+
+nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  nlohmann::ordered_json iterated = nlohmann::ordered_json::object();
+  for (const TRuleRow& row : kRuleRows) {
+    j[row.json_key] = RuleSiValue(row, rules.values.*row.member);
+    if (row.auto_flag != nullptr) iterated[row.json_key] = IsAuto(rules, row);
+  }
+  j["auto"] = iterated;
+  j["runs"] = runs;
+  return j;
+}
+
+nlohmann::ordered_json ChecksJson(const TChecksRun& run) {
+  if (!run.checks) return {{"error", run.error}};
+  return ChecksJson(*run.checks);
+}
+
+TChecksRun RunChecks(const TCommandCore& core) {
+  return CheckSpringsOfTable(core.Design(), core.ResultLines(), core.ConversionSeparator(),
+                             core.Rules());
+}
+
+nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error) {
+  using nlohmann::ordered_json;
+  // Calculated in this run: the core's results are those of this Calculate.
+  const bool ok = run.outcome.ok() && core.Results().has_value();
+  std::vector<std::string> messages;
+  for (const TMessage& m : run.outcome.messages)
+    if (!m.error) messages.push_back(m.text);
+
+  ordered_json j = ErrorJson(error);
+  j["ok"] = ok;
+  j["messages"] = messages;
+  j["passes"] = core.Counters().passes;
+  j["rules"] = core.Runs() > 0 ? RulesJson(core.Rules(), core.Runs()) : ordered_json(nullptr);
+  j["state"] = StateJson(core.Design());
+  j["params"] = core.Lines();
+  if (ok) {
+    const TResultsView& v = *core.Results();
+    j["grid"] = v.grid;
+    ordered_json summary = ordered_json::object();
+    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i) summary[std::string(kSummaryKeys[i])] = v.summary[i];
+    j["summary"] = summary;
+    j["red"] = {{"max_buffer_displacement", v.red.max_buffer_displacement},
+                {"f_empty", v.red.f_empty},
+                {"f_loaded", v.red.f_loaded}};
+    j["memo"] = v.memo;
+    j["checks"] = ChecksJson(RunChecks(core));
+  }
+  if (!run.protocol.empty()) j["protocol"] = run.protocol;
+  return j;
+}
+
+nlohmann::ordered_json ErrorJson(const std::string& error) {
+  using nlohmann::ordered_json;
+  ordered_json j = ordered_json::object();
+  j["format"] = kJsonFormat;
+  j["ok"] = false;
+  j["error"] = error.empty() ? ordered_json(nullptr) : ordered_json(error);
+  j["messages"] = ordered_json::array();
+  j["passes"] = 0;
+  j["rules"] = nullptr;
+  for (const char* key : {"state", "grid", "summary", "red", "memo", "params", "protocol", "checks"})
+    j[key] = nullptr;
+  return j;
+}
+
+std::string JsonText(const nlohmann::ordered_json& j) {
+  // Texts from a file are valid UTF-8 after the code page conversion; a
+  // path from the command line need not be, so bad bytes are replaced.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace kerunda
