@@ -1,33 +1,20 @@
 #include "app/studymodel.h"
 
 #include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include "calc/numbers.h"
 #include "messages/messages.h"
+#include "messages/study.h"
 #include "params/methods.h"
 #include "protocol/results.h"
+#include "study/csv.h"
+#include "study/figures.h"
 
 namespace kerunda {
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-struct FigureLook {
-  const char* unit;
-  int decimals;  // -1: unrounded, as the grid shows wire and coils; 0: whole
-};
-
-// In TStudyFigure order, as the main window's grid and summary show them.
-constexpr FigureLook kFigureLooks[kStudyFigures] = {
-    {"m", 3},   {"m", 3},   {"m", 3},   {"m", 3},    // D
-    {"m", -1},  {"m", -1},  {"m", -1},  {"m", -1},   // d
-    {"", -1},   {"", -1},   {"", -1},   {"", -1},    // nc
-    {"", 3},    {"N/m", 0}, {"Hz", 3},  {"Hz", 3},  {"Hz", 3}, {"m", 3},
-    {"kg", 2},  {"kg", 2},
-};
 
 }  // namespace
 
@@ -42,17 +29,22 @@ QString OutcomeText(TVariantOutcome outcome) {
 }
 
 QString FigureText(TStudyFigure figure, double value) {
-  const int decimals = kFigureLooks[static_cast<std::size_t>(figure)].decimals;
-  if (decimals < 0) return Q(FormatNumber(value));
-  if (decimals == 0) return Q(FormatNumber(RoundHalfEven(value)));
-  return Q(FormatNumber(RoundToDecimals(value, decimals)));
+  return Q(StudyFigureText(StudyFigureLook(figure), value, RegionalDecimalSeparator()));
 }
 
-TStudyResultsModel::TStudyResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+QString MethodText(const TStudyPlan& plan, std::size_t method) {
+  const int item = plan.methods[method];
+  if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
+  return QString::fromUtf8(BatchNameOfItem(item));
+}
+
+TStudyResultsModel::TStudyResultsModel(QObject* parent)
+    : QAbstractTableModel(parent), separator_(RegionalDecimalSeparator()) {}
 
 void TStudyResultsModel::SetResult(std::shared_ptr<const TStudyResult> result) {
   beginResetModel();
   result_ = std::move(result);
+  column_keys_ = result_ ? StudyCsvColumns(result_->plan) : std::vector<std::string>{};
   endResetModel();
 }
 
@@ -60,6 +52,17 @@ std::optional<TStudyFigure> TStudyResultsModel::FigureOfColumn(int column) const
   const int first = FigureColumn(TStudyFigure::kSekOuterD);
   if (column < first || column >= first + static_cast<int>(kStudyFigures)) return std::nullopt;
   return static_cast<TStudyFigure>(column - first);
+}
+
+std::string TStudyResultsModel::ColumnKey(int column) const {
+  if (column < 0 || column >= static_cast<int>(column_keys_.size())) return {};
+  return column_keys_[static_cast<std::size_t>(column)];
+}
+
+int TStudyResultsModel::ColumnOfKey(const std::string& key) const {
+  for (std::size_t i = 0; i < column_keys_.size(); ++i)
+    if (column_keys_[i] == key) return static_cast<int>(i);
+  return -1;
 }
 
 int TStudyResultsModel::rowCount(const QModelIndex& parent) const {
@@ -111,6 +114,11 @@ bool TStudyResultsModel::WithinLimits(int row) const {
   return true;
 }
 
+bool TStudyResultsModel::Conforming(int row) const {
+  const TVariantRecord& r = result_->records[static_cast<std::size_t>(row)];
+  return WithinLimits(row) && result_->HasChecks(r) && r.warnings == 0;
+}
+
 QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   if (!result_ || !index.isValid()) return {};
   const int row = index.row();
@@ -127,19 +135,16 @@ QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
 
-  if (column == MethodColumn()) {
-    const int item = result_->plan.MethodOf(v);
-    if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
-    return QString::fromUtf8(BatchNameOfItem(item));
-  }
+  if (column == MethodColumn()) return MethodText(result_->plan, result_->plan.PlaceOf(v).method);
   if (column == OutcomeColumn()) return OutcomeText(r.outcome);
   if (column == MessageColumn()) return Q(result_->MessageOf(r));
   const std::optional<double> value = SortValue(row, column);
   if (!value) return QString();
-  if (column < Keys()) return Q(FormatNumber(*value));
+  if (column < Keys()) return Q(FormatNumber(*value, separator_));
   if (const auto figure = FigureOfColumn(column)) {
-    if (role == Qt::ToolTipRole) return Q(FormatNumber(*value));
-    return FigureText(*figure, *value);
+    // The tip shows the figure unrounded, as the CSV keeps it.
+    if (role == Qt::ToolTipRole) return Q(FormatNumber(*value, separator_));
+    return Q(StudyFigureText(StudyFigureLook(*figure), *value, separator_));
   }
   return QString::number(static_cast<long long>(*value));
 }
@@ -150,18 +155,15 @@ QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation
     return {};
   }
   if (!result_ || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-  if (section < Keys()) return Q(result_->plan.axes[static_cast<std::size_t>(section)].key);
-  if (section == MethodColumn()) return QStringLiteral("metoda");
-  if (section == OutcomeColumn()) return QStringLiteral("výsledek");
-  if (section == MessageColumn()) return QStringLiteral("zpráva");
-  if (section == PassesColumn()) return QStringLiteral("průchody");
-  if (section == WarningsColumn()) return QStringLiteral("varování");
-  if (const auto figure = FigureOfColumn(section)) {
-    const QString key = QString::fromLatin1(kStudyFigureKeys[static_cast<std::size_t>(*figure)]);
-    const char* unit = kFigureLooks[static_cast<std::size_t>(*figure)].unit;
-    if (role == Qt::ToolTipRole || unit[0] == '\0') return key;
-    return key + QStringLiteral(" [") + QString::fromUtf8(unit) + QLatin1Char(']');
-  }
+  // The tip names the column as the CSV does.
+  if (role == Qt::ToolTipRole) return Q(ColumnKey(section));
+  if (section < Keys()) return Q(StudyAxisTitle(result_->plan.axes[static_cast<std::size_t>(section)]));
+  if (section == MethodColumn()) return QString::fromUtf8(text::kStudyColumnMethod);
+  if (section == OutcomeColumn()) return QString::fromUtf8(text::kStudyColumnOutcome);
+  if (section == MessageColumn()) return QString::fromUtf8(text::kStudyColumnMessage);
+  if (section == PassesColumn()) return QString::fromUtf8(text::kStudyColumnPasses);
+  if (section == WarningsColumn()) return QString::fromUtf8(text::kStudyColumnWarnings);
+  if (const auto figure = FigureOfColumn(section)) return Q(StudyFigureTitle(StudyFigureLook(*figure)));
   return {};
 }
 
@@ -185,14 +187,23 @@ void TStudyFilterModel::SetWithinLimitsOnly(bool only) {
   invalidateFilter();
 }
 
-bool TStudyFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
+void TStudyFilterModel::SetConformingOnly(bool only) {
+  conforming_only_ = only;
+  invalidateFilter();
+}
+
+bool TStudyFilterModel::Shows(std::size_t variant) const {
   const auto& result = source_->Result();
-  if (!result) return false;
-  const auto v = static_cast<std::size_t>(source_row);
-  if (outcome_ && result->records[v].outcome != *outcome_) return false;
-  if (method_ && result->plan.PlaceOf(v).method != *method_) return false;
-  if (within_limits_only_ && !source_->WithinLimits(source_row)) return false;
+  if (!result || variant >= result->records.size()) return false;
+  if (outcome_ && result->records[variant].outcome != *outcome_) return false;
+  if (method_ && result->plan.PlaceOf(variant).method != *method_) return false;
+  if (within_limits_only_ && !source_->WithinLimits(static_cast<int>(variant))) return false;
+  if (conforming_only_ && !source_->Conforming(static_cast<int>(variant))) return false;
   return true;
+}
+
+bool TStudyFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
+  return Shows(static_cast<std::size_t>(source_row));
 }
 
 bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

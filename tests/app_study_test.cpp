@@ -54,7 +54,8 @@ class StudyWindowTest : public ::testing::Test {
 
   static void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
                       const char* step) {
-    axis.key->setCurrentText(QString::fromLatin1(key));
+    axis.used->setChecked(true);
+    axis.SetKey(key);
     axis.from->setText(QString::fromLatin1(from));
     axis.to->setText(QString::fromLatin1(to));
     axis.step->setText(QString::fromLatin1(step));
@@ -66,9 +67,8 @@ class StudyWindowTest : public ::testing::Test {
   // Installed length against spring count: designs that calculate, find no
   // pair, and divide by a zero count.
   void SetMixedStudy() {
-    SetAxis(study->First, "sek_l1", "280", "320", "20");
-    study->SecondUsed->setChecked(true);
-    SetAxis(study->Second, "prim_n_pruzin", "0", "4", "2");
+    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+    SetAxis(study->Axes[1], "prim_n_pruzin", "0", "4", "2");
     SetMethods({cmWahl});
   }
   void RunAndWait() {
@@ -100,6 +100,7 @@ TEST_F(StudyWindowTest, TheMenuOpensOneStudyWindowBesideTheMainWindow) {
   EXPECT_EQ(window->StudyAction->text(), QString::fromUtf8(text::kMenuStudy));
   EXPECT_TRUE(study->isWindow());
   EXPECT_EQ(study->windowTitle(), QStringLiteral("Studie variant"));
+  EXPECT_FALSE(study->BestButton->isEnabled());
   EXPECT_FALSE(study->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(window->isEnabled());
@@ -141,11 +142,22 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
   EXPECT_EQ(cell(2, 0), "280");
   EXPECT_EQ(cell(2, 1), "4");
   EXPECT_EQ(cell(2, model.MethodColumn()), "podle Wahla");
-  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kSekOuterD)), "0.217");
+  // Rounded as the main window's grid and summary, with the Czech comma.
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kSekOuterD)), "0,217");
   EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kKResult)), "1072548");
-  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kFEmpty)), "1.383");
-  EXPECT_EQ(model.headerData(model.FigureColumn(TStudyFigure::kFEmpty), Qt::Horizontal).toString(),
-            QStringLiteral("f_empty [Hz]"));
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kFEmpty)), "1,383");
+  // Czech names with units; the tips keep the CSV's keys.
+  const auto heading = [&model](int column, int role = Qt::DisplayRole) {
+    return model.headerData(column, Qt::Horizontal, role).toString().toStdString();
+  };
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kFEmpty)), "Frekvence prázdného vozu [Hz]");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kFEmpty), Qt::ToolTipRole), "f_empty");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kKRatio)), "Poměr tuhosti primáru a sekundáru");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kSekNestMass)), "Hmotnost dvojice pružin, sekundár [kg]");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kPrimInnerD)), "D, primár vnitřní [m]");
+  EXPECT_EQ(heading(0), "Zástavbová délka l1, sekundár [mm]");
+  EXPECT_EQ(heading(0, Qt::ToolTipRole), "sek_l1");
+  EXPECT_EQ(study->PlotFigure->currentText().toStdString(), "Frekvence prázdného vozu [Hz]");
 
   bool some_red = false;
   for (int row = 0; row < model.rowCount(); ++row) {
@@ -167,9 +179,8 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
 }
 
 TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
-  SetAxis(study->First, "sek_l1", "270", "330", "20");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "sek_n_pruzin", "0", "8", "1");
+  SetAxis(study->Axes[0], "sek_l1", "270", "330", "20");
+  SetAxis(study->Axes[1], "sek_n_pruzin", "0", "8", "1");
   SetMethods({cmWahl, cmUIC});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -232,9 +243,8 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   // A real parameter in halves: the main window's first Calculate reads the
   // Czech decimal comma.
   ASSERT_EQ(form->Core().ConversionSeparator(), ',');
-  SetAxis(study->First, "m_h2o", "399,5", "400,5", "0,5");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "sek_l1", "290", "310", "10");
+  SetAxis(study->Axes[0], "m_h2o", "399,5", "400,5", "0,5");
+  SetAxis(study->Axes[1], "sek_l1", "290", "310", "10");
   SetMethods({cmUIC, cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -317,7 +327,7 @@ TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
   }
 
   // One parameter: a line chart.
-  study->SecondUsed->setChecked(false);
+  study->Axes[1].used->setChecked(false);
   RunAndWait();
   EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Lines);
   EXPECT_EQ(study->Result()->plan.axes.size(), 1u);
@@ -356,32 +366,39 @@ TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
       << dialogs.boxes[0].text.toStdString();
 }
 
-TEST_F(StudyWindowTest, RangesThatCannotRunGiveTheErrorBoxAndNothingRuns) {
+// The fields take the decimal comma and the point alike; what cannot run is
+// told in Czech before anything runs.
+TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
   struct Case {
+    const char* key;
     const char* from;
     const char* to;
     const char* step;
     std::initializer_list<int> methods;
-    const char* box;  // nullptr: the study runs
+    const char* box;  // nullptr: the study runs over `values`
+    std::vector<double> values;
   };
   const Case cases[] = {
-      {"280", "320", "0", {cmWahl}, "sek_l1: the step is 0."},
-      {"280", "320", "3", {cmWahl}, "sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319)"},
-      {"abc", "320", "20", {cmWahl}, "sek_l1: from 'abc' is not a number."},
-      {"280,5", "320", "1", {cmWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one."},
-      {"280", "320", "20", {}, "A study needs at least one coefficient method."},
-      {" 280 ", "320", "20", {cmWahl}, nullptr},
+      {"sek_l1", "280", "320", "0", {cmWahl}, "sek_l1: krok je nulový.", {}},
+      {"sek_l1", "280", "320", "3", {cmWahl},
+       "sek_l1: od 280 s krokem 3 se přesně na 320 nedojde (poslední hodnota před ním je 319)", {}},
+      {"sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1: od „abc“ není číslo.", {}},
+      {"sek_l1", "280,5", "320", "1", {cmWahl}, "sek_l1 bere jen celá čísla: od 280.5 není celé číslo.", {}},
+      {"sek_l1", "280", "320", "20", {}, "Studie potřebuje aspoň jeden bezpečnostní koeficient.", {}},
+      {"sek_l1", " 280 ", "320", "20", {cmWahl}, nullptr, {280, 300, 320}},
+      {"m_h2o", "399,5", "400.5", "0,5", {cmWahl}, nullptr, {399.5, 400, 400.5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + ":" + c.to + ":" + c.step);
+    SCOPED_TRACE(std::string(c.key) + "=" + c.from + ":" + c.to + ":" + c.step);
     dialogs.boxes.clear();
-    SetAxis(study->First, "sek_l1", c.from, c.to, c.step);
+    SetAxis(study->Axes[0], c.key, c.from, c.to, c.step);
     SetMethods(c.methods);
     QTest::mouseClick(study->RunButton, Qt::LeftButton);
     if (c.box == nullptr) {
       EXPECT_TRUE(study->Running());
       EXPECT_TRUE(dialogs.boxes.empty());
       while (study->Running()) QTest::qWait(20);
+      EXPECT_EQ(study->Result()->plan.axes.at(0).values, c.values);
       continue;
     }
     EXPECT_FALSE(study->Running());
@@ -392,9 +409,8 @@ TEST_F(StudyWindowTest, RangesThatCannotRunGiveTheErrorBoxAndNothingRuns) {
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
-  SetAxis(study->First, "sek_l1", "250", "350", "1");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "prim_l1", "150", "250", "1");
+  SetAxis(study->Axes[0], "sek_l1", "250", "350", "1");
+  SetAxis(study->Axes[1], "prim_l1", "150", "250", "1");
   SetMethods({cmWahl});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());
