@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -336,26 +337,32 @@ TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
 TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
   SetMixedStudy();
   RunAndWait();
-  const std::string path = QDir::temp().filePath(QStringLiteral("kerunda-study-export-%1.csv")
+  const std::string stem = QDir::temp().filePath(QStringLiteral("kerunda-study-export-%1")
                                                      .arg(QCoreApplication::applicationPid())).toStdString();
+  const std::string path = stem + ".csv";
   dialogs.Cancel();
   QTest::mouseClick(study->ExportButton, Qt::LeftButton);
   EXPECT_FALSE(std::filesystem::exists(path));
-  dialogs.Confirm(path);
-  QTest::mouseClick(study->ExportButton, Qt::LeftButton);
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown.back().kind, TFileDialog::Save);
-  EXPECT_EQ(dialogs.shown.back().filters.front(), QStringLiteral("Soubory CSV (*.csv)"));
   std::string expected;
   WriteStudyCsv(*study->Result(), [&expected](std::string_view piece) {
     expected += piece;
     return true;
   });
-  // The CSV's "." whatever the desktop's separator.
-  EXPECT_EQ(ReadBytes(path), expected);
+  // The extension forced as Save forces ".txt": kept, added, or replaced.
+  for (const std::string& typed : {path, stem, stem + ".txt"}) {
+    SCOPED_TRACE(typed);
+    dialogs.Confirm(typed);
+    QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.back().kind, TFileDialog::Save);
+    EXPECT_EQ(dialogs.shown.back().filters.front(), QStringLiteral("Soubory CSV (*.csv)"));
+    // The CSV's "." whatever the desktop's separator.
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(stem));
+    EXPECT_FALSE(std::filesystem::exists(stem + ".txt"));
+    std::filesystem::remove(path);
+  }
   EXPECT_NE(expected.find(",0.21699999999999997,"), std::string::npos);
   EXPECT_TRUE(dialogs.boxes.empty());
-  std::filesystem::remove(path);
 
   // A folder that does not exist: the error box, nothing else.
   dialogs.Confirm("/nonexistent-kerunda-folder/studie.csv");
@@ -406,6 +413,97 @@ TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
     EXPECT_TRUE(study->RunButton->isEnabled());
     EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error(c.box)}));
   }
+}
+
+// A new study with other axes: the bar starts over, and the sort stays on
+// what its column shows, wherever that column now stands.
+TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
+  struct Case {
+    const char* sorted;       // the column's key in the CSV
+    Qt::SortOrder order;
+    const char* first;        // the next study's axes
+    const char* second;       // nullptr: one axis
+    int column;               // where the sort stands then; -1: unsorted
+  };
+  const Case cases[] = {
+      {"f_empty", Qt::DescendingOrder, "sek_l1", nullptr, 1 + 4 + static_cast<int>(TStudyFigure::kFEmpty)},
+      {"prim_l1", Qt::AscendingOrder, "prim_l1", "sek_l1", 0},
+      {"prim_l1", Qt::DescendingOrder, "sek_l1", nullptr, -1},
+      {"method", Qt::DescendingOrder, "prim_l1", "sek_l1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sorted) + " then " + c.first + (c.second ? std::string(", ") + c.second : ""));
+    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+    SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
+    SetMethods({cmWahl, cmUIC});
+    RunAndWait();
+    study->ResultsView->sortByColumn(study->ResultsModel()->ColumnOfKey(c.sorted), c.order);
+
+    // Three installed lengths of the secondary, two of the primary.
+    const auto set = [this](std::size_t axis, const std::string& key) {
+      if (key == "sek_l1") SetAxis(study->Axes[axis], "sek_l1", "280", "300", "10");
+      else SetAxis(study->Axes[axis], "prim_l1", "170", "180", "10");
+    };
+    set(0, c.first);
+    study->Axes[1].used->setChecked(c.second != nullptr);
+    if (c.second) set(1, c.second);
+    QTest::mouseClick(study->RunButton, Qt::LeftButton);
+    ASSERT_TRUE(study->Running());
+    EXPECT_EQ(study->Progress->value(), 0);
+    const int maximum = study->Progress->maximum();
+    while (study->Running()) QTest::qWait(20);
+    const std::size_t variants = study->Result()->records.size();
+    EXPECT_EQ(static_cast<std::size_t>(maximum), variants);
+    EXPECT_EQ(variants, c.second ? 12u : 6u);  // two methods
+
+    const QHeaderView* header = study->ResultsView->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+    if (c.column < 0) {
+      EXPECT_EQ(ShownRows(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+      continue;
+    }
+    EXPECT_EQ(study->ResultsModel()->ColumnKey(c.column), c.sorted);
+    EXPECT_EQ(header->sortIndicatorOrder(), c.order);
+    std::optional<double> last;
+    for (int row : ShownRows()) {
+      const std::optional<double> value = study->ResultsModel()->SortValue(row, c.column);
+      if (!value) break;
+      if (last) {
+        EXPECT_TRUE(c.order == Qt::AscendingOrder ? *last <= *value : *last >= *value);
+      }
+      last = value;
+    }
+  }
+}
+
+// Ctrl+C copies the selected rows as a spreadsheet takes them: tabs between
+// the cells as the table shows them, with the Czech comma.
+TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma) {
+  SetMixedStudy();
+  RunAndWait();
+  const TStudyResultsModel& model = *study->ResultsModel();
+  study->ResultsView->setFocus();
+  study->ResultsView->selectRow(2);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(study->ResultsView, Qt::Key_C, Qt::ControlModifier);
+  const QStringList fields = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+  ASSERT_EQ(fields.size(), model.columnCount());
+  EXPECT_EQ(fields[0], QStringLiteral("280"));
+  EXPECT_EQ(fields[model.MethodColumn()], QStringLiteral("podle Wahla"));
+  EXPECT_EQ(fields[model.FigureColumn(TStudyFigure::kSekOuterD)], QStringLiteral("0,217"));
+  EXPECT_EQ(fields[model.FigureColumn(TStudyFigure::kFEmpty)], QStringLiteral("1,383"));
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QLatin1Char('\n')));
+
+  // Two rows, in the order shown.
+  study->ResultsView->sortByColumn(0, Qt::DescendingOrder);
+  study->ResultsView->selectionModel()->select(
+      QItemSelection(study->FilterModel()->index(0, 0), study->FilterModel()->index(1, model.columnCount() - 1)),
+      QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(study->ResultsView, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("320\t")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("320\t")));
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
