@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QStringList>
 #include <QTranslator>
 
@@ -49,6 +51,19 @@ QFont WindowFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(kFontPixels);
   return font;
+}
+
+}  // namespace kerunda
+
+namespace kerunda {
+
+QPixmap ProgramIcon(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QSvgRenderer renderer(QStringLiteral(":/cz.kerunda.Kerunda.svg"));
+  QPainter painter(&pixmap);
+  renderer.render(&painter);
+  return pixmap;
 }
 
 }  // namespace kerunda

@@ -3,6 +3,7 @@
 // exists: the font substitutes, the names and Qt's own translations.
 
 #include <QFont>
+#include <QPixmap>
 
 namespace kerunda {
 
@@ -14,5 +15,8 @@ void SetUpApplication();
 // pixel height of 11 so the captions fit their boxes on any screen.
 QFont ArialFont();
 QFont WindowFont();
+
+// The program's icon, `size` pixels square.
+QPixmap ProgramIcon(int size);
 
 }  // namespace kerunda

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "messages/messages.h"
+#include "messages/windows.h"
 
 namespace kerunda {
 
@@ -39,6 +40,13 @@ void TQtDialogs::ShowError(const QString& text) {
   ShowBox(parent_, QMessageBox::Critical, text);
 }
 
+void TQtDialogs::ShowAbout(const QString& text, const QPixmap& icon) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                  QMessageBox::Ok, parent_);
+  box.setIconPixmap(icon);
+  box.exec();
+}
+
 TDialogs::Answer TQtDialogs::AskSaveChanges(const QString& question) {
   QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
                   QMessageBox::NoButton, parent_);
@@ -52,6 +60,19 @@ TDialogs::Answer TQtDialogs::AskSaveChanges(const QString& question) {
   if (box.clickedButton() == save) return SaveChanges;
   if (box.clickedButton() == discard) return DiscardChanges;
   return KeepEditing;
+}
+
+bool TQtDialogs::AskReplace(const QString& question) {
+  QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), question,
+                  QMessageBox::NoButton, parent_);
+  QPushButton* replace =
+      box.addButton(QString::fromUtf8(text::kAnswerReplace), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+  // Keeping the file is the safe answer to a key pressed in haste.
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == replace;
 }
 
 std::optional<TFileChoice> TQtDialogs::Execute(const TFileDialog& dialog) {

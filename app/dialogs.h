@@ -2,6 +2,7 @@
 // Every modal box and file dialog of the window goes through TDialogs, so
 // that the tests can answer them; TQtDialogs shows the real ones.
 
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -34,11 +35,15 @@ class TDialogs {
   virtual void ShowMessage(const QString& text) = 0;
   // The standard error box: error icon, OK button.
   virtual void ShowError(const QString& text) = 0;
+  // The box of Nápověda → O programu: the text beside the program's icon.
+  virtual void ShowAbout(const QString& text, const QPixmap& icon) = 0;
   // Shows the dialog as it was left; nothing when the user cancels.
   virtual std::optional<TFileChoice> Execute(const TFileDialog& dialog) = 0;
   // The question before closing a window with unsaved changes.
   enum Answer { SaveChanges, DiscardChanges, KeepEditing };
   virtual Answer AskSaveChanges(const QString& question) = 0;
+  // Whether to replace a file the engineer did not name; true to replace.
+  virtual bool AskReplace(const QString& question) = 0;
 };
 
 class TQtDialogs : public TDialogs {
@@ -46,8 +51,10 @@ class TQtDialogs : public TDialogs {
   explicit TQtDialogs(QWidget* parent) : parent_(parent) {}
   void ShowMessage(const QString& text) override;
   void ShowError(const QString& text) override;
+  void ShowAbout(const QString& text, const QPixmap& icon) override;
   std::optional<TFileChoice> Execute(const TFileDialog& dialog) override;
   Answer AskSaveChanges(const QString& question) override;
+  bool AskReplace(const QString& question) override;
 
  private:
   QWidget* parent_;

@@ -1,14 +1,17 @@
 #include "app/form1.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
+#include <QUndoStack>
 
 #include <exception>
 
@@ -19,7 +22,9 @@
 #include "core/clock.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "params/methods.h"
+#include "params/table.h"
 #include "textio/files.h"
 #include "ui_form1.h"
 
@@ -43,15 +48,21 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
 std::tm LocalNow() { return LocalTime(std::time(nullptr)); }
 
 // The summary's quantities and the edits that show them.
-struct SummaryEditName {
+struct SummaryEditOf {
   std::string_view key;
-  const char* edit;
+  QLineEdit* TForm1::*edit;
 };
-constexpr SummaryEditName kSummaryEdits[] = {
-    {"k_ratio", "Edit5"},      {"sek_k_duplex", "Edit6"}, {"prim_k_duplex", "Edit12"},
-    {"sek_k_stage", "Edit8"},  {"prim_k_stage", "Edit13"}, {"k_result", "Edit7"},
-    {"f_loaded", "Edit9"},     {"f_empty", "Edit10"},     {"f_bogie", "Edit11"},
-    {"max_buffer_displacement", "Edit1"},
+constexpr SummaryEditOf kSummaryEdits[] = {
+    {"k_ratio", &TForm1::StiffnessRatioEdit},
+    {"sek_k_duplex", &TForm1::SekDuplexStiffnessEdit},
+    {"prim_k_duplex", &TForm1::PrimDuplexStiffnessEdit},
+    {"sek_k_stage", &TForm1::SekStageStiffnessEdit},
+    {"prim_k_stage", &TForm1::PrimStageStiffnessEdit},
+    {"k_result", &TForm1::ResultingStiffnessEdit},
+    {"f_loaded", &TForm1::LoadedFrequencyEdit},
+    {"f_empty", &TForm1::EmptyFrequencyEdit},
+    {"f_bogie", &TForm1::BogieFrequencyEdit},
+    {"max_buffer_displacement", &TForm1::BufferDisplacementEdit},
 };
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -70,103 +81,142 @@ void SetBackground(QLineEdit* edit, const QColor& colour) {
 }
 
 // The summary values are results to be read: their disabled text is the
-// darker grey of a classic desktop, not the faint one of the default style.
-void ShowDisabledTextLegibly(QLineEdit* edit) {
+// darker grey of a classic desktop, not the faint one of the default style;
+// on a red field it is black, which reads on the red.
+void SetDisabledText(QLineEdit* edit, const QColor& colour) {
   QPalette palette = edit->palette();
-  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6d, 0x6d, 0x6d));
+  palette.setColor(QPalette::Disabled, QPalette::Text, colour);
   edit->setPalette(palette);
 }
+const QColor kDisabledText(0x6d, 0x6d, 0x6d);
 
 // The system's window colour, the edits' normal background.
 QColor WindowColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Base); }
 
-void MarkRed(QLineEdit* edit, bool red) { SetBackground(edit, red ? QColor(Qt::red) : WindowColour()); }
+void MarkRed(QLineEdit* edit, const std::string& explanation) {
+  const bool red = !explanation.empty();
+  SetBackground(edit, red ? QColor(Qt::red) : WindowColour());
+  SetDisabledText(edit, red ? QColor(Qt::black) : kDisabledText);
+  edit->setToolTip(Q(explanation));
+}
 
+// One change of the parameter table, done and undone as a whole: the lines
+// before and after, and the drop-down where the step set it (Open of a file
+// with the coefficient row, a method picked).
+}  // namespace
+
+class TTableChange : public QUndoCommand {
+ public:
+  TTableChange(TForm1* form, std::vector<std::string> before, std::vector<std::string> after,
+               const char* what, std::optional<int> coefficient_before,
+               std::optional<int> coefficient_after)
+      : QUndoCommand(QString::fromUtf8(what)),
+        form_(form),
+        before_(std::move(before)),
+        after_(std::move(after)),
+        coefficient_before_(coefficient_before),
+        coefficient_after_(coefficient_after) {}
+
+  void redo() override {
+    form_->ApplyLines(after_);
+    if (coefficient_after_) form_->ApplyCoefficient(*coefficient_after_);
+  }
+  void undo() override {
+    form_->ApplyLines(before_);
+    if (coefficient_after_ && coefficient_before_) form_->ApplyCoefficient(*coefficient_before_);
+  }
+
+ private:
+  TForm1* form_;
+  std::vector<std::string> before_;
+  std::vector<std::string> after_;
+  std::optional<int> coefficient_before_;
+  std::optional<int> coefficient_after_;
+};
+
+namespace {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      OpenDialog1(NewFileDialog(TFileDialog::Open)),
-      SaveDialog1(NewFileDialog(TFileDialog::Save)),
-      SaveDialog2(NewFileDialog(TFileDialog::Save)),
+      OpenDialog(NewFileDialog(TFileDialog::Open)),
+      SaveDialog(NewFileDialog(TFileDialog::Save)),
+      ExportDialog(NewFileDialog(TFileDialog::Save)),
       ui_(std::make_unique<Ui::Form1>()),
       core_(RegionalDecimalSeparator()),
       parameters_(new TParameterTableModel(core_, this)),
+      undo_(new QUndoStack(this)),
       qt_dialogs_(std::make_unique<TQtDialogs>(this)),
       dialogs_(qt_dialogs_.get()),
       clock_(LocalNow) {
   ui_->setupUi(this);
   setFont(WindowFont());
   // The client area that a 866 x 728 window with a caption bar and sizeable
-  // borders leaves; Memo1 runs along its bottom edge.
+  // borders leaves; MessageStrip runs along its bottom edge.
   resize(850, 689);
-  move(295, 23);
   SetUpControls();
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(parameters_, &TParameterTableModel::Edited, this, &TForm1::ParametersChanged);
+  connect(CalculateButton, &QPushButton::clicked, this, &TForm1::CalculateClick);
+  connect(OpenButton, &QPushButton::clicked, this, &TForm1::OpenClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TForm1::SaveClick);
+  connect(ExportButton, &QPushButton::clicked, this, &TForm1::ExportClick);
+  connect(parameters_, &TParameterTableModel::ValueTyped, this, &TForm1::ValueTyped);
+  connect(CoefficientChoice, &QComboBox::activated, this, &TForm1::CoefficientPicked);
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::SetUpControls() {
   Ui::Form1& f = *ui_;
-  Button1 = f.Button1;
-  StringGrid1 = f.StringGrid1;
-  Label68 = f.Label68;
-  Label69 = f.Label69;
-  Label70 = f.Label70;
-  Label71 = f.Label71;
-  Label72 = f.Label72;
-  Label73 = f.Label73;
-  Label74 = f.Label74;
-  Label75 = f.Label75;
-  Label76 = f.Label76;
-  Label77 = f.Label77;
-  Label78 = f.Label78;
-  Label79 = f.Label79;
-  Label80 = f.Label80;
-  Edit5 = f.Edit5;
-  Edit6 = f.Edit6;
-  Edit7 = f.Edit7;
-  Edit8 = f.Edit8;
-  Edit9 = f.Edit9;
-  Edit10 = f.Edit10;
-  Edit11 = f.Edit11;
-  Edit12 = f.Edit12;
-  Edit13 = f.Edit13;
-  Label81 = f.Label81;
-  Label82 = f.Label82;
-  Button2 = f.Button2;
-  ValueListEditor1 = f.ValueListEditor1;
-  Label50 = f.Label50;
-  Label1 = f.Label1;
-  ComboBox1 = f.ComboBox1;
-  Button3 = f.Button3;
-  Button4 = f.Button4;
-  Edit1 = f.Edit1;
-  Label2 = f.Label2;
-  Label3 = f.Label3;
-  Memo1 = f.Memo1;
+  CalculateButton = f.CalculateButton;
+  ResultsGrid = f.ResultsGrid;
+  DuplexStiffnessLabel = f.DuplexStiffnessLabel;
+  StiffnessRatioLabel = f.StiffnessRatioLabel;
+  StageStiffnessLabel = f.StageStiffnessLabel;
+  ResultingStiffnessLabel = f.ResultingStiffnessLabel;
+  LoadedFrequencyLabel = f.LoadedFrequencyLabel;
+  EmptyFrequencyLabel = f.EmptyFrequencyLabel;
+  BogieFrequencyLabel = f.BogieFrequencyLabel;
+  SekDuplexStiffnessUnit = f.SekDuplexStiffnessUnit;
+  ResultingStiffnessUnit = f.ResultingStiffnessUnit;
+  SekStageStiffnessUnit = f.SekStageStiffnessUnit;
+  EmptyFrequencyUnit = f.EmptyFrequencyUnit;
+  LoadedFrequencyUnit = f.LoadedFrequencyUnit;
+  BogieFrequencyUnit = f.BogieFrequencyUnit;
+  StiffnessRatioEdit = f.StiffnessRatioEdit;
+  SekDuplexStiffnessEdit = f.SekDuplexStiffnessEdit;
+  ResultingStiffnessEdit = f.ResultingStiffnessEdit;
+  SekStageStiffnessEdit = f.SekStageStiffnessEdit;
+  LoadedFrequencyEdit = f.LoadedFrequencyEdit;
+  EmptyFrequencyEdit = f.EmptyFrequencyEdit;
+  BogieFrequencyEdit = f.BogieFrequencyEdit;
+  PrimDuplexStiffnessEdit = f.PrimDuplexStiffnessEdit;
+  PrimStageStiffnessEdit = f.PrimStageStiffnessEdit;
+  PrimDuplexStiffnessUnit = f.PrimDuplexStiffnessUnit;
+  PrimStageStiffnessUnit = f.PrimStageStiffnessUnit;
+  OpenButton = f.OpenButton;
+  ParameterTable = f.ParameterTable;
+  ParameterUnitsLabel = f.ParameterUnitsLabel;
+  CoefficientLabel = f.CoefficientLabel;
+  CoefficientChoice = f.CoefficientChoice;
+  SaveButton = f.SaveButton;
+  ExportButton = f.ExportButton;
+  BufferDisplacementEdit = f.BufferDisplacementEdit;
+  BufferDisplacementLabel = f.BufferDisplacementLabel;
+  BufferDisplacementUnit = f.BufferDisplacementUnit;
+  MessageStrip = f.MessageStrip;
 
   // Every button and label speaks Arial but the coefficient's caption,
   // which keeps the window font.
-  for (QPushButton* b : {Button1, Button2, Button3, Button4}) b->setFont(ArialFont());
+  for (QPushButton* b : {CalculateButton, OpenButton, SaveButton, ExportButton}) b->setFont(ArialFont());
   for (QLabel* l : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    if (l != Label1) l->setFont(ArialFont());
+    if (l != CoefficientLabel) l->setFont(ArialFont());
     // The labels size themselves to their caption: the substitute fonts run
     // a few pixels wider than the ones the form was laid out with.
     const int needed = l->fontMetrics().horizontalAdvance(l->text());
     if (needed > l->width()) l->resize(needed, l->height());
   }
-  for (const SummaryEditName& e : kSummaryEdits) {
-    QLineEdit* edit = SummaryEdit(e.key);
-    SetBackground(edit, WindowColour());
-    ShowDisabledTextLegibly(edit);
-  }
+  for (const SummaryEditOf& e : kSummaryEdits) MarkRed(this->*e.edit, {});
 
   auto grid_look = [](QTableView* view, int fixed_rows, int fixed_columns) {
     view->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -182,28 +232,28 @@ void TForm1::SetUpControls() {
     view->verticalHeader()->hide();
   };
 
-  StringGrid1->setRowCount(kGridRows);
-  StringGrid1->setColumnCount(kGridColumns);
-  grid_look(StringGrid1, 2, 1);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(75 + kGridLine);
-  StringGrid1->verticalHeader()->setDefaultSectionSize(20 + kGridLine);
-  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  ResultsGrid->setRowCount(kGridRows);
+  ResultsGrid->setColumnCount(kGridColumns);
+  grid_look(ResultsGrid, 2, 1);
+  ResultsGrid->horizontalHeader()->hide();
+  ResultsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  ResultsGrid->horizontalHeader()->setDefaultSectionSize(75 + kGridLine);
+  ResultsGrid->verticalHeader()->setDefaultSectionSize(20 + kGridLine);
+  ResultsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ResultsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ResultsGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   for (int row = 0; row < kGridRows; ++row) {
     for (int column = 0; column < kGridColumns; ++column) {
       auto* cell = new QTableWidgetItem;
       const bool fixed = row < 2 || column < 1;
       cell->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      StringGrid1->setItem(row, column, cell);
+      ResultsGrid->setItem(row, column, cell);
     }
   }
 
-  grid_look(ValueListEditor1, 0, 1);
-  ValueListEditor1->setModel(parameters_);
-  QHeaderView* titles = ValueListEditor1->horizontalHeader();
+  grid_look(ParameterTable, 0, 1);
+  ParameterTable->setModel(parameters_);
+  QHeaderView* titles = ParameterTable->horizontalHeader();
   titles->setFixedHeight(18 + kGridLine);
   titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setSectionsClickable(false);
@@ -213,32 +263,33 @@ void TForm1::SetUpControls() {
   // The value column takes the rest, 49 pixels, and gives way to the
   // scroll bar of a long table.
   titles->setSectionResizeMode(1, QHeaderView::Stretch);
-  ValueListEditor1->verticalHeader()->setDefaultSectionSize(18 + kGridLine);
-  ValueListEditor1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  ParameterTable->verticalHeader()->setDefaultSectionSize(18 + kGridLine);
+  ParameterTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ParameterTable->setSelectionMode(QAbstractItemView::SingleSelection);
+  ParameterTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
 
-  for (const TMethodInfo& method : kMethods) ComboBox1->addItem(Q(method.item));
-  ComboBox1->ShowTextWithoutItem(Q(kMethods.front().item));
+  for (const TMethodInfo& method : kMethods)
+    CoefficientChoice->addItem(Q(MethodDisplayName(method.method)));
+  CoefficientChoice->ShowTextWithoutItem(Q(kMethods.front().item));
 
-  Memo1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QPalette memo_palette = Memo1->palette();
+  MessageStrip->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  MessageStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MessageStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette memo_palette = MessageStrip->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     memo_palette.setColor(group, QPalette::Text, Qt::red);
-  Memo1->setPalette(memo_palette);
+  MessageStrip->setPalette(memo_palette);
 
   // The results area shows from the first successful Calculate on.
   for (QWidget* w : ResultsArea()) w->setVisible(false);
-  Button1->setFocus();
+  CalculateButton->setFocus();
 }
 
 std::vector<QWidget*> TForm1::ResultsArea() const {
-  return {StringGrid1, Edit1,   Edit5,   Edit6,   Edit7,   Edit8,   Edit9,   Edit10,  Edit11,
-          Edit12,      Edit13,  Label2,  Label3,  Label68, Label69, Label70, Label71, Label72,
-          Label73,     Label74, Label75, Label76, Label77, Label78, Label79, Label80, Label81,
-          Label82,     Button4};
+  return {ResultsGrid, BufferDisplacementEdit,   StiffnessRatioEdit,   SekDuplexStiffnessEdit,   ResultingStiffnessEdit,   SekStageStiffnessEdit,   LoadedFrequencyEdit,   EmptyFrequencyEdit,  BogieFrequencyEdit,
+          PrimDuplexStiffnessEdit,      PrimStageStiffnessEdit,  BufferDisplacementLabel,  BufferDisplacementUnit,  DuplexStiffnessLabel, StiffnessRatioLabel, StageStiffnessLabel, ResultingStiffnessLabel, LoadedFrequencyLabel,
+          EmptyFrequencyLabel,     BogieFrequencyLabel, SekDuplexStiffnessUnit, ResultingStiffnessUnit, SekStageStiffnessUnit, EmptyFrequencyUnit, LoadedFrequencyUnit, BogieFrequencyUnit, PrimDuplexStiffnessUnit,
+          PrimStageStiffnessUnit,     ExportButton};
 }
 
 void TForm1::SetDialogs(TDialogs* dialogs) {
@@ -250,24 +301,60 @@ void TForm1::SetClock(TClock clock) { clock_ = clock ? std::move(clock) : TClock
 const std::vector<std::string>& TForm1::ParameterLines() const { return core_.Lines(); }
 
 void TForm1::SetParameterLines(std::vector<std::string> lines) {
-  core_.SetLines(std::move(lines));
-  parameters_->Reset();
+  PushLines(std::move(lines), text::kUndoTable);
+}
+
+void TForm1::ChangeParameterLines(std::vector<std::string> lines, const char* what) {
+  PushLines(std::move(lines), what != nullptr ? what : text::kUndoSettings);
+}
+
+void TForm1::PushLines(std::vector<std::string> after, const char* what,
+                       std::optional<int> coefficient_after) {
+  const int coefficient_before = SelectedCoefficientItem();
+  if (coefficient_after == coefficient_before) coefficient_after.reset();
+  if (after == core_.Lines() && !coefficient_after) return;
+  undo_->push(new TTableChange(this, core_.Lines(), std::move(after), what, coefficient_before,
+                               coefficient_after));
+}
+
+void TForm1::ApplyLines(const std::vector<std::string>& lines) {
+  if (lines == core_.Lines()) return;
+  const std::vector<std::string> before = core_.Lines();
+  core_.SetLines(lines);
+  parameters_->Update(before);
   emit ParametersChanged();
 }
 
-void TForm1::ChangeParameterLines(std::vector<std::string> lines) {
-  const std::vector<std::string> before = core_.Lines();
-  core_.SetLines(std::move(lines));
-  parameters_->Update(before);
-  if (core_.Lines() != before) emit ParametersChanged();
+void TForm1::ApplyCoefficient(int item) {
+  if (item >= 0 && item < CoefficientChoice->count())
+    CoefficientChoice->setCurrentIndex(item);
+  else
+    CoefficientChoice->ShowTextWithoutItem(Q(kMethods.front().item));
 }
 
-int TForm1::SelectedCoefficientItem() const { return ComboBox1->currentIndex(); }
+void TForm1::ValueTyped(int row, const QString& value) {
+  std::vector<std::string> lines = core_.Lines();
+  const std::size_t r = static_cast<std::size_t>(row);
+  if (r >= lines.size()) return;
+  lines[r] = LineWithValue(lines[r], value.toStdString());
+  PushLines(std::move(lines), text::kUndoEdit);
+}
+
+void TForm1::CoefficientPicked(int item) {
+  // The pick is the drop-down's own; the row keeps it with the design, so
+  // Save carries it and Open brings it back.
+  std::vector<std::string> lines = core_.Lines();
+  if (!WriteCoefficientRow(lines, item)) return;
+  PushLines(std::move(lines), text::kUndoCoefficient);
+}
+
+bool TForm1::Modified() const { return !undo_->isClean(); }
+
+int TForm1::SelectedCoefficientItem() const { return CoefficientChoice->currentIndex(); }
 
 QLineEdit* TForm1::SummaryEdit(std::string_view key) const {
-  for (const SummaryEditName& e : kSummaryEdits)
-    if (e.key == key)
-      return findChild<QLineEdit*>(QLatin1String(e.edit), Qt::FindDirectChildrenOnly);
+  for (const SummaryEditOf& e : kSummaryEdits)
+    if (e.key == key) return this->*e.edit;
   return nullptr;
 }
 
@@ -280,24 +367,47 @@ void TForm1::ShowBoxes(const TOutcome& outcome) {
   }
 }
 
+QString TForm1::StartFolder() const {
+  if (!last_folder_.isEmpty()) return last_folder_;
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void TForm1::RememberFolder(const QString& file_name) {
+  last_folder_ = QFileInfo(file_name).absolutePath();
+}
+
 std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
+  // The dialog proposes its last name, in the folder of the file used last.
+  dialog.initial_dir = StartFolder();
+  if (!dialog.file_name.isEmpty())
+    dialog.file_name = QDir(dialog.initial_dir).filePath(QFileInfo(dialog.file_name).fileName());
   const std::optional<TFileChoice> choice = dialogs_->Execute(dialog);
   if (!choice) return std::nullopt;
   dialog.file_name = choice->file_name;
   dialog.filter_index = choice->filter_index;
-  // From its first confirmation on, a dialog starts in the program's folder.
-  dialog.initial_dir = QCoreApplication::applicationDirPath();
+  RememberFolder(choice->file_name);
   return choice->file_name;
 }
 
-void TForm1::Button1Click() {
+bool TForm1::MayWriteForcedName(const QString& confirmed) {
+  const QString forced = Q(ForceTxtExtension(confirmed.toStdString()));
+  if (forced == confirmed || !QFileInfo::exists(forced)) return true;
+  return dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.toStdString())));
+}
+
+void TForm1::CalculateClick() {
   const std::vector<std::string> before = core_.Lines();
   core_.SetCoefficientItem(SelectedCoefficientItem());
   const TOutcome outcome = core_.Calculate();
   if (outcome.ok()) {
     ShowResultsView(*core_.Results());
-    parameters_->Update(before);
-    if (core_.Lines() != before) emit ParametersChanged();
+    // The write-back is a step of its own: the engineer can take back the
+    // diameters the balance loop chose.
+    std::vector<std::string> after = core_.Lines();
+    if (after != before) {
+      core_.SetLines(before);
+      PushLines(std::move(after), text::kUndoWriteBack);
+    }
   }
   ShowBoxes(outcome);
   if (outcome.ok()) emit Calculated();
@@ -306,7 +416,7 @@ void TForm1::Button1Click() {
 void TForm1::ShowResultsView(const TResultsView& view) {
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column)
-      StringGrid1->item(row, column)->setText(Q(view.grid[row][column]));
+      ResultsGrid->item(row, column)->setText(Q(view.grid[row][column]));
   for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
     SummaryEdit(kSummaryKeys[i])->setText(Q(view.summary[i]));
 
@@ -314,43 +424,72 @@ void TForm1::ShowResultsView(const TResultsView& view) {
 
   QStringList memo;
   for (const std::string& line : view.memo) memo << Q(line);
-  Memo1->setPlainText(memo.join(QLatin1Char('\n')));
+  MessageStrip->setPlainText(memo.join(QLatin1Char('\n')));
 
-  MarkRed(SummaryEdit("max_buffer_displacement"), view.red.max_buffer_displacement);
-  MarkRed(SummaryEdit("f_empty"), view.red.f_empty);
-  MarkRed(SummaryEdit("f_loaded"), view.red.f_loaded);
+  const TSuspensionDesign& s = *core_.ResultDesign();
+  const char separator = RegionalDecimalSeparator();
+  MarkRed(BufferDisplacementEdit,
+          LimitExplanation("max_buffer_displacement", s.max_buffer_displacement, separator));
+  MarkRed(EmptyFrequencyEdit, LimitExplanation("f_empty", s.f_empty, separator));
+  MarkRed(LoadedFrequencyEdit, LimitExplanation("f_loaded", s.f_loaded, separator));
 }
 
-void TForm1::Button2Click() {
-  const std::optional<QString> name = ExecuteDialog(OpenDialog1);
+void TForm1::OpenClick() {
+  const std::optional<QString> name = ExecuteDialog(OpenDialog);
   if (name) OpenFile(*name);
 }
 
 bool TForm1::OpenFile(const QString& file_name) {
+  const std::vector<std::string> before = core_.Lines();
   const TOutcome outcome = core_.Open(file_name.toStdString());
   if (outcome.ok()) {
+    std::vector<std::string> after = core_.Lines();
+    core_.SetLines(before);
+    const std::optional<int> coefficient = CoefficientRowItem(after);
+    PushLines(std::move(after), text::kUndoOpen, coefficient);
+    // A file of other lines starts the view over, at its first row.
     parameters_->Reset();
-    emit ParametersChanged();
-    emit FileUsed(file_name);
+    UseFile(file_name);
   }
   ShowBoxes(outcome);
   return outcome.ok();
 }
 
-void TForm1::Button3Click() { SaveWithDialog(); }
+void TForm1::UseFile(const QString& file_name) {
+  current_file_ = file_name;
+  RememberFolder(file_name);
+  undo_->setClean();
+  emit FileUsed(file_name);
+}
+
+void TForm1::SaveClick() { SaveWithDialog(); }
 
 bool TForm1::SaveWithDialog() {
-  const std::optional<QString> name = ExecuteDialog(SaveDialog1);
-  if (!name) return false;
+  const std::optional<QString> name = ExecuteDialog(SaveDialog);
+  if (!name || !MayWriteForcedName(*name)) return false;
   const TOutcome outcome = core_.Save(name->toStdString());
-  if (outcome.ok()) emit FileUsed(Q(ForceTxtExtension(name->toStdString())));
+  if (outcome.ok()) UseFile(Q(ForceTxtExtension(name->toStdString())));
   ShowBoxes(outcome);
   return outcome.ok();
 }
 
-void TForm1::Button4Click() {
-  const std::optional<QString> name = ExecuteDialog(SaveDialog2);
-  if (!name) return;
+bool TForm1::SaveToCurrentFile() {
+  if (current_file_.isEmpty()) return SaveWithDialog();
+  const TOutcome outcome = core_.Save(current_file_.toStdString());
+  if (outcome.ok()) UseFile(current_file_);
+  ShowBoxes(outcome);
+  return outcome.ok();
+}
+
+void TForm1::NewDesign() {
+  PushLines(DefaultParameterLines(), text::kUndoNew, kNoItem);
+  current_file_.clear();
+  undo_->setClean();
+}
+
+void TForm1::ExportClick() {
+  const std::optional<QString> name = ExecuteDialog(ExportDialog);
+  if (!name || !MayWriteForcedName(*name)) return;
   TOutcome outcome;
   try {
     outcome = core_.Export(name->toStdString(), clock_());

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QUndoStack;
 
 namespace Ui {
 class Form1;
@@ -54,20 +56,42 @@ class TForm1 : public QWidget {
 
   // The parameter table's lines, row 1 first.
   const std::vector<std::string>& ParameterLines() const;
+  // Replaces the table's lines as one step the engineer can undo.
   void SetParameterLines(std::vector<std::string> lines);
-  // Rewrites some of the table's lines, as a setting of the spring checks
-  // written into its row (or appended) does: the view redraws what changed
-  // and keeps the current cell, and the table counts as changed when a line
-  // differs.
-  void ChangeParameterLines(std::vector<std::string> lines);
+  // Rewrites some of the table's lines, as a setting written into its row
+  // (or appended) does: the view redraws what changed and keeps the current
+  // cell, and the table counts as changed when a line differs. One undo
+  // step named `what`.
+  void ChangeParameterLines(std::vector<std::string> lines, const char* what = nullptr);
   // The drop-down's selected item, -1 for none.
   int SelectedCoefficientItem() const;
 
-  // Open of a named file without the dialog (the recent files); true when
-  // the table was replaced.
+  // Every change of the table (edits, Open, the write-back of a Calculate,
+  // rows written by the settings windows, Nový) as a step back and forth.
+  // Clean while the table is as last opened or saved.
+  QUndoStack* UndoStack() const { return undo_; }
+  // The table differs from the file it was last opened from or saved to.
+  bool Modified() const;
+
+  // Open of a named file without the dialog (the recent files, the command
+  // line, a dropped file); true when the table was replaced. A file with the
+  // coefficient row sets the drop-down from it.
   bool OpenFile(const QString& file_name);
-  // Save through the dialog; true when the table was saved.
+  // Save through the dialog ("Ulozit", Uložit jako…); true when saved.
   bool SaveWithDialog();
+  // Save to the file in work without a dialog, or through the dialog when
+  // there is none yet (Uložit, Ctrl+S).
+  bool SaveToCurrentFile();
+  // The table's defaults and the drop-down of a fresh window, in no file.
+  void NewDesign();
+  // The file last opened or saved; empty for none.
+  const QString& CurrentFile() const { return current_file_; }
+  // Where a file dialog starts: the folder of the file used last, else the
+  // user's documents folder.
+  QString StartFolder() const;
+  // A file was used outside the form's own dialogs (a report, a picture):
+  // the next dialog starts in its folder.
+  void RememberFolder(const QString& file_name);
   // The boxes and dialogs in use.
   TDialogs& Dialogs() const { return *dialogs_; }
 
@@ -76,62 +100,64 @@ class TForm1 : public QWidget {
   const TCommandCore& Core() const { return core_; }
 
   // The controls, in the order the window declares them.
-  QPushButton* Button1;
-  QTableWidget* StringGrid1;
-  QLabel* Label68;
-  QLabel* Label69;
-  QLabel* Label70;
-  QLabel* Label71;
-  QLabel* Label72;
-  QLabel* Label73;
-  QLabel* Label74;
-  QLabel* Label75;
-  QLabel* Label76;
-  QLabel* Label77;
-  QLabel* Label78;
-  QLabel* Label79;
-  QLabel* Label80;
-  QLineEdit* Edit5;
-  QLineEdit* Edit6;
-  QLineEdit* Edit7;
-  QLineEdit* Edit8;
-  QLineEdit* Edit9;
-  QLineEdit* Edit10;
-  QLineEdit* Edit11;
-  QLineEdit* Edit12;
-  QLineEdit* Edit13;
-  QLabel* Label81;
-  QLabel* Label82;
-  TFileDialog OpenDialog1;
-  QPushButton* Button2;
-  QTableView* ValueListEditor1;
-  QLabel* Label50;
-  QLabel* Label1;
-  TEditableComboBox* ComboBox1;
-  TFileDialog SaveDialog1;
-  QPushButton* Button3;
-  QPushButton* Button4;
-  TFileDialog SaveDialog2;
-  QLineEdit* Edit1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QPlainTextEdit* Memo1;
+  QPushButton* CalculateButton;
+  QTableWidget* ResultsGrid;
+  QLabel* DuplexStiffnessLabel;
+  QLabel* StiffnessRatioLabel;
+  QLabel* StageStiffnessLabel;
+  QLabel* ResultingStiffnessLabel;
+  QLabel* LoadedFrequencyLabel;
+  QLabel* EmptyFrequencyLabel;
+  QLabel* BogieFrequencyLabel;
+  QLabel* SekDuplexStiffnessUnit;
+  QLabel* ResultingStiffnessUnit;
+  QLabel* SekStageStiffnessUnit;
+  QLabel* EmptyFrequencyUnit;
+  QLabel* LoadedFrequencyUnit;
+  QLabel* BogieFrequencyUnit;
+  QLineEdit* StiffnessRatioEdit;
+  QLineEdit* SekDuplexStiffnessEdit;
+  QLineEdit* ResultingStiffnessEdit;
+  QLineEdit* SekStageStiffnessEdit;
+  QLineEdit* LoadedFrequencyEdit;
+  QLineEdit* EmptyFrequencyEdit;
+  QLineEdit* BogieFrequencyEdit;
+  QLineEdit* PrimDuplexStiffnessEdit;
+  QLineEdit* PrimStageStiffnessEdit;
+  QLabel* PrimDuplexStiffnessUnit;
+  QLabel* PrimStageStiffnessUnit;
+  TFileDialog OpenDialog;
+  QPushButton* OpenButton;
+  QTableView* ParameterTable;
+  QLabel* ParameterUnitsLabel;
+  QLabel* CoefficientLabel;
+  TEditableComboBox* CoefficientChoice;
+  TFileDialog SaveDialog;
+  QPushButton* SaveButton;
+  QPushButton* ExportButton;
+  TFileDialog ExportDialog;
+  QLineEdit* BufferDisplacementEdit;
+  QLabel* BufferDisplacementLabel;
+  QLabel* BufferDisplacementUnit;
+  QPlainTextEdit* MessageStrip;
 
  public slots:
-  void Button1Click();  // Calculate
-  void Button2Click();  // Open
-  void Button3Click();  // Save
-  void Button4Click();  // Export
+  void CalculateClick();  // Vypocet
+  void OpenClick();       // Otevrit
+  void SaveClick();       // Ulozit
+  void ExportClick();     // Export
 
  signals:
   // After every successful Calculate: the core holds the new results.
   void Calculated();
-  // The parameter table changed: edited, opened or written back.
+  // The parameter table changed: edited, opened, written back or undone.
   void ParametersChanged();
   // A file was opened or saved under this name.
   void FileUsed(const QString& file_name);
 
  private:
+  friend class TTableChange;
+
   void SetUpControls();
   // The grid, the summary panel and Export: hidden until the first results.
   std::vector<QWidget*> ResultsArea() const;
@@ -139,16 +165,33 @@ class TForm1 : public QWidget {
   QLineEdit* SummaryEdit(std::string_view key) const;
   // The outcome's boxes, in the order the engineer meets them.
   void ShowBoxes(const TOutcome& outcome);
-  // Shows the dialog and keeps what the user confirmed; the name, or nothing
-  // when the user cancelled.
+  // Shows the dialog, starting in StartFolder(), and keeps what the user
+  // confirmed; the name, or nothing when the user cancelled.
   std::optional<QString> ExecuteDialog(TFileDialog& dialog);
+  // Save and Export force ".txt": false when that would replace an existing
+  // file other than the confirmed one and the engineer says no.
+  bool MayWriteForcedName(const QString& confirmed);
+  // Pushes the step from the lines as they stand to `after`; nothing when
+  // they are equal.
+  void PushLines(std::vector<std::string> after, const char* what,
+                 std::optional<int> coefficient_after = std::nullopt);
+  // The lines the core holds become `lines`, the view and the drop-down
+  // follow; used by the undo steps.
+  void ApplyLines(const std::vector<std::string>& lines);
+  void ApplyCoefficient(int item);
+  void ValueTyped(int row, const QString& value);
+  void CoefficientPicked(int item);
+  void UseFile(const QString& file_name);
 
   std::unique_ptr<Ui::Form1> ui_;
   TCommandCore core_;
   TParameterTableModel* parameters_;
+  QUndoStack* undo_;
   std::unique_ptr<TQtDialogs> qt_dialogs_;
   TDialogs* dialogs_;
   TClock clock_;
+  QString current_file_;
+  QString last_folder_;
 };
 
 }  // namespace kerunda

@@ -11,5 +11,7 @@ int main(int argc, char* argv[]) {
   kerunda::SetUpApplication();
   kerunda::TMainWindow window;
   window.show();
+  // "kerunda FILE", as the desktop entry's %f passes a file opened with it.
+  window.OpenArguments(application.arguments());
   return application.exec();
 }

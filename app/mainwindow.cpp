@@ -3,20 +3,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QUrl>
 
+#include "app/appsetup.h"
 #include "app/checkswindow.h"
 #include "app/form1.h"
 #include "app/studywindow.h"
 #include "app/reportcommands.h"
+#include "app/tablecopy.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 
 namespace kerunda {
 
@@ -45,11 +56,21 @@ TMainWindow::TMainWindow(QWidget* parent)
       (form_->*click)();
     };
   };
-  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, command(&TForm1::Button2Click));
+  NewAction = file_menu_->addAction(Q(text::kMenuNew), this, &TMainWindow::NewDesign);
+  NewAction->setShortcut(QKeySequence::New);
+  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, command(&TForm1::OpenClick));
   OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveAction = file_menu_->addAction(Q(text::kMenuSave), this, command(&TForm1::Button3Click));
+  SaveAction = file_menu_->addAction(Q(text::kMenuSaveCurrent), this, [this] {
+    CommitTypedValue();
+    form_->SaveToCurrentFile();
+  });
   SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::Button4Click));
+  SaveAsAction = file_menu_->addAction(Q(text::kMenuSaveAs), this, [this] {
+    CommitTypedValue();
+    form_->SaveWithDialog();
+  });
+  SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::ExportClick));
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
   ReportPdfAction =
@@ -64,11 +85,44 @@ TMainWindow::TMainWindow(QWidget* parent)
   QuitAction = file_menu_->addAction(Q(text::kMenuQuit), this, &QWidget::close);
   QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+  edit_menu_ = menuBar()->addMenu(Q(text::kMenuEdit));
+  QUndoStack* undo = form_->UndoStack();
+  // The items take a value still being typed first, so stepping back
+  // starts from it; each names the step it takes.
+  auto step_item = [this, undo](const char* name, void (QUndoStack::*step)(),
+                                void (QUndoStack::*can_changed)(bool),
+                                void (QUndoStack::*text_changed)(const QString&)) {
+    auto* action = new QAction(Q(name), this);
+    connect(action, &QAction::triggered, this, [this, undo, step] {
+      CommitTypedValue();
+      (undo->*step)();
+    });
+    action->setEnabled(false);
+    connect(undo, can_changed, action, &QAction::setEnabled);
+    connect(undo, text_changed, action, [action, name](const QString& what) {
+      action->setText(what.isEmpty() ? Q(name) : Q(name) + QStringLiteral(": ") + what);
+    });
+    return action;
+  };
+  UndoAction = step_item(text::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
+                         &QUndoStack::undoTextChanged);
+  UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  RedoAction = step_item(text::kMenuRedo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
+                         &QUndoStack::redoTextChanged);
+  RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                            QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit_menu_->addAction(UndoAction);
+  edit_menu_->addAction(RedoAction);
+  edit_menu_->addSeparator();
+  CopyAction = edit_menu_->addAction(Q(text::kMenuCopy), this, &TMainWindow::CopyResults);
+  CopyAction->setShortcut(QKeySequence::Copy);
+
   design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
   CalculateAction =
-      design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::Button1Click));
+      design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::CalculateClick));
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
   ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
+  RulesAction = design_menu_->addAction(Q(text::kMenuRules), this, &TMainWindow::ShowRules);
   DiagramsAction =
       design_menu_->addAction(Q(text::kMenuDiagrams), report_commands_, &TReportCommands::ShowDiagrams);
   StudyAction = design_menu_->addAction(Q(text::kMenuStudy), this, &TMainWindow::ShowStudy);
@@ -78,21 +132,15 @@ TMainWindow::TMainWindow(QWidget* parent)
 
   // The form keeps its 850 x 689 area below the menu bar.
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
-  move(form_->pos());
-  form_->move(0, 0);
+  setAcceptDrops(true);
 
   connect(form_, &TForm1::Calculated, this, [this] {
-    ExportAction->setEnabled(form_->Button4->isVisibleTo(form_));
+    ExportAction->setEnabled(form_->ExportButton->isVisibleTo(form_));
     ReportPdfAction->setEnabled(true);
     PrintAction->setEnabled(true);
   });
-  connect(form_, &TForm1::ParametersChanged, this, [this] {
-    modified_ = true;
-    UpdateTitle();
-  });
+  connect(undo, &QUndoStack::cleanChanged, this, &TMainWindow::UpdateTitle);
   connect(form_, &TForm1::FileUsed, this, [this](const QString& file_name) {
-    file_name_ = file_name;
-    modified_ = false;
     RememberFile(file_name);
     UpdateTitle();
   });
@@ -105,10 +153,13 @@ TMainWindow::TMainWindow(QWidget* parent)
 
 TMainWindow::~TMainWindow() = default;
 
+bool TMainWindow::Modified() const { return form_->Modified(); }
+
 void TMainWindow::UpdateTitle() {
   QString title = QStringLiteral("Kerunda");
-  if (!file_name_.isEmpty()) title += QStringLiteral(" – ") + QFileInfo(file_name_).fileName();
-  if (modified_) title += QLatin1Char('*');
+  const QString& file_name = form_->CurrentFile();
+  if (!file_name.isEmpty()) title += QStringLiteral(" – ") + QFileInfo(file_name).fileName();
+  if (Modified()) title += QLatin1Char('*');
   setWindowTitle(title);
 }
 
@@ -141,6 +192,77 @@ void TMainWindow::OpenRecent(const QString& file_name) {
   if (!form_->OpenFile(file_name)) ForgetFile(file_name);
 }
 
+void TMainWindow::OpenArguments(const QStringList& arguments) {
+  if (arguments.size() > 1 && !arguments.at(1).isEmpty()) form_->OpenFile(arguments.at(1));
+}
+
+void TMainWindow::NewDesign() {
+  if (!MayDiscardChanges()) return;
+  form_->NewDesign();
+  UpdateTitle();
+}
+
+void TMainWindow::OpenDropped(const QString& file_name) {
+  if (!MayDiscardChanges()) return;
+  form_->OpenFile(file_name);
+}
+
+namespace {
+
+// The one local file a drag carries; empty for anything else.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+  return urls.first().toLocalFile();
+}
+
+}  // namespace
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+  const QString file_name = DraggedFile(event->mimeData());
+  if (file_name.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenDropped(file_name);
+}
+
+void TMainWindow::CopyResults() {
+  QTableWidget* grid = form_->ResultsGrid;
+  if (!grid->isVisible()) return;
+  if (QApplication::focusWidget() == grid && CopySelection(*grid)) return;
+  // The summary's fields cannot take the focus: the whole summary, caption,
+  // value and unit on each line.
+  struct Line {
+    QLabel* caption;
+    QLineEdit* value;
+    QLabel* unit;
+  };
+  const Line lines[] = {
+      {form_->BufferDisplacementLabel, form_->BufferDisplacementEdit, form_->BufferDisplacementUnit},
+      {form_->StiffnessRatioLabel, form_->StiffnessRatioEdit, nullptr},
+      {form_->ResultingStiffnessLabel, form_->ResultingStiffnessEdit, form_->ResultingStiffnessUnit},
+      {form_->EmptyFrequencyLabel, form_->EmptyFrequencyEdit, form_->EmptyFrequencyUnit},
+      {form_->LoadedFrequencyLabel, form_->LoadedFrequencyEdit, form_->LoadedFrequencyUnit},
+      {form_->BogieFrequencyLabel, form_->BogieFrequencyEdit, form_->BogieFrequencyUnit},
+  };
+  QList<QStringList> rows;
+  for (const Line& line : lines)
+    rows << QStringList{line.caption->text(), line.value->text(),
+                        line.unit != nullptr ? line.unit->text() : QString()};
+  // The two stages' stiffnesses share their captions: secondary, then primary.
+  rows << QStringList{form_->DuplexStiffnessLabel->text(), form_->SekDuplexStiffnessEdit->text(),
+                      form_->PrimDuplexStiffnessEdit->text(), form_->SekDuplexStiffnessUnit->text()};
+  rows << QStringList{form_->StageStiffnessLabel->text(), form_->SekStageStiffnessEdit->text(),
+                      form_->PrimStageStiffnessEdit->text(), form_->SekStageStiffnessUnit->text()};
+  CopyCells(rows);
+}
+
+TRulesWindow* TMainWindow::ShowRules() { return rules_; }
+
 TChecksWindow* TMainWindow::ShowChecks() {
   if (checks_ == nullptr) {
     checks_ = new TChecksWindow(form_, this);
@@ -162,23 +284,23 @@ void TMainWindow::ShowStudy() {
 }
 
 void TMainWindow::ShowAbout() {
-  form_->Dialogs().ShowMessage(Q(text::AboutText(KERUNDA_VERSION).c_str()));
+  form_->Dialogs().ShowAbout(Q(text::AboutText(KERUNDA_VERSION).c_str()), ProgramIcon(64));
 }
 
 void TMainWindow::CommitTypedValue() {
   QWidget* focus = QApplication::focusWidget();
-  QTableView* table = form_->ValueListEditor1;
+  QTableView* table = form_->ParameterTable;
   // The editor closes when it loses the focus, and gives the table its text.
   if (focus != nullptr && focus != table && table->isAncestorOf(focus)) table->setFocus();
   if (checks_ != nullptr) checks_->CommitTypedSetting();
 }
 
-bool TMainWindow::MayClose() {
+bool TMainWindow::MayDiscardChanges() {
   // A value still being typed is a change too.
   CommitTypedValue();
-  if (!modified_) return true;
+  if (!Modified()) return true;
   switch (form_->Dialogs().AskSaveChanges(Q(text::kSaveChangesQuestion))) {
-    case TDialogs::SaveChanges: return form_->SaveWithDialog();
+    case TDialogs::SaveChanges: return form_->SaveToCurrentFile();
     case TDialogs::DiscardChanges: return true;
     case TDialogs::KeepEditing: return false;
   }
@@ -186,7 +308,7 @@ bool TMainWindow::MayClose() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-  if (MayClose())
+  if (MayDiscardChanges())
     event->accept();
   else
     event->ignore();

@@ -13,6 +13,7 @@ namespace kerunda {
 
 class TChecksWindow;
 class TForm1;
+class TRulesWindow;
 class TStudyWindow;
 class TReportCommands;
 
@@ -25,6 +26,7 @@ class TMainWindow : public QMainWindow {
 
   TForm1* Form() const { return form_; }
   QMenu* FileMenu() const { return file_menu_; }
+  QMenu* EditMenu() const { return edit_menu_; }
   QMenu* DesignMenu() const { return design_menu_; }
   QMenu* HelpMenu() const { return help_menu_; }
   // The study window, made at its first showing; null before.
@@ -34,13 +36,24 @@ class TMainWindow : public QMainWindow {
   TReportCommands* ReportCommands() const { return report_commands_; }
 
   // The table holds changes not yet saved.
-  bool Modified() const { return modified_; }
+  bool Modified() const;
   // The files opened or saved last, newest first.
   const QStringList& RecentFiles() const { return recent_; }
   void OpenRecent(const QString& file_name);
+  // The program's arguments as the desktop entry passes them ("kerunda
+  // FILE"): the first after the program's name is opened.
+  void OpenArguments(const QStringList& arguments);
+  // Soubor → Nový and a dropped file: after the unsaved-changes question.
+  void NewDesign();
+  void OpenDropped(const QString& file_name);
+  // Ctrl+C: the results grid's selection when it has the focus, else the
+  // summary, as tab-separated lines.
+  void CopyResults();
 
+  QAction* NewAction;
   QAction* OpenAction;
   QAction* SaveAction;
+  QAction* SaveAsAction;
   QAction* ExportAction;
   QAction* ReportPdfAction;
   QAction* PrintAction;
@@ -50,14 +63,23 @@ class TMainWindow : public QMainWindow {
   QAction* StudyAction;
   QAction* AboutAction;
   QAction* ChecksAction;
+  QAction* RulesAction;
+  QAction* UndoAction;
+  QAction* RedoAction;
+  QAction* CopyAction;
 
   // The window "Kontroly pružin", shown and raised; one for the program.
   TChecksWindow* ShowChecks();
   // The checks window once it was asked for, else null.
   TChecksWindow* ChecksWindow() const { return checks_; }
+  // The window "Návrhová pravidla", the same way.
+  TRulesWindow* ShowRules();
+  TRulesWindow* RulesWindow() const { return rules_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Closes the parameter table's editor, if one is open, keeping its text;
@@ -68,19 +90,20 @@ class TMainWindow : public QMainWindow {
   void ForgetFile(const QString& file_name);
   void RebuildRecentMenu();
   void ShowAbout();
-  // Asks about unsaved changes; true when the window may close.
-  bool MayClose();
+  // Asks about unsaved changes; true when the table may be closed or
+  // replaced.
+  bool MayDiscardChanges();
 
   TForm1* form_;
   TReportCommands* report_commands_;
   QMenu* file_menu_;
   QMenu* recent_menu_;
+  QMenu* edit_menu_;
   QMenu* design_menu_;
   QMenu* help_menu_;
-  QString file_name_;
-  bool modified_ = false;
   QStringList recent_;
   TChecksWindow* checks_ = nullptr;
+  TRulesWindow* rules_ = nullptr;
   TStudyWindow* study_window_ = nullptr;
 };
 

@@ -49,9 +49,7 @@ bool TParameterTableModel::setData(const QModelIndex& index, const QVariant& val
   // Closing the editor unchanged must not touch the line: a line without "="
   // would otherwise gain one.
   if (text == LineValue(core_.Lines()[row])) return true;
-  core_.SetValue(row, text);
-  emit dataChanged(this->index(index.row(), 0), index);
-  emit Edited();
+  emit ValueTyped(index.row(), value.toString());
   return true;
 }
 

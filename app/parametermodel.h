@@ -36,8 +36,10 @@ class TParameterTableModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  signals:
-  // The engineer changed a value cell.
-  void Edited();
+  // The engineer typed a new value into a value cell (0-based row). The
+  // form makes the change, as a step that can be undone, before setData
+  // returns.
+  void ValueTyped(int row, const QString& value);
 
  private:
   TCommandCore& core_;

@@ -4,11 +4,10 @@
 
 #include "calc/numbers.h"
 #include "messages/messages.h"
-#include "messages/study.h"
 #include "params/methods.h"
 #include "protocol/results.h"
 #include "study/csv.h"
-#include "study/figures.h"
+#include "study/display.h"
 
 namespace kerunda {
 
@@ -28,14 +27,8 @@ QString OutcomeText(TVariantOutcome outcome) {
   return QString::fromUtf8(text::kStudyOutcomeNotRun);
 }
 
-QString FigureText(TStudyFigure figure, double value) {
-  return Q(StudyFigureText(StudyFigureLook(figure), value, RegionalDecimalSeparator()));
-}
-
 QString MethodText(const TStudyPlan& plan, std::size_t method) {
-  const int item = plan.methods[method];
-  if (item >= 0 && item < static_cast<int>(kMethods.size())) return QString::fromUtf8(kMethods[item].item);
-  return QString::fromUtf8(BatchNameOfItem(item));
+  return QString::fromUtf8(MethodDisplayName(plan.methods[method]));
 }
 
 TStudyResultsModel::TStudyResultsModel(QObject* parent)
@@ -46,12 +39,6 @@ void TStudyResultsModel::SetResult(std::shared_ptr<const TStudyResult> result) {
   result_ = std::move(result);
   column_keys_ = result_ ? StudyCsvColumns(result_->plan) : std::vector<std::string>{};
   endResetModel();
-}
-
-std::optional<TStudyFigure> TStudyResultsModel::FigureOfColumn(int column) const {
-  const int first = FigureColumn(TStudyFigure::kSekOuterD);
-  if (column < first || column >= first + static_cast<int>(kStudyFigures)) return std::nullopt;
-  return static_cast<TStudyFigure>(column - first);
 }
 
 std::string TStudyResultsModel::ColumnKey(int column) const {
@@ -70,30 +57,16 @@ int TStudyResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TStudyResultsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !result_ ? 0 : WarningsColumn() + 1;
+  return parent.isValid() ? 0 : static_cast<int>(column_keys_.size());
 }
 
 std::optional<double> TStudyResultsModel::SortValue(int row, int column) const {
-  const auto v = static_cast<std::size_t>(row);
-  const TVariantRecord& r = result_->records[v];
-  if (column < Keys()) return result_->plan.ValueOf(v, static_cast<std::size_t>(column));
-  if (column == MethodColumn()) return static_cast<double>(result_->plan.PlaceOf(v).method);
-  if (column == OutcomeColumn()) return static_cast<double>(r.outcome);
-  if (column == PassesColumn()) {
-    if (r.outcome == TVariantOutcome::NotRun) return std::nullopt;
-    return r.passes;
-  }
-  if (column == WarningsColumn()) {
-    if (!result_->HasChecks(r)) return std::nullopt;
-    return r.warnings;
-  }
-  if (const auto figure = FigureOfColumn(column)) {
-    const bool known = static_cast<std::size_t>(*figure) < kFirstCheckFigure ? r.outcome == TVariantOutcome::Ok
-                                                                             : result_->HasChecks(r);
-    if (!known) return std::nullopt;
-    return r.Figure(*figure);
-  }
-  return std::nullopt;
+  const auto i = static_cast<std::size_t>(row);
+  // The texts sort by what they stand for: the method's place, the outcome.
+  if (column == MethodColumn()) return static_cast<double>(result_->plan.PlaceOf(result_->VariantOf(i)).method);
+  if (column == OutcomeColumn()) return static_cast<double>(result_->records[i].outcome);
+  if (column == MessageColumn()) return std::nullopt;
+  return StudyColumnValue(*result_, i, static_cast<std::size_t>(column));
 }
 
 bool TStudyResultsModel::IsRed(int row, int column) const {
@@ -108,23 +81,14 @@ bool TStudyResultsModel::IsRed(int row, int column) const {
 }
 
 bool TStudyResultsModel::WithinLimits(int row) const {
-  if (result_->records[static_cast<std::size_t>(row)].outcome != TVariantOutcome::Ok) return false;
-  for (TStudyFigure f : {TStudyFigure::kMaxBufferDisplacement, TStudyFigure::kFEmpty, TStudyFigure::kFLoaded})
-    if (IsRed(row, FigureColumn(f))) return false;
-  return true;
-}
-
-bool TStudyResultsModel::Conforming(int row) const {
   const TVariantRecord& r = result_->records[static_cast<std::size_t>(row)];
-  return WithinLimits(row) && result_->HasChecks(r) && r.warnings == 0;
+  return r.outcome == TVariantOutcome::Ok && r.red_limits == 0;
 }
 
 QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   if (!result_ || !index.isValid()) return {};
   const int row = index.row();
   const int column = index.column();
-  const auto v = static_cast<std::size_t>(row);
-  const TVariantRecord& r = result_->records[v];
   if (role == Qt::BackgroundRole) {
     if (IsRed(row, column)) return QColor(Qt::red);
     return {};
@@ -133,20 +97,13 @@ QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
     const bool text = column == MethodColumn() || column == OutcomeColumn() || column == MessageColumn();
     return QVariant::fromValue(Qt::Alignment(text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter));
   }
-  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-
-  if (column == MethodColumn()) return MethodText(result_->plan, result_->plan.PlaceOf(v).method);
-  if (column == OutcomeColumn()) return OutcomeText(r.outcome);
-  if (column == MessageColumn()) return Q(result_->MessageOf(r));
-  const std::optional<double> value = SortValue(row, column);
-  if (!value) return QString();
-  if (column < Keys()) return Q(FormatNumber(*value, separator_));
-  if (const auto figure = FigureOfColumn(column)) {
+  if (role == Qt::ToolTipRole && StudyColumnLook(ColumnKey(column)) != nullptr) {
     // The tip shows the figure unrounded, as the CSV keeps it.
-    if (role == Qt::ToolTipRole) return Q(FormatNumber(*value, separator_));
-    return Q(StudyFigureText(StudyFigureLook(*figure), *value, separator_));
+    if (const std::optional<double> value = SortValue(row, column)) return Q(FormatNumber(*value, separator_));
+    return {};
   }
-  return QString::number(static_cast<long long>(*value));
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+  return Q(StudyCellText(*result_, static_cast<std::size_t>(row), static_cast<std::size_t>(column), separator_));
 }
 
 QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -154,17 +111,11 @@ QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation
     if (role == Qt::DisplayRole) return section + 1;
     return {};
   }
-  if (!result_ || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+  if (!result_) return {};
   // The tip names the column as the CSV does.
   if (role == Qt::ToolTipRole) return Q(ColumnKey(section));
-  if (section < Keys()) return Q(StudyAxisTitle(result_->plan.axes[static_cast<std::size_t>(section)]));
-  if (section == MethodColumn()) return QString::fromUtf8(text::kStudyColumnMethod);
-  if (section == OutcomeColumn()) return QString::fromUtf8(text::kStudyColumnOutcome);
-  if (section == MessageColumn()) return QString::fromUtf8(text::kStudyColumnMessage);
-  if (section == PassesColumn()) return QString::fromUtf8(text::kStudyColumnPasses);
-  if (section == WarningsColumn()) return QString::fromUtf8(text::kStudyColumnWarnings);
-  if (const auto figure = FigureOfColumn(section)) return Q(StudyFigureTitle(StudyFigureLook(*figure)));
-  return {};
+  if (role != Qt::DisplayRole) return {};
+  return Q(StudyColumnTitle(result_->plan, static_cast<std::size_t>(section)));
 }
 
 TStudyFilterModel::TStudyFilterModel(TStudyResultsModel* source, QObject* parent)
@@ -195,10 +146,11 @@ void TStudyFilterModel::SetConformingOnly(bool only) {
 bool TStudyFilterModel::Shows(std::size_t variant) const {
   const auto& result = source_->Result();
   if (!result || variant >= result->records.size()) return false;
-  if (outcome_ && result->records[variant].outcome != *outcome_) return false;
-  if (method_ && result->plan.PlaceOf(variant).method != *method_) return false;
+  const TVariantRecord& record = result->records[variant];
+  if (outcome_ && record.outcome != *outcome_) return false;
+  if (method_ && result->plan.PlaceOf(result->VariantOf(variant)).method != *method_) return false;
   if (within_limits_only_ && !source_->WithinLimits(static_cast<int>(variant))) return false;
-  if (conforming_only_ && !source_->Conforming(static_cast<int>(variant))) return false;
+  if (conforming_only_ && !result->Conforming(record)) return false;
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The study's results as the window's table shows them: one row per variant
 // in the study's order, the columns of the CSV headed by Czech names with
-// units, the figures rounded as the main window rounds them, written with
-// the regional decimal separator, and the summary's red limits marked red.
-// The filter model sorts by the figures themselves and keeps the variants
-// an engineer asks for.
+// units, each cell as the study library writes it for the windows (figures
+// rounded as the main window rounds them, the regional decimal separator),
+// and the summary's red limits marked red. The filter model sorts by the
+// figures themselves and keeps the variants an engineer asks for.
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -34,22 +34,17 @@ class TStudyResultsModel : public QAbstractTableModel {
   int MessageColumn() const { return Keys() + 2; }
   int PassesColumn() const { return Keys() + 3; }
   int FigureColumn(TStudyFigure figure) const { return Keys() + 4 + static_cast<int>(figure); }
-  int WarningsColumn() const { return Keys() + 4 + static_cast<int>(kStudyFigures); }
-  // The figure a column shows, if any.
-  std::optional<TStudyFigure> FigureOfColumn(int column) const;
   // A column's name in the CSV: what it shows, whichever place it has in a
   // study of other axes. -1 for a name no column has.
   std::string ColumnKey(int column) const;
   int ColumnOfKey(const std::string& key) const;
 
-  // The number a cell sorts by; nothing for a text or an empty cell.
+  // The number a cell sorts by; nothing for a message or an empty cell.
   std::optional<double> SortValue(int row, int column) const;
   // The variant is calculated and none of its summary values is red.
   bool WithinLimits(int row) const;
   // The summary's red marking of a cell, as the main window marks it.
   bool IsRed(int row, int column) const;
-  // Calculated, within the limits and without a warning of the checks.
-  bool Conforming(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -65,7 +60,7 @@ class TStudyResultsModel : public QAbstractTableModel {
 };
 
 // Sorting by number (the variants without a figure last) and filtering by
-// outcome, method and the red limits.
+// outcome, method, the red limits and conformity.
 class TStudyFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
 
@@ -78,7 +73,7 @@ class TStudyFilterModel : public QSortFilterProxyModel {
   void SetMethod(std::optional<std::size_t> method);
   void SetWithinLimitsOnly(bool only);
   void SetConformingOnly(bool only);
-  // The variant shown in the table: filtered in.
+  // The variant is filtered in.
   bool Shows(std::size_t variant) const;
 
  protected:
@@ -95,12 +90,7 @@ class TStudyFilterModel : public QSortFilterProxyModel {
 
 // The Czech name of an outcome, as the table shows it.
 QString OutcomeText(TVariantOutcome outcome);
-
-// A figure as the table shows it: rounded as the main window rounds its
-// summary and grid, with the regional decimal separator.
-QString FigureText(TStudyFigure figure, double value);
-
-// The Czech name of a method of the plan, as the drop-down names it.
+// The name of a method of the plan, as the drop-down names it.
 QString MethodText(const TStudyPlan& plan, std::size_t method);
 
 }  // namespace kerunda

@@ -13,10 +13,11 @@
 #include "app/studymodel.h"
 #include "calc/numbers.h"
 #include "messages/messages.h"
-#include "messages/study.h"
+#include "messages/studywindow.h"
 #include "pictures/characteristic.h"
 #include "protocol/results.h"
-#include "study/figures.h"
+#include "study/csv.h"
+#include "study/display.h"
 
 namespace kerunda {
 
@@ -45,7 +46,6 @@ std::vector<double> RoundTicks(double low, double high, int most) {
   return ticks;
 }
 
-QString FigureTitle(TStudyFigure figure) { return Q(StudyFigureTitle(StudyFigureLook(figure))); }
 
 }  // namespace
 
@@ -84,12 +84,26 @@ void TStudyPlot::SetResult(std::shared_ptr<const TStudyResult> result) {
   method_ = 0;
   map_x_ = 0;
   map_y_ = 1;
+  SetColumn(key_);
+}
+
+void TStudyPlot::SetColumn(const std::string& key) {
+  key_ = key;
+  column_.reset();
+  if (result_) {
+    const std::vector<std::string> columns = StudyCsvColumns(result_->plan);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c] == key && IsNumericStudyColumn(key)) column_ = c;
+  }
   Rebuild();
 }
 
-void TStudyPlot::SetFigure(TStudyFigure figure) {
-  figure_ = figure;
-  Rebuild();
+void TStudyPlot::SetFigure(TStudyFigure figure) { SetColumn(kStudyFigureKeys[static_cast<std::size_t>(figure)]); }
+
+QString TStudyPlot::ColumnTitle() const {
+  if (const TStudyFigureLook* look = StudyColumnLook(key_)) return Q(StudyFigureTitle(*look));
+  if (result_ && column_) return Q(StudyColumnTitle(result_->plan, *column_));
+  return Q(key_);
 }
 
 void TStudyPlot::SetMethod(std::size_t method) {
@@ -120,22 +134,14 @@ TStudyPlot::TMode TStudyPlot::Mode() const {
 }
 
 std::size_t TStudyPlot::AxisIndex(std::size_t variant, std::size_t axis) const {
-  const TVariantPlace place = result_->plan.PlaceOf(variant);
-  return axis == 0 ? place.first : place.second;
+  return result_->plan.PlaceOf(result_->VariantOf(variant)).at[axis];
 }
 
 std::optional<double> TStudyPlot::ValueOf(std::size_t variant) const {
-  const TVariantRecord& r = result_->records[variant];
-  const bool check = static_cast<std::size_t>(figure_) >= kFirstCheckFigure;
-  if (check ? !result_->HasChecks(r) : r.outcome != TVariantOutcome::Ok) return std::nullopt;
-  if (conforming_only_) {
-    const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement), r.Figure(TStudyFigure::kFEmpty),
-                                     r.Figure(TStudyFigure::kFLoaded));
-    if (!result_->HasChecks(r) || r.warnings != 0 || red.max_buffer_displacement || red.f_empty || red.f_loaded)
-      return std::nullopt;
-  }
-  const double value = r.Figure(figure_);
-  if (!std::isfinite(value)) return std::nullopt;
+  if (!column_) return std::nullopt;
+  if (conforming_only_ && !result_->Conforming(result_->records[variant])) return std::nullopt;
+  const std::optional<double> value = StudyColumnValue(*result_, variant, *column_);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
@@ -149,10 +155,12 @@ void TStudyPlot::Rebuild() {
   figure_ticks_.clear();
   cells_ = QImage();
   cell_variants_.clear();
+  marks_ = {};
   if (result_) {
     const TStudyPlan& plan = result_->plan;
+    marks_ = StudyFigureMarks(key_, StudyBaseRules(plan));
     for (std::size_t v = 0; v < result_->records.size(); ++v) {
-      if (Mode() == TMode::Map && plan.PlaceOf(v).method != method_) continue;
+      if (Mode() == TMode::Map && plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
       if (const auto value = ValueOf(v)) {
         low_ = low_ ? std::min(*low_, *value) : *value;
         high_ = high_ ? std::max(*high_, *value) : *value;
@@ -164,7 +172,7 @@ void TStudyPlot::Rebuild() {
     double lo = low_.value_or(0);
     double hi = high_.value_or(1);
     if (Mode() == TMode::Lines && low_) {
-      const TStudyFigureMarks marks = StudyFigureMarks(figure_, TDesignRules{});
+      const TStudyFigureMarks& marks = marks_;
       const double span = std::max(hi - lo, std::fabs(hi) * 0.05);
       for (const std::optional<double>& mark : {marks.band_low, marks.band_high, marks.red_below, marks.red_above})
         if (mark && *mark > lo - span && *mark < hi + span) {
@@ -224,7 +232,7 @@ void TStudyPlot::RebuildMap() {
     return 4;  // calculated, but without the figure
   };
   for (std::size_t v = 0; v < result_->records.size(); ++v) {
-    if (plan.PlaceOf(v).method != method_) continue;
+    if (plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
     const std::size_t cell = AxisIndex(v, map_x_) * n2 + AxisIndex(v, map_y_);
     if (const auto value = ValueOf(v)) {
       // Ties keep the first variant, as the ranking does.
@@ -264,7 +272,7 @@ void TStudyPlot::RebuildMap() {
 QRectF TStudyPlot::CellRect(std::size_t variant) const {
   if (Mode() != TMode::Map || variant >= result_->records.size()) return {};
   const TStudyPlan& plan = result_->plan;
-  if (plan.PlaceOf(variant).method != method_) return {};
+  if (plan.PlaceOf(result_->VariantOf(variant)).method != method_) return {};
   const QRectF area = PlotArea();
   const double w = area.width() / static_cast<double>(plan.axes[map_x_].Count());
   const double h = area.height() / static_cast<double>(plan.axes[map_y_].Count());
@@ -302,7 +310,10 @@ std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
   std::size_t best = best_i;
   double best_dy = 1e300;
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
-    const std::size_t v = m * n + best_i;
+    TVariantPlace place;
+    place.method = m;
+    place.at[0] = best_i;
+    const std::size_t v = plan.VariantAt(place);
     const auto value = ValueOf(v);
     const double y = value ? LinePoint(area, plan.axes[0].values[best_i], *value).y()
                            : area.bottom() - 6 - 10.0 * static_cast<double>(m);
@@ -320,12 +331,14 @@ QString TStudyPlot::VariantText(std::size_t variant) const {
   QStringList values;
   for (std::size_t a = 0; a < plan.axes.size(); ++a)
     values << Q(StudyAxisTitle(plan.axes[a])) + QStringLiteral(" = ") +
-                  Q(FormatNumber(plan.ValueOf(variant, a), separator));
+                  Q(FormatNumber(plan.ValueOf(result_->VariantOf(variant), a), separator));
   const TVariantRecord& r = result_->records[variant];
-  QString text = values.join(QLatin1Char('\n')) + QLatin1Char('\n') + MethodText(plan, plan.PlaceOf(variant).method) +
-                 QStringLiteral(": ") + OutcomeText(r.outcome);
-  if (const auto value = ValueOf(variant))
-    text += QLatin1Char('\n') + FigureTitle(figure_) + QStringLiteral(" = ") + FigureText(figure_, *value);
+  QString text = values.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                 MethodText(plan, plan.PlaceOf(result_->VariantOf(variant)).method) + QStringLiteral(": ") +
+                 OutcomeText(r.outcome);
+  if (ValueOf(variant))
+    text += QLatin1Char('\n') + ColumnTitle() + QStringLiteral(" = ") +
+            Q(StudyCellText(*result_, variant, *column_, separator));
   else if (!result_->MessageOf(r).empty())
     text += QLatin1Char('\n') + Q(result_->MessageOf(r));
   return text;
@@ -342,7 +355,7 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   }
   const QRectF area = PlotArea();
   painter.setPen(Qt::black);
-  QString title = FigureTitle(figure_);
+  QString title = ColumnTitle();
   if (Mode() == TMode::Map) title += QStringLiteral(" – ") + MethodText(result_->plan, method_);
   painter.drawText(QRectF(0, 4, width(), kTop - 8), Qt::AlignCenter, title);
   if (Mode() == TMode::Map)
@@ -407,12 +420,12 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   const QFontMetricsF metrics(font());
   const double x = area.right() + 16;
   const QRectF bar(x, area.top() + metrics.height() + 4, 16, std::min(area.height() * 0.55, 220.0));
-  const TStudyFigureLook& look = StudyFigureLook(figure_);
+  const TStudyFigureLook* look = StudyColumnLook(key_);
   if (low_) {
     // The unit over the bar.
     painter.setPen(Qt::black);
     painter.drawText(QRectF(x, area.top(), kRight - 20, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     look.unit[0] != '\0' ? QString::fromUtf8(look.unit) : QString());
+                     look != nullptr ? QString::fromUtf8(look->unit) : QString());
     for (int y = 0; y < static_cast<int>(bar.height()); ++y) {
       painter.setPen(ScaleColour(1.0 - y / std::max(1.0, bar.height() - 1)));
       painter.drawLine(QPointF(bar.left(), bar.top() + y), QPointF(bar.right(), bar.top() + y));
@@ -428,7 +441,7 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
                        Qt::AlignLeft | Qt::AlignVCenter, TickText(value));
     }
     // The band and the red limits that fall within the figures' range.
-    const TStudyFigureMarks marks = StudyFigureMarks(figure_, TDesignRules{});
+    const TStudyFigureMarks& marks = marks_;
     if (marks.band_low && marks.band_high) {
       const double top = bar_y(std::min(*marks.band_high, scale_high_));
       const double bottom = bar_y(std::max(*marks.band_low, scale_low_));
@@ -464,7 +477,7 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
 }
 
 void TStudyPlot::PaintMarks(QPainter& painter, const QRectF& area) {
-  const TStudyFigureMarks marks = StudyFigureMarks(figure_, TDesignRules{});
+  const TStudyFigureMarks& marks = marks_;
   const auto y_of = [&](double value) { return LinePoint(area, x0_, value).y(); };
   const double top = area.top() + 1;
   const double bottom = LinePoint(area, x0_, scale_low_).y();
@@ -516,7 +529,7 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
     painter.translate(14, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2, -metrics.height() / 2 - 2, area.height(), metrics.height() + 4),
-                     Qt::AlignCenter, FigureTitle(figure_));
+                     Qt::AlignCenter, ColumnTitle());
     painter.restore();
   }
 
@@ -527,7 +540,10 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
     bool drawing = false;
     const double marker_y = area.bottom() - 6 - 10.0 * static_cast<double>(m);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t v = m * n + i;
+      TVariantPlace place;
+      place.method = m;
+      place.at[0] = i;
+      const std::size_t v = plan.VariantAt(place);
       const double x = LinePoint(area, axis.values[i], 0).x();
       if (const auto value = ValueOf(v)) {
         const QPointF p = LinePoint(area, axis.values[i], *value);
@@ -589,7 +605,7 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   legend_text(y, OutcomeText(TVariantOutcome::NoCombination));
   legend_text(y + metrics.height() + 6, OutcomeText(TVariantOutcome::Error));
   y += 2 * (metrics.height() + 6) + 8;
-  const TStudyFigureMarks marks = StudyFigureMarks(figure_, TDesignRules{});
+  const TStudyFigureMarks& marks = marks_;
   if (marks.band_low && marks.band_high) {
     painter.fillRect(QRectF(x, y + 2, 18, metrics.height() - 4), BandColour());
     legend_text(y, QString::fromUtf8(text::kStudyRatioBand));

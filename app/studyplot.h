@@ -16,8 +16,10 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "study/display.h"
 #include "study/study.h"
 
 namespace kerunda {
@@ -31,6 +33,9 @@ class TStudyPlot : public QWidget {
   explicit TStudyPlot(QWidget* parent = nullptr);
 
   void SetResult(std::shared_ptr<const TStudyResult> result);
+  // What the picture shows: a numeric column of the study's CSV (a figure,
+  // the spring mass), by its key.
+  void SetColumn(const std::string& key);
   void SetFigure(TStudyFigure figure);
   // The method the map shows (index into the plan's methods).
   void SetMethod(std::size_t method);
@@ -43,7 +48,7 @@ class TStudyPlot : public QWidget {
   // Only the variants that conform count, in the map and the lines.
   void SetConformingOnly(bool only);
   TMode Mode() const;
-  TStudyFigure Figure() const { return figure_; }
+  const std::string& Column() const { return key_; }
   std::size_t MapX() const { return map_x_; }
   std::size_t MapY() const { return map_y_; }
 
@@ -86,6 +91,7 @@ class TStudyPlot : public QWidget {
   // The figure of a variant, when it has one and counts.
   std::optional<double> ValueOf(std::size_t variant) const;
   std::size_t AxisIndex(std::size_t variant, std::size_t axis) const;
+  QString ColumnTitle() const;
   QRectF PlotArea() const;
   void Rebuild();
   void RebuildMap();
@@ -99,7 +105,8 @@ class TStudyPlot : public QWidget {
   QString VariantText(std::size_t variant) const;
 
   std::shared_ptr<const TStudyResult> result_;
-  TStudyFigure figure_ = TStudyFigure::kFEmpty;
+  std::string key_ = "f_empty";
+  std::optional<std::size_t> column_;  // of key_ in the study's CSV
   std::size_t method_ = 0;
   std::size_t map_x_ = 0;
   std::size_t map_y_ = 1;
@@ -111,6 +118,7 @@ class TStudyPlot : public QWidget {
   std::optional<double> high_;
   double scale_low_ = 0, scale_high_ = 1;
   std::vector<double> figure_ticks_;
+  TStudyFigureMarks marks_;
   // The map's cells one pixel each, and the variant each stands for.
   QImage cells_;
   std::vector<std::size_t> cell_variants_;

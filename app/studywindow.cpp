@@ -1,16 +1,13 @@
 #include "app/studywindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -21,21 +18,20 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <map>
-
 #include "app/controls.h"
 #include "app/form1.h"
 #include "app/studymodel.h"
 #include "app/studyplot.h"
+#include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
-#include "messages/study.h"
+#include "messages/studywindow.h"
+#include "params/entry.h"
 #include "params/methods.h"
-#include "params/rows.h"
-#include "params/table.h"
 #include "study/csv.h"
-#include "study/figures.h"
+#include "study/display.h"
+#include "study/ranking.h"
 #include "textio/files.h"
 
 namespace kerunda {
@@ -47,21 +43,21 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 
 QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalDecimalSeparator())); }
 
-// A range as typed: the Czech decimal comma reads as the point.
-std::string RangeText(const QLineEdit* edit) {
-  return edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
-}
-
-// The parameters an axis can vary: key first, as the errors name it, then
-// what it means.
+// The rows an axis can vary: key first, as the errors name it, then what it
+// means.
 QComboBox* KeyBox(QWidget* parent, const char* key) {
   auto* box = new QComboBox(parent);
-  for (const TParameterRow& row : kParameterTable) {
-    box->addItem(QString::fromLatin1(row.key) + QStringLiteral(" – ") + Q(text::WithUnit(row.name, row.unit)),
-                 QString::fromLatin1(row.key));
-  }
+  for (const std::string& row : StudyRowKeys())
+    box->addItem(Q(row) + QStringLiteral(" – ") + Q(StudyRowTitle(row)), Q(row));
   box->setCurrentIndex(box->findData(QString::fromLatin1(key)));
   return box;
+}
+
+// The numeric columns a study is pictured and ranked by, Czech names with
+// units, the CSV's key as data.
+void AddQuantities(QComboBox* box) {
+  for (const char* key : kStudyFigureKeys) box->addItem(Q(StudyFigureTitle(*StudyColumnLook(key))), QString::fromLatin1(key));
+  box->addItem(Q(StudyFigureTitle(*StudyColumnLook("spring_mass"))), QStringLiteral("spring_mass"));
 }
 
 QLineEdit* RangeEdit(QWidget* parent, const char* text) {
@@ -134,7 +130,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   auto* method_grid = new QGridLayout(methods);
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
-    MethodBoxes[i] = new QCheckBox(U(kMethods[i].item), methods);
+    MethodBoxes[i] = new QCheckBox(U(MethodDisplayName(kMethods[i].method)), methods);
     MethodBoxes[i]->setChecked(static_cast<int>(i) == (selected >= 0 ? selected : static_cast<int>(cmWahl)));
     method_grid->addWidget(MethodBoxes[i], static_cast<int>(i), 0);
   }
@@ -191,8 +187,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   auto* ranking = new QHBoxLayout;
   RankFigure = new QComboBox(table_side);
   RankFigure->addItem(U(text::kStudyNoRanking));
-  for (std::size_t f = 0; f < kStudyFigures; ++f)
-    RankFigure->addItem(Q(StudyFigureTitle(StudyFigureLook(static_cast<TStudyFigure>(f)))), static_cast<int>(f));
+  AddQuantities(RankFigure);
   RankDirection = new QComboBox(table_side);
   RankDirection->addItem(U(text::kStudyRankMin));
   RankDirection->addItem(U(text::kStudyRankMax));
@@ -225,8 +220,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   plot_layout->setContentsMargins(0, 0, 0, 0);
   auto* plot_controls = new QGridLayout;
   PlotFigure = new QComboBox(plot_side);
-  for (std::size_t f = 0; f < kStudyFigures; ++f)
-    PlotFigure->addItem(Q(StudyFigureTitle(StudyFigureLook(static_cast<TStudyFigure>(f)))), static_cast<int>(f));
+  AddQuantities(PlotFigure);
   PlotFigure->setCurrentIndex(static_cast<int>(TStudyFigure::kFEmpty));
   PlotMethod = new QComboBox(plot_side);
   PlotMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -279,7 +273,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   connect(RankFigure, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateRanking);
   connect(RankDirection, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateRanking);
   connect(PlotFigure, &QComboBox::currentIndexChanged, this,
-          [this](int index) { Plot->SetFigure(static_cast<TStudyFigure>(std::max(0, index))); });
+          [this] { Plot->SetColumn(PlotFigure->currentData().toString().toStdString()); });
   connect(PlotMethod, &QComboBox::currentIndexChanged, this,
           [this](int index) { Plot->SetMethod(static_cast<std::size_t>(std::max(0, index))); });
   connect(MapX, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateMapAxes);
@@ -302,11 +296,26 @@ const std::shared_ptr<const TStudyResult>& TStudyWindow::Result() const { return
 
 void TStudyWindow::RunClick() {
   if (run_) return;
+  // The fields take the decimal comma and the point alike; the study reads
+  // each number from its shortest text, which gives back the same double.
   std::vector<TStudyRangeText> ranges;
   for (const TAxisControls& axis : Axes) {
     if (!axis.used->isChecked()) continue;
-    ranges.push_back({axis.key->currentData().toString().toStdString(), RangeText(axis.from), RangeText(axis.to),
-                      RangeText(axis.step)});
+    const std::string key = axis.key->currentData().toString().toStdString();
+    TStudyRangeText range{key, {}, {}, {}};
+    const std::pair<QLineEdit*, std::string*> fields[] = {
+        {axis.from, &range.from}, {axis.to, &range.to}, {axis.step, &range.step}};
+    const char* captions[] = {text::kStudyFrom, text::kStudyTo, text::kStudyStep};
+    for (std::size_t f = 0; f < 3; ++f) {
+      const TEnteredNumber number = ReadEnteredNumber(fields[f].first->text().toStdString());
+      if (!number.value) {
+        form_->Dialogs().ShowError(Q(ErrorBoxText(text::StudyFieldError(key, captions[f], number.error))));
+        fields[f].first->setFocus();
+        return;
+      }
+      *fields[f].second = ShortestNumber(*number.value);
+    }
+    ranges.push_back(std::move(range));
   }
   std::vector<int> methods;
   for (std::size_t i = 0; i < MethodBoxes.size(); ++i)
@@ -438,7 +447,7 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   ResultsView->scrollToTop();
   ResultsView->horizontalScrollBar()->setValue(0);
   Plot->SetResult(result);
-  Plot->SetFigure(static_cast<TStudyFigure>(std::max(0, PlotFigure->currentIndex())));
+  Plot->SetColumn(PlotFigure->currentData().toString().toStdString());
   Plot->SetMethod(0);
   Plot->SetConformingOnly(ConformingOnly->isChecked());
   Plot->SetBestIsGreatest(RankDirection->currentIndex() == 1);
@@ -457,21 +466,21 @@ void TStudyWindow::UpdateFilters() {
   SetInputsEnabled(!run_);
 }
 
-std::optional<TStudyFigure> TStudyWindow::Ranked() const {
-  const QVariant figure = RankFigure->currentData();
-  if (!figure.isValid()) return std::nullopt;
-  return static_cast<TStudyFigure>(figure.toInt());
+std::optional<std::string> TStudyWindow::Ranked() const {
+  const QVariant key = RankFigure->currentData();
+  if (!key.isValid()) return std::nullopt;
+  return key.toString().toStdString();
 }
 
 void TStudyWindow::UpdateRanking() {
   const bool greatest = RankDirection->currentIndex() == 1;
   Plot->SetBestIsGreatest(greatest);
-  if (const std::optional<TStudyFigure> figure = Ranked()) {
-    // The ranked figure is the picture's too, so the map's cells show the
+  if (const std::optional<std::string> key = Ranked()) {
+    // The ranked quantity is the picture's too, so the map's cells show the
     // best of the ranking.
-    PlotFigure->setCurrentIndex(static_cast<int>(*figure));
+    PlotFigure->setCurrentIndex(PlotFigure->findData(Q(*key)));
     if (Result())
-      ResultsView->sortByColumn(model_->FigureColumn(*figure), greatest ? Qt::DescendingOrder : Qt::AscendingOrder);
+      ResultsView->sortByColumn(model_->ColumnOfKey(*key), greatest ? Qt::DescendingOrder : Qt::AscendingOrder);
   }
   SetInputsEnabled(!run_);
 }
@@ -485,21 +494,20 @@ void TStudyWindow::UpdateMapAxes() {
 
 std::optional<std::size_t> TStudyWindow::BestVariant() const {
   const std::shared_ptr<const TStudyResult>& result = Result();
-  const std::optional<TStudyFigure> figure = Ranked();
-  if (!result || !figure) return std::nullopt;
-  const bool greatest = RankDirection->currentIndex() == 1;
-  std::optional<std::size_t> best;
-  std::optional<double> best_value;
-  for (std::size_t v = 0; v < result->records.size(); ++v) {
-    if (!filter_->Shows(v)) continue;
-    const std::optional<double> value = model_->SortValue(static_cast<int>(v), model_->FigureColumn(*figure));
-    if (!value) continue;
-    if (!best_value || (greatest ? *value > *best_value : *value < *best_value)) {
-      best = v;
-      best_value = value;
-    }
+  const std::optional<std::string> key = Ranked();
+  if (!result || !key) return std::nullopt;
+  TStudyRanking ranking;
+  ranking.conforming = ConformingOnly->isChecked();
+  ranking.column = *key;
+  ranking.maximize = RankDirection->currentIndex() == 1;
+  // The ranking's first row that has the figure, among the variants the
+  // table shows.
+  for (std::size_t i : RankStudy(*result, ranking)) {
+    if (!filter_->Shows(i)) continue;
+    if (!model_->SortValue(static_cast<int>(i), model_->ColumnOfKey(*key))) break;
+    return result->VariantOf(i);
   }
-  return best;
+  return std::nullopt;
 }
 
 void TStudyWindow::BestClick() {
@@ -523,43 +531,19 @@ void TStudyWindow::SetInputsEnabled(bool enabled) {
 
 void TStudyWindow::UseVariant(std::size_t variant) {
   const std::shared_ptr<const TStudyResult>& result = Result();
-  if (!result || variant >= result->records.size()) return;
+  if (!result || variant >= result->plan.VariantCount()) return;
   const TStudyPlan& plan = result->plan;
-  const TVariantPlace place = plan.PlaceOf(variant);
-  const char separator = form_->Core().ConversionSeparator();
   std::vector<std::string> lines = form_->ParameterLines();
-  for (std::size_t a = 0; a < plan.axes.size(); ++a) {
-    const auto index = static_cast<std::size_t>(plan.axes[a].row - 1);
-    if (index < lines.size())
-      lines[index] = LineWithValue(lines[index], plan.axes[a].Text(a == 0 ? place.first : place.second, separator));
-  }
+  plan.ApplyVariant(variant, lines, form_->Core().ConversionSeparator());
   form_->SetParameterLines(std::move(lines));
   // On a fresh design no item and "žádný" calculate alike.
-  form_->ComboBox1->setCurrentIndex(std::max(0, plan.methods[place.method]));
+  form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.MethodOf(variant)));
   QWidget* main = form_->window();
   main->raise();
   main->activateWindow();
 }
 
-QString TStudyWindow::SelectionText() const {
-  // The cells by row and column as the table shows them, already with the
-  // regional separator.
-  std::map<int, std::map<int, QString>> cells;
-  for (const QModelIndex& index : ResultsView->selectionModel()->selectedIndexes())
-    cells[index.row()][index.column()] = index.data().toString();
-  QStringList lines;
-  for (const auto& [row, columns] : cells) {
-    QStringList fields;
-    for (const auto& [column, text] : columns) fields << text;
-    lines << fields.join(QLatin1Char('\t'));
-  }
-  return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-void TStudyWindow::CopySelection() {
-  const QString text = SelectionText();
-  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
-}
+void TStudyWindow::CopySelection() { kerunda::CopySelection(*ResultsView); }
 
 void TStudyWindow::ExportClick() {
   const std::shared_ptr<const TStudyResult>& result = Result();

@@ -57,8 +57,6 @@ class TStudyWindow : public QWidget {
   // The first variant of the ranking among those the table shows; nothing
   // without a ranking or when none is left.
   std::optional<std::size_t> BestVariant() const;
-  // The selected cells as tab-separated lines, as Ctrl+C copies them.
-  QString SelectionText() const;
 
   // One varied parameter's controls; the first is always used.
   struct TAxisControls {
@@ -84,10 +82,10 @@ class TStudyWindow : public QWidget {
   QComboBox* MethodFilter;
   QCheckBox* WithinLimitsOnly;
   QCheckBox* ConformingOnly;
-  QComboBox* RankFigure;     // item 0: the variant order; then the figures, the figure as data
+  QComboBox* RankFigure;     // item 0: the variant order; then the quantities, the CSV key as data
   QComboBox* RankDirection;  // 0 least, 1 greatest
   QTableView* ResultsView;
-  QComboBox* PlotFigure;
+  QComboBox* PlotFigure;     // the quantities, the CSV key as data
   QComboBox* PlotMethod;
   QComboBox* MapX;
   QComboBox* MapY;
@@ -116,7 +114,8 @@ class TStudyWindow : public QWidget {
   void UpdateFilters();
   void UpdateRanking();
   void UpdateMapAxes();
-  std::optional<TStudyFigure> Ranked() const;
+  // The ranked column's key; nothing for the variant order.
+  std::optional<std::string> Ranked() const;
 
   TForm1* form_;
   TStudyResultsModel* model_;

@@ -32,7 +32,7 @@ class FirstPaint : public QObject {
       QTimer::singleShot(0, this, [this] {
         shown_ns_ = MonotonicNs();
         if (calculate_) {
-          form_.Button1->click();
+          form_.CalculateButton->click();
           QApplication::processEvents();
         }
         QApplication::quit();

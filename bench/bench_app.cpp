@@ -27,12 +27,17 @@ class ScriptedDialogs : public TDialogs {
  public:
   void ShowMessage(const QString& text) override { boxes.push_back(text); }
   void ShowError(const QString& text) override { boxes.push_back(text); }
+  void ShowAbout(const QString& text, const QPixmap&) override { boxes.push_back(text); }
   std::optional<TFileChoice> Execute(const TFileDialog&) override {
     return TFileChoice{file_name, 0};
   }
   Answer AskSaveChanges(const QString& text) override {
     boxes.push_back(text);
     return DiscardChanges;
+  }
+  bool AskReplace(const QString& text) override {
+    boxes.push_back(text);
+    return true;
   }
   QString file_name;
   QStringList boxes;
@@ -57,7 +62,7 @@ void BM_CalculateClick(benchmark::State& state) {
     shown.form.SetParameterLines(DefaultParameterLines());
     QApplication::processEvents();
     state.ResumeTiming();
-    QTest::mouseClick(shown.form.Button1, Qt::LeftButton);
+    QTest::mouseClick(shown.form.CalculateButton, Qt::LeftButton);
     QApplication::processEvents();  // the results painted
   }
   if (!shown.dialogs.boxes.isEmpty()) state.SkipWithError("a box was shown");
@@ -78,7 +83,7 @@ void BM_OpenLongFile(benchmark::State& state) {
     shown.form.SetParameterLines(DefaultParameterLines());
     QApplication::processEvents();
     state.ResumeTiming();
-    QTest::mouseClick(shown.form.Button2, Qt::LeftButton);
+    QTest::mouseClick(shown.form.OpenButton, Qt::LeftButton);
     QApplication::processEvents();  // the table painted with its first rows
   }
   if (shown.form.ParameterLines().size() != static_cast<std::size_t>(state.range(0)))
@@ -90,9 +95,9 @@ void BM_ExportClick(benchmark::State& state) {
   QTemporaryDir dir;
   ShownForm shown;
   shown.dialogs.file_name = dir.filePath(QStringLiteral("protokol"));
-  QTest::mouseClick(shown.form.Button1, Qt::LeftButton);
+  QTest::mouseClick(shown.form.CalculateButton, Qt::LeftButton);
   for (auto _ : state) {
-    QTest::mouseClick(shown.form.Button4, Qt::LeftButton);
+    QTest::mouseClick(shown.form.ExportButton, Qt::LeftButton);
     QApplication::processEvents();
   }
   if (!shown.dialogs.boxes.isEmpty()) state.SkipWithError("a box was shown");

@@ -3,12 +3,13 @@
 // compared field for field. Reports the outcomes, the time of either path
 // and every design that differs (with its inputs); exits 1 on a difference.
 //
-//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]
+//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants] [rules|defaults]
 //
 // "cars" takes the ranges of CI's random designs, "wide" sends any input
 // now and then far out of them (faults, stalls, no fitting pair),
 // "variants" varies the default car a little, as a study does; "mix" (the
-// default) takes the three in turn. Design i depends only on SEED and i, so
+// default) takes the three in turn. "rules" (the default) draws design rules
+// for two designs in three, "defaults" keeps every rule at its default. Design i depends only on SEED and i, so
 // the thread count changes nothing but the time. The iteration counts are
 // of the iterations walked: the fast path walks only a few searches.
 
@@ -31,7 +32,7 @@ namespace {
 
 struct Tally {
   long long designs = 0, calculated = 0, no_pair = 0, faults = 0, differing = 0;
-  long long plain_wire = 0, fast_wire = 0;
+  long long plain_wire = 0, fast_wire = 0, plain_coil = 0, fast_coil = 0;
   double plain_seconds = 0, fast_seconds = 0;
   void Add(const Tally& t) {
     designs += t.designs;
@@ -41,6 +42,8 @@ struct Tally {
     differing += t.differing;
     plain_wire += t.plain_wire;
     fast_wire += t.fast_wire;
+    plain_coil += t.plain_coil;
+    fast_coil += t.fast_coil;
     plain_seconds += t.plain_seconds;
     fast_seconds += t.fast_seconds;
   }
@@ -58,8 +61,10 @@ int main(int argc, char** argv) {
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const unsigned threads = argc > 3 ? static_cast<unsigned>(std::max(1, std::atoi(argv[3]))) : std::min(6u, hardware);
   const std::string mode = argc > 4 ? argv[4] : "mix";
-  if (mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants") {
-    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants]\n");
+  const std::string rule_mode = argc > 5 ? argv[5] : "rules";
+  if ((mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants") ||
+      (rule_mode != "rules" && rule_mode != "defaults")) {
+    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants] [rules|defaults]\n");
     return 64;
   }
 
@@ -80,12 +85,13 @@ int main(int argc, char** argv) {
                                 : mode == "wide"     ? DesignRange::kWide
                                 : mode == "variants" ? DesignRange::kVariants
                                                      : kInTurn[i % 3];
-      const TSuspensionDesign design = RandomDesign(rng, range);
+      TSuspensionDesign design = RandomDesign(rng, range);
+      const TDesignRules rules = rule_mode == "rules" ? RandomRules(rng, range, design) : TDesignRules{};
       auto t0 = std::chrono::steady_clock::now();
-      const PathRun plain = RunPath(design, true);
+      const PathRun plain = RunPath(design, true, rules);
       mine.plain_seconds += Seconds(t0);
       t0 = std::chrono::steady_clock::now();
-      const PathRun fast = RunPath(design, false);
+      const PathRun fast = RunPath(design, false, rules);
       mine.fast_seconds += Seconds(t0);
 
       ++mine.designs;
@@ -97,11 +103,13 @@ int main(int argc, char** argv) {
         ++mine.no_pair;
       mine.plain_wire += plain.context.wire_iterations;
       mine.fast_wire += fast.context.wire_iterations;
+      mine.plain_coil += plain.context.coil_iterations;
+      mine.fast_coil += fast.context.coil_iterations;
       const std::string differences = Differences(plain, fast);
       if (!differences.empty()) {
         ++mine.differing;
         std::lock_guard<std::mutex> lock(report);
-        std::printf("design %lld differs: %s\n  %s\n", i, differences.c_str(), DescribeInputs(design).c_str());
+        std::printf("design %lld differs: %s\n  %s\n", i, differences.c_str(), DescribeInputs(design, rules).c_str());
       }
     }
     std::lock_guard<std::mutex> lock(report);
@@ -112,8 +120,8 @@ int main(int argc, char** argv) {
   for (std::thread& t : pool) t.join();
   const double wall = Seconds(start);
 
-  std::printf("fast against plain pair sizing: %lld designs (%s, seed %llu, %u threads)\n", total.designs,
-              mode.c_str(), seed, threads);
+  std::printf("fast against plain pair sizing: %lld designs (%s, %s, seed %llu, %u threads)\n", total.designs,
+              mode.c_str(), rule_mode.c_str(), seed, threads);
   std::printf("  calculated:             %lld\n", total.calculated);
   std::printf("  no spring combination:  %lld\n", total.no_pair);
   std::printf("  arithmetic fault:       %lld\n", total.faults);
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
               1e6 * total.fast_seconds / std::max(1LL, total.designs));
   std::printf("  plain / fast:           %.1f\n", total.plain_seconds / std::max(1e-12, total.fast_seconds));
   std::printf("  wire iterations walked: plain %lld, fast %lld\n", total.plain_wire, total.fast_wire);
+  std::printf("  coil iterations walked: plain %lld, fast %lld\n", total.plain_coil, total.fast_coil);
   std::printf("  wall time:              %.1f s\n", wall);
   return total.differing == 0 ? 0 : 1;
 }

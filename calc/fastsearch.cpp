@@ -8,6 +8,7 @@
 
 #include "calc/formulas.h"
 #include "calc/fpu.h"
+#include "calc/pair_steps.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <xmmintrin.h>
@@ -33,6 +34,7 @@ namespace kerunda {
 // C = 1.35 (Sopwith). From C = 1.6 on s >= 1.22 for all four, Sopwith's
 // being the smallest. The fast sizing therefore asks for
 //   - one of the four methods;
+//   - a target stress T between 1 MPa and 1e5 MPa (see below);
 //   - a finite force between 1e-6 N and 1e12 N, and an outer mean diameter
 //     between 0.08 m (index 1.6 at the thickest wire, 50 mm) and 1000 m: no
 //     stress, force share or index of the search or of the rounded pair
@@ -48,41 +50,36 @@ namespace kerunda {
 //
 // Why decisions can be taken from the root: the computed stress differs from
 // tau(d) by less than 1e-15 of its value (a handful of roundings to double).
-// A search ends once its stress is within 0.1 Pa of 7.2e8 Pa, 1.4e-10 of it,
-// so its last wire lies within 1.4e-10 / 1.22 = 1.2e-10 of the root. A root
-// that clears a whole millimetre b by a stress margin of 1e-8 lies at least
-// 1e-8 / 3 = 3.3e-9 from b, far beyond that, and the search's last wire
-// rounds up to the millimetre the root does; the same holds for the inner
-// wire, whose millimetre boundary e is met where the outer wire is e / r. A
-// replayed midpoint more than 1e-9 from the root has a stress at least
-// 1.22e-9 of the target (0.88 Pa) away from it: it falls on the root's side
-// and the search does not end there. Where a step's clearance suffices, its
+// A search ends once its stress is within 0.1 Pa of T; at the default
+// 7.2e8 Pa that is 1.4e-10 of it, so its last wire lies within
+// 1.4e-10 / 1.22 = 1.2e-10 of the root. A root that clears a whole
+// millimetre b by a stress margin of 1e-8 lies at least 1e-8 / 3 = 3.3e-9
+// from b, far beyond that, and the search's last wire rounds up to the
+// millimetre the root does; the same holds for the inner wire, whose
+// millimetre boundary e is met where the outer wire is e / r. A replayed
+// midpoint more than 1e-9 from the root has a stress at least 1.22e-9 of the
+// target (0.88 Pa) away from it: it falls on the root's side and the search
+// does not end there. A lower T makes the tolerance a larger share of it, so
+// both margins grow by 7.2e8 / T; a higher one keeps them. Up to 1e11 Pa the
+// tolerance stays far above the stress's rounding (1e-15 of 1e11 Pa is
+// 1e-4 Pa), so a search whose root lies in the wire range always ends there
+// rather than stalls; from 1e6 Pa up, the grown margins stay small shares. Where a step's clearance suffices, its
 // two stresses are told apart from 1e6 Pa in double only when they clearly
 // are (by 1e-12 of their size), and only for inner indices from 1.6 on;
 // otherwise the step's pair is computed exactly.
 
 namespace {
 
-constexpr long double kTargetStress = 7.2e8L;  // Pa
+constexpr double kLeastTarget = 1e6, kMostTarget = 1e11;  // Pa, the target stresses decided here
+constexpr double kDefaultTarget = 7.2e8;                   // Pa, the margins' own target
 constexpr double kPiDouble = 3.141592653589793;
-constexpr double kThinnest = 0.01, kThickest = 0.05;  // the wire range, m
+constexpr double kThinnest = static_cast<double>(pair::kThinnestWire);  // the wire range, m
+constexpr double kThickest = static_cast<double>(pair::kThickestWire);
 constexpr int kThinnestMm = 10, kThickestMm = 50;
 constexpr double kMinIndex = 1.6;
 constexpr double kMinForce = 1e-6, kMaxForce = 1e12;  // N
 constexpr double kMaxDiameter = 1000;                 // m
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-struct PairFields {
-  TSpring& outer;
-  TSpring& inner;
-  double F;
-  double& vule;
-};
-
-PairFields FieldsOf(TSuspensionDesign& s, TStage stage) {
-  if (stage == TStage::Secondary) return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_vule};
-  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_vule};
-}
 
 bool UnitsAsExpected() {
   unsigned short control;
@@ -95,8 +92,9 @@ bool UnitsAsExpected() {
 }
 
 bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
-                  TCoefficientMethod method) {
+                  TCoefficientMethod method, double target) {
   if (method != cmNone && method != cmWahl && method != cmSopwith && method != cmUIC) return false;
+  if (!(target >= kLeastTarget && target <= kMostTarget)) return false;
   if (!std::isfinite(O.D) || !std::isfinite(I.D) || !std::isfinite(F) || !std::isfinite(vule))
     return false;
   return F >= kMinForce && F <= kMaxForce && O.D >= kMinIndex * kThickest &&
@@ -109,8 +107,8 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
 // M > 0 in the safe range, so that the tests of a step need no division.
 class StressModel {
  public:
-  StressModel(double D, double F, TCoefficientMethod method)
-      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * 7.2e8)) {}
+  StressModel(double D, double F, TCoefficientMethod method, double target)
+      : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * target)) {}
 
   double D() const { return D_; }
   double InverseD() const { return inverse_D_; }
@@ -174,7 +172,7 @@ class StressModel {
   double D_;
   double inverse_D_;
   TCoefficientMethod method_;
-  double a_;  // 8 F D / (pi 7.2e8)
+  double a_;  // 8 F D / (pi T)
 };
 
 // Where the step's root lies: the outer wire of the target stress.
@@ -209,36 +207,9 @@ Root SolveRoot(const StressModel& model, double t, double margin) {
   return {Root::kUnknown, 0};
 }
 
-// One iteration of the wire diameter search, as the plain sizing evaluates it.
-double EvaluateMidpoint(TSpring& O, TSpring& I, double F, TCoefficientMethod method, double d) {
-  O.d = d;
-  I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
-  O.C = SpringIndex(O.D, O.d);
-  O.F8 = LoadShare(F, O.d, I.d);
-  O.koeficient = CorrectionCoefficient(O.C, method);
-  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-  return O.tau8;
-}
-
-// The pair of a step with its wires in whole millimetres, as the plain
-// sizing computes it after the search.
-void RoundPair(TSpring& O, TSpring& I, double F, TCoefficientMethod method, long double outer_mm,
-               long double inner_mm) {
-  O.d = Stored(outer_mm / 1000.0L);
-  O.C = SpringIndex(O.D, O.d);
-  I.d = Stored(inner_mm / 1000.0L);
-  I.C = SpringIndex(I.D, I.d);
-  O.F8 = LoadShare(F, O.d, I.d);
-  I.F8 = LoadShare(F, I.d, O.d);
-  O.koeficient = CorrectionCoefficient(O.C, method);
-  O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-  I.koeficient = CorrectionCoefficient(I.C, method);
-  I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
-}
-
-bool StressesMatch(const TSpring& O, const TSpring& I) {
-  return std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L;
-}
+using pair::EvaluateMidpoint;
+using pair::RoundPair;
+using pair::StressesMatch;
 
 // Midpoints below `thin` carry more than the target stress, those above
 // `thick` less, both by more than the search's tolerance; the others are
@@ -263,8 +234,8 @@ enum class SearchEnd { kMet, kStalled };
 // The wire diameter search of the plain sizing, midpoint for midpoint, with
 // the stresses evaluated only near the root. The fields it leaves are those
 // of its last iteration, as in the plain search.
-SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method, Cuts cuts,
-                       CalcContext& context) {
+SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method,
+                       long double target, Cuts cuts, CalcContext& context) {
   double last = 0;
   bool last_evaluated = true;
   // Returns +1 for a wire too thin (stress at or above the target), -1 for
@@ -281,14 +252,14 @@ SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod meth
     }
     last_evaluated = true;
     const double tau = EvaluateMidpoint(O, I, F, method, d);
-    if (std::fabs(tau - kTargetStress) < 0.1L) return 0;
-    return tau >= kTargetStress ? 1 : -1;
+    if (pair::StressMet(tau, target)) return 0;
+    return tau >= target ? 1 : -1;
   };
 
   // While a bound is still one of the range's extended literals, the
   // midpoint is formed in extended precision as the plain search does.
-  long double lower = 0.01L;
-  long double upper = 0.05L;
+  long double lower = pair::kThinnestWire;
+  long double upper = pair::kThickestWire;
   bool lower_moved = false;
   bool upper_moved = false;
   while (!(lower_moved && upper_moved)) {
@@ -448,8 +419,9 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
   const double inner = common * inner_D * model.CoefficientAt(u_inner) / inner_wire;
   const double difference = std::fabs(outer - inner);
   const double margin = 1e-12 * (outer + inner) + 1e-3;
-  if (difference < 1e6 - margin) return 1;
-  if (difference > 1e6 + margin) return -1;
+  constexpr double mismatch = static_cast<double>(pair::kStressMismatch);
+  if (difference < mismatch - margin) return 1;
+  if (difference > mismatch + margin) return -1;
   return 0;
 }
 
@@ -457,17 +429,22 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
 
 bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
                         const FastSearchMargins& margins) {
-  PairFields st = FieldsOf(s, stage);
+  pair::StageFields st = pair::Fields(s, stage);
   TSpring& O = st.outer;
   TSpring& I = st.inner;
-  const double F = st.F;
+  const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
-  if (!InSafeDomain(O, I, F, st.vule, method)) return SizeDuplexPairPlain(s, stage, context);
+  const long double target = pair::TargetStress(context.rules);
+  const double target_double = static_cast<double>(target);
+  if (!InSafeDomain(O, I, F, st.vule, method, target_double)) return SizeDuplexPairPlain(s, stage, context);
 
-  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary);
-  const double replay = std::max(margins.replay, FastSearchMargins{}.replay);
+  // Margins for the default target, grown where the tolerance is a larger
+  // share of a lower one.
+  const double stretch = std::max(1.0, kDefaultTarget / target_double);
+  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary) * stretch;
+  const double replay = std::max(margins.replay, FastSearchMargins{}.replay) * stretch;
   const bool index_near_one_faults = method == cmWahl || method == cmSopwith;
-  const StressModel model(O.D, F, method);
+  const StressModel model(O.D, F, method, target_double);
   StepRounding rounding(model, boundary);
   const double twice_vule = 2.0 * st.vule;
   const double gap_slack = 1e-13 * (O.D + std::fabs(twice_vule));
@@ -494,8 +471,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   double inner_D = I.D;
   for (;;) {
     // The next smaller inner spring, until none is left.
-    inner_D = static_cast<double>(inner_D - 0.001L);
-    if (inner_D <= 0.001L) {
+    inner_D = pair::NextInner(inner_D);
+    if (pair::NoInnerLeft(inner_D)) {
       I.D = inner_D;
       compute_pending();
       return false;
@@ -520,8 +497,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - twice_vule;
       const bool clear = rough_gap > gap_slack ||
                          (rough_gap >= -gap_slack &&
-                          static_cast<long double>(O.D) - inner_D - outer_wire - inner_wire -
-                                  2.0L * st.vule > 0.0L);
+                          pair::ClearEnough(pair::TwiceClearance(O.D, inner_D, outer_wire, inner_wire),
+                                            st.vule));
       if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
         pending = true;
         pending_D = inner_D;
@@ -534,8 +511,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       I.D = inner_D;
       RoundPair(O, I, F, method, outer_mm, inner_mm);
       if (StressesMatch(O, I)) {
-        const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-        st.vule = Stored(gap / 2.0L);
+        pair::KeepClearance(st.vule, pair::TwiceClearance(O, I));
         return true;
       }
       continue;
@@ -546,14 +522,9 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     I.D = inner_D;
     const double r = inner_D / O.D;
     const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
-    if (ReplaySearch(O, I, F, method, cuts, context) == SearchEnd::kStalled) return false;
-    RoundPair(O, I, F, method, std::ceil(1000.0L * O.d), std::ceil(1000.0L * I.d));
-    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-    CheckPendingFaults(gap);
-    if (gap - 2.0L * st.vule > 0.0L && StressesMatch(O, I)) {
-      st.vule = Stored(gap / 2.0L);
-      return true;
-    }
+    if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
+    pair::RoundSearchedPair(O, I, F, method);
+    if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;
   }
 }

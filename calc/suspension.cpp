@@ -6,6 +6,7 @@
 #include "calc/formulas.h"
 #include "calc/fpu.h"
 #include "calc/numbers.h"
+#include "calc/pair_steps.h"
 
 namespace kerunda {
 
@@ -13,24 +14,8 @@ namespace {
 
 constexpr long double g = 9.80665L;  // standard gravity, m/s^2
 
-// The fields one procedure uses for either stage's duplex pair.
-struct StageFields {
-  TSpring& outer;
-  TSpring& inner;
-  const double& F_max_spring;
-  const double& weight_empty;
-  const double& weight_loaded;
-  const double& n_springs;
-  double& vule;
-};
-
-StageFields Fields(TSuspensionDesign& s, TStage stage) {
-  if (stage == TStage::Secondary)
-    return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_weight_empty,
-            s.sek_weight_loaded, s.sek_n_pruzin, s.sek_vule};
-  return {s.prim_outer, s.prim_inner, s.prim_F_max_spring, s.prim_weight_empty,
-          s.prim_weight_loaded, s.prim_n_pruzin, s.prim_vule};
-}
+using pair::Fields;
+using pair::StageFields;
 
 // The next midpoint of a bisection whose bounds can no longer be told apart:
 // evaluating it again would give a value already rejected, so the search
@@ -49,13 +34,22 @@ long double SquareRoot(long double x) {
 
 }  // namespace
 
-void ComputeLoadModel(TSuspensionDesign& s) {
-  s.m_passengers = Stored((static_cast<long double>(s.sezeni) + s.stani) * 40.0L);
+void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules) {
+  const long double m_person = rules.passenger_mass;
+  const long double m_sek = rules.sek_nest_mass;
+  const long double m_prim = rules.prim_nest_mass;
+  s.m_passengers = Stored((static_cast<long double>(s.sezeni) + s.stani) * m_person);
   s.m_payload = Stored(static_cast<long double>(s.m_passengers) + s.m_h2o);
-  s.m_sek_springs = Stored(static_cast<long double>(s.sek_n_pruzin) * 100.0L);
+  s.m_sek_springs = Stored(static_cast<long double>(s.sek_n_pruzin) * m_sek);
   s.m_empty_body = Stored(0.5L * s.m_sek_springs + s.m_prazdna_skrin_bez_sek);
   s.m_loaded_body = Stored(static_cast<long double>(s.m_empty_body) + s.m_payload);
-  s.m_all_springs = Stored((static_cast<long double>(s.prim_n_pruzin) + s.sek_n_pruzin) * 100.0L);
+  // Nests of one mass on both stages are weighed as they always were, the
+  // spring counts added first: the same figure, to the last bit of every
+  // count.
+  if (m_prim == m_sek)
+    s.m_all_springs = Stored((static_cast<long double>(s.prim_n_pruzin) + s.sek_n_pruzin) * m_sek);
+  else
+    s.m_all_springs = Stored(static_cast<long double>(s.prim_n_pruzin) * m_prim + s.sek_n_pruzin * m_sek);
   s.m_bogie_sprung =
       Stored((s.m_cel_podvozek - 2.0L * s.m_dvojkoli) + 0.5L * s.m_all_springs);
 
@@ -107,10 +101,10 @@ void ComputeLoadModel(TSuspensionDesign& s) {
 }
 
 void StartPass(TSuspensionDesign& s) {
-  s.sek_inner.D = Stored(s.sek_outer.D - 0.01L);
-  s.prim_inner.D = Stored(s.prim_outer.D - 0.01L);
-  s.sek_vule = 0.004;
-  s.prim_vule = 0.004;
+  s.sek_inner.D = pair::FirstInner(s.sek_outer.D);
+  s.prim_inner.D = pair::FirstInner(s.prim_outer.D);
+  s.sek_vule = pair::kLeastClearance;
+  s.prim_vule = pair::kLeastClearance;
 }
 
 bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
@@ -124,63 +118,34 @@ bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& contex
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
+  const long double target_stress = pair::TargetStress(context.rules);
 
   for (;;) {
     // The next smaller inner spring, until none is left.
-    I.D = Stored(I.D - 0.001L);
-    if (I.D <= 0.001L) {
-      return false;
-    }
+    I.D = pair::NextInner(I.D);
+    if (pair::NoInnerLeft(I.D)) return false;
 
     // Bisection over the outer wire diameter for the target stress.
-    // Both springs keep the same index.
-    long double lower = 0.01L;
-    long double upper = 0.05L;
+    long double lower = pair::kThinnestWire;
+    long double upper = pair::kThickestWire;
     for (;;) {
       const long double mid = (lower + upper) / 2.0L;
       const double d = Stored(mid);
       if (Stalled(d, lower, upper)) {
         // The target stress lies outside the wire range: no fitting pair.
-          return false;
+        return false;
       }
       ++context.wire_iterations;
-      O.d = d;
-      I.d = Stored(static_cast<long double>(I.D) * O.d / O.D);
-      O.C = SpringIndex(O.D, O.d);
-      O.F8 = LoadShare(F, O.d, I.d);
-      O.koeficient = CorrectionCoefficient(O.C, method);
-      O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-      if (O.tau8 >= 7.2e8L)
-        lower = O.d;  // wire too thin
+      const double tau = pair::EvaluateMidpoint(O, I, F, method, d);
+      if (tau >= target_stress)
+        lower = d;  // wire too thin
       else
-        upper = O.d;
-      if (std::fabs(O.tau8 - 7.2e8L) < 0.1L) break;
+        upper = d;
+      if (pair::StressMet(tau, target_stress)) break;
     }
 
-    // Whole millimetres, rounded up; the inner wire from its last search
-    // value, not again from the rounded outer one.
-    O.d = Stored(std::ceil(1000.0L * O.d) / 1000.0L);
-    O.C = SpringIndex(O.D, O.d);
-    I.d = Stored(std::ceil(1000.0L * I.d) / 1000.0L);
-    I.C = SpringIndex(I.D, I.d);
-
-    // The forces and stresses of the rounded pair.
-    O.F8 = LoadShare(F, O.d, I.d);
-    I.F8 = LoadShare(F, I.d, O.d);
-    O.koeficient = CorrectionCoefficient(O.C, method);
-    O.tau8 = ShearStress(O.F8, O.D, O.d, O.koeficient);
-    I.koeficient = CorrectionCoefficient(I.C, method);
-    I.tau8 = ShearStress(I.F8, I.D, I.d, I.koeficient);
-
-    // Twice the radial clearance must exceed twice 4 mm, and the two
-    // springs must work at nearly the same stress.
-    const long double gap = static_cast<long double>(O.D) - I.D - O.d - I.d;
-    CheckPendingFaults(gap);
-    if (gap - 2.0L * st.vule > 0.0L &&
-        std::fabs(static_cast<long double>(O.tau8) - I.tau8) < 1e6L) {
-      st.vule = Stored(gap / 2.0L);
-      return true;
-    }
+    pair::RoundSearchedPair(O, I, F, method);
+    if (pair::AcceptPair(O, I, st.vule)) return true;
   }
 }
 
@@ -213,11 +178,12 @@ void SetInstalledLengths(TSuspensionDesign& s) {
 }
 
 bool FindCoilCount(TSpring& X, CalcContext& context) {
-  // Bisection over the active coils for a gap of 0.5 mm between the coils
+  // Bisection over the active coils for the target gap between the coils
   // under the maximum force. The working values stay extended; they are
   // rounded only where they enter the spring formulas.
-  long double lower = 1.0L;
-  long double upper = 25.0L;
+  const long double target_gap = coil::TargetGap(context.rules);
+  long double lower = coil::kFewestCoils;
+  long double upper = coil::kMostCoils;
   for (;;) {
     const long double nc = (lower + upper) / 2.0L;
     if (Stalled(nc, lower, upper)) {
@@ -231,11 +197,11 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
     const long double l0 = X.l1 + z1;
     const long double a8 =
         CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
-    if (a8 >= 0.0005L)
+    if (a8 >= target_gap)
       lower = nc;  // gap too large, more coils needed
     else
       upper = nc;
-    if (std::fabs(a8 - 0.0005L) < 0.0001L) {
+    if (coil::GapMet(a8, target_gap)) {
       X.nc = Stored(nc);
       return true;
     }
@@ -313,7 +279,9 @@ void RoundUpCoilGaps(TSuspensionDesign& s) {
   }
 }
 
-bool BalanceStages(TSuspensionDesign& s) {
+bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
+  const long double ratio_min = rules.stiffness_ratio_min;
+  const long double ratio_max = rules.stiffness_ratio_max;
   s.sek_k_duplex = Stored(static_cast<long double>(s.sek_outer.k) + s.sek_inner.k);
   s.prim_k_duplex = Stored(static_cast<long double>(s.prim_outer.k) + s.prim_inner.k);
   s.k_ratio = Stored(static_cast<long double>(s.prim_k_duplex) / s.sek_k_duplex);
@@ -339,16 +307,16 @@ bool BalanceStages(TSuspensionDesign& s) {
 
   // A smaller secondary spring is stiffer and lowers the ratio; a smaller
   // primary spring raises it.
-  if (s.k_ratio > 2.5L) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
-  if (s.k_ratio < 2.0L) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
+  if (s.k_ratio > ratio_max) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
+  if (s.k_ratio < ratio_min) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
   CheckFloatFaults();  // once a pass, the full test of both units
-  return s.k_ratio >= 2.0L && s.k_ratio <= 2.5L;
+  return s.k_ratio >= ratio_min && s.k_ratio <= ratio_max;
 }
 
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   const ExtendedPrecisionScope precision;
   ClearFloatFaults();
-  ComputeLoadModel(s);
+  ComputeLoadModel(s, context.rules);
 
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
@@ -367,7 +335,7 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
     EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
     RoundUpCoilGaps(s);
 
-    if (BalanceStages(s)) return true;
+    if (BalanceStages(s, context.rules)) return true;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The suspension calculation: the vehicle load model, the sizing of both
 // duplex pairs, coil counts and lengths, and the loop that lowers the outer
-// diameters until the primary/secondary stiffness ratio lies in [2, 2.5].
+// diameters until the primary/secondary stiffness ratio lies in the band of
+// the design rules ([2, 2.5] by default).
 
 #include "calc/design.h"
 #include "calc/rules.h"
@@ -32,7 +33,7 @@ struct CalcContext {
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context);
 
 // Its phases, in the order of one calculation.
-void ComputeLoadModel(TSuspensionDesign& s);
+void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules = {});
 void StartPass(TSuspensionDesign& s);
 // The fast sizing (calc/fastsearch.h), or the plain one when the context
 // asks for it.
@@ -48,6 +49,6 @@ void RoundUpCoilGaps(TSuspensionDesign& s);
 // Duplex and stage stiffnesses, frequencies, buffer displacement; then the
 // ratio test. True when the ratio lies in the band; otherwise one outer
 // diameter has been lowered by 1 mm.
-bool BalanceStages(TSuspensionDesign& s);
+bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules = {});
 
 }  // namespace kerunda

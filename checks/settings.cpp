@@ -4,6 +4,7 @@
 
 #include "messages/errors.h"
 #include "params/rows.h"
+#include "messages/rules.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -22,10 +23,23 @@ const TSettingInfo* CheckSettingOfRow(const char* row_key) {
 
 std::optional<std::size_t> CheckSettingLine(const std::vector<std::string>& lines,
                                             const TSettingInfo& setting) {
-  if (setting.row_key == nullptr) return std::nullopt;
-  for (std::size_t i = kParameterRows; i < lines.size(); ++i)
-    if (LineKey(lines[i]) == setting.row_key) return i;
-  return std::nullopt;
+  return SettingRowLine(lines, setting.row_key);
+}
+
+namespace {
+
+bool InRange(double shown, const TSettingRange& range) {
+  const bool above_low = range.low_open ? shown > range.low : shown >= range.low;
+  return above_low && shown <= range.high;
+}
+
+}  // namespace
+
+std::string SettingRangeText(const TSettingInfo& setting) {
+  const TSettingRange& r = setting.range;
+  const std::string high = FormatNumber(r.high, kResultSeparator);
+  if (r.low_open && r.low == 0) return text::RangeAboveZeroUpTo(high, setting.display.unit);
+  return text::RangeBetween(FormatNumber(r.low, kResultSeparator), high, setting.display.unit);
 }
 
 TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator) {
@@ -33,8 +47,11 @@ TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char
   for (const TSettingInfo& setting : kCheckSettings) {
     const std::optional<std::size_t> line = CheckSettingLine(lines, setting);
     if (!line) continue;
+    const std::string cell = LineValue(lines[*line]);
     try {
-      const double shown = TextToReal(LineValue(lines[*line]), separator);
+      const double shown = TextToReal(cell, separator);
+      if (!InRange(shown, setting.range))
+        return {std::nullopt, text::SettingOutOfRange(setting.row_key, cell, SettingRangeText(setting))};
       settings.*setting.member = FromDisplay(shown, setting.display.exponent);
     } catch (const KerundaError& error) {
       return {std::nullopt, error.what()};
@@ -43,15 +60,13 @@ TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char
   return {settings, {}};
 }
 
+TDesignSettings ReadDesignSettings(const std::vector<std::string>& lines, char separator) {
+  return {ReadRules(lines, separator), ReadCheckSettings(lines, separator)};
+}
+
 bool SetCheckSettingText(std::vector<std::string>& lines, const TSettingInfo& setting,
                          const std::string& value_text) {
-  if (setting.row_key == nullptr || lines.size() < static_cast<std::size_t>(kParameterRows))
-    return false;
-  if (const std::optional<std::size_t> line = CheckSettingLine(lines, setting))
-    lines[*line] = LineWithValue(lines[*line], value_text);
-  else
-    lines.push_back(std::string(setting.row_key) + "=" + value_text);
-  return true;
+  return SetSettingRowText(lines, setting.row_key, value_text);
 }
 
 bool WriteCheckSetting(std::vector<std::string>& lines, const TSettingInfo& setting, double value,

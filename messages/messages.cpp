@@ -100,7 +100,7 @@ TTwoLanguages StudyParameterTwice(std::string_view key) {
 }
 
 TTwoLanguages StudyAxisCount(std::size_t count) {
-  return {Join("A study varies one or two parameters, not ", std::to_string(count)),
+  return {Join("A study varies one to six parameters, not ", std::to_string(count)),
           count == 0 ? std::string("Studie potřebuje aspoň jeden měněný parametr")
                      : Join("Studie nemůže měnit ", std::to_string(count), " parametrů najednou")};
 }
@@ -138,9 +138,9 @@ TTwoLanguages StudyWholeOutOfRange(std::string_view key, std::string_view value)
           Join(key, " bere celá čísla od −2147483648 do 2147483647: ", value, " leží mimo")};
 }
 
-TTwoLanguages StudyTooManyVariants(std::string_view count, std::size_t most) {
-  return {Join("The study has ", count, " variants, more than ", std::to_string(most)),
-          Join("Studie má ", count, " variant, víc než ", std::to_string(most))};
+TTwoLanguages StudyTooManyVariants(std::string_view what, std::string_view most) {
+  return {Join("The ", what, " has more than ", most, " variants"),
+          Join(what == "shard" ? "Díl studie" : "Studie", " má víc než ", most, " variant")};
 }
 
 std::string StudyRunning(std::string_view variants, std::string_view threads) {

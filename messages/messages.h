@@ -79,7 +79,6 @@ inline constexpr const char* kProtocolBogieFrequency = "Frekvence podvozku";
 // The window's menus.
 inline constexpr const char* kMenuFile = "&Soubor";
 inline constexpr const char* kMenuOpen = "&Otevřít…";
-inline constexpr const char* kMenuSave = "&Uložit…";
 inline constexpr const char* kMenuExport = "&Export protokolu…";
 inline constexpr const char* kMenuRecent = "&Naposledy otevřené";
 inline constexpr const char* kMenuQuit = "&Konec";
@@ -182,7 +181,8 @@ TTwoLanguages StudyMissesEnd(std::string_view key, std::string_view from, std::s
                              std::string_view step, std::string_view last);
 TTwoLanguages StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
 TTwoLanguages StudyWholeOutOfRange(std::string_view key, std::string_view value);
-TTwoLanguages StudyTooManyVariants(std::string_view count, std::size_t most);
+// `what` is "study" or "shard"; `most` written with thousands commas.
+TTwoLanguages StudyTooManyVariants(std::string_view what, std::string_view most);
 
 // The study window: its variants' outcomes, its status line, its tips and
 // the file types of its export.

@@ -2,18 +2,29 @@
 
 namespace kerunda::text {
 
-std::string StudyAxisCaption(std::size_t axis) { return std::to_string(axis + 1) + ". parametr"; }
-
-std::string WithUnit(std::string_view name, std::string_view unit) {
-  std::string out(name);
-  if (!unit.empty()) out.append(" [").append(unit).append("]");
-  return out;
+std::string StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value) {
+  return std::string(key) + ": in steps of " + std::string(step) + " neighbouring values both read " +
+         std::string(value) + "; the table keeps 15 significant digits";
 }
 
-std::string StudyFieldError(std::string_view key, std::string_view field, std::string_view error) {
-  std::string out(key);
-  out.append(", ").append(field).append(": ").append(error);
-  return out;
+std::string StudyBadShard(std::string_view shard) {
+  return "'--shard' takes K/N with 1 <= K <= N, not '" + std::string(shard) + "'";
+}
+
+std::string StudyNoRankColumn(std::string_view column, std::string_view columns) {
+  return "'" + std::string(column) + "' is no numeric column of the study (" + std::string(columns) + ")";
+}
+
+std::string StudyMergeHeaderDiffers(std::string_view file, std::string_view first) {
+  return std::string(file) + ": its header differs from that of " + std::string(first);
+}
+
+std::string StudyMergeNoHeader(std::string_view file) {
+  return std::string(file) + ": no study header";
+}
+
+std::string StudyMergeBadRow(std::string_view file, std::size_t line) {
+  return std::string(file) + ":" + std::to_string(line) + ": the row's fields do not match the header";
 }
 
 }  // namespace kerunda::text

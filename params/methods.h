@@ -4,7 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/design.h"
 
@@ -38,5 +40,21 @@ const char* BatchNameOfItem(int item);
 const char* ProtocolLineOf(TCoefficientMethod method);
 // "none, zadny, wahl, sopwith, uic", for usage texts.
 const char* BatchNameList();
+
+// The name an engineer reads for an item: the drop-down's text, or the batch
+// name of kNoItem.
+const char* MethodDisplayName(int item);
+
+// The coefficient travels with the design as the optional row
+// "koeficient=<batch name>" after the 14th, found by key like the settings'
+// rows (the first such line counts).
+inline constexpr const char* kCoefficientRowKey = "koeficient";
+// The item the row names; nothing without the row or for a name that is no
+// method, so an old file leaves the drop-down as it is.
+std::optional<int> CoefficientRowItem(const std::vector<std::string>& lines);
+// Writes the item's batch name into the row, appending it when missing. A
+// table short of its 14 rows (where an appended line would be read as one of
+// them) is left alone and gives false.
+bool WriteCoefficientRow(std::vector<std::string>& lines, int item);
 
 }  // namespace kerunda

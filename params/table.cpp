@@ -54,9 +54,9 @@ std::string ValueCell(const std::vector<std::string>& lines, int row) {
 }  // namespace
 
 void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
-                TSuspensionDesign& s) {
-  s.stiffness_ratio_target = 2.25;
-  s.target_frequency = 1.4;
+                TSuspensionDesign& s, const TDesignRules& rules) {
+  s.stiffness_ratio_target = rules.stiffness_ratio_target;
+  s.target_frequency = rules.target_frequency;
 
   // Rows by position, each stored as soon as it converts: the key is never
   // looked at, so a file with its lines in another order feeds the inputs of

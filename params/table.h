@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/design.h"
+#include "calc/rules.h"
 #include "params/rows.h"
 
 namespace kerunda {
@@ -22,7 +23,7 @@ std::string LineValue(const std::string& line);
 // The line with its value cell replaced: key, "=", value.
 std::string LineWithValue(const std::string& line, const std::string& value);
 
-// Writes the design constants, converts rows 1 to 14 into the design inputs
+// Writes the rules' target frequency and stiffness ratio, converts rows 1 to 14 into the design inputs
 // in turn (each stored at once, so a failing row leaves the earlier ones
 // written) and takes over the drop-down's selected item (kNoItem keeps the
 // method). Conversion texts use `separator`.
@@ -30,6 +31,6 @@ std::string LineWithValue(const std::string& line, const std::string& value);
 // "'%s' is not a valid integer value", "Floating point overflow",
 // "List index out of bounds (%d)" (with the number of lines present).
 void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
-                TSuspensionDesign& s);
+                TSuspensionDesign& s, const TDesignRules& rules = {});
 
 }  // namespace kerunda

@@ -5,6 +5,7 @@
 #include "calc/numbers.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -75,12 +76,41 @@ const std::string& TResultsView::Summary(std::string_view key) const {
   throw std::invalid_argument("no summary quantity " + std::string(key));
 }
 
+TLimitSide BufferDisplacementSide(double max_buffer_displacement) {
+  return max_buffer_displacement > kMaxBufferDisplacement ? TLimitSide::Above : TLimitSide::Inside;
+}
+
+TLimitSide FrequencySide(double f) {
+  if (f < kMinFrequency) return TLimitSide::Below;
+  if (f > kMaxFrequency) return TLimitSide::Above;
+  return TLimitSide::Inside;
+}
+
 TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded) {
   TRedLimits red;
-  red.max_buffer_displacement = max_buffer_displacement > kMaxBufferDisplacement;
-  red.f_empty = f_empty < kMinFrequency || f_empty > kMaxFrequency;
-  red.f_loaded = f_loaded < kMinFrequency || f_loaded > kMaxFrequency;
+  red.max_buffer_displacement = BufferDisplacementSide(max_buffer_displacement) != TLimitSide::Inside;
+  red.f_empty = FrequencySide(f_empty) != TLimitSide::Inside;
+  red.f_loaded = FrequencySide(f_loaded) != TLimitSide::Inside;
   return red;
+}
+
+std::string LimitExplanation(std::string_view key, double value, char separator) {
+  auto limit = [separator](double x, const char* unit) {
+    return FormatNumber(x, separator) + " " + unit;
+  };
+  if (key == "max_buffer_displacement") {
+    if (BufferDisplacementSide(value) == TLimitSide::Above)
+      return text::AboveLimit(limit(kMaxBufferDisplacement, "m"));
+    return {};
+  }
+  if (key == "f_empty" || key == "f_loaded") {
+    switch (FrequencySide(value)) {
+      case TLimitSide::Above: return text::AboveLimit(limit(kMaxFrequency, "Hz"));
+      case TLimitSide::Below: return text::BelowLimit(limit(kMinFrequency, "Hz"));
+      case TLimitSide::Inside: return {};
+    }
+  }
+  return {};
 }
 
 TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::string>& lines) {

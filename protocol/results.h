@@ -37,6 +37,15 @@ inline constexpr double kMinFrequency = 1.0;
 inline constexpr double kMaxFrequency = 1.4;
 TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded);
 
+// Which side of its limits a summary value lies, the reason its field is red.
+enum class TLimitSide { Inside, Above, Below };
+TLimitSide BufferDisplacementSide(double max_buffer_displacement);
+TLimitSide FrequencySide(double f);
+// The red field's explanation, in Czech with the limit and its unit (numbers
+// with `separator`); empty for a value inside its limits or a key without
+// limits.
+std::string LimitExplanation(std::string_view key, double value, char separator);
+
 // How the grid and the summary round what they show: to a number of
 // decimals, to a whole number (0), or not at all (kAsCalculated). The study
 // rounds its figures so too.

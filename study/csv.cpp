@@ -28,6 +28,14 @@ void AppendNumber(double value, std::string& out) {
   out.append(buffer.data(), result.ptr);
 }
 
+// The columns after the varied keys, method, outcome and message.
+enum class TColumn : std::size_t { kPasses, kFirstFigure };
+constexpr std::size_t kWarningsColumn = 1 + kStudyFigures;
+constexpr std::size_t kRedLimitsColumn = kWarningsColumn + 1;
+constexpr std::size_t kSpringMassColumn = kWarningsColumn + 2;
+constexpr std::size_t kConformingColumn = kWarningsColumn + 3;
+constexpr std::size_t kTextColumns = 3;  // method, outcome, message
+
 }  // namespace
 
 std::string ShortestNumber(double value) {
@@ -41,8 +49,43 @@ std::vector<std::string> StudyCsvColumns(const TStudyPlan& plan) {
   for (const TStudyAxis& axis : plan.axes) columns.push_back(axis.key);
   for (const char* name : {"method", "outcome", "message", "passes"}) columns.emplace_back(name);
   for (const char* key : kStudyFigureKeys) columns.emplace_back(key);
-  columns.emplace_back("warnings");
+  for (const char* name : {"warnings", "red_limits", "spring_mass", "conforming"}) columns.emplace_back(name);
   return columns;
+}
+
+bool IsNumericStudyColumn(std::string_view column) {
+  return column != "method" && column != "outcome" && column != "message";
+}
+
+std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i, std::size_t column) {
+  const TStudyPlan& plan = result.plan;
+  const TVariantRecord& record = result.records[i];
+  const std::size_t keys = plan.axes.size();
+  if (column < keys) return plan.ValueOf(result.VariantOf(i), column);
+  if (column < keys + kTextColumns) return std::nullopt;
+  const std::size_t c = column - keys - kTextColumns;
+  const bool ok = record.outcome == TVariantOutcome::Ok;
+  if (c == static_cast<std::size_t>(TColumn::kPasses)) {
+    if (record.outcome == TVariantOutcome::NotRun) return std::nullopt;
+    return record.passes;
+  }
+  if (c < kWarningsColumn) {
+    const auto figure = static_cast<TStudyFigure>(c - static_cast<std::size_t>(TColumn::kFirstFigure));
+    return result.FigureOf(record, figure);
+  }
+  switch (c) {
+    case kWarningsColumn:
+      if (!result.HasChecks(record)) return std::nullopt;
+      return record.warnings;
+    case kRedLimitsColumn:
+      if (!ok) return std::nullopt;
+      return record.red_limits;
+    case kSpringMassColumn:
+      if (!result.HasChecks(record)) return std::nullopt;
+      return record.spring_mass;
+    case kConformingColumn: return result.Conforming(record) ? 1 : 0;
+    default: return std::nullopt;
+  }
 }
 
 void AppendStudyCsvHeader(const TStudyPlan& plan, std::string& out) {
@@ -55,44 +98,69 @@ void AppendStudyCsvHeader(const TStudyPlan& plan, std::string& out) {
   out += '\n';
 }
 
-void AppendStudyCsvRow(const TStudyResult& result, std::size_t variant, std::string& out) {
+void AppendStudyCsvRow(const TStudyResult& result, std::size_t i, std::string& out) {
   const TStudyPlan& plan = result.plan;
-  const TVariantRecord& record = result.records[variant];
-  for (std::size_t a = 0; a < plan.axes.size(); ++a) {
-    AppendNumber(plan.ValueOf(variant, a), out);
-    out += ',';
+  const TVariantRecord& record = result.records[i];
+  const std::size_t keys = plan.axes.size();
+  const std::size_t columns = keys + kTextColumns + kConformingColumn + 1;
+  for (std::size_t column = 0; column < columns; ++column) {
+    if (column > 0) out += ',';
+    if (column == keys) {
+      out += BatchNameOfItem(plan.MethodOf(result.VariantOf(i)));
+    } else if (column == keys + 1) {
+      out += OutcomeName(record.outcome);
+    } else if (column == keys + 2) {
+      AppendField(result.MessageOf(record), out);
+    } else if (const std::optional<double> value = StudyColumnValue(result, i, column)) {
+      AppendNumber(*value, out);
+    }
   }
-  out += BatchNameOfItem(plan.MethodOf(variant));
-  out += ',';
-  out += OutcomeName(record.outcome);
-  out += ',';
-  AppendField(result.MessageOf(record), out);
-  out += ',';
-  if (record.outcome != TVariantOutcome::NotRun) AppendNumber(record.passes, out);
-  const bool ok = record.outcome == TVariantOutcome::Ok;
-  const bool checks = result.HasChecks(record);
-  for (std::size_t i = 0; i < kStudyFigures; ++i) {
-    out += ',';
-    if (i < kFirstCheckFigure ? ok : checks) AppendNumber(record.figures[i], out);
-  }
-  out += ',';
-  if (checks) AppendNumber(record.warnings, out);
   out += '\n';
 }
 
-bool WriteStudyCsv(const TStudyResult& result, const std::function<bool(std::string_view)>& write) {
+bool WriteStudyCsv(const TStudyResult& result, const std::function<bool(std::string_view)>& write,
+                   const std::vector<std::size_t>* rows) {
   constexpr std::size_t kPiece = 64 * 1024;
   std::string out;
   out.reserve(kPiece + 1024);
   AppendStudyCsvHeader(result.plan, out);
-  for (std::size_t v = 0; v < result.records.size(); ++v) {
-    AppendStudyCsvRow(result, v, out);
+  const std::size_t count = rows != nullptr ? rows->size() : result.records.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    AppendStudyCsvRow(result, rows != nullptr ? (*rows)[n] : n, out);
     if (out.size() >= kPiece) {
       if (!write(out)) return false;
       out.clear();
     }
   }
   return out.empty() || write(out);
+}
+
+std::vector<std::string> SplitStudyCsvLine(std::string_view line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(std::move(field));
+  return fields;
 }
 
 }  // namespace kerunda

@@ -1,5 +1,6 @@
 #include "study/study.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -9,8 +10,10 @@
 #include "core/calculation.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/study.h"
 #include "params/rows.h"
 #include "params/table.h"
+#include "protocol/results.h"
 
 namespace kerunda {
 
@@ -19,14 +22,49 @@ namespace {
 // The rows the engineer types whole millimetres into.
 bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row - 1)].whole != nullptr; }
 
+// The keys of the rows kept after the 14th that a study can vary: the
+// check settings' rows.
+std::vector<std::string_view> KeptRowKeys() {
+  std::vector<std::string_view> keys;
+  for (const TSettingInfo& setting : kCheckSettings)
+    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
+  return keys;
+}
+
+bool IsKeptRowKey(std::string_view key) {
+  static const std::vector<std::string_view> keys = KeptRowKeys();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// LineKey without building a string, for scanning a long table.
+std::string_view KeyOfLine(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+}
+
 std::string ParameterKeyList() {
   std::string keys;
   for (const TParameterRow& row : kParameterTable) {
     if (!keys.empty()) keys += ", ";
     keys += row.key;
   }
+  for (std::string_view key : KeptRowKeys()) {
+    keys += ", ";
+    keys += key;
+  }
   return keys;
 }
+
+// 1,000,000
+std::string WithThousands(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
+}
+
+// A full study beyond this is no grid a cluster gets through; below it the
+// count and the shards' bounds stay exact in 64 bits.
+constexpr std::size_t kMaxFullStudyVariants = 1'000'000'000'000'000'000;
 
 double RangeNumber(const std::string& key, const char* what, const std::string& text) {
   double value = 0;
@@ -51,7 +89,8 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
   TStudyAxis& axis = checked.axis;
   axis.key = range.key;
   axis.row = ParameterRowOf(range.key.c_str());
-  if (axis.row == 0) throw KerundaError(text::StudyUnknownParameter(range.key, ParameterKeyList()));
+  if (axis.row == 0 && !IsKeptRowKey(range.key))
+    throw KerundaError(text::StudyUnknownParameter(range.key, ParameterKeyList()));
 
   const double from = RangeNumber(range.key, "from", range.from);
   const double to = RangeNumber(range.key, "to", range.to);
@@ -60,7 +99,7 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
 
   // A fractional installed length or diameter would fail every variant's
   // Calculate with the same conversion error: say so once, before the run.
-  if (IsWholeRow(axis.row)) {
+  if (axis.row != 0 && IsWholeRow(axis.row)) {
     if (!IsWhole(from)) throw KerundaError(text::StudyNotWhole(range.key, "from", range.from));
     if (!IsWhole(step)) throw KerundaError(text::StudyNotWhole(range.key, "step", range.step));
     if (from < kIntMin || from > kIntMax) throw KerundaError(text::StudyWholeOutOfRange(range.key, range.from));
@@ -74,8 +113,9 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
     return KerundaError(text::StudyNeverReachesEnd(range.key, range.from, range.to, range.step));
   };
   if (steps <= -0.5L) throw never();
+  // One axis lays out all its values, shard or not.
   if (steps >= static_cast<long double>(kMaxStudyVariants))
-    throw KerundaError(text::StudyTooManyVariants(FormatNumber(std::floor(steps) + 1), kMaxStudyVariants));
+    throw KerundaError(text::StudyTooManyVariants("study", WithThousands(kMaxStudyVariants)));
   const auto n = static_cast<std::size_t>(std::llround(steps));
   if (FormatNumber(from + static_cast<double>(n) * step) != FormatNumber(to)) {
     if (steps < 0) throw never();
@@ -101,33 +141,81 @@ std::size_t TStudyPlan::VariantCount() const {
 }
 
 TVariantPlace TStudyPlan::PlaceOf(std::size_t variant) const {
-  const std::size_t second = axes.size() > 1 ? axes[1].Count() : 1;
-  const std::size_t per_method = axes[0].Count() * second;
-  return {variant / per_method, variant % per_method / second, variant % second};
+  TVariantPlace place;
+  for (std::size_t a = axes.size(); a-- > 0;) {
+    place.at[a] = variant % axes[a].Count();
+    variant /= axes[a].Count();
+  }
+  place.method = variant;
+  return place;
+}
+
+std::size_t TStudyPlan::VariantAt(const TVariantPlace& place) const {
+  std::size_t variant = place.method;
+  for (std::size_t a = 0; a < axes.size(); ++a) variant = variant * axes[a].Count() + place.at[a];
+  return variant;
 }
 
 double TStudyPlan::ValueOf(std::size_t variant, std::size_t axis) const {
+  return axes[axis].values[PlaceOf(variant).at[axis]];
+}
+
+namespace {
+
+void SetRow(std::vector<std::string>& lines, int row, std::string_view key, const std::string& text) {
+  if (row != 0) {
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (index < lines.size()) lines[index] = LineWithValue(lines[index], text);
+    return;
+  }
+  // Rows after the 14th are read by key, the first of a key counting; an
+  // appended row would be read as one of the 14 in a shorter table.
+  if (lines.size() < static_cast<std::size_t>(kParameterRows)) return;
+  const auto found = std::find_if(lines.begin() + kParameterRows, lines.end(),
+                                  [key](const std::string& line) { return KeyOfLine(line) == key; });
+  if (found != lines.end())
+    *found = LineWithValue(*found, text);
+  else
+    lines.push_back(std::string(key) + "=" + text);
+}
+
+}  // namespace
+
+bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const std::string& text) {
+  const int row = ParameterRowOf(std::string(key).c_str());
+  if (row == 0 && !IsKeptRowKey(key)) return false;
+  SetRow(lines, row, key, text);
+  return true;
+}
+
+void TStudyPlan::ApplyVariant(std::size_t variant, std::vector<std::string>& lines, char text_separator) const {
   const TVariantPlace place = PlaceOf(variant);
-  return axes[axis].values[axis == 0 ? place.first : place.second];
+  for (std::size_t a = 0; a < axes.size(); ++a)
+    SetRow(lines, axes[a].row, axes[a].key, axes[a].Text(place.at[a], text_separator));
 }
 
 std::vector<std::string> TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {
   std::vector<std::string> lines = base;
-  const TVariantPlace place = PlaceOf(variant);
-  for (std::size_t a = 0; a < axes.size(); ++a) {
-    const std::size_t index = static_cast<std::size_t>(axes[a].row - 1);
-    // A table shorter than the row keeps its length: its Calculate fails
-    // with the list index error, as the window's would.
-    if (index < lines.size())
-      lines[index] = LineWithValue(lines[index], axes[a].Text(a == 0 ? place.first : place.second, text_separator));
-  }
+  ApplyVariant(variant, lines, text_separator);
+  return lines;
+}
+
+bool TStudyPlan::VariesKeptRows() const {
+  return std::any_of(axes.begin(), axes.end(), [](const TStudyAxis& axis) { return axis.row == 0; });
+}
+
+std::vector<std::string> TStudyPlan::CalculatedLines(std::size_t variant) const {
+  std::vector<std::string> lines = compact;
+  ApplyVariant(variant, lines, separator);
   return lines;
 }
 
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
-                     std::vector<int> methods, char separator) {
+                     std::vector<int> methods, char separator, TStudyShard shard) {
   if (ranges.empty() || ranges.size() > kMaxStudyAxes) throw KerundaError(text::StudyAxisCount(ranges.size()));
   if (methods.empty()) throw KerundaError(text::kStudyNoMethod);
+  if (shard.index < 1 || shard.index > shard.count)
+    throw KerundaError(text::StudyBadShard(std::to_string(shard.index) + "/" + std::to_string(shard.count)));
 
   TStudyPlan plan;
   std::vector<std::size_t> counts;
@@ -141,18 +229,53 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
   // Counted before any value is laid out, so that a huge study costs nothing.
   long double total = static_cast<long double>(methods.size());
   for (std::size_t count : counts) total *= static_cast<long double>(count);
-  if (total > static_cast<long double>(kMaxStudyVariants))
-    throw KerundaError(text::StudyTooManyVariants(FormatNumber(total), kMaxStudyVariants));
+  const std::string_view what = shard.count > 1 ? "shard" : "study";
+  if (total > static_cast<long double>(kMaxFullStudyVariants))
+    throw KerundaError(text::StudyTooManyVariants("study", WithThousands(kMaxFullStudyVariants)));
+  std::size_t variants = methods.size();
+  for (std::size_t count : counts) variants *= count;
+  // Exact in 128 bits: K V / N for V up to 10^18 and N up to 2^64.
+  const auto bound = [variants, &shard](std::size_t k) {
+    return static_cast<std::size_t>(static_cast<unsigned __int128>(variants) * k / shard.count);
+  };
+  plan.block.first = bound(shard.index - 1);
+  plan.block.count = bound(shard.index) - plan.block.first;
+  if (plan.block.count > kMaxStudyVariants)
+    throw KerundaError(text::StudyTooManyVariants(what, WithThousands(kMaxStudyVariants)));
 
   for (std::size_t a = 0; a < plan.axes.size(); ++a) {
     TStudyAxis& axis = plan.axes[a];
     axis.values.reserve(counts[a]);
-    for (std::size_t i = 0; i < counts[a]; ++i) axis.values.push_back(TextToReal(axis.Text(i, '.'), '.'));
+    std::string previous;
+    for (std::size_t i = 0; i < counts[a]; ++i) {
+      std::string text = axis.Text(i, '.');
+      if (i > 0 && text == previous)
+        throw KerundaError(text::StudyValuesReadAlike(axis.key, FormatNumber(axis.step), text));
+      axis.values.push_back(TextToReal(text, '.'));
+      previous = std::move(text);
+    }
   }
-  plan.base = std::move(base);
   plan.methods = std::move(methods);
   plan.separator = separator;
-  TCheckSettingsRead settings = ReadCheckSettings(plan.base, separator);
+
+  // Only the 14 rows and the first row of each kept key reach a variant.
+  if (base.size() <= static_cast<std::size_t>(kParameterRows)) {
+    plan.compact = base;
+  } else {
+    plan.compact.assign(base.begin(), base.begin() + kParameterRows);
+    std::vector<std::string_view> seen;
+    for (std::size_t i = kParameterRows; i < base.size(); ++i) {
+      const std::string_view key = KeyOfLine(base[i]);
+      if (key.empty() || !IsKeptRowKey(key) || std::find(seen.begin(), seen.end(), key) != seen.end())
+        continue;
+      seen.push_back(key);
+      plan.compact.push_back(base[i]);
+    }
+  }
+  plan.base = std::move(base);
+  // The unvaried rows' settings; a varied setting row is a number in every
+  // variant, so the first variant's answer is every variant's.
+  TCheckSettingsRead settings = ReadCheckSettings(plan.CalculatedLines(0), separator);
   plan.check_settings = settings.settings;
   plan.checks_error = std::move(settings.error);
   return plan;
@@ -171,7 +294,8 @@ const char* OutcomeName(TVariantOutcome outcome) {
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message) {
   TVariantRecord record;
   TSuspensionDesign state{};
-  const TCalcRun run = CalculateTable(plan.VariantLines(variant), plan.MethodOf(variant), plan.separator, state);
+  const std::vector<std::string> lines = plan.CalculatedLines(variant);
+  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state);
   record.passes = run.counters.passes;
   message.clear();
   switch (run.kind) {
@@ -190,10 +314,19 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
       f[static_cast<std::size_t>(TStudyFigure::kFLoaded)] = state.f_loaded;
       f[static_cast<std::size_t>(TStudyFigure::kFBogie)] = state.f_bogie;
       f[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)] = state.max_buffer_displacement;
-      if (plan.check_settings) {
-        const TChecks checks = CheckSprings(state, *plan.check_settings);
+      const TRedLimits red = RedLimits(state.max_buffer_displacement, state.f_empty, state.f_loaded);
+      record.red_limits = static_cast<std::uint8_t>(int{red.max_buffer_displacement} + int{red.f_empty} +
+                                                    int{red.f_loaded});
+      // A varied setting row gives each variant its own settings.
+      const std::optional<TCheckSettings> settings =
+          plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;
+      if (settings) {
+        record.checked = true;
+        const TChecks checks = CheckSprings(state, *settings);
         f[static_cast<std::size_t>(TStudyFigure::kSekNestMass)] = checks.sek.nest_mass;
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
+        record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
+                                                 static_cast<long double>(checks.prim.stage_mass));
         std::size_t warnings = 0;
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
@@ -214,14 +347,14 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
 
 TStudyRun::TStudyRun(TStudyPlan plan, unsigned threads) : result_(std::make_shared<TStudyResult>()) {
   result_->plan = std::move(plan);
-  result_->records.resize(result_->plan.VariantCount());
+  result_->records.resize(result_->plan.block.count);
   result_->messages.emplace_back();
   result_->threads = TIndexWorkers::ThreadsFor(result_->records.size(), threads);
-  workers_ = std::make_unique<TIndexWorkers>(result_->records.size(), result_->threads, [this](std::size_t v) {
+  workers_ = std::make_unique<TIndexWorkers>(result_->records.size(), result_->threads, [this](std::size_t i) {
     TVariantRecord record;
     std::string message;
     try {
-      record = CalculateVariant(result_->plan, v, message);
+      record = CalculateVariant(result_->plan, result_->VariantOf(i), message);
     } catch (const std::exception& error) {
       // Out of memory while building a table: that variant fails, the
       // study goes on.
@@ -230,7 +363,7 @@ TStudyRun::TStudyRun(TStudyPlan plan, unsigned threads) : result_(std::make_shar
       message = error.what();
     }
     if (!message.empty()) record.message = MessageIndex(message);
-    result_->records[v] = record;
+    result_->records[i] = record;
   });
 }
 

@@ -1,11 +1,21 @@
 #pragma once
-// The variant study: the Calculate of one parameter table repeated over one
-// or two varied parameters and one or more coefficient methods, on all
-// cores. Each variant is exactly the Calculate of a table whose varied rows
-// hold FormatNumber of the value, on a fresh design state, so a variant put
-// into the window's table calculates to the same last bit. Per variant only
-// the figures an engineer compares designs by are kept, so a million
-// variants fit in some 170 MB.
+// The variant study: the Calculate of one parameter table repeated over up
+// to six varied rows and one or more coefficient methods, on all cores. Each
+// variant is exactly the Calculate of a table whose varied rows hold
+// FormatNumber of the value, on a fresh design state, so a variant put into
+// the window's table calculates to the same last bit. Per variant only the
+// figures an engineer compares designs by are kept, so a million variants
+// fit in some 200 MB.
+//
+// For the window and the batch tool alike:
+//   PlanStudy            checks the ranges and lays out the variants;
+//   TStudyPlan::PlaceOf  a variant's method and position along every axis,
+//     and VariantAt      back;
+//   TStudyPlan::ApplyVariant  sets a variant's varied rows in a table (the
+//                        main window's table, or the base for a file);
+//   TStudyResult::FigureOf / HasFigure   the one answer to "does this
+//                        variant have this figure, and which";
+//   study/ranking.h      the conforming filter and the ranking.
 
 #include <array>
 #include <cstddef>
@@ -23,7 +33,7 @@
 namespace kerunda {
 
 inline constexpr std::size_t kMaxStudyVariants = 1'000'000;
-inline constexpr std::size_t kMaxStudyAxes = 2;
+inline constexpr std::size_t kMaxStudyAxes = 6;
 
 // A varied parameter as the engineer types it: key, from, to and step.
 struct TStudyRangeText {
@@ -35,7 +45,9 @@ struct TStudyRangeText {
 
 // One varied parameter, checked: its row and the values it takes.
 struct TStudyAxis {
-  int row = 0;  // 1-based row of kParameterTable
+  // 1-based row of kParameterTable; 0 for a row kept after the 14th (a rule
+  // or a check setting), found there by its key, appended when missing.
+  int row = 0;
   std::string key;
   double from = 0;
   double step = 0;
@@ -48,45 +60,86 @@ struct TStudyAxis {
 };
 
 // Where a variant stands in the study: variants run the methods in turn,
-// within a method the first parameter, within that the second.
+// within a method the first axis, within that the second, and so on (the
+// last axis changes fastest).
 struct TVariantPlace {
   std::size_t method = 0;  // index into TStudyPlan::methods
-  std::size_t first = 0;   // index along axes[0]
-  std::size_t second = 0;  // index along axes[1]; 0 with one axis
+  // at[a]: index along axes[a]; 0 beyond the plan's axes.
+  std::array<std::size_t, kMaxStudyAxes> at{};
+
+  bool operator==(const TVariantPlace&) const = default;
+};
+
+// The K-th of N contiguous, near-equal blocks of a study's variant order,
+// 1 <= K <= N: variants floor((K-1)V/N) up to floor(KV/N).
+struct TStudyShard {
+  std::size_t index = 1;  // K
+  std::size_t count = 1;  // N
+};
+
+// The variants a run calculates: [first, first + count) of the full order.
+struct TVariantBlock {
+  std::size_t first = 0;
+  std::size_t count = 0;
 };
 
 struct TStudyPlan {
   std::vector<std::string> base;  // the parameter table the variants start from
-  std::vector<TStudyAxis> axes;   // one or two
+  std::vector<TStudyAxis> axes;   // one to kMaxStudyAxes
   std::vector<int> methods;       // drop-down items; kNoItem keeps the fresh state's method
   char separator = '.';           // the varied rows' texts and their conversion
-  // The check settings of the base's rows after the 14th, the same for every
-  // variant; nothing, with the row's conversion text, when one is no number.
+  // The check settings of the rows after the 14th, of the first variant
+  // (every variant's, unless a setting row is varied); nothing, with the
+  // row's conversion text, when one is no number.
   std::optional<TCheckSettings> check_settings;
   std::string checks_error;
+  // The variants this run calculates; all of them unless it is a shard.
+  TVariantBlock block;
+  // What a variant's Calculate reads of the base: its first 14 lines and,
+  // after them, the first line of every row kept by key. A variant copies
+  // only these, however many lines the base holds.
+  std::vector<std::string> compact;
 
+  // Every variant of the full study, shard or not.
   std::size_t VariantCount() const;
   TVariantPlace PlaceOf(std::size_t variant) const;
+  std::size_t VariantAt(const TVariantPlace& place) const;
   int MethodOf(std::size_t variant) const { return methods[PlaceOf(variant).method]; }
-  // The value of an axis (0 or 1) in a variant.
+  // The value of an axis in a variant.
   double ValueOf(std::size_t variant, std::size_t axis) const;
-  // The variant's table: the base with the varied rows' values replaced by
-  // the texts the variant calculates, written with `separator`.
+  // Sets the variant's varied rows in `lines` to the texts it calculates,
+  // written with `separator`. A row kept by key is appended when missing; a
+  // table shorter than 14 rows keeps its length (its Calculate fails with
+  // the list index error, as the window's would).
+  void ApplyVariant(std::size_t variant, std::vector<std::string>& lines, char separator) const;
+  // The variant's table: the base with ApplyVariant.
   std::vector<std::string> VariantLines(std::size_t variant, char separator) const;
   std::vector<std::string> VariantLines(std::size_t variant) const {
     return VariantLines(variant, separator);
   }
+  // What the variant's Calculate reads: `compact` with ApplyVariant. Its
+  // Calculate and checks give the bits of VariantLines' own.
+  std::vector<std::string> CalculatedLines(std::size_t variant) const;
+  // Some axis is a row kept after the 14th.
+  bool VariesKeptRows() const;
 };
+
+// Sets the row of a key a study can vary to `text` as ApplyVariant does: one
+// of the 14 rows in place, a row kept after them by key. False for a key
+// that is neither.
+bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const std::string& text);
 
 // Checks the ranges and lays out the variants before anything runs. Rows 9
 // to 12 (installed lengths, outer diameters) are whole millimetres: their
 // from and step must be whole numbers within the 32-bit range.
 // Throws KerundaError with the text of the first fault: a key that is no
-// parameter, a parameter varied twice, not one or two ranges, no method, a
+// parameter, a parameter varied twice, not one to six ranges, no method, a
 // from, to or step that is no number, a step of 0, a range that does not
-// reach its end, more than kMaxStudyVariants variants.
+// reach its end, neighbouring values that read alike, more than
+// kMaxStudyVariants variants in the run (the shard's own, for a shard), a
+// shard that is no K of N.
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
-                     std::vector<int> methods, char separator = '.');
+                     std::vector<int> methods, char separator = '.', TStudyShard shard = {});
 
 enum class TVariantOutcome : std::uint8_t {
   NotRun,         // cancelled before it began
@@ -120,17 +173,21 @@ struct TVariantRecord {
   // In TStudyFigure order; zero unless Ok, and the checks' zero too when the
   // settings are no numbers.
   std::array<double, kStudyFigures> figures{};
+  double spring_mass = 0;      // kg, every spring of both stages; with the checks
   std::int32_t passes = 0;     // passes of the balance loop begun
   std::uint16_t message = 0;   // index into TStudyResult::messages, 0 for none
   TVariantOutcome outcome = TVariantOutcome::NotRun;
   std::uint8_t warnings = 0;   // check warnings of the four springs together
+  std::uint8_t red_limits = 0;  // summary values shown red; when Ok
+  bool checked = false;         // the checks ran: Ok, and the settings are numbers
 
   double Figure(TStudyFigure figure) const { return figures[static_cast<std::size_t>(figure)]; }
 };
 
 struct TStudyResult {
   TStudyPlan plan;
-  std::vector<TVariantRecord> records;  // in variant order
+  // In variant order: records[i] is variant plan.block.first + i.
+  std::vector<TVariantRecord> records;
   // The distinct message texts, "" first: the no combination box's text, or
   // an error's (without the error box's full stop).
   std::vector<std::string> messages;
@@ -140,16 +197,33 @@ struct TStudyResult {
   const std::string& MessageOf(const TVariantRecord& record) const {
     return messages[record.message];
   }
-  // The checks' figures and warnings are known for an Ok variant.
+  // The checks' figures and warnings are known for an Ok variant whose
+  // settings rows are numbers.
   bool HasChecks(const TVariantRecord& record) const {
-    return record.outcome == TVariantOutcome::Ok && plan.check_settings.has_value();
+    return record.outcome == TVariantOutcome::Ok && record.checked;
   }
+  // Whether the record has the figure: every figure for an Ok variant, the
+  // checks' ones only when the settings are numbers.
+  bool HasFigure(const TVariantRecord& record, TStudyFigure figure) const {
+    return static_cast<std::size_t>(figure) < kFirstCheckFigure ? record.outcome == TVariantOutcome::Ok
+                                                                : HasChecks(record);
+  }
+  std::optional<double> FigureOf(const TVariantRecord& record, TStudyFigure figure) const {
+    if (!HasFigure(record, figure)) return std::nullopt;
+    return record.Figure(figure);
+  }
+  // Ok, no red summary mark and no spring warning of the checks.
+  bool Conforming(const TVariantRecord& record) const {
+    return HasChecks(record) && record.red_limits == 0 && record.warnings == 0;
+  }
+  // The variant of records[i].
+  std::size_t VariantOf(std::size_t i) const { return plan.block.first + i; }
 };
 
 // The names of the outcomes in the CSV: ok, no_combination, error, not_run.
 const char* OutcomeName(TVariantOutcome outcome);
 
-// One variant, calculated on the calling thread.
+// One variant of the full order, calculated on the calling thread.
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message);
 
 struct TStudyProgress {
@@ -161,7 +235,8 @@ struct TStudyProgress {
 // it and takes its result; the calculation never blocks that thread.
 class TStudyRun {
  public:
-  // Starts at once on `threads` threads (0: one per core).
+  // Starts at once on `threads` threads (0: one per core), over the plan's
+  // block of variants.
   explicit TStudyRun(TStudyPlan plan, unsigned threads = 0);
   // Cancels and waits for the variants begun.
   ~TStudyRun();

@@ -31,9 +31,9 @@ struct Shown {
 class CalculateCommand : public FormTest {
  protected:
   Shown WhatIsShown() {
-    Shown shown{GridTexts(), {}, {}, form->Memo1->toPlainText(), form->Button4->isVisible()};
+    Shown shown{GridTexts(), {}, {}, form->MessageStrip->toPlainText(), form->ExportButton->isVisible()};
     for (const char* name :
-         {"Edit5", "Edit6", "Edit12", "Edit8", "Edit13", "Edit7", "Edit9", "Edit10", "Edit11", "Edit1"}) {
+         {"StiffnessRatioEdit", "SekDuplexStiffnessEdit", "PrimDuplexStiffnessEdit", "SekStageStiffnessEdit", "PrimStageStiffnessEdit", "ResultingStiffnessEdit", "LoadedFrequencyEdit", "EmptyFrequencyEdit", "BogieFrequencyEdit", "BufferDisplacementEdit"}) {
       QLineEdit* edit = Edit(name);
       shown.summary.push_back(edit->text());
       shown.colours.push_back(edit->isVisible() ? BackgroundOf(edit) : QColor());
@@ -46,9 +46,9 @@ TEST_F(CalculateCommand, DefaultsShowTheGridSummaryAndMarks) {
   Calculate();
   EXPECT_TRUE(dialogs.boxes.empty());
 
-  for (QWidget* w : {static_cast<QWidget*>(form->StringGrid1), static_cast<QWidget*>(form->Edit1),
-                     static_cast<QWidget*>(form->Label2), static_cast<QWidget*>(form->Label68),
-                     static_cast<QWidget*>(form->Label82), static_cast<QWidget*>(form->Button4)})
+  for (QWidget* w : {static_cast<QWidget*>(form->ResultsGrid), static_cast<QWidget*>(form->BufferDisplacementEdit),
+                     static_cast<QWidget*>(form->BufferDisplacementLabel), static_cast<QWidget*>(form->DuplexStiffnessLabel),
+                     static_cast<QWidget*>(form->PrimStageStiffnessUnit), static_cast<QWidget*>(form->ExportButton)})
     EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
 
   EXPECT_EQ(Cell(0, 1), "Sekundár");
@@ -65,10 +65,10 @@ TEST_F(CalculateCommand, DefaultsShowTheGridSummaryAndMarks) {
   EXPECT_EQ(Cell(25, 0), "poměr k");
 
   const std::pair<const char*, const char*> summary[] = {
-      {"Edit5", "2.432"},   {"Edit6", "269863"},   {"Edit12", "656187"},
-      {"Edit8", "1079453"}, {"Edit13", "2624749"}, {"Edit7", "764886"},
-      {"Edit9", "0.979"},   {"Edit10", "1.168"},   {"Edit11", "4.468"},
-      {"Edit1", "0.077"}};
+      {"StiffnessRatioEdit", "2.432"},   {"SekDuplexStiffnessEdit", "269863"},   {"PrimDuplexStiffnessEdit", "656187"},
+      {"SekStageStiffnessEdit", "1079453"}, {"PrimStageStiffnessEdit", "2624749"}, {"ResultingStiffnessEdit", "764886"},
+      {"LoadedFrequencyEdit", "0.979"},   {"EmptyFrequencyEdit", "1.168"},   {"BogieFrequencyEdit", "4.468"},
+      {"BufferDisplacementEdit", "0.077"}};
   for (const auto& [name, text] : summary) {
     EXPECT_EQ(Edit(name)->text(), text) << name;
     EXPECT_FALSE(Edit(name)->isEnabled()) << name;
@@ -77,23 +77,23 @@ TEST_F(CalculateCommand, DefaultsShowTheGridSummaryAndMarks) {
   // The buffer displacement and the loaded car frequency are out of their
   // limits; the disabled edits still show it.
   const QColor window = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
-  EXPECT_EQ(BackgroundOf(form->Edit1), QColor(Qt::red));
-  EXPECT_EQ(BackgroundOf(form->Edit9), QColor(Qt::red));
-  EXPECT_EQ(BackgroundOf(form->Edit10), window);
-  EXPECT_EQ(BackgroundOf(form->Edit5), window);
+  EXPECT_EQ(BackgroundOf(form->BufferDisplacementEdit), QColor(Qt::red));
+  EXPECT_EQ(BackgroundOf(form->LoadedFrequencyEdit), QColor(Qt::red));
+  EXPECT_EQ(BackgroundOf(form->EmptyFrequencyEdit), window);
+  EXPECT_EQ(BackgroundOf(form->StiffnessRatioEdit), window);
 }
 
 TEST_F(CalculateCommand, ChangedDiameterIsReportedAndWrittenBackThenKept) {
   Calculate();
-  EXPECT_EQ(form->Memo1->toPlainText(), QString::fromUtf8(kSecondaryChanged));
+  EXPECT_EQ(form->MessageStrip->toPlainText(), QString::fromUtf8(kSecondaryChanged));
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
   EXPECT_EQ(form->ParameterLines()[10], "prim_d=229");
-  EXPECT_EQ(form->ValueListEditor1->model()->index(11, 1).data().toString(), "232");
+  EXPECT_EQ(form->ParameterTable->model()->index(11, 1).data().toString(), "232");
 
   // The next Calculate starts from 232 mm, keeps it and clears the memo.
   const std::vector<std::string> grid = GridTexts();
   Calculate();
-  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(form->MessageStrip->toPlainText().isEmpty());
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
   EXPECT_EQ(GridTexts(), grid);
   EXPECT_TRUE(dialogs.boxes.empty());
@@ -102,7 +102,7 @@ TEST_F(CalculateCommand, ChangedDiameterIsReportedAndWrittenBackThenKept) {
 TEST_F(CalculateCommand, OldDiameterIsQuotedAsTheCellHoldsIt) {
   SetValue(12, " 250");
   Calculate();
-  EXPECT_TRUE(form->Memo1->toPlainText().contains(QString::fromUtf8("Původní hodnota:  250 mm.")));
+  EXPECT_TRUE(form->MessageStrip->toPlainText().contains(QString::fromUtf8("Původní hodnota:  250 mm.")));
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");
 }
 
@@ -156,13 +156,13 @@ TEST_F(CalculateCommand, LetterBeforeAnyResultKeepsTheResultsHidden) {
   SetValue(6, "16x");
   Calculate();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
-  EXPECT_FALSE(form->StringGrid1->isVisible());
-  EXPECT_FALSE(form->Button4->isVisible());
-  EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+  EXPECT_FALSE(form->ResultsGrid->isVisible());
+  EXPECT_FALSE(form->ExportButton->isVisible());
+  EXPECT_TRUE(form->MessageStrip->toPlainText().isEmpty());
 }
 
 TEST_F(CalculateCommand, ValueBeingTypedCountsWhenTheButtonIsClicked) {
-  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "16x");
+  QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "16x");
   ASSERT_NE(editor, nullptr);
   // The editor is still open: the click on the button hands its text over.
   Calculate();
@@ -175,25 +175,25 @@ TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResult
   const Shown before = WhatIsShown();
   const std::vector<std::string> lines = DefaultsWith(3, "1400000");
   form->SetParameterLines(lines);
-  form->ComboBox1->setCurrentIndex(cmUIC);
+  form->CoefficientChoice->setCurrentIndex(cmUIC);
   Calculate();
   EXPECT_EQ(dialogs.boxes,
             (std::vector<Box>{Message(text::kNoFittingPair), Message(kNoCombination)}));
   EXPECT_EQ(WhatIsShown(), before);
-  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_EQ(form->ParameterLines(), lines);
   // The choice was taken over all the same; the protocol's line reads it.
   EXPECT_EQ(form->Core().Design().coefficient_method, cmUIC);
 }
 
 TEST_F(CalculateCommand, CoefficientFollowsTheSelectedItemAndCarriesOverWithoutOne) {
-  form->ComboBox1->setCurrentIndex(cmWahl);
+  form->CoefficientChoice->setCurrentIndex(cmWahl);
   Calculate();
   EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);
   EXPECT_NE(Cell(8, 1), "1");  // the Wahl coefficient is above one
 
-  form->ComboBox1->lineEdit()->selectAll();
-  QTest::keyClicks(form->ComboBox1->lineEdit(), "vlastni");
+  form->CoefficientChoice->lineEdit()->selectAll();
+  QTest::keyClicks(form->CoefficientChoice->lineEdit(), "vlastni");
   ASSERT_EQ(form->SelectedCoefficientItem(), -1);
   Calculate();
   EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
   const QString hint = folder.filePath(QStringLiteral("kerunda-checks-hint.png"));
   if (!checks->grab().save(hint)) return 1;
-  window.Form()->Button1->click();
+  window.Form()->CalculateButton->click();
   QApplication::processEvents();
   const QString file = folder.filePath(QStringLiteral("kerunda-checks.png"));
   if (!checks->grab().save(file)) return 1;

@@ -114,7 +114,7 @@ TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
   std::vector<std::vector<std::string>> seen;
   for (const TMethodInfo& method : kMethods) {
     SCOPED_TRACE(method.batch_name);
-    form->ComboBox1->setCurrentIndex(method.method);
+    form->CoefficientChoice->setCurrentIndex(method.method);
     Calculate();
     const TChecks expected = Expected();
     ASSERT_TRUE(checks->Shown().has_value());
@@ -159,7 +159,7 @@ TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
   // A few figures of the default car's secondary outer spring without a
   // coefficient, worked out by hand.
   form->SetParameterLines(DefaultParameterLines());
-  form->ComboBox1->setCurrentIndex(cmNone);
+  form->CoefficientChoice->setCurrentIndex(cmNone);
   Calculate();
   const QTableWidget* table = checks->SpringTable();
   EXPECT_EQ(table->item(checks->QuantityRow("mass"), 2)->text(), "33.77");
@@ -259,7 +259,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
     lines.push_back(c.row);
     settings.*c.member = c.value;
     EXPECT_EQ(form->ParameterLines(), lines);
-    EXPECT_EQ(form->ValueListEditor1->model()->rowCount(), static_cast<int>(lines.size()));
+    EXPECT_EQ(form->ParameterTable->model()->rowCount(), static_cast<int>(lines.size()));
     EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
     ASSERT_TRUE(checks->Shown().has_value());
     EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
@@ -280,7 +280,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
   Type(Field(checks, "Rm"), QStringLiteral("1550"));
   lines[14] = "mez_pevnosti=1550";
   EXPECT_EQ(form->ParameterLines(), lines);
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(lines));
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
 
@@ -311,25 +311,26 @@ TEST_F(ChecksWindow, F9BesideTheFiguresTakesTheSettingStillBeingTyped) {
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(ChecksWindow, SteelConstantsAreKeptForTheSessionWithoutARow) {
+TEST_F(ChecksWindow, SteelConstantsAreRowsOfTheTableAsEveryOtherSetting) {
   TChecksWindow* checks = Open();
   Calculate();
-  const std::vector<std::string> lines = form->ParameterLines();
-  const bool modified = window->Modified();
+  std::vector<std::string> lines = form->ParameterLines();
   Type(Field(checks, "E"), QStringLiteral("210000"));
   Type(Field(checks, "density"), QStringLiteral("7800"));
   TCheckSettings settings;
   settings.E = 2.1e11;
   settings.density = 7800;
   EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  lines.push_back("modul_pruznosti=210000");
+  lines.push_back("hustota=7800");
   EXPECT_EQ(form->ParameterLines(), lines);
-  EXPECT_EQ(window->Modified(), modified);
+  EXPECT_TRUE(window->Modified());
 
-  // They stay through the next Calculate and a change of the table.
+  // A table without the rows has the defaults again: nothing outlives it.
   form->SetParameterLines(DefaultParameterLines());
   Calculate();
-  EXPECT_EQ(Field(checks, "E")->text(), "210000");
-  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
+  EXPECT_EQ(Field(checks, "E")->text(), "206000");
+  EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(TCheckSettings{})));
 }
 
 TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
@@ -363,6 +364,7 @@ struct BadSettingCase {
   const char* key;      // the field
   const char* typed;
   const char* message;  // the conversion text as the error box gives it
+  const char* valid;    // a value within the setting's range
 };
 
 class BadSetting : public ChecksWindow, public ::testing::WithParamInterface<BadSettingCase> {};
@@ -379,7 +381,7 @@ TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
   if (c.row == nullptr) Type(Field(checks, c.key), QString::fromUtf8(c.typed));
 
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_TRUE(checks->ErrorText()->isVisible());
   EXPECT_EQ(checks->ErrorText()->text().toStdString(), c.message);
   EXPECT_FALSE(checks->SpringTable()->isVisible());
@@ -389,7 +391,7 @@ TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
   EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
   EXPECT_TRUE(IsRed(field->palette().color(QPalette::Text)));
 
-  Type(field, QStringLiteral("1"));
+  Type(field, QString::fromUtf8(c.valid));
   EXPECT_FALSE(checks->ErrorText()->isVisible());
   EXPECT_TRUE(checks->SpringTable()->isVisible());
   EXPECT_FALSE(IsRed(field->palette().color(QPalette::Text)));
@@ -399,15 +401,15 @@ INSTANTIATE_TEST_SUITE_P(
     ChecksWindow, BadSetting,
     ::testing::Values(
         BadSettingCase{"row", "mez_pevnosti=devetset", "Rm", "devetset",
-                       "'devetset' is not a valid floating point value."},
+                       "'devetset' is not a valid floating point value.", "1"},
         BadSettingCase{"comma", "prumer_kola=920,5", "wheel_diameter", "920,5",
-                       "'920,5' is not a valid floating point value."},
+                       "'920,5' is not a valid floating point value.", "920.5"},
         BadSettingCase{"overflow", "ulozeni_prim=1e999", "seating_prim", "1e999",
-                       "Floating point overflow."},
+                       "Floating point overflow.", "1"},
         BadSettingCase{"typed", nullptr, "seating_sek", "pul",
-                       "'pul' is not a valid floating point value."},
-        BadSettingCase{"typed_without_row", nullptr, "density", "x",
-                       "'x' is not a valid floating point value."}),
+                       "'pul' is not a valid floating point value.", "1"},
+        BadSettingCase{"typed_density", nullptr, "density", "x",
+                       "'x' is not a valid floating point value.", "7800"}),
     [](const ::testing::TestParamInfo<BadSettingCase>& info) {
       return std::string(info.param.what);
     });

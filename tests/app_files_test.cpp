@@ -38,6 +38,9 @@ class Files : public FormTest {
   std::string Path(const std::string& name) const {
     return dir.filePath(QString::fromStdString(name)).toStdString();
   }
+  static QString Documents() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
   std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -52,7 +55,7 @@ class Files : public FormTest {
 
 TEST_F(Files, DefaultsSaveAsFourteenLinesAndOpenBackAlike) {
   dialogs.Confirm(Path("sada"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   const std::string bytes = ReadBytes(Path("sada.txt"));
   EXPECT_EQ(bytes, kDefaultFile);
   EXPECT_EQ(bytes.size(), 203u);
@@ -60,10 +63,10 @@ TEST_F(Files, DefaultsSaveAsFourteenLinesAndOpenBackAlike) {
 
   form->SetParameterLines({"x=1"});
   dialogs.Confirm(Path("sada.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   EXPECT_EQ(form->ParameterLines(), DefaultParameterLines());
   dialogs.Confirm(Path("sada.txt"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("sada.txt")), kDefaultFile);
   EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -71,14 +74,14 @@ TEST_F(Files, DefaultsSaveAsFourteenLinesAndOpenBackAlike) {
 TEST_F(Files, OpenTakesAnyExtensionAndAnyLineBreaksSaveForcesTxtAndCrLf) {
   WriteBytes(Path("jina.dat"), "a=1\nb= 2 \rc\r\n\r\nm_h2o=4");
   dialogs.Confirm(Path("jina.dat"), 1);
-  Click(form->Button2);
+  Click(form->OpenButton);
   const std::vector<std::string> lines = {"a=1", "b= 2 ", "c", "", "m_h2o=4"};
   EXPECT_EQ(form->ParameterLines(), lines);
-  EXPECT_EQ(form->ValueListEditor1->model()->rowCount(), 5);
-  EXPECT_EQ(form->ValueListEditor1->model()->index(1, 1).data().toString(), " 2 ");
+  EXPECT_EQ(form->ParameterTable->model()->rowCount(), 5);
+  EXPECT_EQ(form->ParameterTable->model()->index(1, 1).data().toString(), " 2 ");
 
   dialogs.Confirm(Path("jina.dat"), 1);
-  Click(form->Button3);
+  Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("jina.txt")), "a=1\r\nb= 2 \r\nc\r\n\r\nm_h2o=4\r\n");
   EXPECT_EQ(ReadBytes(Path("jina.dat")), "a=1\nb= 2 \rc\r\n\r\nm_h2o=4");
 }
@@ -86,13 +89,13 @@ TEST_F(Files, OpenTakesAnyExtensionAndAnyLineBreaksSaveForcesTxtAndCrLf) {
 TEST_F(Files, CzechLettersGoThroughTheCodePage) {
   WriteBytes(Path("cz.txt"), "pozn\xE1mka=\x9E\xE1\x64n\xFD\r\n");  // "poznámka=žádný"
   dialogs.Confirm(Path("cz.txt"));
-  Click(form->Button2);
-  EXPECT_EQ(form->ValueListEditor1->model()->index(0, 0).data().toString(),
+  Click(form->OpenButton);
+  EXPECT_EQ(form->ParameterTable->model()->index(0, 0).data().toString(),
             QString::fromUtf8("poznámka"));
-  EXPECT_EQ(form->ValueListEditor1->model()->index(0, 1).data().toString(),
+  EXPECT_EQ(form->ParameterTable->model()->index(0, 1).data().toString(),
             QString::fromUtf8("žádný"));
   dialogs.Confirm(Path("cz2"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("cz2.txt")), "pozn\xE1mka=\x9E\xE1\x64n\xFD\r\n");
 }
 
@@ -112,10 +115,10 @@ TEST_F(Files, EveryByteValueOpensAndSavesBackThroughTheTable) {
   bytes += "\r\n";
   WriteBytes(Path("bajty.txt"), bytes);
   dialogs.Confirm(Path("bajty.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   EXPECT_EQ(form->ParameterLines().size(), 8u);
   dialogs.Confirm(Path("zpet.txt"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("zpet.txt")), bytes);
   EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -125,9 +128,9 @@ TEST_F(Files, LongFileScrollsItsTableAndSavesBackWhole) {
   for (int i = 15; i <= 40; ++i) bytes += "navic_" + std::to_string(i) + "=x\r\n";
   WriteBytes(Path("dlouhy.txt"), bytes);
   dialogs.Confirm(Path("dlouhy.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   ASSERT_EQ(form->ParameterLines().size(), 40u);
-  QTableView* table = form->ValueListEditor1;
+  QTableView* table = form->ParameterTable;
   // The view lays itself out from the event loop.
   EXPECT_TRUE(QTest::qWaitFor([table] { return table->verticalScrollBar()->isVisible(); }));
   // The value column gives way to the scroll bar and stays in view.
@@ -140,7 +143,7 @@ TEST_F(Files, LongFileScrollsItsTableAndSavesBackWhole) {
   EXPECT_EQ(Cell(3, 1), "0.232");
   EXPECT_EQ(form->ParameterLines()[39], "navic_40=x");
   dialogs.Confirm(Path("dlouhy.txt"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   std::string expected = bytes;
   expected.replace(expected.find("sek_d=250"), 9, "sek_d=232");
   EXPECT_EQ(ReadBytes(Path("dlouhy.txt")), expected);
@@ -149,42 +152,45 @@ TEST_F(Files, LongFileScrollsItsTableAndSavesBackWhole) {
 TEST_F(Files, EmptyFileGivesAnEmptyTableThatSavesEmpty) {
   WriteBytes(Path("prazdny.txt"), "");
   dialogs.Confirm(Path("prazdny.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   EXPECT_TRUE(form->ParameterLines().empty());
-  EXPECT_EQ(form->ValueListEditor1->model()->rowCount(), 0);
+  EXPECT_EQ(form->ParameterTable->model()->rowCount(), 0);
   dialogs.Confirm(Path("prazdny2.txt"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   EXPECT_TRUE(fs::exists(Path("prazdny2.txt")));
   EXPECT_EQ(fs::file_size(Path("prazdny2.txt")), 0u);
 }
 
 TEST_F(Files, CancelledDialogsChangeNothing) {
   form->SetParameterLines({"a=1"});
-  const TFileDialog open_before = form->OpenDialog1;
   dialogs.Cancel();
-  Click(form->Button2);
+  Click(form->OpenButton);
   dialogs.Cancel();
-  Click(form->Button3);
-  Click(form->Button1);  // the short table fails; Export stays hidden
-  form->Button4->show();
+  Click(form->SaveButton);
+  Click(form->CalculateButton);  // the short table fails; Export stays hidden
+  form->ExportButton->show();
   dialogs.Cancel();
-  Click(form->Button4);
+  Click(form->ExportButton);
   EXPECT_EQ(form->ParameterLines(), std::vector<std::string>{"a=1"});
-  EXPECT_EQ(form->OpenDialog1.initial_dir, open_before.initial_dir);
-  EXPECT_TRUE(form->OpenDialog1.initial_dir.isEmpty());
-  EXPECT_TRUE(form->SaveDialog1.file_name.isEmpty());
-  EXPECT_TRUE(form->SaveDialog2.file_name.isEmpty());
+  // Nothing used yet: the dialogs start in the documents folder.
+  EXPECT_EQ(form->OpenDialog.initial_dir, Documents());
+  EXPECT_EQ(form->StartFolder(), Documents());
+  EXPECT_TRUE(form->SaveDialog.file_name.isEmpty());
+  EXPECT_TRUE(form->ExportDialog.file_name.isEmpty());
   EXPECT_TRUE(fs::is_empty(dir.path().toStdString()));
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("List index out of bounds (1)")});
 }
 
-TEST_F(Files, EachDialogKeepsItsNameTypeAndFolderFromItsFirstConfirmation) {
+// Each dialog keeps its own name and file type; every dialog starts in the
+// folder of the file used last, the documents folder before any, never the
+// program's own folder.
+TEST_F(Files, EachDialogKeepsItsNameAndTypeAndStartsInTheFolderUsedLast) {
   dialogs.Confirm(Path("a.txt"), 1);
-  Click(form->Button3);
+  Click(form->SaveButton);
   dialogs.Confirm(Path("a.txt"), 0);
-  Click(form->Button2);
+  Click(form->OpenButton);
   dialogs.Confirm(Path("b"), 0);
-  Click(form->Button3);
+  Click(form->SaveButton);
   ASSERT_EQ(dialogs.shown.size(), 3u);
 
   const TFileDialog& first_save = dialogs.shown[0];
@@ -192,32 +198,34 @@ TEST_F(Files, EachDialogKeepsItsNameTypeAndFolderFromItsFirstConfirmation) {
   EXPECT_EQ(first_save.filters,
             (QStringList{"Textové soubory (*.txt)", "Všechny soubory (*.*)"}));
   EXPECT_EQ(first_save.filter_index, 0);
-  EXPECT_TRUE(first_save.initial_dir.isEmpty());
+  EXPECT_EQ(first_save.initial_dir, Documents());
   EXPECT_TRUE(first_save.file_name.isEmpty());
 
-  // Open is a dialog of its own: its first showing knows nothing of Save's.
+  // Open is a dialog of its own: its first showing knows no name of Save's,
+  // but starts where Save wrote.
   EXPECT_EQ(dialogs.shown[1].kind, TFileDialog::Open);
-  EXPECT_TRUE(dialogs.shown[1].initial_dir.isEmpty());
+  EXPECT_EQ(dialogs.shown[1].initial_dir, dir.path());
   EXPECT_TRUE(dialogs.shown[1].file_name.isEmpty());
 
   const TFileDialog& second_save = dialogs.shown[2];
   EXPECT_EQ(second_save.file_name.toStdString(), Path("a.txt"));
   EXPECT_EQ(second_save.filter_index, 1);
-  EXPECT_EQ(second_save.initial_dir, QCoreApplication::applicationDirPath());
+  EXPECT_EQ(second_save.initial_dir, dir.path());
+  EXPECT_NE(second_save.initial_dir, QCoreApplication::applicationDirPath());
   // The name kept is the confirmed one, before ".txt" was forced.
-  EXPECT_EQ(form->SaveDialog1.file_name.toStdString(), Path("b"));
+  EXPECT_EQ(form->SaveDialog.file_name.toStdString(), Path("b"));
   EXPECT_TRUE(fs::exists(Path("b.txt")));
 }
 
 TEST_F(Files, FailuresShowTheirTextAndLeaveTheTable) {
   const std::vector<std::string> lines = form->ParameterLines();
   dialogs.Confirm(Path("chybi.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   dialogs.Confirm(Path("neni/sada"));
-  Click(form->Button3);
+  Click(form->SaveButton);
   fs::create_directory(Path("slozka.txt"));
   dialogs.Confirm(Path("slozka.txt"));
-  Click(form->Button2);
+  Click(form->OpenButton);
   EXPECT_EQ(form->ParameterLines(), lines);
   ASSERT_EQ(dialogs.boxes.size(), 3u);
   EXPECT_EQ(dialogs.boxes[0],
@@ -250,7 +258,7 @@ class Export : public Files {
   }
   std::vector<std::string> ExportLines(const std::string& name) {
     dialogs.Confirm(Path(name));
-    Click(form->Button4);
+    Click(form->ExportButton);
     return SplitLines(Cp1250ToUtf8(ReadBytes(Path(name + ".txt"))));
   }
 };
@@ -276,12 +284,12 @@ TEST_F(Export, WritesTheShownTextsWithTheClocksTime) {
   std::size_t tabs = 0;
   for (const std::string& line : lines) tabs += std::count(line.begin(), line.end(), '\t');
   EXPECT_EQ(tabs, 162u);
-  EXPECT_EQ(form->SaveDialog2.initial_dir, QCoreApplication::applicationDirPath());
+  EXPECT_EQ(form->StartFolder(), dir.path());
 }
 
 TEST_F(Export, TakesTheTableAsItStandsAndTheCoefficientOfTheLastCalculate) {
   SetValue(1, "80");
-  form->ComboBox1->setCurrentIndex(cmSopwith);  // chosen, not calculated
+  form->CoefficientChoice->setCurrentIndex(cmSopwith);  // chosen, not calculated
   std::vector<std::string> lines = ExportLines("p1");
   ASSERT_EQ(lines.size(), 64u);
   EXPECT_EQ(lines[9], "sezeni\t80");
@@ -309,8 +317,8 @@ TEST_F(Export, AtMidnightLineThreeHasTheDateAlone) {
 TEST_F(Export, ShortTableFailsAndLeavesAnExistingFile) {
   WriteBytes(Path("stary.txt"), "stary obsah\r\n");
   form->SetParameterLines({"a=1", "b=2", "c=3"});
-  dialogs.Confirm(Path("stary"));
-  Click(form->Button4);
+  dialogs.Confirm(Path("stary.txt"));
+  Click(form->ExportButton);
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("List index out of bounds (3)")});
   EXPECT_EQ(ReadBytes(Path("stary.txt")), "stary obsah\r\n");
 }
@@ -325,7 +333,7 @@ TEST_F(Export, FileErrorsUseTheProtocolsIoTexts) {
     expected = ErrorBoxText(ProtocolErrorText(error));
   }
   dialogs.Confirm(Path("neni/protokol"));
-  Click(form->Button4);
+  Click(form->ExportButton);
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error(expected)});
   const std::vector<std::string> io_texts = {"File not found.", "Invalid filename."};
   EXPECT_NE(std::find(io_texts.begin(), io_texts.end(), expected), io_texts.end()) << expected;
@@ -360,7 +368,7 @@ TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
     form->SetParameterLines({"a=1"});
     dialogs.boxes.clear();
     dialogs.Confirm(c.path);
-    Click(form->Button2);
+    Click(form->OpenButton);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].error);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot open file \"")));
@@ -373,7 +381,7 @@ TEST_F(Files, ExportWithAClockThatHasNoLocalDateGivesTheErrorBoxAndNoFile) {
   Calculate();
   form->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time to a local date"); });
   dialogs.Confirm(Path("protokol"));
-  Click(form->Button4);
+  Click(form->ExportButton);
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time to a local date.")});
   EXPECT_FALSE(fs::exists(Path("protokol.txt")));
 }
@@ -391,10 +399,10 @@ TEST_F(Files, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
   for (const auto& [name, item] : choices) {
     SCOPED_TRACE(name);
     form->SetParameterLines(DefaultParameterLines());
-    form->ComboBox1->setCurrentIndex(item);
+    form->CoefficientChoice->setCurrentIndex(item);
     Calculate();
     dialogs.Confirm(Path(name));
-    Click(form->Button4);
+    Click(form->ExportButton);
     EXPECT_EQ(ReadBytes(Path(std::string(name) + ".txt")),
               ReadBytes(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt"));
   }

@@ -22,7 +22,7 @@ TEST_F(CzechRun, FirstCalculateAcceptsTheCommaTheNextOneRejectsIt) {
   SetValue(6, "160,5");
   Calculate();
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_TRUE(form->StringGrid1->isVisible());
+  EXPECT_TRUE(form->ResultsGrid->isVisible());
   // Results are written with the full stop from the first calculation on.
   EXPECT_EQ(Cell(3, 1), "0.232");
   EXPECT_EQ(form->Core().ConversionSeparator(), '.');
@@ -39,7 +39,7 @@ TEST_F(CzechRun, FirstCalculateRejectsTheFullStop) {
   SetValue(6, "160.5");
   Calculate();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'160.5' is not a valid floating point value.")});
-  EXPECT_FALSE(form->StringGrid1->isVisible());
+  EXPECT_FALSE(form->ResultsGrid->isVisible());
 }
 
 TEST_F(CzechRun, ProtocolDateAndTimeFollowTheCzechFormats) {
@@ -53,7 +53,7 @@ TEST_F(CzechRun, ProtocolDateAndTimeFollowTheCzechFormats) {
   Calculate();
   const std::string path = dir.filePath(QStringLiteral("protokol")).toStdString();
   dialogs.Confirm(path);
-  Click(form->Button4);
+  Click(form->ExportButton);
   ASSERT_TRUE(dialogs.boxes.empty());
   const std::string text = Cp1250ToUtf8(ReadBytes(path + ".txt"));
   const std::size_t line3 = text.find("vygenerován ");

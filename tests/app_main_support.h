@@ -54,18 +54,18 @@ class MainWindowTest : public ::testing::Test {
   }
   std::string Title() const { return window->windowTitle().toStdString(); }
 
-  void Calculate() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+  void Calculate() { QTest::mouseClick(form->CalculateButton, Qt::LeftButton); }
   void SaveAs(const std::string& name) {
     dialogs.Confirm(Path(name));
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
   }
   void OpenFrom(const std::string& name) {
     dialogs.Confirm(Path(name));
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->OpenButton, Qt::LeftButton);
   }
   // A value typed into the parameter table, as the engineer edits it.
   void EditValue(int row, const QString& value) {
-    QAbstractItemModel* model = form->ValueListEditor1->model();
+    QAbstractItemModel* model = form->ParameterTable->model();
     ASSERT_TRUE(model->setData(model->index(row - 1, 1), value));
   }
 

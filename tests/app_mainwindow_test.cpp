@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
 #include "textio/textlines.h"
@@ -29,12 +30,18 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
     QKeySequence shortcut;
   };
   const Item items[] = {
+      {window->FileMenu(), window->NewAction, text::kMenuNew, QKeySequence("Ctrl+N")},
       {window->FileMenu(), window->OpenAction, text::kMenuOpen, QKeySequence("Ctrl+O")},
-      {window->FileMenu(), window->SaveAction, text::kMenuSave, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->SaveAction, text::kMenuSaveCurrent, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->SaveAsAction, text::kMenuSaveAs, QKeySequence("Ctrl+Shift+S")},
       {window->FileMenu(), window->ExportAction, text::kMenuExport, QKeySequence("Ctrl+E")},
       {window->FileMenu(), window->QuitAction, text::kMenuQuit, QKeySequence("Ctrl+Q")},
       {window->DesignMenu(), window->CalculateAction, text::kMenuCalculate, QKeySequence("F9")},
       {window->DesignMenu(), window->ChecksAction, text::kMenuChecks, QKeySequence()},
+      {window->DesignMenu(), window->RulesAction, text::kMenuRules, QKeySequence()},
+      {window->EditMenu(), window->UndoAction, text::kMenuUndo, QKeySequence("Ctrl+Z")},
+      {window->EditMenu(), window->RedoAction, text::kMenuRedo, QKeySequence("Ctrl+Shift+Z")},
+      {window->EditMenu(), window->CopyAction, text::kMenuCopy, QKeySequence("Ctrl+C")},
       {window->HelpMenu(), window->AboutAction, text::kMenuAbout, QKeySequence()},
   };
   for (const Item& item : items) {
@@ -43,17 +50,19 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
     EXPECT_TRUE(item.menu->actions().contains(item.action)) << item.text;
   }
   const QList<QAction*> menus = window->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(window->RedoAction->shortcuts().value(1), QKeySequence("Ctrl+Y"));
+  ASSERT_EQ(menus.size(), 4);
   EXPECT_EQ(menus[0]->text(), QString::fromUtf8(text::kMenuFile));
-  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuDesign));
-  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuHelp));
+  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuEdit));
+  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuDesign));
+  EXPECT_EQ(menus[3]->text(), QString::fromUtf8(text::kMenuHelp));
 }
 
 TEST_F(MenuBar, FormKeepsItsAreaBelowTheMenuBar) {
   EXPECT_EQ(form->size(), QSize(850, 689));
   EXPECT_EQ(form->pos(), QPoint(0, window->menuBar()->height()));
   EXPECT_EQ(window->centralWidget(), form);
-  EXPECT_EQ(form->Button1->geometry(), QRect(240, 328, 65, 25));
+  EXPECT_EQ(form->CalculateButton->geometry(), QRect(240, 328, 65, 25));
 }
 
 // Each shortcut does what its button does, and Export is there only once
@@ -69,7 +78,7 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
   EXPECT_TRUE(dialogs.shown.size() == 1u);
 
   QTest::keyClick(window.get(), Qt::Key_F9);
-  EXPECT_TRUE(form->Button4->isVisible());
+  EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_TRUE(window->ExportAction->isEnabled());
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=232");  // the defaults' write-back
 
@@ -87,7 +96,7 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
 TEST_F(MenuBar, MenuItemsTakeTheValueStillBeingTyped) {
   // As the click on a button closes the table's editor first, so does a
   // menu item or its shortcut: the command sees what the engineer typed.
-  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "16x");
+  QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "16x");
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_F9);
   EXPECT_EQ(form->ParameterLines()[5], "max_v=16x");
@@ -116,11 +125,11 @@ TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
 
   // The defaults' secondary diameter is written back: a change.
   EditValue(6, QStringLiteral("160"));
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   Calculate();
   ASSERT_EQ(form->ParameterLines()[11], "sek_d=232");
   EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
-  SaveAs("vuz");
+  SaveAs("vuz.txt");
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
   // A Calculate that writes nothing back changes nothing.
   Calculate();
@@ -137,7 +146,7 @@ TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
   EditValue(1, QStringLiteral("81"));
   OpenFrom("chybi.txt");
   dialogs.Cancel();
-  window->SaveAction->trigger();
+  window->SaveAsAction->trigger();
   EXPECT_EQ(Title(), "Kerunda – jiny.txt*");
   EXPECT_TRUE(dialogs.answers.empty());
 }
@@ -200,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
 
 TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
-  QLineEdit* editor = TypeIntoValueCell(form->ValueListEditor1, 5, "150");
+  QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "150");
   ASSERT_NE(editor, nullptr);
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   EXPECT_FALSE(window->close());

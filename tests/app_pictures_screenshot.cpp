@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
   kerunda::TMainWindow window;
   window.show();
-  window.Form()->Button1->click();
+  window.Form()->CalculateButton->click();
   window.ReportCommands()->ShowDiagrams();
   kerunda::TDiagramsWindow* diagrams = window.ReportCommands()->Diagrams();
   for (int i = 0; i < diagrams->Tabs()->count(); ++i) {

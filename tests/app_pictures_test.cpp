@@ -20,6 +20,7 @@
 #include "app/reportcommands.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "params/table.h"
 #include "report/report.h"
 #include "tests/app_support.h"
@@ -76,12 +77,14 @@ QStringList ActionTexts(QMenu* menu) {
 
 TEST_F(MainWindowTest, MenusCarryTheReportPrintAndDiagrams) {
   const QStringList file = ActionTexts(window->FileMenu());
-  EXPECT_EQ(file.mid(0, 6), (QStringList{Q(text::kMenuOpen), Q(text::kMenuSave), Q(text::kMenuExport),
-                                         Q(text::kMenuReportPdf), Q(text::kMenuPrint), QStringLiteral("-")}));
+  EXPECT_EQ(file.mid(0, 8),
+            (QStringList{Q(text::kMenuNew), Q(text::kMenuOpen), Q(text::kMenuSaveCurrent),
+                         Q(text::kMenuSaveAs), Q(text::kMenuExport), Q(text::kMenuReportPdf),
+                         Q(text::kMenuPrint), QStringLiteral("-")}));
   EXPECT_EQ(window->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(ActionTexts(window->DesignMenu()),
-            (QStringList{Q(text::kMenuCalculate), Q(text::kMenuChecks), Q(text::kMenuDiagrams),
-                         Q(text::kMenuStudy)}));
+            (QStringList{Q(text::kMenuCalculate), Q(text::kMenuChecks), Q(text::kMenuRules),
+                         Q(text::kMenuDiagrams), Q(text::kMenuStudy)}));
 
   // Nothing to report or print before the first results; the diagrams
   // window opens any time and says why it is empty.

@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
   const QString before = folder.filePath(QStringLiteral("kerunda-before.png"));
   const QString after = folder.filePath(QStringLiteral("kerunda-after.png"));
   if (!window.grab().save(before)) return 1;
-  form.Button1->click();
+  form.CalculateButton->click();
   QApplication::processEvents();
   if (!window.grab().save(after)) return 1;
   std::printf("%s\n%s\n", qPrintable(before), qPrintable(after));

@@ -276,7 +276,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(window->Modified());
   EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
 
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
   ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[variant];
@@ -389,7 +389,8 @@ TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
       {"sek_l1", "280", "320", "0", {cmWahl}, "sek_l1: krok je nulový.", {}},
       {"sek_l1", "280", "320", "3", {cmWahl},
        "sek_l1: od 280 s krokem 3 se přesně na 320 nedojde (poslední hodnota před ním je 319)", {}},
-      {"sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1: od „abc“ není číslo.", {}},
+      {"sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1, Od: „abc“ není číslo.", {}},
+      {"m_h2o", "0", "1,5", "0.5.", {cmWahl}, "m_h2o, Krok: „0.5.“ není číslo.", {}},
       {"sek_l1", "280,5", "320", "1", {cmWahl}, "sek_l1 bere jen celá čísla: od 280.5 není celé číslo.", {}},
       {"sek_l1", "280", "320", "20", {}, "Studie potřebuje aspoň jeden bezpečnostní koeficient.", {}},
       {"sek_l1", " 280 ", "320", "20", {cmWahl}, nullptr, {280, 300, 320}},
@@ -517,7 +518,7 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
 
   // The main window calculates while the study runs.
   QSignalSpy calculated(form, &TForm1::Calculated);
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
   EXPECT_EQ(calculated.count(), 1);
   EXPECT_TRUE(study->Running());
   while (study->Progress->value() < 1) QTest::qWait(20);

@@ -74,6 +74,10 @@ class FakeDialogs : public TDialogs {
  public:
   void ShowMessage(const QString& text) override { boxes.push_back({false, text}); }
   void ShowError(const QString& text) override { boxes.push_back({true, text}); }
+  void ShowAbout(const QString& text, const QPixmap& icon) override {
+    boxes.push_back({false, text});
+    about_icon = icon;
+  }
   std::optional<TFileChoice> Execute(const TFileDialog& dialog) override {
     shown.push_back(dialog);
     if (answers.empty()) {
@@ -98,6 +102,17 @@ class FakeDialogs : public TDialogs {
     return answer;
   }
 
+  bool AskReplace(const QString& question) override {
+    boxes.push_back({false, question});
+    if (replace_answers.empty()) {
+      ADD_FAILURE() << "asked to replace a file without an answer ready";
+      return false;
+    }
+    const bool answer = replace_answers.front();
+    replace_answers.pop_front();
+    return answer;
+  }
+
   void Confirm(const std::string& file_name, int filter_index = 0) {
     answers.push_back(TFileChoice{QString::fromStdString(file_name), filter_index});
   }
@@ -107,6 +122,8 @@ class FakeDialogs : public TDialogs {
   std::vector<TFileDialog> shown;
   std::deque<std::optional<TFileChoice>> answers;
   std::deque<Answer> save_answers;
+  std::deque<bool> replace_answers;
+  QPixmap about_icon;  // the icon the About box showed
 };
 
 class FormTest : public ::testing::Test {
@@ -123,15 +140,15 @@ class FormTest : public ::testing::Test {
     ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  void Calculate() { Click(form->Button1); }
+  void Calculate() { Click(form->CalculateButton); }
 
   std::string Cell(int row, int column) const {
-    return form->StringGrid1->item(row, column)->text().toStdString();
+    return form->ResultsGrid->item(row, column)->text().toStdString();
   }
   std::vector<std::string> GridTexts() const {
     std::vector<std::string> texts;
-    for (int row = 0; row < form->StringGrid1->rowCount(); ++row)
-      for (int column = 0; column < form->StringGrid1->columnCount(); ++column)
+    for (int row = 0; row < form->ResultsGrid->rowCount(); ++row)
+      for (int column = 0; column < form->ResultsGrid->columnCount(); ++column)
         texts.push_back(Cell(row, column));
     return texts;
   }

@@ -64,12 +64,14 @@ TEST_P(RandomDesigns, FastSizingLeavesThePlainState) {
   for (unsigned long long i = 0; compared < kDesignsPerShard; ++i) {
     std::seed_seq seq{20251222ULL, static_cast<unsigned long long>(shard), i};
     std::mt19937_64 rng(seq);
-    const TSuspensionDesign design = RandomDesign(rng, i % 2 ? DesignRange::kWide : DesignRange::kCars);
-    const PathRun fast = RunPath(design, false);
+    const DesignRange range = i % 2 ? DesignRange::kWide : DesignRange::kCars;
+    TSuspensionDesign design = RandomDesign(rng, range);
+    const TDesignRules rules = RandomRules(rng, range, design);
+    const PathRun fast = RunPath(design, false, rules);
     const long long diameters = std::max(design.sek_d, 0) + std::max(design.prim_d, 0);
     if (fast.context.passes * diameters > kMostPlainSteps) continue;
-    const PathRun plain = RunPath(design, true);
-    ASSERT_EQ(Differences(plain, fast), "") << "design " << i << ": " << DescribeInputs(design);
+    const PathRun plain = RunPath(design, true, rules);
+    ASSERT_EQ(Differences(plain, fast), "") << "design " << i << ": " << DescribeInputs(design, rules);
     tally.Count(plain);
     ++compared;
   }
@@ -88,9 +90,11 @@ TEST_P(DefaultCarVariants, FastSizingLeavesThePlainState) {
   for (unsigned long long i = 0; i < 40; ++i) {
     std::seed_seq seq{20251223ULL, static_cast<unsigned long long>(GetParam()), i};
     std::mt19937_64 rng(seq);
-    const TSuspensionDesign design = RandomDesign(rng, DesignRange::kVariants);
+    TSuspensionDesign design = RandomDesign(rng, DesignRange::kVariants);
+    const TDesignRules rules = RandomRules(rng, DesignRange::kVariants, design);
     PathRun plain, fast;
-    ASSERT_EQ(CompareBothPaths(design, &plain, &fast), "") << "variant " << i << ": " << DescribeInputs(design);
+    ASSERT_EQ(CompareBothPaths(design, &plain, &fast, rules), "")
+        << "variant " << i << ": " << DescribeInputs(design, rules);
     tally.Count(plain);
   }
   EXPECT_GT(tally.calculated, 0);

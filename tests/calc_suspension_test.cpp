@@ -475,3 +475,136 @@ TEST(Balance, SeriesStiffnessFrequenciesAndBufferTravel) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The design rules reach their places in the calculation.
+
+namespace {
+
+TEST(Rules, LoadModelCountsTheirMasses) {
+  struct Case { double person, sek_nest, prim_nest, passengers, sek_springs, all_springs, empty, bogie; } cases[] = {
+      {40, 100, 100, 5600, 400, 800, 14200, 4700},    // the defaults
+      {75, 45, 37, 10500, 180, 328, 14090, 4464},     // nests of the default car as built
+      {80, 60, 60, 11200, 240, 480, 14120, 4540},     // one nest mass for both stages
+  };
+  for (const auto& c : cases) {
+    TSuspensionDesign s = DefaultCar();
+    TDesignRules rules;
+    rules.passenger_mass = c.person;
+    rules.sek_nest_mass = c.sek_nest;
+    rules.prim_nest_mass = c.prim_nest;
+    ClearFloatFaults();
+    ComputeLoadModel(s, rules);
+    EXPECT_EQ(s.m_passengers, c.passengers) << c.person;
+    EXPECT_EQ(s.m_sek_springs, c.sek_springs) << c.sek_nest;
+    EXPECT_EQ(s.m_all_springs, c.all_springs) << c.prim_nest;
+    EXPECT_EQ(s.m_empty_body, c.empty) << c.sek_nest;
+    EXPECT_EQ(s.m_bogie_sprung, c.bogie) << c.prim_nest;
+  }
+}
+
+TEST(Rules, BalanceLoopAimsAtTheirBand) {
+  TDesignRules rules;
+  rules.stiffness_ratio_min = 2.2;
+  rules.stiffness_ratio_max = 2.4;
+  struct Case { double prim_k; bool in_band; double sek_D, prim_D; } cases[] = {
+      {220000, true, 0.25, 0.229},    // exactly the lower end
+      {240000, true, 0.25, 0.229},    // exactly the upper end
+      {245000, false, 0.249, 0.229},  // in the default band, above this one
+      {210000, false, 0.25, 0.228},
+  };
+  for (const auto& c : cases) {
+    TSuspensionDesign s = DefaultCar();
+    ClearFloatFaults();
+    ComputeLoadModel(s, rules);
+    s.sek_outer.k = 60000; s.sek_inner.k = 40000;
+    s.prim_outer.k = c.prim_k / 2; s.prim_inner.k = c.prim_k / 2;
+    EXPECT_EQ(BalanceStages(s, rules), c.in_band) << c.prim_k;
+    EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-15) << c.prim_k;
+    EXPECT_NEAR(s.prim_outer.D, c.prim_D, 1e-15) << c.prim_k;
+  }
+  // An end that is no number cannot be compared with: the first pass ends
+  // in the invalid operation instead of repeating for ever.
+  for (bool plain : {false, true}) {
+    TSuspensionDesign s = DefaultCar();
+    CalcContext context;
+    context.plain_search = plain;
+    context.rules.stiffness_ratio_max = std::nan("");
+    try {
+      CalculateSuspension(s, context);
+      ADD_FAILURE() << "no fault";
+    } catch (const FloatError& e) {
+      EXPECT_STREQ(e.what(), text::kInvalidOperation);
+    }
+    EXPECT_EQ(context.passes, 1);
+  }
+}
+
+TEST(Rules, PairSizingAimsAtTheirStress) {
+  // Without correction the outer stress at wire w, the inner wire following
+  // at the same index, is 8 F D / (pi w^3 (1 + r^2)) with r = D_i / D; the
+  // accepted outer wire is that root rounded up to whole millimetres.
+  for (double mpa : {400.0, 720.0, 1100.0}) {
+    for (bool plain : {false, true}) {
+      TSuspensionDesign s = DefaultCar();
+      CalcContext context;
+      context.plain_search = plain;
+      context.rules.target_stress = mpa;
+      ClearFloatFaults();
+      ComputeLoadModel(s, context.rules);
+      StartPass(s);
+      ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context)) << mpa;
+      const double r = s.sek_inner.D / s.sek_outer.D;
+      const double root =
+          std::cbrt(8 * s.sek_F_max_spring * s.sek_outer.D / (M_PI * mpa * 1e6 * (1 + r * r)));
+      EXPECT_EQ(s.sek_outer.d, std::ceil(root * 1000) / 1000) << mpa << (plain ? " plain" : " fast");
+    }
+  }
+}
+
+TEST(Rules, CoilCountAimsAtTheirGap) {
+  for (double mm : {0.5, 3.0, 15.0}) {
+    TSuspensionDesign s = DefaultCar();
+    CalcContext context;
+    context.rules.target_coil_gap = mm;
+    ClearFloatFaults();
+    ComputeLoadModel(s);
+    StartPass(s);
+    ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context));
+    ComputeSpringForces(s);
+    SetInstalledLengths(s);
+    ASSERT_TRUE(FindCoilCount(s.sek_outer, context)) << mm;
+    const TSpring& o = s.sek_outer;
+    const double k = SpringStiffness(o.d, o.D, o.nc);
+    const double gap = (o.l1 + o.F1 / k - (o.nc + 1) * o.d - o.F8 / k) / o.nc;
+    EXPECT_NEAR(gap, mm / 1000, 0.0001) << mm;
+  }
+}
+
+TEST(Rules, CoilGapsBeyondTheCoilRange) {
+  // 15 mm fits the default car: every spring keeps at least that gap under
+  // F8 (quarter coils only ever lower the count, which widens the gap).
+  struct Case { double mm; bool ok; } cases[] = {{15, true}, {1000, false}, {-100, false}};
+  for (const auto& c : cases) {
+    for (bool plain : {false, true}) {
+      TSuspensionDesign s = DefaultCar(cmWahl);
+      Outcome out;
+      out.context.plain_search = plain;
+      out.context.rules.target_coil_gap = c.mm;
+      out.ok = CalculateSuspension(s, out.context);
+      ASSERT_EQ(out.ok, c.ok) << c.mm;
+      if (c.ok) {
+        EXPECT_GE(s.sek_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
+        EXPECT_GE(s.prim_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
+      } else {
+        // Wider than the gap of a single coil (1 m), or narrower than the
+        // gap of 25 coils (coils pressed 100 mm into each other): the
+        // search gives up by itself after a few dozen halvings.
+        EXPECT_EQ(out.context.passes, 1) << c.mm;
+        EXPECT_LT(out.context.coil_iterations, 200) << c.mm;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "checks/text.h"
 #include "core/calculation.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
 
@@ -337,6 +338,49 @@ TEST(ChecksSettings, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
   }
 }
 
+TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
+  // A value at either end of a closed range counts; past it, or at the open
+  // end, is the settings error naming the row and the range.
+  struct Case {
+    const char* row;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"modul_pruznosti=100000", true},  {"modul_pruznosti=300000", true},
+      {"modul_pruznosti=99999", false},  {"modul_pruznosti=300001", false},
+      {"modul_pruznosti=0.4", false},    {"hustota=1000", true},
+      {"hustota=20000", true},           {"hustota=999", false},
+      {"hustota=20001", false},          {"hustota=0", false},
+      {"mez_pevnosti=5000", true},       {"mez_pevnosti=0.001", true},
+      {"mez_pevnosti=0", false},         {"mez_pevnosti=5000.001", false},
+      {"mez_pevnosti=1e308", false},     {"ulozeni_sek=2", true},
+      {"ulozeni_sek=0", false},          {"ulozeni_sek=2.01", false},
+      {"ulozeni_prim=-0.5", false},      {"ulozeni_prim=0.01", true},
+      {"prumer_kola=300", true},         {"prumer_kola=1500", true},
+      {"prumer_kola=299.9", false},      {"prumer_kola=1501", false},
+      {"prumer_kola=0", false},          {"prumer_kola=-0.5", false},
+      {"prumer_kola=0.4", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const TCheckSettingsRead read = ReadCheckSettings(WithRows({c.row}), '.');
+    EXPECT_EQ(read.settings.has_value(), c.valid) << read.error;
+    if (c.valid) continue;
+    const std::string key = LineKey(c.row);
+    const TSettingInfo& setting = *CheckSettingOfRow(key.c_str());
+    EXPECT_EQ(read.error, text::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
+  }
+  EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
+  EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("mez_pevnosti")), "větší než 0 a nejvýše 5000 MPa");
+  EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("ulozeni_sek")), "větší než 0 a nejvýše 2");
+  // The values read in SI units.
+  const TCheckSettingsRead steel =
+      ReadCheckSettings(WithRows({"hustota=7800", "modul_pruznosti=210000"}), '.');
+  ASSERT_TRUE(steel.settings.has_value()) << steel.error;
+  EXPECT_EQ(steel.settings->E, 2.1e11);
+  EXPECT_EQ(steel.settings->density, 7800);
+}
+
 TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   const TSettingInfo& rm = *CheckSettingOfRow("mez_pevnosti");
   const TSettingInfo& wheel = *CheckSettingOfRow("prumer_kola");
@@ -363,13 +407,16 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   ASSERT_TRUE(SetCheckSettingText(lines, rm, "tisic"));
   EXPECT_EQ(ReadCheckSettings(lines, '.').error, text::NotValidFloat("tisic"));
 
-  // No row to write: a setting the table does not keep, or a table short of
-  // its 14 rows, where an appended line would be read as one of them.
-  std::vector<std::string> unchanged = lines;
-  EXPECT_FALSE(WriteCheckSetting(unchanged, *CheckSettingOfKey("E"), 2.1e11));
+  // The steel's constants have rows as every other setting.
+  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("E"), 2.1e11));
+  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("density"), 7800));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"modul_pruznosti=210000", "hustota=7800"}));
+
+  // No row to write in a table short of its 14 rows, where an appended line
+  // would be read as one of them.
   std::vector<std::string> short_table = {"sezeni=78"};
   EXPECT_FALSE(WriteCheckSetting(short_table, rm, 1.75e9));
-  EXPECT_EQ(unchanged, lines);
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }
 

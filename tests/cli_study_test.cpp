@@ -111,7 +111,7 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
             "sek_outer.D,sek_inner.D,prim_outer.D,prim_inner.D,sek_outer.d,sek_inner.d,prim_outer.d,prim_inner.d,"
             "sek_outer.nc,sek_inner.nc,prim_outer.nc,prim_inner.nc,"
             "k_ratio,k_result,f_empty,f_loaded,f_bogie,max_buffer_displacement,"
-            "sek.nest_mass,prim.nest_mass,warnings");
+            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming");
   std::vector<std::string> starts;
   while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1)));
   EXPECT_EQ(starts, (std::vector<std::string>{"280,0,uic", "280,4,uic", "300,0,uic", "300,4,uic", "280,0,wahl",
@@ -142,7 +142,7 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
       {{"study", "--vary", "sek_l1=1:2:1", "--vary", "sek_l1=1:2:1", file}, 64,
        "kerunda-calc study: sek_l1 is varied twice"},
       {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", file}, 64,
-       "kerunda-calc study: The study has 1001000 variants, more than 1000000"},
+       "kerunda-calc study: The study has more than 1,000,000 variants"},
       {{"study", "--vary", "sek_l1=1:2:1", "--coef", "wahl,hooke", file}, 64,
        "kerunda-calc study: unknown coefficient 'hooke' (none, zadny, wahl, sopwith, uic)"},
       {{"study", "--vary", "sek_l1=1:2:1", "--jobs", "0", file}, 64,
@@ -172,8 +172,8 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
 
   const ToolRun shortened = Run({"study", "--vary", "sek_l1=1:2:1", short_file});
   EXPECT_EQ(shortened.out.substr(shortened.out.find('\n') + 1),
-            "1,none,error,List index out of bounds (2),0" + std::string(21, ',') +
-                "\n2,none,error,List index out of bounds (2),0" + std::string(21, ',') + "\n");
+            "1,none,error,List index out of bounds (2),0" + std::string(24, ',') +
+                "0\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n");
   EXPECT_NE(Run({"study", "--help"}).out.find("Usage: kerunda-calc study --vary KEY=FROM:TO:STEP"), std::string::npos);
   EXPECT_NE(Run({"--help"}).out.find("kerunda-calc study --vary"), std::string::npos);
 }

@@ -28,10 +28,11 @@ struct PathRun {
   CalcContext context;
 };
 
-inline PathRun RunPath(const TSuspensionDesign& start, bool plain) {
+inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesignRules& rules = {}) {
   PathRun run;
   run.state = start;
   run.context.plain_search = plain;
+  run.context.rules = rules;
   try {
     run.ok = CalculateSuspension(run.state, run.context);
   } catch (const KerundaError& e) {
@@ -42,8 +43,8 @@ inline PathRun RunPath(const TSuspensionDesign& start, bool plain) {
 }
 
 // How the two runs differ, empty when they agree in everything but the
-// count of wire search iterations walked (which the fast path may lower,
-// never raise).
+// counts of wire and coil search iterations walked (which the fast path may
+// lower, never raise).
 inline std::string Differences(const PathRun& plain, const PathRun& fast) {
   std::string out;
   auto note = [&out](const std::string& what) {
@@ -54,7 +55,7 @@ inline std::string Differences(const PathRun& plain, const PathRun& fast) {
   if (plain.faulted != fast.faulted) note("fault");
   if (plain.error != fast.error) note("error text '" + plain.error + "' vs '" + fast.error + "'");
   if (plain.context.passes != fast.context.passes) note("passes");
-  if (plain.context.coil_iterations != fast.context.coil_iterations) note("coil iterations");
+  if (fast.context.coil_iterations > plain.context.coil_iterations) note("more coil iterations");
   if (fast.context.wire_iterations > plain.context.wire_iterations) note("more wire iterations");
   for (const std::string& field : DifferingFields(plain.state, fast.state)) note(field);
   return out;
@@ -62,17 +63,18 @@ inline std::string Differences(const PathRun& plain, const PathRun& fast) {
 
 // Both paths from one start; the differences as Differences gives them.
 inline std::string CompareBothPaths(const TSuspensionDesign& start, PathRun* plain_run = nullptr,
-                                    PathRun* fast_run = nullptr) {
-  PathRun plain = RunPath(start, true);
-  PathRun fast = RunPath(start, false);
+                                    PathRun* fast_run = nullptr, const TDesignRules& rules = {}) {
+  PathRun plain = RunPath(start, true, rules);
+  PathRun fast = RunPath(start, false, rules);
   std::string out = Differences(plain, fast);
   if (plain_run) *plain_run = std::move(plain);
   if (fast_run) *fast_run = std::move(fast);
   return out;
 }
 
-// The 14 inputs and the method, as a line for a failure report.
-inline std::string DescribeInputs(const TSuspensionDesign& s) {
+// The 14 inputs, the method and the rules that differ from their defaults,
+// as a line for a failure report.
+inline std::string DescribeInputs(const TSuspensionDesign& s, const TDesignRules& rules = {}) {
   std::string out;
   auto add = [&out](const char* name, const std::string& value) {
     out += name;
@@ -100,6 +102,19 @@ inline std::string DescribeInputs(const TSuspensionDesign& s) {
   add("naprav", real(s.naprav));
   add("m_h2o", real(s.m_h2o));
   add("method", std::to_string(static_cast<int>(s.coefficient_method)));
+  const TDesignRules defaults;
+  auto rule = [&](const char* name, double TDesignRules::*member) {
+    if (!(rules.*member == defaults.*member)) add(name, real(rules.*member));
+  };
+  rule("passenger_mass", &TDesignRules::passenger_mass);
+  rule("sek_nest_mass", &TDesignRules::sek_nest_mass);
+  rule("prim_nest_mass", &TDesignRules::prim_nest_mass);
+  rule("target_frequency", &TDesignRules::target_frequency);
+  rule("stiffness_ratio_target", &TDesignRules::stiffness_ratio_target);
+  rule("stiffness_ratio_min", &TDesignRules::stiffness_ratio_min);
+  rule("stiffness_ratio_max", &TDesignRules::stiffness_ratio_max);
+  rule("target_stress", &TDesignRules::target_stress);
+  rule("target_coil_gap", &TDesignRules::target_coil_gap);
   return out;
 }
 
@@ -228,6 +243,51 @@ inline TSuspensionDesign RandomDesign(std::mt19937_64& rng, DesignRange range) {
   maybe(s.m_h2o, odd_real);
   if (whole(0, 19) == 0) s.coefficient_method = static_cast<TCoefficientMethod>(whole(-3, 9));
   return s;
+}
+
+// Rules for a random design: the defaults now and then, otherwise some of
+// them drawn from what an engineer might set (and, for the wide range, now
+// and then zero, negative, no number, or beyond what the fast sizing
+// decides from the root). The design's target frequency and stiffness
+// ratio target follow the rules, as the parameter reader writes them.
+inline TDesignRules RandomRules(std::mt19937_64& rng, DesignRange range, TSuspensionDesign& s) {
+  auto whole = [&rng](long long lo, long long hi) {
+    return std::uniform_int_distribution<long long>(lo, hi)(rng);
+  };
+  auto tenths = [&](long long lo, long long hi) { return static_cast<double>(whole(lo, hi)) / 10; };
+  TDesignRules r;
+  if (whole(0, 2) == 0) return r;
+  auto maybe = [&](double& rule, double value) {
+    if (whole(0, 1) == 0) return;
+    rule = value;
+    if (range != DesignRange::kWide || whole(0, 5) != 0) return;
+    switch (whole(0, 5)) {
+      case 0: rule = 0; break;
+      case 1: rule = -value; break;
+      case 2: rule = std::nan(""); break;
+      case 3: rule = value * 1e6; break;
+      case 4: rule = value * 1e-6; break;
+      default: rule = value * (1 + 1e-12 * static_cast<double>(whole(-1000, 1000))); break;
+    }
+  };
+  maybe(r.passenger_mass, tenths(300, 1000));
+  maybe(r.sek_nest_mass, tenths(200, 2000));
+  maybe(r.prim_nest_mass, whole(0, 3) == 0 ? r.sek_nest_mass : tenths(200, 2000));
+  maybe(r.target_frequency, tenths(8, 25));
+  const double low = static_cast<double>(whole(150, 250)) / 100;
+  maybe(r.stiffness_ratio_min, low);
+  maybe(r.stiffness_ratio_max, low + static_cast<double>(whole(10, 100)) / 100);
+  maybe(r.stiffness_ratio_target, (r.stiffness_ratio_min + r.stiffness_ratio_max) / 2);
+  // Mostly steels of 400 to 1200 MPa; the wide range also tries the ends
+  // of what the fast sizing decides from its root, and beyond them.
+  static constexpr double kStressEnds[] = {0.5, 1, 1.0000001, 99999.99, 1e5, 2e5, 5e6};
+  maybe(r.target_stress, range == DesignRange::kWide && whole(0, 3) == 0
+                             ? kStressEnds[whole(0, 6)]
+                             : static_cast<double>(whole(400, 1200)));
+  maybe(r.target_coil_gap, tenths(1, 200));
+  s.target_frequency = r.target_frequency;
+  s.stiffness_ratio_target = r.stiffness_ratio_target;
+  return r;
 }
 
 }  // namespace kerunda::fastcheck

@@ -22,6 +22,7 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "protocol/results.h"
 #include "study/csv.h"
 #include "study/study.h"
 
@@ -122,6 +123,9 @@ class StudyTest : public ::testing::Test {
         std::size_t warnings = 0;
         for (const TSpringChecks& spring : checks.checks->springs) warnings += spring.warnings.size();
         EXPECT_EQ(r.warnings, warnings);
+        EXPECT_EQ(Bits(r.spring_mass), Bits(checks.checks->sek.stage_mass + checks.checks->prim.stage_mass));
+        const TRedLimits red = RedLimits(s.max_buffer_displacement, s.f_empty, s.f_loaded);
+        EXPECT_EQ(r.red_limits, int{red.max_buffer_displacement} + int{red.f_empty} + int{red.f_loaded});
         break;
       }
       case TOutcomeKind::NoCombination:
@@ -242,12 +246,23 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
       {{{"sek_l1", "320", "280", "1"}}, {kWahl}, "sek_l1: 320 in steps of 1 never reaches 280"},
       {{{"sek_l1", "280", "320", "-1"}}, {kWahl}, "sek_l1: 280 in steps of -1 never reaches 320"},
       {{{"m_h2o", "1", "0.7", "1"}}, {kWahl}, "m_h2o: 1 in steps of 1 never reaches 0.7"},
-      {{{"sezeni", "0", "1000000", "1"}}, {kWahl}, "The study has 1000001 variants, more than 1000000"},
-      {{{"sezeni", "0", "1", "1e-300"}}, {kWahl}, "The study has 1E300 variants, more than 1000000"},
+      {{{"sezeni", "0", "1000000", "1"}}, {kWahl}, "The study has more than 1,000,000 variants"},
+      {{{"sezeni", "0", "1", "1e-300"}}, {kWahl}, "The study has more than 1,000,000 variants"},
       {{{"sezeni", "0", "999", "1"}, {"stani", "0", "1000", "1"}}, {kWahl},
-       "The study has 1001000 variants, more than 1000000"},
+       "The study has more than 1,000,000 variants"},
       {{{"sezeni", "1", "1000", "1"}, {"stani", "1", "500", "1"}}, {kWahl, kSopwith, kUic},
-       "The study has 1500000 variants, more than 1000000"},
+       "The study has more than 1,000,000 variants"},
+      // Six axes of 1000 values: 10^18 variants, far beyond a count that a
+      // shard's bounds could hold.
+      {{{"sezeni", "1", "1000", "1"}, {"stani", "1", "1000", "1"}, {"max_v", "1", "1000", "1"},
+        {"m_h2o", "1", "1000", "1"}, {"naprav", "1", "1000", "1"}, {"m_dvojkoli", "1", "1001", "1"}},
+       {kWahl},
+       "The study has more than 1,000,000,000,000,000,000 variants"},
+      // Steps below the 15 digits the table keeps: neighbours read alike.
+      {{{"m_h2o", "400", "400.0000000000001", "1e-14"}}, {kWahl},
+       "m_h2o: in steps of 1E-14 neighbouring values both read 400; the table keeps 15 significant digits"},
+      {{{"sezeni", "1", "1.00000000000001", "1e-15"}}, {kWahl},
+       "sezeni: in steps of 1E-15 neighbouring values both read 1; the table keeps 15 significant digits"},
       {{{"sek_l1", "abc", "320", "1"}}, {kWahl}, "sek_l1: from 'abc' is not a number"},
       {{{"sek_l1", "280", "", "1"}}, {kWahl}, "sek_l1: to '' is not a number"},
       {{{"m_h2o", "0", "1", "0,5"}}, {kWahl}, "m_h2o: step '0,5' is not a number"},
@@ -255,18 +270,22 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
       {{{"m_h2o", "0", "inf", "1"}}, {kWahl}, "m_h2o: to 'inf' is not a number"},
       {{{"sek_l2", "1", "2", "1"}}, {kWahl},
        "'sek_l2' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
-       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o)"},
+       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
+       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
       {{{"", "1", "2", "1"}}, {kWahl},
        "'' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
-       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o)"},
+       "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
+       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
       {{{"sek_l1", "280.5", "320.5", "1"}}, {kWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one"},
       {{{"prim_d", "200", "230", "0.5"}}, {kWahl}, "prim_d takes whole numbers only: step 0.5 is not one"},
       {{{"sek_d", "2147483000", "3000000000", "1"}}, {kWahl},
        "sek_d takes whole numbers from -2147483648 to 2147483647: 3000000000 is outside"},
       {{{"sek_l1", "280", "320", "10"}, {"sek_l1", "1", "2", "1"}}, {kWahl}, "sek_l1 is varied twice"},
-      {{}, {kWahl}, "A study varies one or two parameters, not 0"},
-      {{{"sezeni", "1", "2", "1"}, {"stani", "1", "2", "1"}, {"max_v", "1", "2", "1"}}, {kWahl},
-       "A study varies one or two parameters, not 3"},
+      {{}, {kWahl}, "A study varies one to six parameters, not 0"},
+      {{{"sezeni", "1", "2", "1"}, {"stani", "1", "2", "1"}, {"max_v", "1", "2", "1"}, {"m_h2o", "1", "2", "1"},
+        {"naprav", "1", "2", "1"}, {"sek_d", "1", "2", "1"}, {"prim_d", "1", "2", "1"}},
+       {kWahl},
+       "A study varies one to six parameters, not 7"},
       {{{"sek_l1", "280", "320", "10"}}, {}, "A study needs at least one coefficient method"},
   };
   for (const BadCase& c : cases) {
@@ -295,7 +314,7 @@ TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
   EXPECT_TRUE(result->cancelled);
   std::string csv;
   AppendStudyCsvRow(*result, result->records.size() - 1, csv);
-  EXPECT_EQ(csv, "350,250,wahl,not_run" + std::string(23, ',') + "\n");
+  EXPECT_EQ(csv, "350,250,wahl,not_run" + std::string(26, ',') + "0\n");
   std::size_t ran = 0;
   for (std::size_t v = 0; v < result->records.size(); ++v) {
     const TVariantRecord& r = result->records[v];
@@ -369,7 +388,15 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
         else
           EXPECT_EQ(field, "") << header[keys + 4 + i];
       }
-      EXPECT_EQ(f.back(), checks ? std::to_string(r.warnings) : "");
+      const std::size_t warnings = keys + 4 + kStudyFigures;
+      EXPECT_EQ(f[warnings], checks ? std::to_string(r.warnings) : "");
+      EXPECT_EQ(f[warnings + 1], ok ? std::to_string(r.red_limits) : "");
+      if (checks)
+        EXPECT_EQ(Bits(std::strtod(f[warnings + 2].c_str(), nullptr)), Bits(r.spring_mass));
+      else
+        EXPECT_EQ(f[warnings + 2], "");
+      EXPECT_EQ(f[warnings + 3], checks && r.red_limits == 0 && r.warnings == 0 ? "1" : "0");
+      EXPECT_EQ(f.size(), warnings + 4);
     }
     EXPECT_FALSE(std::getline(in, line));
   }

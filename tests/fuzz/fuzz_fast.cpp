@@ -5,7 +5,8 @@
 // end the same way and leave the same state bit for bit.
 //
 // Bytes: for each row of the parameter table a kind and eight bytes of
-// value, then the method. The diameters stay within 2 m either way: the
+// value, then the method, then the same for each design rule (the
+// default when the bytes have run out). The diameters stay within 2 m either way: the
 // plain sizing's time grows with the square of the diameters, and a car
 // whose plain walk would take more than about 50,000 inner diameter steps
 // is left to the fast path alone.
@@ -96,15 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.m_h2o = Real(in, 400);
   const std::uint8_t method = in.Byte();
   s.coefficient_method = static_cast<TCoefficientMethod>(method < 240 ? method % 4 : method - 248);
+  TDesignRules rules;
+  for (double TDesignRules::*rule :
+       {&TDesignRules::passenger_mass, &TDesignRules::sek_nest_mass, &TDesignRules::prim_nest_mass,
+        &TDesignRules::target_frequency, &TDesignRules::stiffness_ratio_target,
+        &TDesignRules::stiffness_ratio_min, &TDesignRules::stiffness_ratio_max,
+        &TDesignRules::target_stress, &TDesignRules::target_coil_gap})
+    rules.*rule = Real(in, rules.*rule);
+  s.target_frequency = rules.target_frequency;
+  s.stiffness_ratio_target = rules.stiffness_ratio_target;
 
-  const fastcheck::PathRun fast = fastcheck::RunPath(s, false);
+  const fastcheck::PathRun fast = fastcheck::RunPath(s, false, rules);
   const long long diameters = (s.sek_d > 0 ? s.sek_d : 0) + (s.prim_d > 0 ? s.prim_d : 0);
   if (fast.context.passes * diameters > 50000) return 0;
-  const fastcheck::PathRun plain = fastcheck::RunPath(s, true);
+  const fastcheck::PathRun plain = fastcheck::RunPath(s, true, rules);
   const std::string differences = fastcheck::Differences(plain, fast);
   if (!differences.empty()) {
     std::fprintf(stderr, "fast and plain sizing differ: %s\n  %s\n", differences.c_str(),
-                 fastcheck::DescribeInputs(s).c_str());
+                 fastcheck::DescribeInputs(s, rules).c_str());
     std::abort();
   }
   return 0;

@@ -1,0 +1,83 @@
+#include "app/settingstable.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kerunda {
+
+namespace {
+
+const QColor kErrorColour(0xc0, 0x00, 0x00);  // red that stays readable as text
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+TSettingsTable::TSettingsTable(const QString& title, const std::vector<TSettingField>& fields,
+                               QWidget* parent)
+    : QGroupBox(title, parent), shown_(fields.size()) {
+  auto* grid = new QGridLayout(this);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const TSettingField& field = fields[i];
+    const int row = static_cast<int>(i);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(field.key);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 10);
+    edit->setAlignment(Qt::AlignRight);
+    auto* name = new QLabel(field.name, this);
+    name->setBuddy(edit);
+    auto* error = new QLabel(this);
+    error->setObjectName(field.key + QStringLiteral("_error"));
+    SetTextColour(error, kErrorColour);
+    error->hide();
+    grid->addWidget(name, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(new QLabel(field.unit, this), row, 2);
+    grid->addWidget(error, row, 3);
+    connect(edit, &QLineEdit::editingFinished, this, [this, i] { Left(i); });
+    edits_.push_back(edit);
+    errors_.push_back(error);
+  }
+  grid->setColumnStretch(4, 1);
+}
+
+void TSettingsTable::ShowText(std::size_t index, const QString& text) {
+  QLineEdit* edit = edits_.at(index);
+  shown_[index] = text;
+  // The engineer's half-typed text stays until the field is left.
+  if (edit->hasFocus() && edit->isModified()) return;
+  if (edit->text() != text) edit->setText(text);
+  edit->setModified(false);
+}
+
+void TSettingsTable::ShowError(std::size_t index, const QString& error) {
+  QLabel* label = errors_.at(index);
+  label->setText(error);
+  label->setVisible(!error.isEmpty());
+  SetTextColour(edits_[index], error.isEmpty() ? palette().color(QPalette::Text) : kErrorColour);
+}
+
+QString TSettingsTable::Error(std::size_t index) const { return errors_.at(index)->text(); }
+
+void TSettingsTable::CommitTyped() {
+  // The window's own focus field, whether or not the window is the active
+  // one: a field left unchanged writes nothing.
+  for (std::size_t i = 0; i < edits_.size(); ++i)
+    if (window()->focusWidget() == edits_[i]) Left(i);
+}
+
+void TSettingsTable::Left(std::size_t index) {
+  QLineEdit* edit = edits_[index];
+  edit->setModified(false);
+  if (edit->text() == shown_[index]) return;
+  shown_[index] = edit->text();
+  emit Edited(index, edit->text());
+}
+
+}  // namespace kerunda

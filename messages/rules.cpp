@@ -1,0 +1,66 @@
+#include "messages/rules.h"
+
+namespace kerunda::text {
+
+namespace {
+
+std::string WithUnit(std::string_view value, std::string_view unit) {
+  std::string out(value);
+  if (!unit.empty()) out.append(" ").append(unit);
+  return out;
+}
+
+}  // namespace
+
+std::string RuleNotANumber(std::string_view key, std::string_view cell, bool auto_allowed) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(key).append(": '").append(cell).append("' není číslo");
+  if (auto_allowed) out.append(" ani auto");
+  return out;
+}
+
+std::string RuleNotPositive(std::string_view key, std::string_view cell) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(key).append(" musí být kladné konečné číslo, ne '").append(cell).append("'");
+  return out;
+}
+
+std::string RuleBandEmpty(std::string_view min_key, std::string_view min_value,
+                          std::string_view max_key, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(min_key).append(" (").append(min_value).append(") musí být menší než ");
+  out.append(max_key).append(" (").append(max_value).append(")");
+  return out;
+}
+
+std::string RuleTargetOutsideBand(std::string_view key, std::string_view value,
+                                  std::string_view min_value, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(key).append(" (").append(value).append(") musí ležet v pásmu od ");
+  out.append(min_value).append(" do ").append(max_value);
+  return out;
+}
+
+std::string NestMassesUnsettled(int calculations) {
+  return "Hmotnosti dvojic pružin auto se neustálily ani po " + std::to_string(calculations) +
+         " výpočtech (na 0,01 kg)";
+}
+
+std::string SettingOutOfRange(std::string_view key, std::string_view cell, std::string_view range) {
+  std::string out = "Nastavení kontrol ";
+  out.append(key).append(": hodnota '").append(cell).append("' leží mimo platný rozsah ");
+  out.append(range);
+  return out;
+}
+
+std::string RangeBetween(std::string_view low, std::string_view high, std::string_view unit) {
+  std::string out = "od ";
+  out.append(low).append(" do ").append(WithUnit(high, unit));
+  return out;
+}
+
+std::string RangeAboveZeroUpTo(std::string_view high, std::string_view unit) {
+  return "větší než 0 a nejvýše " + WithUnit(high, unit);
+}
+
+}  // namespace kerunda::text

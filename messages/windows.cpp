@@ -1,0 +1,30 @@
+#include "messages/windows.h"
+
+namespace kerunda::text {
+
+namespace {
+
+std::string Join(std::string_view a, std::string_view b, std::string_view c) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
+}  // namespace
+
+std::string EntryNotANumber(std::string_view typed) { return Join("„", typed, "“ není číslo."); }
+
+std::string EntryOutOfRange(std::string_view typed) {
+  return Join("„", typed, "“ je mimo rozsah čísel.");
+}
+
+std::string ReplaceForcedExtension(std::string_view file_name) {
+  return Join("Soubor „", file_name, "“ již existuje. Chcete ho nahradit?");
+}
+
+std::string AboveLimit(std::string_view limit) { return Join("Překračuje mez ", limit, "."); }
+
+std::string BelowLimit(std::string_view limit) { return Join("Je pod mezí ", limit, "."); }
+
+}  // namespace kerunda::text

@@ -1,0 +1,51 @@
+#pragma once
+// The texts of the editor around the main form: the number entry of the
+// settings fields, the undo steps, the menus added for editing, saving and
+// the design rules, the red marks' tooltips and the question before a
+// forced ".txt" would replace another file.
+
+#include <string>
+#include <string_view>
+
+namespace kerunda::text {
+
+// A settings, rules or study field that holds no number.
+std::string EntryNotANumber(std::string_view typed);
+std::string EntryOutOfRange(std::string_view typed);
+
+// The menus of the editor.
+inline constexpr const char* kMenuNew = "&Nový";
+inline constexpr const char* kMenuSaveCurrent = "&Uložit";
+inline constexpr const char* kMenuSaveAs = "Uložit &jako…";
+inline constexpr const char* kMenuEdit = "Úpr&avy";
+inline constexpr const char* kMenuUndo = "&Zpět";
+inline constexpr const char* kMenuRedo = "&Znovu";
+inline constexpr const char* kMenuCopy = "&Kopírovat";
+inline constexpr const char* kMenuRules = "Návrhová &pravidla…";
+
+// What each undo step undoes, as the Zpět and Znovu items name it.
+inline constexpr const char* kUndoEdit = "úprava parametru";
+inline constexpr const char* kUndoOpen = "otevření souboru";
+inline constexpr const char* kUndoWriteBack = "zápis průměrů výpočtem";
+inline constexpr const char* kUndoSettings = "změna nastavení";
+inline constexpr const char* kUndoCoefficient = "volba koeficientu";
+inline constexpr const char* kUndoNew = "nový návrh";
+inline constexpr const char* kUndoTable = "změna tabulky";
+
+// The window "Návrhová pravidla".
+inline constexpr const char* kRulesWindowTitle = "Návrhová pravidla";
+inline constexpr const char* kRulesHeading = "Pravidla návrhu pružin";
+inline constexpr const char* kRulesNote =
+    "Pravidla platí od příštího výpočtu (F9); řádky s výchozí hodnotou se do tabulky nezapisují.";
+
+// Save and Export add ".txt": before that replaces a file the engineer did
+// not pick in the dialog.
+std::string ReplaceForcedExtension(std::string_view file_name);
+inline constexpr const char* kAnswerReplace = "Nahradit";
+
+// The red summary fields' tooltips: the limit a value lies beyond, with its
+// unit.
+std::string AboveLimit(std::string_view limit);
+std::string BelowLimit(std::string_view limit);
+
+}  // namespace kerunda::text

@@ -1,0 +1,74 @@
+#pragma once
+// Finding the designs among a study's variants: keep the conforming ones,
+// sort by a numeric column (ties keep the variant order, rows without the
+// figure go last), keep the first N. The same rule ranks a study's records
+// and the rows of study CSVs joined from shards, so that shards ranked
+// alone and merged give the bytes of one run ranked whole: the global best
+// N are each among their own shard's best N, and a stable sort over blocks
+// joined in order keeps the variant order of ties.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/study.h"
+
+namespace kerunda {
+
+struct TStudyRanking {
+  bool conforming = false;  // only rows whose conforming column is 1
+  std::string column;       // the column sorted by; empty keeps the variant order
+  bool maximize = false;    // largest first; else smallest first
+  std::optional<std::size_t> top;  // at most this many rows
+
+  bool Sorts() const { return !column.empty(); }
+  // Anything but every row in variant order.
+  bool Selects() const { return conforming || Sorts() || top.has_value(); }
+};
+
+// The rows [0, count) in ranked order: `conforming(i)` says whether row i
+// conforms, `key(i)` gives its figure in the sorted column (nothing, or
+// NaN, when it has none).
+std::vector<std::size_t> RankRows(std::size_t count, const TStudyRanking& ranking,
+                                  const std::function<bool(std::size_t)>& conforming,
+                                  const std::function<std::optional<double>(std::size_t)>& key);
+
+// The index in `columns` of the ranking's column. Throws KerundaError when
+// it is no numeric column of them.
+std::size_t RankColumn(const std::vector<std::string>& columns, std::string_view column);
+
+// The study's records (indices of result.records) in ranked order. Throws
+// KerundaError for a column that is no numeric one of the study.
+std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanking& ranking);
+
+// The best variant as a parameter table: the plan's base with the variant's
+// rows set, written with the plan's separator.
+std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i);
+
+// Study CSVs of shards joined and ranked. Each file's text goes in whole;
+// the header is the first file's.
+struct TStudyCsvMerge {
+  std::string header;                // its line, "\n" included
+  std::vector<std::string> columns;  // the header's fields
+  std::vector<std::string> rows;     // each row's line, "\n" included, in order
+};
+
+// Adds one CSV's rows after those before. Throws KerundaError when the text
+// has no header, a header other than the first one's, or a row whose fields
+// do not match it. `name` names the file in those texts.
+void AddStudyCsv(TStudyCsvMerge& merge, std::string_view name, std::string_view csv);
+
+// The merge's rows in ranked order. Throws KerundaError for a column that is
+// no numeric one of the header, or a header without conforming when asked.
+std::vector<std::size_t> RankMerge(const TStudyCsvMerge& merge, const TStudyRanking& ranking);
+
+// A merged row's variant as a parameter table: `base` with the rows of the
+// varied keys (the columns before method) set to the row's values, written
+// with `separator`.
+std::vector<std::string> MergedRowTable(const TStudyCsvMerge& merge, std::size_t row,
+                                        std::vector<std::string> base, char separator);
+
+}  // namespace kerunda
