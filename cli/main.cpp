@@ -55,6 +55,8 @@ constexpr const char* kHelp =
     "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
     "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
     "                    'kerunda-calc study --help': many variants as CSV)\n"
+    "       kerunda-calc merge SHARD.csv...  (see 'kerunda-calc merge --help':\n"
+    "                    the shards of a study joined and ranked)\n"
     "\n"
     "Designs the duplex springs of both suspension stages from the parameter file\n"
     "PARAMFILE (key=value lines, Windows-1250, as the window saves them; \"-\" reads\n"
@@ -309,6 +311,7 @@ int main(int argc, char** argv) {
   // the first Calculate and the date format of the protocol.
   std::setlocale(LC_ALL, "");
   if (argc > 1 && std::string_view(argv[1]) == "study") return kerunda::StudyMain(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "merge") return kerunda::MergeMain(argc - 1, argv + 1);
 
   const Options options = ParseOptions(argc, argv);
 #ifdef KERUNDA_PICTURES_HELPER

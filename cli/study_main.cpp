@@ -1,5 +1,7 @@
-// kerunda-calc study: one parameter file calculated over ranges of one or two
-// parameters and several coefficient methods, on all cores, as CSV.
+// kerunda-calc study: one parameter file calculated over ranges of up to six
+// parameters and several coefficient methods, on all cores, as CSV, ranked
+// and split into shards when asked; kerunda-calc merge: shards joined and
+// ranked again.
 
 #include "cli/study_main.h"
 
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,61 +23,164 @@
 #include "cli/batch.h"
 #include "core/commands.h"
 #include "messages/errors.h"
+#include "messages/study.h"
 #include "params/methods.h"
 #include "study/csv.h"
+#include "study/ranking.h"
 #include "study/study.h"
+#include "textio/files.h"
+#include "textio/ioerrors.h"
+#include "textio/textlines.h"
 
 namespace kerunda {
 
 namespace {
 
 constexpr int kExitRan = 0;
+constexpr int kExitNoRow = 1;         // --best, and no row left to write
 constexpr int kExitCommandError = 2;  // the file unread, or standard output unwritten
 constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kStudyHelp =
-    "Usage: kerunda-calc study --vary KEY=FROM:TO:STEP [--vary KEY=FROM:TO:STEP]\n"
-    "                          [--coef METHOD[,METHOD...]] [--jobs N] PARAMFILE\n"
+    "Usage: kerunda-calc study --vary KEY=FROM:TO:STEP [--vary ...] [--coef METHOD[,METHOD...]]\n"
+    "                          [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
+    "                          [--top N] [--best FILE] [--shard K/N] [--jobs N] PARAMFILE\n"
     "\n"
-    "Calculates the parameter file PARAMFILE once for every value of one or two\n"
+    "Calculates the parameter file PARAMFILE once for every value of one to six\n"
     "varied parameters and every coefficient method, on all cores, and prints one\n"
     "CSV row per variant: in the order of the methods, then of the first\n"
-    "parameter, then of the second. Each variant is the Calculate of the table\n"
-    "with the varied rows set to the value (read with \".\"), on a fresh design.\n"
+    "parameter, then of the second, and so on. Each variant is the Calculate of\n"
+    "the table with the varied rows set to the value (read with \".\"), on a fresh\n"
+    "design.\n"
     "\n"
     "Options:\n"
-    "  --vary KEY=FROM:TO:STEP  vary the parameter row KEY (sezeni ... m_h2o) from\n"
-    "                     FROM to TO in steps of STEP (\".\" as decimal point; a\n"
-    "                     negative step counts down); once or twice\n"
+    "  --vary KEY=FROM:TO:STEP  vary the parameter row KEY (sezeni ... m_h2o, a\n"
+    "                     design rule's row such as mezera_f8 or napeti_f8, or a\n"
+    "                     check setting's row such as mez_pevnosti) from FROM to\n"
+    "                     TO in steps of STEP (\".\" as decimal point; a negative\n"
+    "                     step counts down); up to six\n"
     "  --coef METHOD[,METHOD...]  the coefficient methods: none (the default),\n"
     "                     zadny, wahl, sopwith, uic\n"
+    "  --conforming       keep only the conforming rows (conforming is 1)\n"
+    "  --minimize COLUMN, --maximize COLUMN  sort the rows by a numeric column,\n"
+    "                     smallest or largest first; ties keep the variant order,\n"
+    "                     rows without the figure go last\n"
+    "  --top N            keep the first N rows\n"
+    "  --best FILE        write the first row's variant to FILE as a parameter\n"
+    "                     file (the table with the varied rows set, as Save writes\n"
+    "                     it); no row left: nothing written, exit status 1\n"
+    "  --shard K/N        run only the K-th of N contiguous, near-equal blocks of\n"
+    "                     the variants, with the filter and the ranking applied;\n"
+    "                     'kerunda-calc merge' joins the shards\n"
     "  --jobs N           run on N threads (default: one per core)\n"
     "  -h, --help         show this help and exit\n"
     "\n"
     "Columns: the varied keys, method, outcome (ok, no_combination, error),\n"
     "message, passes, the D, d and nc of sek_outer, sek_inner, prim_outer and\n"
     "prim_inner, k_ratio, k_result, f_empty, f_loaded, f_bogie,\n"
-    "max_buffer_displacement, sek.nest_mass, prim.nest_mass and warnings (the\n"
-    "spring checks' warnings of all four springs). SI units; a variant that did\n"
-    "not calculate leaves its figures empty. The installed lengths and diameters\n"
-    "(prim_l1, sek_l1, prim_d, sek_d) take whole millimetres only. At most\n"
-    "1000000 variants. Progress goes to standard error when it is a terminal.\n"
+    "max_buffer_displacement, sek.nest_mass, prim.nest_mass, warnings (the\n"
+    "spring checks' warnings of all four springs), red_limits (the summary values\n"
+    "shown red), spring_mass (kg, the springs of both stages) and conforming (1\n"
+    "when the outcome is ok, red_limits is 0 and warnings is 0, else 0). SI units;\n"
+    "a variant that did not calculate leaves its figures empty. The installed\n"
+    "lengths and diameters (prim_l1, sek_l1, prim_d, sek_d) take whole\n"
+    "millimetres only. At most 1000000 variants in one run (a shard counts its\n"
+    "own). Progress goes to standard error when it is a terminal.\n"
     "\n"
-    "Exit status: 0 the study ran (whatever the variants' outcomes), 2 the\n"
-    "parameter file cannot be read or standard output cannot be written, 64\n"
-    "wrong usage or a range that cannot run.\n";
+    "Exit status: 0 the study ran (whatever the variants' outcomes), 1 --best\n"
+    "and no row left, 2 the parameter file cannot be read or an output cannot be\n"
+    "written, 64 wrong usage or a range that cannot run.\n";
+
+constexpr const char* kMergeHelp =
+    "Usage: kerunda-calc merge [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
+    "                          [--top N] [--best FILE --base PARAMFILE] SHARD.csv...\n"
+    "\n"
+    "Joins the CSVs of 'kerunda-calc study --shard K/N' in the order given (\"-\"\n"
+    "for standard input) and ranks them with the same options as the shards:\n"
+    "the output is byte for byte that of one study run with those options.\n"
+    "Every file must have the same header.\n"
+    "\n"
+    "Options:\n"
+    "  --conforming, --minimize COLUMN, --maximize COLUMN, --top N  as for study\n"
+    "  --best FILE        write the first row's variant to FILE as a parameter\n"
+    "                     file: the table of --base with the varied rows set\n"
+    "  --base PARAMFILE   the parameter file the shards were run from\n"
+    "  -h, --help         show this help and exit\n"
+    "\n"
+    "Exit status: 0 merged, 1 --best and no row left, 2 a file cannot be read\n"
+    "or an output cannot be written, 64 wrong usage, a file that is no study CSV\n"
+    "or one whose header differs.\n";
 
 struct StudyOptions {
   std::vector<TStudyRangeText> ranges;
   std::vector<int> methods;
   unsigned jobs = 0;
+  TStudyRanking ranking;
+  std::optional<std::string> best;
+  TStudyShard shard;
   std::string param_file;
 };
 
+// The subcommand the messages name: "study" or "merge".
+const char* command = "study";
+
 [[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "kerunda-calc study: %s; try 'kerunda-calc study --help'\n", what.c_str());
+  std::fprintf(stderr, "kerunda-calc %s: %s; try 'kerunda-calc %s --help'\n", command, what.c_str(), command);
   std::exit(kExitUsage);
+}
+
+[[noreturn]] void CommandError(const std::string& what) {
+  std::fprintf(stderr, "kerunda-calc %s: %s\n", command, what.c_str());
+  std::exit(kExitCommandError);
+}
+
+std::size_t ParseTop(const std::string& value) {
+  std::size_t top = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), top);
+  if (ec != std::errc() || end != value.data() + value.size() || top == 0)
+    UsageError("'--top' takes a whole number from 1, not '" + value + "'");
+  return top;
+}
+
+TStudyShard ParseShard(const std::string& value) {
+  TStudyShard shard;
+  const char* const first = value.data();
+  const char* const last = value.data() + value.size();
+  auto [slash, ec] = std::from_chars(first, last, shard.index);
+  bool ok = ec == std::errc() && slash != last && *slash == '/';
+  if (ok) {
+    const auto [end, ec2] = std::from_chars(slash + 1, last, shard.count);
+    ok = ec2 == std::errc() && end == last && shard.index >= 1 && shard.index <= shard.count;
+  }
+  if (!ok) UsageError(text::StudyBadShard(value));
+  return shard;
+}
+
+// The options a study and a merge share; false when `arg` is none of them.
+bool ParseRankingOption(std::string_view arg, const std::function<std::string(std::string_view)>& value_of,
+                        TStudyRanking& ranking, std::optional<std::string>& best) {
+  auto is_option = [arg](std::string_view name) {
+    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+  };
+  if (arg == "--conforming") {
+    ranking.conforming = true;
+  } else if (is_option("--minimize") || is_option("--maximize")) {
+    const bool maximize = is_option("--maximize");
+    const std::string column = value_of(maximize ? "--maximize" : "--minimize");
+    if (ranking.Sorts() && (ranking.column != column || ranking.maximize != maximize))
+      UsageError("one of '--minimize' and '--maximize', once");
+    ranking.column = column;
+    ranking.maximize = maximize;
+  } else if (is_option("--top")) {
+    ranking.top = ParseTop(value_of("--top"));
+  } else if (is_option("--best")) {
+    best = value_of("--best");
+    if (best->empty()) UsageError("'--best' needs a file name");
+  } else {
+    return false;
+  }
+  return true;
 }
 
 TStudyRangeText ParseVary(const std::string& value) {
@@ -154,6 +261,10 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
       methods_given = true;
     } else if (is_option(arg, "--jobs")) {
       options.jobs = ParseJobs(value_of(i, arg, "--jobs"));
+    } else if (is_option(arg, "--shard")) {
+      options.shard = ParseShard(value_of(i, arg, "--shard"));
+    } else if (ParseRankingOption(arg, [&](std::string_view name) { return value_of(i, arg, name); },
+                                  options.ranking, options.best)) {
     } else {
       UsageError("unknown option '" + std::string(arg) + "'");
     }
@@ -166,24 +277,34 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
   return options;
 }
 
-// The base table as Open reads it, or exit 2 with the error.
+// The base table as Open reads it, or exit 2 with the error. Split straight
+// from the bytes: a table of millions of lines is held once.
 std::vector<std::string> ReadBase(const std::string& param_file) {
-  TCommandCore core('.');
-  TOutcome opened;
-  if (param_file == "-") {
-    try {
-      opened = core.OpenBytes(ReadStandardInput());
-    } catch (const KerundaError& error) {
-      opened = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
-    }
-  } else {
-    opened = core.Open(param_file);
-  }
-  if (!opened.ok()) {
-    std::fprintf(stderr, "%s\n", ErrorBoxText(opened.error).c_str());
+  try {
+    return SplitTextLines(param_file == "-" ? ReadStandardInput() : ReadWholeFile(param_file));
+  } catch (const KerundaError& error) {
+    std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());
     std::exit(kExitCommandError);
   }
-  return core.Lines();
+}
+
+// Writes the table as Save writes it, to exactly `path`: the name was given
+// whole, so no extension is forced on it.
+void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
+  try {
+    ReplaceFileContents(path, JoinTextLines(lines));
+  } catch (const FileWriteError& error) {
+    CommandError(SaveErrorText(error));
+  } catch (const KerundaError& error) {
+    CommandError(error.what());
+  }
+}
+
+bool WriteStdout(std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); }
+
+void FlushStdout(bool written) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written)
+    CommandError(std::string("standard output: ") + std::strerror(errno));
 }
 
 // A line on the terminal, rewritten in place, with the time left from the
@@ -203,15 +324,17 @@ void ShowProgress(const TStudyProgress& progress, double seconds) {
 }  // namespace
 
 int StudyMain(int argc, char** argv) {
+  command = "study";
   const StudyOptions options = ParseStudyOptions(argc, argv);
-  // The ranges are the command line's: a bad one is wrong usage, told before
-  // the file is read.
+  // The ranges and the ranking are the command line's: a bad one is wrong
+  // usage, told before the file is read.
   try {
-    PlanStudy({}, options.ranges, options.methods);
+    const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard);
+    if (options.ranking.Sorts()) RankColumn(StudyCsvColumns(checked), options.ranking.column);
   } catch (const KerundaError& error) {
     UsageError(error.what());
   }
-  TStudyPlan plan = PlanStudy(ReadBase(options.param_file), options.ranges, options.methods);
+  TStudyPlan plan = PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard);
   if (!plan.checks_error.empty())
     std::fprintf(stderr, "kerunda-calc study: no check figures: %s\n", ErrorBoxText(plan.checks_error).c_str());
 
@@ -233,12 +356,101 @@ int StudyMain(int argc, char** argv) {
     result = run.Wait();
   }
 
-  const bool written = WriteStudyCsv(*result, [](std::string_view piece) {
-    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-  });
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
-    std::fprintf(stderr, "kerunda-calc study: standard output: %s\n", std::strerror(errno));
-    return kExitCommandError;
+  std::vector<std::size_t> rows;
+  const bool selects = options.ranking.Selects() || options.best;
+  if (selects) rows = RankStudy(*result, options.ranking);
+  FlushStdout(WriteStudyCsv(*result, WriteStdout, selects ? &rows : nullptr));
+  if (options.best) {
+    if (rows.empty()) return kExitNoRow;
+    WriteBest(*options.best, VariantTable(*result, rows.front()));
+  }
+  return kExitRan;
+}
+
+namespace {
+
+// A whole file, however large: a merge of many shards without --top may
+// join a million rows.
+std::string ReadCsv(const std::string& path) {
+  if (path == "-") {
+    std::string bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
+    if (std::ferror(stdin)) CommandError("standard input: " + SystemErrorText(errno));
+    return bytes;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) CommandError(path + ": " + SystemErrorText(errno));
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) CommandError(path + ": " + SystemErrorText(error));
+  return bytes;
+}
+
+}  // namespace
+
+int MergeMain(int argc, char** argv) {
+  command = "merge";
+  TStudyRanking ranking;
+  std::optional<std::string> best;
+  std::optional<std::string> base;
+  std::vector<std::string> files;
+  bool only_files = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value_of = [&](std::string_view name) -> std::string {
+      if (arg.size() > name.size()) return std::string(arg.substr(name.size() + 1));
+      if (i + 1 >= argc) UsageError("option '" + std::string(name) + "' needs a value");
+      return argv[++i];
+    };
+    if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
+      files.emplace_back(arg);
+    } else if (arg == "--") {
+      only_files = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::fputs(kMergeHelp, stdout);
+      std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
+    } else if (arg == "--base" || arg.starts_with("--base=")) {
+      base = value_of("--base");
+    } else if (!ParseRankingOption(arg, value_of, ranking, best)) {
+      UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  if (files.empty()) UsageError("no shard CSV given");
+  if (best && !base) UsageError("'--best' needs '--base PARAMFILE', the table the shards were run from");
+  if (base && !best) UsageError("'--base' is for '--best'");
+
+  TStudyCsvMerge merge;
+  std::vector<std::size_t> rows;
+  try {
+    for (const std::string& file : files) AddStudyCsv(merge, file, ReadCsv(file));
+    rows = RankMerge(merge, ranking);
+  } catch (const KerundaError& error) {
+    UsageError(error.what());
+  }
+  std::vector<std::string> base_lines;
+  if (best) base_lines = ReadBase(*base);
+
+  std::string out = merge.header;
+  bool written = true;
+  for (std::size_t row : rows) {
+    out += merge.rows[row];
+    if (out.size() >= 64 * 1024) {
+      written = written && WriteStdout(out);
+      out.clear();
+    }
+  }
+  written = written && WriteStdout(out);
+  FlushStdout(written);
+  if (best) {
+    if (rows.empty()) return kExitNoRow;
+    WriteBest(*best, MergedRowTable(merge, rows.front(), std::move(base_lines), '.'));
   }
   return kExitRan;
 }

@@ -59,17 +59,21 @@ TOutcome TCommandCore::Open(const std::string& path) {
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
+  file_path_ = path;
   return {};
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
   lines_ = SplitTextLines(bytes);
+  file_path_.clear();
   return {};
 }
 
 TOutcome TCommandCore::Save(const std::string& path) {
   try {
-    ReplaceFileContents(ForceTxtExtension(path), JoinTextLines(lines_));
+    const std::string saved = ForceTxtExtension(path);
+    ReplaceFileContents(saved, JoinTextLines(lines_));
+    file_path_ = saved;
   } catch (const FileWriteError& error) {
     return Failure(SaveErrorText(error));
   } catch (const KerundaError& error) {
@@ -79,6 +83,10 @@ TOutcome TCommandCore::Save(const std::string& path) {
 }
 
 std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) const {
+  return kerunda::ProtocolLines(Protocol(local_time));
+}
+
+TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
   source.lines = lines_;
   source.coefficient_method = state_.coefficient_method;
@@ -87,7 +95,7 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
     source.summary = results_->summary;
   }
   source.generated = ProtocolTimestamp(local_time);
-  return BuildProtocolLines(source);
+  return BuildProtocol(source);
 }
 
 TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time) {

@@ -12,6 +12,7 @@
 
 #include "calc/design.h"
 #include "core/calculation.h"
+#include "protocol/protocol.h"
 #include "protocol/results.h"
 
 namespace kerunda {
@@ -71,9 +72,16 @@ class TCommandCore {
   TOutcome Export(const std::string& path, const std::tm& local_time);
   // The protocol's 64 lines as Export writes them. Throws KerundaError.
   std::vector<std::string> ProtocolLines(const std::tm& local_time) const;
+  // The same protocol as a document, for the report. Throws KerundaError.
+  TProtocol Protocol(const std::tm& local_time) const;
+
+  // The parameter file last opened or saved, as its path was given; empty
+  // for a table that came from standard input or the defaults.
+  const std::string& FilePath() const { return file_path_; }
 
  private:
   std::vector<std::string> lines_;
+  std::string file_path_;
   int coefficient_item_;
   char separator_;
   TSuspensionDesign state_;

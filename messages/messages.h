@@ -235,7 +235,7 @@ inline constexpr const char* kSolidLegend = "l9 délka na blok výpočtu, Lc dé
 inline constexpr const char* kNestsTitle = "dvojice pružin v měřítku";
 inline constexpr const char* kNestFree = "volné pružiny, l0";
 inline constexpr const char* kNestLoaded = "při F8, l8";
-inline constexpr const char* kNestUnits = "rozměry v mm, s radiální vůle";
+inline constexpr const char* kNestUnits = "rozměry v mm, s = radiální vůle";
 inline constexpr const char* kScaleBar = "100 mm";
 
 // The printable report: PDF and print.

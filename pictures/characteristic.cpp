@@ -40,25 +40,7 @@ TCharacteristicLine SpringLine(TCurve curve, const TSpringOfStage& s) {
   return {curve, {{s.spring.l0 * kMm, 0}, {end, ForceAt(s.spring, end)}}};
 }
 
-TAxis AxisAround(double low, double high, int max_ticks) {
-  TAxis axis;
-  axis.step = NiceStep(high - low, max_ticks);
-  axis.min = std::floor(low / axis.step) * axis.step;
-  axis.max = std::ceil(high / axis.step) * axis.step;
-  if (axis.max <= axis.min) axis.max = axis.min + axis.step;
-  return axis;
-}
-
 }  // namespace
-
-double NiceStep(double span, int max_ticks) {
-  if (!(span > 0) || !std::isfinite(span)) return 1;
-  const double rough = span / std::max(1, max_ticks);
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0, 10.0})
-    if (factor * power >= rough) return factor * power;
-  return 10 * power;
-}
 
 const TCharacteristicLine& TCharacteristic::Line(TCurve curve) const {
   return lines[static_cast<std::size_t>(curve)];
@@ -146,8 +128,8 @@ TCharacteristic MakeCharacteristic(const TSuspensionDesign& design, const TCheck
   }
   // A little room beyond the outermost marks, so none sits on the frame.
   const double span = high - low;
-  c.length_axis = AxisAround(low - 0.03 * span, high + 0.02 * span, 14);
-  c.force_axis = AxisAround(0, top * 1.08, 8);
+  c.length_axis = NiceAxis(low - 0.03 * span, high + 0.02 * span, 14);
+  c.force_axis = NiceAxis(0, top * 1.08, 8);
   return c;
 }
 

@@ -12,6 +12,7 @@
 
 #include "calc/design.h"
 #include "checks/checks.h"
+#include "pictures/ticks.h"
 
 namespace kerunda {
 
@@ -54,11 +55,6 @@ struct TReserveBand {
   double to = 0;    // mm, Lc + Sa
 };
 
-struct TAxis {
-  double min = 0;
-  double max = 0;
-  double step = 0;  // between ticks; min and max are multiples of it
-};
 
 struct TCharacteristic {
   TStage stage = TStage::Secondary;
@@ -70,6 +66,7 @@ struct TCharacteristic {
   // compressed: max at the left, so the forces rise to the right.
   TAxis length_axis;
   TAxis force_axis;
+  char separator = '.';  // of the decimals in its texts
 
   const TCharacteristicLine& Line(TCurve curve) const;
   // The point of a curve and load case.
@@ -81,8 +78,5 @@ struct TCharacteristic {
 TCharacteristic MakeCharacteristic(const TSuspensionDesign& design, const TChecks& checks,
                                    TStage stage);
 
-// A step of 1, 2 or 5 times a power of ten that divides `span` into at most
-// `max_ticks` intervals.
-double NiceStep(double span, int max_ticks);
 
 }  // namespace kerunda

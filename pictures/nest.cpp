@@ -6,6 +6,7 @@
 
 #include "checks/display.h"
 #include "messages/messages.h"
+#include "messages/report.h"
 
 namespace kerunda {
 
@@ -19,7 +20,13 @@ const TSpring& SpringOf(const TSuspensionDesign& design, TStage stage, bool oute
   return design.sek_outer;
 }
 
-std::string Labelled(const char* symbol, double mm) { return std::string(symbol) + " = " + MillimetreText(mm); }
+// "D vnější = 232": the symbol, the spring it measures where both have one.
+std::string Labelled(const std::string& symbol, double mm, char separator) {
+  return symbol + " = " + MillimetreText(mm, separator);
+}
+std::string Of(const char* symbol, bool outer) {
+  return std::string(symbol) + " " + (outer ? text::kDimensionOuter : text::kDimensionInner);
+}
 
 TNestState MakeState(const char* caption, const TSpring& outer, const TSpring& inner,
                      double outer_length_m, double inner_length_m) {
@@ -81,12 +88,14 @@ TCoilDrawing MakeCoil(const TSpring& spring, bool outer, double length_m) {
   return coil;
 }
 
-TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage) {
+TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage, char separator) {
   const TSpring& outer = SpringOf(design, stage, true);
   const TSpring& inner = SpringOf(design, stage, false);
 
   TNestPicture picture;
   picture.stage = stage;
+  picture.separator = separator;
+  const char sep = separator;
   picture.free = MakeState(text::kNestFree, outer, inner, outer.l0, inner.l0);
   picture.loaded = MakeState(text::kNestLoaded, outer, inner, outer.l8, inner.l8);
 
@@ -95,31 +104,32 @@ TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage) {
   picture.radial_clearance = o.InsideRadius() - i.OutsideRadius();
 
   std::vector<TDimension>& free = picture.free.dimensions;
-  free.push_back({Labelled("l0", o.length), 0, o.length, -o.OutsideRadius(),
+  free.push_back({Labelled(Of("l0", true), o.length, sep), 0, o.length, -o.OutsideRadius(),
                   TDimensionSide::Left, 0});
-  free.push_back({Labelled("l0", i.length), 0, i.length, i.OutsideRadius(),
+  free.push_back({Labelled(Of("l0", false), i.length, sep), 0, i.length, i.OutsideRadius(),
                   TDimensionSide::Right, 0});
-  free.push_back({Labelled("D", o.mean_diameter), -o.mean_diameter / 2, o.mean_diameter / 2,
+  free.push_back({Labelled(Of("D", true), o.mean_diameter, sep), -o.mean_diameter / 2, o.mean_diameter / 2,
                   o.length, TDimensionSide::Top, 1});
-  free.push_back({Labelled("D", i.mean_diameter), -i.mean_diameter / 2, i.mean_diameter / 2,
+  free.push_back({Labelled(Of("D", false), i.mean_diameter, sep), -i.mean_diameter / 2, i.mean_diameter / 2,
                   i.length, TDimensionSide::Top, 0});
 
   const TNestState& l = picture.loaded;
   std::vector<TDimension>& loaded = picture.loaded.dimensions;
-  loaded.push_back({Labelled("l8", l.plate_gap), 0, l.plate_gap, -l.outer.OutsideRadius(),
+  loaded.push_back({Labelled("l8", l.plate_gap, sep), 0, l.plate_gap, -l.outer.OutsideRadius(),
                     TDimensionSide::Left, 0});
-  loaded.push_back({Labelled("d", i.wire), i.InsideRadius(), i.OutsideRadius(), 0,
+  loaded.push_back({Labelled(Of("d", false), i.wire, sep), i.InsideRadius(), i.OutsideRadius(), 0,
                     TDimensionSide::Bottom, 0});
-  loaded.push_back({Labelled("s", picture.radial_clearance), i.OutsideRadius(), o.InsideRadius(),
+  loaded.push_back({Labelled("s", picture.radial_clearance, sep), i.OutsideRadius(), o.InsideRadius(),
                     0, TDimensionSide::Bottom, 1});
-  loaded.push_back({Labelled("d", o.wire), o.InsideRadius(), o.OutsideRadius(), 0,
+  loaded.push_back({Labelled(Of("d", true), o.wire, sep), o.InsideRadius(), o.OutsideRadius(), 0,
                     TDimensionSide::Bottom, 2});
   return picture;
 }
 
-std::string MillimetreText(double mm) {
+std::string MillimetreText(double mm, char separator) {
   std::string text = FormatFigure(mm, {"mm", 0, 1});
   if (text.ends_with(".0")) text.resize(text.size() - 2);
+  std::replace(text.begin(), text.end(), '.', separator);
   return text;
 }
 

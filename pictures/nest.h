@@ -86,12 +86,15 @@ struct TNestPicture {
   TNestState free;    // each spring at its l0
   TNestState loaded;  // both at l8
   double radial_clearance = 0;  // mm between the outer spring's inside and the inner one's outside
+  char separator = '.';         // of the decimals in its texts
 };
 
 TCoilDrawing MakeCoil(const TSpring& spring, bool outer, double length_m);
-TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage);
+// Its texts with `separator` before the decimals: "." as the results, "," on
+// the report's Czech pages.
+TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage, char separator = '.');
 
 // A length in mm for a dimension: one decimal, none when it is whole.
-std::string MillimetreText(double mm);
+std::string MillimetreText(double mm, char separator = '.');
 
 }  // namespace kerunda

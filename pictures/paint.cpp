@@ -58,17 +58,16 @@ QString StageName(TStage stage) {
 
 // Ticks' text: as many decimals as the step needs, the full stop as in the
 // results.
-QString TickText(double value, double step) {
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  return Q(FormatFigure(value, {"", 0, decimals}));
+QString WithSeparator(std::string figure, char separator) {
+  std::replace(figure.begin(), figure.end(), '.', separator);
+  return Q(figure);
 }
 
-std::vector<double> Ticks(const TAxis& axis) {
-  std::vector<double> ticks;
-  const int n = static_cast<int>(std::lround((axis.max - axis.min) / axis.step));
-  for (int i = 0; i <= n; ++i) ticks.push_back(axis.min + i * axis.step);
-  return ticks;
+QString TickText(double value, double step, char separator) {
+  return WithSeparator(FormatFigure(value, {"", 0, TickDecimals(step)}), separator);
 }
+
+std::vector<double> Ticks(const TAxis& axis) { return AxisTicks(axis); }
 
 const char* LoadSymbol(TLoadCase load) {
   switch (load) {
@@ -88,10 +87,11 @@ const char* LoadMeaning(TLoadCase load) {
   return "";
 }
 
-QStringList PointLabel(const TWorkingPoint& p) {
+QStringList PointLabel(const TWorkingPoint& p, char separator) {
   const QString n = Q(LoadSymbol(p.load));
   return {QStringLiteral("F%1 = %2 kN, l%1 = %3 mm")
-              .arg(n, Q(FormatFigure(p.at.force, {"", 0, 2})), Q(FormatFigure(p.at.length, {"", 0, 1}))),
+              .arg(n, WithSeparator(FormatFigure(p.at.force, {"", 0, 2}), separator),
+                   WithSeparator(FormatFigure(p.at.length, {"", 0, 1}), separator)),
           Q(LoadMeaning(p.load))};
 }
 
@@ -162,9 +162,9 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
 
   double tick_width = 0;
   for (double v : Ticks(chart.force_axis))
-    tick_width = std::max(tick_width, small.horizontalAdvance(TickText(v, chart.force_axis.step)));
+    tick_width = std::max(tick_width, small.horizontalAdvance(TickText(v, chart.force_axis.step, chart.separator)));
   const double last_tick =
-      small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step));
+      small.horizontalAdvance(TickText(chart.length_axis.min, chart.length_axis.step, chart.separator));
   const double left = area.left() + 8 + label.height() + 8 + tick_width + 6;
   const double right = std::max(left + 1, area.right() - std::max(16.0, last_tick / 2 + 8));
   const double top = area.top() + 10 + title.height() + 10;
@@ -199,7 +199,7 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   for (const TWorkingPoint& p : chart.points) {
     if (p.curve != TCurve::Nest) continue;
     const QPointF at = layout.Map(p.at);
-    const QSizeF size = TextBlockSize(PointLabel(p), label);
+    const QSizeF size = TextBlockSize(PointLabel(p, chart.separator), label);
     QRectF chosen;
     bool found = false;
     for (int step = 0; step < 40 && !found; ++step) {
@@ -279,7 +279,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.setPen(kInk);
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
     painter.drawText(QRectF(x - 40, plot.bottom() + 5, 80, small.height()), Qt::AlignHCenter | Qt::AlignTop,
-                     TickText(v, chart.length_axis.step));
+                     TickText(v, chart.length_axis.step, chart.separator));
   }
   for (double v : Ticks(chart.force_axis)) {
     const double y = layout.Y(v);
@@ -288,7 +288,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.setPen(kInk);
     painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
     painter.drawText(QRectF(area.left(), y - small.height() / 2, plot.left() - 6 - area.left(), small.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, TickText(v, chart.force_axis.step));
+                     Qt::AlignRight | Qt::AlignVCenter, TickText(v, chart.force_axis.step, chart.separator));
   }
   painter.setPen(QPen(kInk, 1));
   painter.setBrush(Qt::NoBrush);
@@ -349,7 +349,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.fillRect(box, QColor(255, 255, 255, 220));
     painter.setPen(kInk);
     painter.setFont(label_font);
-    const QStringList lines = PointLabel(p);
+    const QStringList lines = PointLabel(p, chart.separator);
     for (int i = 0; i < lines.size(); ++i)
       painter.drawText(QRectF(box.left() + 3, box.top() + 2 + i * label.height(), box.width() - 6, label.height()),
                        Qt::AlignRight | Qt::AlignVCenter, lines[i]);
@@ -424,7 +424,7 @@ double BottomTextWidth(const TNestState& state, const QFontMetricsF& fm) {
 
 }  // namespace
 
-TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale) {
   TNestLayout layout;
   layout.area = area;
   const QFontMetricsF title(PictureFont(kTitlePixels, true));
@@ -452,6 +452,7 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area) {
   const double by_width = (area.width() - fixed_h) / width_mm;
   const double by_height = (area.height() - fixed_v) / tall_mm;
   layout.scale = std::max(0.01, std::min(by_width, by_height));
+  if (max_scale > 0) layout.scale = std::min(layout.scale, max_scale);
   const double s = layout.scale;
 
   const double used_w = fixed_h + s * width_mm;
@@ -716,6 +717,28 @@ void DrawNest(QPainter& painter, const TNestState& state, const QPointF& origin,
 
 }  // namespace
 
+void PaintSpringSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale) {
+  TNestLayout layout;
+  layout.scale = scale;
+  const QColor outline = coil.outer ? kOuterColour : kInnerColour;
+  const QColor fill = coil.outer ? kOuterFill : kInnerFill;
+  // Between the plates only: the ground ends cut flat.
+  QPainterPath region;
+  region.addRect(QRectF(QPointF(foot.x() - scale * coil.OutsideRadius() - scale * coil.wire, foot.y() - scale * coil.length),
+                        QPointF(foot.x() + scale * coil.OutsideRadius() + scale * coil.wire, foot.y())));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (bool front : {false, true})
+    for (const QPainterPath& run : Strands(coil, foot, layout, front))
+      FillWire(painter, run, coil.wire * scale, region, outline, front ? fill : Darker(fill));
+  painter.setPen(QPen(kInk, std::max(0.5, 0.25 * scale)));
+  const double half = scale * (coil.OutsideRadius() + coil.wire);
+  painter.drawLine(QPointF(foot.x() - half, foot.y()), QPointF(foot.x() + half, foot.y()));
+  painter.drawLine(QPointF(foot.x() - half, foot.y() - scale * coil.length),
+                   QPointF(foot.x() + half, foot.y() - scale * coil.length));
+  painter.restore();
+}
+
 std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout) {
   std::vector<QRectF> bounds;
   const std::pair<const TNestState*, QPointF> nests[] = {{&picture.free, layout.free_origin},
@@ -729,8 +752,8 @@ std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayo
   return bounds;
 }
 
-void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area) {
-  const TNestLayout layout = LayOutNests(picture, area);
+void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area, double max_scale) {
+  const TNestLayout layout = LayOutNests(picture, area, max_scale);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, Qt::white);

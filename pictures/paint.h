@@ -63,8 +63,15 @@ struct TNestLayout {
   }
 };
 
-TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area);
-void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area);
+// `max_scale` (canvas units per mm), when above 0, caps the scale that fills
+// the area, so that several nests can be drawn to one scale.
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale = 0);
+void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area, double max_scale = 0);
+
+// One spring seen from the side at `scale` canvas units per millimetre,
+// standing with its lower ground end on `foot` (the axis), its ends closed
+// and ground flat: the order sheet's small view to scale.
+void PaintSpringSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale);
 
 // The canvas rectangles a dimension line and its text take, for tests that
 // nothing leaves the picture.

@@ -9,11 +9,15 @@
 
 namespace kerunda {
 
-TPictures MakePictures(const TSuspensionDesign& design) {
+TPictures MakePictures(const TSuspensionDesign& design, char separator) {
   const TChecks checks = CheckSprings(design, TCheckSettings{});
-  return {MakeCharacteristic(design, checks, TStage::Secondary),
-          MakeCharacteristic(design, checks, TStage::Primary),
-          MakeNestPicture(design, TStage::Secondary), MakeNestPicture(design, TStage::Primary)};
+  TPictures pictures{MakeCharacteristic(design, checks, TStage::Secondary),
+                     MakeCharacteristic(design, checks, TStage::Primary),
+                     MakeNestPicture(design, TStage::Secondary, separator),
+                     MakeNestPicture(design, TStage::Primary, separator)};
+  pictures.sek_characteristic.separator = separator;
+  pictures.prim_characteristic.separator = separator;
+  return pictures;
 }
 
 QSize PictureSize(TPictureKind kind) {

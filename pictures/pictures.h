@@ -45,8 +45,9 @@ struct TPictures {
 // The pictures of a design that calculated. They take the solid lengths and
 // the minimum gap sums from the checks, which no setting of the checks
 // changes; so the pictures need no settings, and a settings row that is no
-// number leaves them as they are.
-TPictures MakePictures(const TSuspensionDesign& design);
+// number leaves them as they are. Their texts write decimals with
+// `separator`.
+TPictures MakePictures(const TSuspensionDesign& design, char separator = '.');
 
 // The size a picture is laid out for in files, in pixels; the window fits
 // them to its tabs.

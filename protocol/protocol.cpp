@@ -8,6 +8,7 @@
 
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
 #include "textio/textlines.h"
@@ -15,13 +16,6 @@
 namespace kerunda {
 
 namespace {
-
-const std::string& SummaryText(const ProtocolSource& source, std::string_view key) {
-  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-    if (kSummaryKeys[i] == key) return source.summary[i];
-  static const std::string none;
-  return none;
-}
 
 std::string FormatTime(const char* format, const std::tm& time, locale_t locale) {
   std::array<char, 256> buffer{};
@@ -35,60 +29,111 @@ std::string FormatTime(const char* format, const std::tm& time) {
   return std::string(buffer.data(), n);
 }
 
+const std::string& SummaryText(const ProtocolSource& source, std::string_view key) {
+  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+    if (kSummaryKeys[i] == key) return source.summary[i];
+  static const std::string none;
+  return none;
+}
+
 }  // namespace
 
-std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
-  std::vector<std::string> out;
-  out.reserve(64);
-  out.push_back(text::kProtocolTitle);
-  out.push_back("");
-  out.push_back(std::string(text::kProtocolGenerated) + source.generated);
-  out.push_back("");
-  out.push_back("");
-  out.push_back("");
-  out.push_back(text::kProtocolInputs);
-  out.push_back("");
-  out.push_back(std::string(text::kParameterHeading) + "\t" + text::kValueHeading);
+const char* TProtocol::CoefficientLine() const { return ProtocolLineOf(coefficient_method); }
+
+TProtocol BuildProtocol(const ProtocolSource& source) {
+  TProtocol protocol;
+  protocol.generated = source.generated;
 
   // The 14 parameter rows as the table shows them; rows from 15 on are the
   // user's own and are not part of the protocol.
   const std::vector<std::string>& lines = source.lines;
   for (std::size_t row = 0; row < static_cast<std::size_t>(kParameterRows); ++row) {
     if (lines.empty()) {
-      out.push_back("\t");
+      protocol.inputs.push_back({});
       continue;
     }
     if (row >= lines.size()) throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(lines.size())));
-    out.push_back(LineKey(lines[row]) + "\t" + LineValue(lines[row]));
+    protocol.inputs.push_back({LineKey(lines[row]), LineValue(lines[row])});
   }
 
-  out.push_back(ProtocolLineOf(source.coefficient_method));
+  protocol.coefficient_method = source.coefficient_method;
+  protocol.grid = source.grid;
+
+  auto figure = [&source](std::string_view key) { return TProtocolFigure{key, SummaryText(source, key)}; };
+  // Secondary first, then primary, as everywhere else.
+  protocol.stage_stiffness = {
+      {text::kProtocolDuplexStiffness, {figure("sek_k_duplex"), figure("prim_k_duplex")}, "N/m"},
+      {text::kProtocolStageStiffness, {figure("sek_k_stage"), figure("prim_k_stage")}, "N/m"},
+  };
+  protocol.summary = {
+      {text::kProtocolBufferDisplacement, {figure("max_buffer_displacement")}, "m"},
+      {text::kProtocolStiffnessRatio, {figure("k_ratio")}, ""},
+      {text::kProtocolResultingStiffness, {figure("k_result")}, "N/m"},
+      {text::kProtocolLoadedFrequency, {figure("f_loaded")}, "Hz"},
+      {text::kProtocolEmptyFrequency, {figure("f_empty")}, "Hz"},
+      {text::kProtocolBogieFrequency, {figure("f_bogie")}, "Hz"},
+  };
+  protocol.rules = source.rules;
+  return protocol;
+}
+
+namespace {
+
+// Label, figures and unit, each after a TAB; a pure number ends with its figure.
+std::string SummaryLine(const TProtocolSummaryLine& line) {
+  std::string out = line.label;
+  for (const TProtocolFigure& f : line.figures) out += "\t" + f.text;
+  if (*line.unit != '\0') out += std::string("\t") + line.unit;
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ProtocolLines(const TProtocol& protocol) {
+  std::vector<std::string> out;
+  out.reserve(64 + 2 + protocol.rules.size());
+  out.push_back(text::kProtocolTitle);
+  out.push_back("");
+  out.push_back(std::string(text::kProtocolGenerated) + protocol.generated);
+  out.push_back("");
+  out.push_back("");
+  out.push_back("");
+  out.push_back(text::kProtocolInputs);
+  out.push_back("");
+  out.push_back(std::string(text::kParameterHeading) + "\t" + text::kValueHeading);
+  for (const TProtocolInput& input : protocol.inputs) out.push_back(input.key + "\t" + input.value);
+
+  out.push_back(protocol.CoefficientLine());
   out.push_back("");
   out.push_back("");
   out.push_back(text::kProtocolOutputs);
   out.push_back("");
 
-  for (const auto& row : source.grid) {
+  for (const auto& row : protocol.grid) {
     std::string line = row[0];
     for (std::size_t c = 1; c < row.size(); ++c) line += "\t" + row[c];
     out.push_back(std::move(line));
   }
   out.push_back("");
-
-  auto s = [&source](std::string_view key) -> const std::string& {
-    return SummaryText(source, key);
-  };
-  // Secondary first, then primary, as everywhere else.
-  out.push_back(std::string(text::kProtocolDuplexStiffness) + "\t" + s("sek_k_duplex") + "\t" + s("prim_k_duplex") + "\tN/m");
-  out.push_back(std::string(text::kProtocolStageStiffness) + "\t" + s("sek_k_stage") + "\t" + s("prim_k_stage") + "\tN/m");
+  for (const TProtocolSummaryLine& line : protocol.stage_stiffness) out.push_back(SummaryLine(line));
   out.push_back("");
-  out.push_back(std::string(text::kProtocolBufferDisplacement) + "\t" + s("max_buffer_displacement") + "\tm");
-  out.push_back(std::string(text::kProtocolStiffnessRatio) + "\t" + s("k_ratio"));
-  out.push_back(std::string(text::kProtocolResultingStiffness) + "\t" + s("k_result") + "\tN/m");
-  out.push_back(std::string(text::kProtocolLoadedFrequency) + "\t" + s("f_loaded") + "\tHz");
-  out.push_back(std::string(text::kProtocolEmptyFrequency) + "\t" + s("f_empty") + "\tHz");
-  out.push_back(std::string(text::kProtocolBogieFrequency) + "\t" + s("f_bogie") + "\tHz");
+  for (const TProtocolSummaryLine& line : protocol.summary) out.push_back(SummaryLine(line));
+
+  // The rules a design was sized with, where they are not the usual ones;
+  // a protocol of the usual rules keeps its 64 lines.
+  if (!protocol.rules.empty()) {
+    out.push_back(text::kProtocolRules);
+    for (const TRuleText& rule : protocol.rules) {
+      std::string line = rule.name + "\t" + rule.value;
+      if (!rule.unit.empty()) line += "\t" + rule.unit;
+      out.push_back(std::move(line));
+    }
+  }
   return out;
+}
+
+std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
+  return ProtocolLines(BuildProtocol(source));
 }
 
 std::string ProtocolTimestamp(const std::tm& local_time) {

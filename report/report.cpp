@@ -12,12 +12,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "calc/numbers.h"
 #include "checks/quantities.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/report.h"
+#include "messages/rules.h"
+#include "checks/display.h"
 #include "params/rows.h"
 #include "pictures/paint.h"
 #include "pictures/pictures.h"
@@ -29,19 +33,6 @@ namespace {
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Where the protocol keeps what the report shows (0-based lines).
-constexpr std::size_t kDateLine = 2;
-constexpr std::size_t kFirstInputLine = 9;
-constexpr std::size_t kCoefficientLine = kFirstInputLine + kParameterRows;  // 23
-constexpr std::size_t kFirstGridLine = 28;
-constexpr std::size_t kFirstSummaryLine = kFirstGridLine + kGridRows + 1;  // 55
-constexpr std::size_t kProtocolLines = 64;
-
-// The summary's lines that carry a red limit.
-constexpr std::size_t kBufferLine = 58;
-constexpr std::size_t kLoadedFrequencyLine = 61;
-constexpr std::size_t kEmptyFrequencyLine = 62;
-
 const QColor kRed(0xc0, 0x00, 0x00);
 const QColor kRule(0x90, 0x90, 0x90);
 const QColor kHeadingFill(0xee, 0xee, 0xee);
@@ -51,8 +42,6 @@ QFont ReportFont(double points, bool bold = false) {
   font.setPointSizeF(points);
   return font;
 }
-
-QStringList Cells(const std::string& line) { return Q(line).split(QLatin1Char('\t')); }
 
 struct TCell {
   QString text;
@@ -86,6 +75,7 @@ class TReportLayout {
   double Width() const { return width_; }
   QFontMetricsF Metrics(const QFont& font) const { return QFontMetricsF(font, &device_); }
   const QFont& Small() const { return small_; }
+  const QFont& Body() const { return body_; }
 
   void Title(const QString& title, const QString& date) {
     const double title_h = Metrics(title_).height();
@@ -148,7 +138,8 @@ class TReportLayout {
   }
 
   // Lines of wrapped text, red where asked.
-  void Paragraphs(const QString& heading, const std::vector<std::pair<QString, bool>>& lines) {
+  void Paragraphs(const QString& heading, const std::vector<std::pair<QString, bool>>& lines,
+                  bool page_before = false) {
     const QFontMetricsF body = Metrics(body_);
     const double heading_h = heading.isEmpty() ? 0 : Metrics(heading_).height() + Mm(1.5);
     std::vector<double> heights;
@@ -172,7 +163,7 @@ class TReportLayout {
                    lines[i].first);
         y += heights[i];
       }
-    });
+    }, page_before);
   }
 
   // A picture across the page, laid out on `canvas` pixels as in its file
@@ -198,6 +189,90 @@ class TReportLayout {
     }, page_before);
   }
 
+  // The two nests on one page at one scale, so that the stages compare at
+  // a glance: each laid out on `canvas` pixels, the smaller of their own
+  // scales taken for both.
+  void NestPair(const QString& heading, const TPictures& pictures, const QSizeF& canvas) {
+    const double heading_h = Metrics(heading_).height() + Mm(1.5);
+    const double scale = width_ / canvas.width();
+    const QRectF area(QPointF(0, 0), canvas);
+    const double shared =
+        std::min(LayOutNests(pictures.sek_nests, area).scale, LayOutNests(pictures.prim_nests, area).scale);
+    const double picture_h = canvas.height() * scale;
+    Add(heading_h + 2 * picture_h + Mm(3), [=, this, &pictures](QPainter& p, double top) {
+      p.setFont(heading_);
+      p.setPen(Qt::black);
+      p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
+      double y = top + heading_h;
+      for (const TNestPicture* nests : {&pictures.sek_nests, &pictures.prim_nests}) {
+        p.save();
+        p.translate(0, y);
+        p.scale(scale, scale);
+        PaintNests(p, *nests, area, shared);
+        p.restore();
+        p.setPen(QPen(kRule, Mm(0.2)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, y, width_, picture_h));
+        y += picture_h + Mm(3);
+      }
+    }, true);
+  }
+
+  // An order sheet: its heading, the data table on the left and the spring's
+  // side view at 1 : `reduction` on the right, in a box `view_height` mm high
+  // and `view_width` mm wide.
+  void OrderSheet(const QString& heading, const std::vector<TRow>& rows, const TCoilDrawing& coil, double reduction,
+                  const QString& scale_text, double view_height, double view_width, bool page_before) {
+    const QFontMetricsF body = Metrics(body_);
+    const QFontMetricsF bold = Metrics(bold_);
+    const double table_w = width_ - Mm(view_width) - Mm(6);
+    std::vector<double> widths(3, 0);
+    for (const TRow& row : rows)
+      for (std::size_t c = 0; c < row.size() && c < 3; ++c)
+        widths[c] = std::max(widths[c], (row[c].bold ? bold : body).horizontalAdvance(row[c].text) + Mm(3));
+    double total = widths[0] + widths[1] + widths[2];
+    if (total > table_w)
+      for (double& w : widths) w *= table_w / total;
+    else
+      widths[0] += table_w - total;
+    const double row_h = body.height() * 1.2;
+    const double heading_h = Metrics(heading_).height() + Mm(1.5);
+    const double height = heading_h + std::max(rows.size() * row_h, Mm(view_height));
+    const double view_left = width_ - Mm(view_width);
+    Add(height, [=, this](QPainter& p, double top) {
+      p.setFont(heading_);
+      p.setPen(Qt::black);
+      p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
+      double y = top + heading_h;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r == 0) p.fillRect(QRectF(0, y, table_w, row_h), kHeadingFill);
+        double x = 0;
+        for (std::size_t c = 0; c < rows[r].size() && c < 3; ++c) {
+          const TCell& cell = rows[r][c];
+          p.setFont(cell.bold ? bold_ : body_);
+          p.setPen(Qt::black);
+          p.drawText(QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h),
+                     (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cell.text);
+          x += widths[c];
+        }
+        y += row_h;
+        p.setPen(QPen(kRule, r == 0 || r + 1 == rows.size() ? Mm(0.25) : Mm(0.08)));
+        p.drawLine(QPointF(0, y), QPointF(table_w, y));
+      }
+      // The side view, standing on the box's lower edge, with its scale.
+      const QRectF box(view_left, top + heading_h, Mm(view_width), Mm(view_height));
+      p.setPen(QPen(kRule, Mm(0.2)));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box);
+      const double per_mm = Mm(1) / reduction;  // device units per millimetre of spring
+      PaintSpringSideView(p, coil, QPointF(box.center().x(), box.bottom() - Mm(5)), per_mm);
+      p.setFont(small_);
+      p.setPen(Qt::black);
+      p.drawText(QRectF(box.left(), box.bottom() - Mm(4.5), box.width() - Mm(1.5), Mm(4)),
+                 Qt::AlignRight | Qt::AlignVCenter, scale_text);
+    }, page_before);
+  }
+
   const std::vector<TBlock>& Blocks() const { return blocks_; }
 
  private:
@@ -216,30 +291,148 @@ TCell Figure(const QString& text, bool red = false) { return {text, false, red, 
 TCell Name(const QString& text) { return {text}; }
 TCell Heading(const QString& text, bool right = false) { return {text, true, false, right}; }
 
-std::vector<TRow> InputRows(const std::vector<std::string>& protocol) {
+// The report writes numbers as Czech does, with a decimal comma; the
+// figures themselves come from the one formatting of the results.
+QString Comma(std::string figure) {
+  std::replace(figure.begin(), figure.end(), '.', ',');
+  return Q(figure);
+}
+QString Shown(double value_si, const TDisplay& display) { return Comma(FormatFigure(value_si, display)); }
+
+// Units of the report: lengths in mm to 0.1, forces in kN, stresses in MPa,
+// stiffnesses in N/mm.
+constexpr TDisplay kMm = {"mm", 3, 1};
+constexpr TDisplay kKn = {"kN", -3, 2};
+constexpr TDisplay kMpa = {"MPa", -6, 0};
+constexpr TDisplay kNPerMm = {"N/mm", -3, 1};
+constexpr TDisplay kHz = {"Hz", 0, 2};
+constexpr TDisplay kRatio = {"", 0, 3};
+
+// Coils come in quarters: up to two decimals, no trailing zeros.
+QString Coils(double n) {
+  std::string text = FormatFigure(n, {"", 0, 2});
+  if (text.find('.') != std::string::npos) {
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+  }
+  return Comma(text);
+}
+
+static_assert(text::kParameterNames.size() == kParameterRows);
+static_assert(text::kResultRowNames.size() == kGridRows - 2);
+static_assert(text::kWarningShortNames.size() == kCheckWarnings.size());
+
+std::vector<TRow> InputRows(const TProtocol& protocol) {
   std::vector<TRow> rows = {{Heading(Q(text::kReportParameter)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kReportUnit))}};
-  for (std::size_t i = 0; i < static_cast<std::size_t>(kParameterRows); ++i) {
-    const QStringList cells = Cells(protocol[kFirstInputLine + i]);
-    rows.push_back({Name(cells.value(0)), Figure(cells.value(1)), Name(Q(kParameterTable[i].unit))});
+  for (std::size_t i = 0; i < protocol.inputs.size() && i < kParameterTable.size(); ++i)
+    rows.push_back({Name(Q(text::kParameterNames[i])), Figure(Comma(protocol.inputs[i].value)),
+                    Name(Q(kParameterTable[i].unit))});
+  return rows;
+}
+
+// A row of the results: its figure for each spring, or nothing where the
+// quantity belongs to the pair.
+struct TResultRow {
+  const char* unit;
+  std::function<QString(const TSuspensionDesign&, int spring)> figure;
+};
+
+std::vector<TResultRow> ResultRows() {
+  auto field = [](double TSpring::*member, TDisplay display) {
+    return [member, display](const TSuspensionDesign& s, int i) { return Shown(s.Spring(i).*member, display); };
+  };
+  auto coils = [](double TSpring::*member) {
+    return [member](const TSuspensionDesign& s, int i) { return Coils(s.Spring(i).*member); };
+  };
+  return {
+      // The installed length as typed, as the grid shows it.
+      {"mm", [](const TSuspensionDesign& s, int i) {
+         return Shown((kSprings[static_cast<std::size_t>(i)].stage == TStage::Secondary ? s.sek_l1 : s.prim_l1) * 0.001, kMm);
+       }},
+      {"mm", field(&TSpring::D, kMm)},
+      // The clearance belongs to the pair; it stands under the inner spring.
+      {"mm", [](const TSuspensionDesign& s, int i) {
+         if (kSprings[static_cast<std::size_t>(i)].outer) return QString();
+         return Shown(kSprings[static_cast<std::size_t>(i)].stage == TStage::Secondary ? s.sek_vule : s.prim_vule, kMm);
+       }},
+      {"mm", field(&TSpring::d, kMm)},
+      {"kN", field(&TSpring::F8, kKn)},
+      {"", field(&TSpring::C, kRatio)},
+      {"", field(&TSpring::koeficient, kRatio)},
+      {"MPa", field(&TSpring::tau8, kMpa)},
+      {"kN", field(&TSpring::F1, kKn)},
+      {"kN", field(&TSpring::F7, kKn)},
+      {"", coils(&TSpring::nc)},
+      {"", [](const TSuspensionDesign& s, int i) { return Coils(s.Spring(i).ncelk - s.Spring(i).nc); }},
+      {"", coils(&TSpring::ncelk)},
+      {"N/mm", field(&TSpring::k, kNPerMm)},
+      {"mm", field(&TSpring::z1, kMm)},
+      {"mm", field(&TSpring::z7, kMm)},
+      {"mm", field(&TSpring::z8, kMm)},
+      {"mm", field(&TSpring::l9, kMm)},
+      {"mm", field(&TSpring::l0, kMm)},
+      {"mm", field(&TSpring::l7, kMm)},
+      {"mm", field(&TSpring::l8, kMm)},
+      {"mm", field(&TSpring::t8, kMm)},
+      {"mm", field(&TSpring::a8, kMm)},
+      {"", field(&TSpring::pomer_k, kRatio)},
+  };
+}
+
+std::vector<TRow> SpringHeadingRows(const QString& first, const QString& second) {
+  std::vector<TRow> rows(2);
+  rows[0] = {Heading(first)};
+  rows[1] = {Heading({})};
+  for (const TSpringInfo& s : kSprings) {
+    rows[0].push_back(Heading(Q(s.stage_heading), true));
+    rows[1].push_back(Heading(Q(s.role_heading), true));
+  }
+  rows[0].push_back(Heading(second));
+  rows[1].push_back(Heading({}));
+  return rows;
+}
+
+std::vector<TRow> GridRows(const TSuspensionDesign& design) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kReportUnit));
+  const std::vector<TResultRow> results = ResultRows();
+  for (std::size_t r = 0; r < results.size(); ++r) {
+    TRow row = {Name(Q(text::kResultRowNames[r]))};
+    for (int i = 0; i < 4; ++i) row.push_back(Figure(results[r].figure(design, i)));
+    row.push_back(Name(Q(results[r].unit)));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::vector<TRow> GridRows(const std::vector<std::string>& protocol) {
-  std::vector<TRow> rows;
-  for (int r = 0; r < kGridRows; ++r) {
-    const QStringList cells = Cells(protocol[kFirstGridLine + r]);
-    TRow row;
-    for (int c = 0; c < kGridColumns; ++c) {
-      const QString text = cells.value(c);
-      if (r < 2) row.push_back(Heading(text, c > 0 && c < kGridColumns - 1));
-      else if (c == 0 || c == kGridColumns - 1) row.push_back(Name(text));
-      else row.push_back(Figure(text));
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
+// The summary's figures by their keys, in the report's units.
+struct TSummaryFigure {
+  std::string_view key;
+  double TSuspensionDesign::*value;
+  TDisplay display;
+};
+constexpr std::array<TSummaryFigure, 10> kSummaryFigures = {{
+    {"k_ratio", &TSuspensionDesign::k_ratio, kRatio},
+    {"sek_k_duplex", &TSuspensionDesign::sek_k_duplex, kNPerMm},
+    {"prim_k_duplex", &TSuspensionDesign::prim_k_duplex, kNPerMm},
+    {"sek_k_stage", &TSuspensionDesign::sek_k_stage, kNPerMm},
+    {"prim_k_stage", &TSuspensionDesign::prim_k_stage, kNPerMm},
+    {"k_result", &TSuspensionDesign::k_result, kNPerMm},
+    {"f_loaded", &TSuspensionDesign::f_loaded, kHz},
+    {"f_empty", &TSuspensionDesign::f_empty, kHz},
+    {"f_bogie", &TSuspensionDesign::f_bogie, kHz},
+    {"max_buffer_displacement", &TSuspensionDesign::max_buffer_displacement, kMm},
+}};
+
+const TSummaryFigure& SummaryFigure(std::string_view key) {
+  for (const TSummaryFigure& f : kSummaryFigures)
+    if (f.key == key) return f;
+  return kSummaryFigures[0];
+}
+
+bool Outside(const TRedLimits& red, std::string_view key) {
+  return (key == "max_buffer_displacement" && red.max_buffer_displacement) || (key == "f_loaded" && red.f_loaded) ||
+         (key == "f_empty" && red.f_empty);
 }
 
 QString StageHeading(TStage stage) {
@@ -250,53 +443,55 @@ QString StageHeading(TStage stage) {
 
 // The stiffnesses of both stages side by side; then the single figures, the
 // ones outside their limits red and marked.
-std::vector<TRow> StageSummaryRows(const std::vector<std::string>& protocol) {
+std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
   std::vector<TRow> rows = {{Heading({}), Heading(StageHeading(TStage::Secondary), true),
                              Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kReportUnit))}};
-  for (std::size_t line : {kFirstSummaryLine, kFirstSummaryLine + 1}) {
-    const QStringList cells = Cells(protocol[line]);
-    rows.push_back({Name(cells.value(0)), Figure(cells.value(1)), Figure(cells.value(2)), Name(cells.value(3))});
+  for (const TProtocolSummaryLine& line : protocol.stage_stiffness) {
+    TRow row = {Name(Q(line.label))};
+    const char* unit = "";
+    for (const TProtocolFigure& f : line.figures) {
+      const TSummaryFigure& figure = SummaryFigure(f.key);
+      row.push_back(Figure(Shown(design.*figure.value, figure.display)));
+      unit = figure.display.unit;
+    }
+    row.push_back(Name(Q(unit)));
+    rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::vector<TRow> SingleSummaryRows(const std::vector<std::string>& protocol, const TRedLimits& red) {
+std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design,
+                                    const TRedLimits& red) {
   std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kReportUnit)), Heading({})}};
-  for (std::size_t line = kFirstSummaryLine + 3; line < kProtocolLines; ++line) {
-    const QStringList cells = Cells(protocol[line]);
-    const bool outside = (line == kBufferLine && red.max_buffer_displacement) ||
-                         (line == kLoadedFrequencyLine && red.f_loaded) ||
-                         (line == kEmptyFrequencyLine && red.f_empty);
-    rows.push_back({Name(cells.value(0)), Figure(cells.value(1), outside), Name(cells.value(2)),
+  for (const TProtocolSummaryLine& line : protocol.summary) {
+    if (line.figures.empty()) continue;
+    const TSummaryFigure& figure = SummaryFigure(line.figures[0].key);
+    const bool outside = Outside(red, figure.key);
+    rows.push_back({Name(Q(line.label)), Figure(Shown(design.*figure.value, figure.display), outside),
+                    Name(Q(figure.display.unit)),
                     TCell{outside ? Q(text::kReportOutsideLimits) : QString(), false, true, false}});
   }
   return rows;
 }
 
-QString Marked(const std::string& figure, bool warned) {
-  return Q(figure) + (warned ? QStringLiteral(" !") : QString());
-}
+QString Marked(const QString& figure, bool warned) { return figure + (warned ? QStringLiteral(" !") : QString()); }
 
 std::vector<TRow> SpringCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows(2);
-  rows[0] = {Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kChecksUnitHeading))};
-  rows[1] = {Heading({}), Heading({})};
-  for (const TSpringInfo& s : kSprings) {
-    rows[0].push_back(Heading(Q(s.stage_heading), true));
-    rows[1].push_back(Heading(Q(s.role_heading), true));
-  }
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
   for (const TQuantityInfo& q : kSpringQuantities) {
-    TRow row = {Name(Q(q.name)), Name(Q(q.display.unit))};
+    TRow row = {Name(Q(q.name))};
     for (const TSpringChecks& c : checks.springs) {
       const bool warned = QuantityWarned(c, q);
-      row.push_back(Figure(Marked(QuantityText(c, q), warned), warned));
+      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
     }
+    row.push_back(Name(Q(q.display.unit)));
     rows.push_back(std::move(row));
     if (q.value == &TSpringChecks::surge_frequency) {
-      TRow wheel = {Name(Q(kWheelFrequency.name)), Name(Q(kWheelFrequency.display.unit))};
+      TRow wheel = {Name(Q(kWheelFrequency.name))};
       for (std::size_t i = 0; i < checks.springs.size(); ++i)
-        wheel.push_back(Figure(Q(FormatFigure(checks.wheel_frequency, kWheelFrequency.display))));
+        wheel.push_back(Figure(Shown(checks.wheel_frequency, kWheelFrequency.display)));
+      wheel.push_back(Name(Q(kWheelFrequency.display.unit)));
       rows.push_back(std::move(wheel));
     }
   }
@@ -304,33 +499,35 @@ std::vector<TRow> SpringCheckRows(const TChecks& checks) {
 }
 
 std::vector<TRow> StageCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(Q(text::kChecksUnitHeading)),
-                             Heading(StageHeading(TStage::Secondary), true),
-                             Heading(StageHeading(TStage::Primary), true)}};
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
   for (const TStageQuantityInfo& q : kStageQuantities) {
-    TRow row = {Name(Q(q.name)), Name(Q(q.display.unit))};
+    TRow row = {Name(Q(q.name))};
     for (TStage stage : {TStage::Secondary, TStage::Primary}) {
       const TStageChecks& s = checks.Stage(stage);
       const bool warned = s.nest_mass_differs && q.value == &TStageChecks::nest_mass;
-      row.push_back(Figure(Marked(FormatFigure(s.*q.value, q.display), warned), warned));
+      row.push_back(Figure(Marked(Shown(s.*q.value, q.display), warned), warned));
     }
+    row.push_back(Name(Q(q.display.unit)));
     rows.push_back(std::move(row));
   }
   return rows;
 }
 
+QString SpringTitle(const TSpringInfo& s) { return Q(text::SpringTitle(s.stage_heading, s.role_heading)); }
+
+std::size_t WarningIndex(TCheckWarning w) {
+  for (std::size_t i = 0; i < kCheckWarnings.size(); ++i)
+    if (kCheckWarnings[i].warning == w) return i;
+  return 0;
+}
+
+// Each warning as its sentence, under the spring it concerns.
 std::vector<std::pair<QString, bool>> WarningLines(const TChecks& checks) {
   std::vector<std::pair<QString, bool>> lines;
-  for (std::size_t i = 0; i < kSprings.size(); ++i) {
-    QString role = Q(kSprings[i].role_heading);
-    role[0] = role[0].toLower();
-    for (TCheckWarning w : checks.springs[i].warnings) {
-      const TWarningInfo& info = WarningInfo(w);
-      lines.push_back({Q(kSprings[i].stage_heading) + QStringLiteral(", ") + role + QStringLiteral(": ") +
-                           Q(info.explanation) + QStringLiteral(" (") + Q(info.code) + QStringLiteral(")"),
-                       true});
-    }
-  }
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    for (TCheckWarning w : checks.springs[i].warnings)
+      lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + Q(WarningInfo(w).explanation), true});
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     if (checks.Stage(stage).nest_mass_differs)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
@@ -338,13 +535,97 @@ std::vector<std::pair<QString, bool>> WarningLines(const TChecks& checks) {
   return lines;
 }
 
+// One line a spring: it passes, or what it fails.
+std::vector<std::pair<QString, bool>> VerdictLines(const TChecks& checks) {
+  std::vector<std::pair<QString, bool>> lines;
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    const std::vector<TCheckWarning>& warnings = checks.springs[i].warnings;
+    QString verdict = Q(text::kVerdictPasses);
+    if (!warnings.empty()) {
+      QStringList failed;
+      for (TCheckWarning w : warnings) failed << Q(text::kWarningShortNames[WarningIndex(w)]);
+      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+    }
+    lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
+  }
+  return lines;
+}
+
 std::vector<TRow> SettingRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kChecksUnitHeading)),
-                             Heading(Q(text::kReportValue), true)}};
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kChecksUnitHeading))}};
   for (const TSettingInfo& s : kCheckSettings)
-    rows.push_back({Name(Q(s.name)), Name(Q(s.display.unit)),
-                    Figure(Q(FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))))});
+    rows.push_back({Name(Q(s.name)), Figure(Comma(FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent)))),
+                    Name(Q(s.display.unit))});
   return rows;
+}
+
+std::vector<std::pair<QString, bool>> RuleLines(const TProtocol& protocol) {
+  std::vector<std::pair<QString, bool>> lines;
+  for (const TRuleText& rule : protocol.rules)
+    lines.push_back({Q(rule.name) + QStringLiteral(": ") + Comma(rule.value) +
+                         (rule.unit.empty() ? QString() : QStringLiteral(" ") + Q(rule.unit)),
+                     false});
+  if (lines.empty()) lines.push_back({Q(text::kReportRulesDefault), false});
+  return lines;
+}
+
+// The order sheet of one spring: what a spring maker quotes and coils from.
+std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TSpringChecks* checks,
+                            double solid_length) {
+  const TSpringInfo& info = kSprings[i];
+  const TSpring& p = source.design.*info.member;
+  auto point = [](double force, double length) {
+    return Shown(force, kKn) + QStringLiteral(" kN / ") + Shown(length, kMm) + QStringLiteral(" mm");
+  };
+  const std::string& material = source.properties.material;
+  std::vector<TRow> rows = {
+      {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true), Heading(Q(text::kReportUnit))},
+      {Name(Q(text::kOrderWire)), Figure(Shown(p.d, kMm)), Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderMeanDiameter)), Figure(Shown(p.D, kMm)), Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderOuterDiameter)), Figure(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm)),
+       Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderInnerDiameter)), Figure(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm)),
+       Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc)), Name({})},
+      {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk)), Name({})},
+      // Opposite hands, so that the inner spring's coils cannot slip between
+      // the outer one's; the nests are drawn so.
+      {Name(Q(text::kOrderDirection)), Figure(Q(info.outer ? text::kOrderRightHand : text::kOrderLeftHand)), Name({})},
+      {Name(Q(text::kOrderEnds)), Figure(Q(text::kOrderEndsClosedGround)), Name({})},
+      {Name(Q(text::kOrderFreeLength)), Figure(Shown(p.l0, kMm)), Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderSolidLength)), Figure(Shown(solid_length, kMm)), Name(QStringLiteral("mm"))},
+      {Name(Q(text::kOrderPoint1)), Figure(point(p.F1, p.l1)), Name({})},
+      {Name(Q(text::kOrderPoint7)), Figure(point(p.F7, p.l7)), Name({})},
+      {Name(Q(text::kOrderPoint8)), Figure(point(p.F8, p.l8)), Name({})},
+      {Name(Q(text::kOrderRate)), Figure(Shown(p.k, kNPerMm)), Name(QStringLiteral("N/mm"))},
+      {Name(Q(text::kOrderMass)), Figure(checks ? Shown(checks->mass, {"kg", 0, 2}) : QString()), Name(QStringLiteral("kg"))},
+      {Name(Q(text::kOrderMaterial)), Figure(material.empty() ? Q(text::kOrderNotGiven) : Q(material)), Name({})},
+      {Name(Q(text::kOrderRm)),
+       Figure(source.checks.checks ? Shown(source.checks.checks->settings.Rm, kMpa) : QString()),
+       Name(QStringLiteral("MPa"))},
+  };
+  return rows;
+}
+
+// The scale of the order sheets' side views: the one of 1:1, 1:2, 1:2.5,
+// 1:5, 1:10 … that lets the tallest spring stand in `room` millimetres.
+double SideViewReduction(const TSuspensionDesign& design, double room_height, double room_width) {
+  double tallest = 0, widest = 0;
+  for (const TSpringInfo& s : kSprings) {
+    const TSpring& p = design.*s.member;
+    tallest = std::max(tallest, p.l0 * 1000);
+    widest = std::max(widest, (p.D + 2 * p.d) * 1000);
+  }
+  const double needed = std::max(tallest / room_height, widest / room_width);
+  for (double power = 1; power < 1e6; power *= 10)
+    for (double factor : {1.0, 2.0, 2.5, 5.0})
+      if (factor * power >= needed) return factor * power;
+  return 1e6;
+}
+
+QString ReductionText(double reduction) {
+  return QStringLiteral("1 : ") + Comma(FormatNumber(reduction));
 }
 
 // The report's pictures are laid out a little narrower than their files, so
@@ -357,51 +638,121 @@ const QSizeF kNestsCanvas(780, 560);
 std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std::tm& local_time) {
   if (!core.Results() || !core.ResultDesign()) return std::nullopt;
   TReportSource source;
-  source.protocol = core.ProtocolLines(local_time);
+  source.protocol = core.Protocol(local_time);
   source.red = core.Results()->red;
+  source.memo = core.Results()->memo;
   source.design = *core.ResultDesign();
   source.checks = CheckSpringsOfTable(source.design, core.Lines(), core.ConversionSeparator());
+  source.properties = ReadDesignProperties(core.Lines());
+  source.file_name = std::filesystem::path(core.FilePath()).filename().string();
   source.local_time = local_time;
   return source;
 }
 
+namespace {
+
+// The title block at the foot of every page: two rows of four fields, each
+// a small caption over its value; an empty value stays blank for the pen.
+struct TTitleField {
+  QString caption;
+  QString value;
+};
+
+double TitleBlockHeight(const TReportLayout& layout) {
+  return 2 * (layout.Metrics(layout.Small()).height() + layout.Metrics(layout.Body()).height() + layout.Mm(1.6));
+}
+
+void PaintTitleBlock(QPainter& p, const TReportLayout& layout, double top, const std::array<TTitleField, 8>& fields) {
+  const QFontMetricsF small = layout.Metrics(layout.Small());
+  const QFontMetricsF body = layout.Metrics(layout.Body());
+  const double row_h = small.height() + body.height() + layout.Mm(1.6);
+  // Project and drawing number take the wider columns.
+  const std::array<double, 4> shares = {0.3, 0.22, 0.18, 0.3};
+  p.setPen(QPen(Qt::black, layout.Mm(0.35)));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0, top, layout.Width(), 2 * row_h));
+  for (int r = 0; r < 2; ++r) {
+    double x = 0;
+    for (int c = 0; c < 4; ++c) {
+      const double w = shares[static_cast<std::size_t>(c)] * layout.Width();
+      const QRectF cell(x, top + r * row_h, w, row_h);
+      p.setPen(QPen(Qt::black, layout.Mm(0.2)));
+      p.drawRect(cell);
+      const TTitleField& f = fields[static_cast<std::size_t>(r * 4 + c)];
+      p.setFont(layout.Small());
+      p.setPen(QColor(0x50, 0x50, 0x50));
+      p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4), w - layout.Mm(2), small.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, f.caption);
+      p.setFont(layout.Body());
+      p.setPen(Qt::black);
+      p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.6) + small.height(), w - layout.Mm(2),
+                        body.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter,
+                 body.elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
+      x += w;
+    }
+  }
+}
+
+}  // namespace
+
 int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
-  if (source.protocol.size() != kProtocolLines) return 0;
-  const TPictures pictures = MakePictures(source.design);
-  const std::vector<std::string>& protocol = source.protocol;
+  if (source.protocol.inputs.size() != static_cast<std::size_t>(kParameterRows)) return 0;
+  const TPictures pictures = MakePictures(source.design, ',');
+  const TProtocol& protocol = source.protocol;
+  const QString generated = Q(text::ReportGeneratedLine(protocol.generated));
 
   TReportLayout layout(device);
-  layout.Title(Q(text::kReportTitle), Q(protocol[kDateLine]));
+  layout.Title(Q(text::kReportTitle), generated);
   layout.Table(Q(text::kReportInputs), InputRows(protocol), 1);
-  layout.Paragraphs({}, {{Q(protocol[kCoefficientLine]), false}});
-  layout.Table(Q(text::kReportResults), GridRows(protocol), 2);
-  layout.Table(Q(text::kReportSummary), StageSummaryRows(protocol), 1);
-  layout.Table({}, SingleSummaryRows(protocol, source.red), 1);
-  layout.Paragraphs({}, {{Q(text::kReportLimitsNote), false}});
+  layout.Paragraphs(Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}});
+  layout.Paragraphs(Q(text::kProtocolRules), RuleLines(protocol));
+  layout.Table(Q(text::kReportResults), GridRows(source.design), 2, true);
+  {
+    std::vector<std::pair<QString, bool>> notes;
+    for (const std::string& line : source.memo) notes.push_back({Q(line), false});
+    if (notes.empty()) notes.push_back({Q(text::kReportNoDiameterChange), false});
+    layout.Paragraphs(Q(text::kReportDiameterNotes), notes);
+  }
+  layout.Table(Q(text::kReportSummary), StageSummaryRows(protocol, source.design), 1);
+  layout.Table({}, SingleSummaryRows(protocol, source.design, source.red), 1);
+  layout.Paragraphs({}, {{Q(text::kReportLimitsNoteMm), false}});
 
+  const TSpringChecks* spring_checks[4] = {nullptr, nullptr, nullptr, nullptr};
   if (source.checks.checks) {
     const TChecks& checks = *source.checks.checks;
+    for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
     layout.Table(Q(text::kChecksTitle), SpringCheckRows(checks), 2, true);
     layout.Table({}, StageCheckRows(checks), 1);
-    layout.Paragraphs(Q(text::kChecksWarningsHeading), WarningLines(checks));
     layout.Paragraphs({}, {{Q(text::kReportWarnedNote), false}});
+    layout.Paragraphs(Q(text::kReportVerdicts), VerdictLines(checks));
+    layout.Paragraphs(Q(text::kChecksWarningsHeading), WarningLines(checks));
     layout.Table({}, SettingRows(checks), 1);
   } else {
     layout.Paragraphs(Q(text::kChecksTitle),
-                      {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.checks.error), true}});
+                      {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.checks.error), true}}, true);
   }
 
   layout.Picture(Q(text::kReportCharacteristics), pictures, TPictureKind::SekCharacteristic,
                  kCharacteristicCanvas, true);
   layout.Picture({}, pictures, TPictureKind::PrimCharacteristic, kCharacteristicCanvas, false);
-  layout.Picture(Q(text::kReportNests), pictures, TPictureKind::SekNests, kNestsCanvas, true);
-  layout.Picture({}, pictures, TPictureKind::PrimNests, kNestsCanvas, false);
+  layout.NestPair(Q(text::kReportNests), pictures, kNestsCanvas);
+
+  // The order sheets, two to a page; the solid length of closed and ground
+  // ends needs no setting of the checks.
+  const TChecks plain = CheckSprings(source.design, TCheckSettings{});
+  const double view_height = 62, view_width = 46;  // mm of paper
+  const double reduction = SideViewReduction(source.design, view_height - 6, view_width - 4);
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    layout.OrderSheet(Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
+                      OrderRows(source, i, spring_checks[i], plain.springs[i].solid_length),
+                      MakeCoil(source.design.*kSprings[i].member, kSprings[i].outer, (source.design.*kSprings[i].member).l0),
+                      reduction, ReductionText(reduction), view_height, view_width, i % 2 == 0);
 
   // The pages: every block whole on one page, a line of space between them;
-  // the footer's room kept free at the bottom.
-  const QFontMetricsF small = layout.Metrics(layout.Small());
-  const double footer = small.height() + layout.Mm(3);
-  const double bottom = device.height() - footer;
+  // the title block's room kept free at the bottom.
+  const double title_block = TitleBlockHeight(layout);
+  const double bottom = device.height() - title_block - layout.Mm(4);
   const double gap = layout.Mm(3);
   std::vector<std::pair<int, double>> places;  // page and top of every block
   int page = 0;
@@ -413,23 +764,25 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
   }
   const int pages = page + 1;
 
+  const TDesignProperties& about = source.properties;
   QPainter painter;
   if (!painter.begin(&device)) return 0;
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString date = Q(protocol[kDateLine]);
   for (int p = 0; p < pages; ++p) {
     if (p > 0) device.newPage();
     for (std::size_t i = 0; i < layout.Blocks().size(); ++i)
       if (places[i].first == p) layout.Blocks()[i].paint(painter, places[i].second);
-    const double top = device.height() - small.height();
-    painter.setPen(QPen(kRule, layout.Mm(0.2)));
-    painter.drawLine(QPointF(0, top - layout.Mm(1.5)), QPointF(layout.Width(), top - layout.Mm(1.5)));
-    painter.setFont(layout.Small());
-    painter.setPen(Qt::black);
-    const QRectF line(0, top, layout.Width(), small.height());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Kerunda – ") + Q(text::kReportDocumentTitle) + QStringLiteral(", ") + date);
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, Q(text::ReportPage(p + 1, pages)));
+    const std::array<TTitleField, 8> fields = {{
+        {Q(text::kPropertyProject), Q(about.project)},
+        {Q(text::kPropertyDrawing), Q(about.drawing_number)},
+        {Q(text::kPropertyRevision), Q(about.revision)},
+        {Q(text::kTitleDate), Q(protocol.generated)},
+        {Q(text::kPropertyAuthor), Q(about.author)},
+        {Q(text::kPropertyChecker), Q(about.checker)},
+        {Q(text::kTitleFile), Q(source.file_name)},
+        {Q(text::kTitleProgram), QStringLiteral("Kerunda " KERUNDA_VERSION ", ") + Q(text::ReportPage(p + 1, pages))},
+    }};
+    PaintTitleBlock(painter, layout, device.height() - title_block, fields);
   }
   painter.end();
   return pages;

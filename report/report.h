@@ -1,9 +1,10 @@
 #pragma once
 // The printable report of a calculated design, for a design review or the
-// spring maker: the title and date, the 14 inputs and the coefficient, the
-// results grid, the summary with the values outside their limits marked, the
-// spring checks with their warnings and settings, the two characteristics
-// and the two nests to scale. Painted on any paged device: the PDF writer
+// spring maker: a title block on every page, the 14 inputs by name and the
+// coefficient, the results in mm, kN and MPa, the summary with the values
+// outside their limits marked, the spring checks in words with a verdict per
+// spring, the two characteristics, the two nests at one scale and an order
+// sheet for each of the four springs. Painted on any paged device: the PDF writer
 // here, the window's printer. Needs Qt Gui only (and a QGuiApplication for
 // the fonts).
 
@@ -17,6 +18,8 @@
 #include "calc/design.h"
 #include "checks/checks.h"
 #include "core/commands.h"
+#include "params/properties.h"
+#include "protocol/protocol.h"
 #include "protocol/results.h"
 
 class QPagedPaintDevice;
@@ -24,14 +27,17 @@ class QPagedPaintDevice;
 namespace kerunda {
 
 struct TReportSource {
-  // The 64 lines Export would write at the report's moment: the report
-  // shows the inputs, the coefficient, the grid and the summary exactly as
-  // the protocol has them.
-  std::vector<std::string> protocol;
-  TRedLimits red;            // of the last successful Calculate
-  TSuspensionDesign design;  // the design state of that Calculate
-  TChecksRun checks;         // with the table's settings rows
-  std::tm local_time{};      // the moment of the protocol's date line
+  // The protocol Export would write at the report's moment: the report
+  // shows its inputs, coefficient, summary and rules, with the figures of
+  // the design state in readable units.
+  TProtocol protocol;
+  TRedLimits red;                 // of the last successful Calculate
+  std::vector<std::string> memo;  // its notes on changed outer diameters
+  TSuspensionDesign design;       // the design state of that Calculate
+  TChecksRun checks;              // with the table's settings rows
+  TDesignProperties properties;   // the title block's fields and the material
+  std::string file_name;          // of the parameter file, without its folder; empty for none
+  std::tm local_time{};           // the moment of the protocol's date line
 };
 
 // What the report of the core's last successful Calculate shows, dated

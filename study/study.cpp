@@ -12,6 +12,7 @@
 #include "messages/messages.h"
 #include "messages/study.h"
 #include "params/rows.h"
+#include "params/rules.h"
 #include "params/table.h"
 #include "protocol/results.h"
 
@@ -23,9 +24,10 @@ namespace {
 bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row - 1)].whole != nullptr; }
 
 // The keys of the rows kept after the 14th that a study can vary: the
-// check settings' rows.
+// design rules' rows and the check settings' rows.
 std::vector<std::string_view> KeptRowKeys() {
   std::vector<std::string_view> keys;
+  for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
   for (const TSettingInfo& setting : kCheckSettings)
     if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
   return keys;

@@ -1,15 +1,19 @@
 // kerunda-calc study run as a subprocess, the way scripts use it: its CSV is
 // the study library's for the same file, ranges and methods, byte for byte
-// on any number of jobs; wrong usage, bad ranges and unreadable files end it
-// with their exit status; progress shows on a terminal only.
+// on any number of jobs; a ranked study is the full CSV filtered and sorted;
+// shards merged are the unsharded run; --best writes a table that calculates
+// to its row; wrong usage, bad ranges and unreadable files end it with their
+// exit status; progress shows on a terminal only.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +180,245 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
                 "0\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n");
   EXPECT_NE(Run({"study", "--help"}).out.find("Usage: kerunda-calc study --vary KEY=FROM:TO:STEP"), std::string::npos);
   EXPECT_NE(Run({"--help"}).out.find("kerunda-calc study --vary"), std::string::npos);
+}
+
+// A filter, a sort and a cut of a CSV's rows, done here by hand. The test
+// studies have no quoted field.
+struct Ranking {
+  bool conforming = false;
+  std::string column;  // empty: no sort
+  bool maximize = false;
+  std::size_t top = 0;  // 0: all
+
+  std::vector<std::string> Args() const {
+    std::vector<std::string> args;
+    if (conforming) args.push_back("--conforming");
+    if (!column.empty()) args.insert(args.end(), {maximize ? "--maximize" : "--minimize", column});
+    if (top != 0) args.insert(args.end(), {"--top", std::to_string(top)});
+    return args;
+  }
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+std::string RankedByHand(const std::string& csv, const Ranking& ranking) {
+  EXPECT_EQ(csv.find('"'), std::string::npos);
+  std::istringstream in(csv);
+  std::string header;
+  std::getline(in, header);
+  const std::vector<std::string> columns = Fields(header);
+  const auto index = [&columns](const std::string& name) {
+    return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin());
+  };
+  struct Row {
+    std::string line;
+    std::optional<double> key;
+  };
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = Fields(line);
+    if (ranking.conforming && f[index("conforming")] != "1") continue;
+    Row row{line, std::nullopt};
+    if (!ranking.column.empty() && !f[index(ranking.column)].empty())
+      row.key = std::strtod(f[index(ranking.column)].c_str(), nullptr);
+    rows.push_back(row);
+  }
+  if (!ranking.column.empty())
+    std::stable_sort(rows.begin(), rows.end(), [&ranking](const Row& a, const Row& b) {
+      if (!a.key || !b.key) return a.key.has_value() && !b.key.has_value();
+      return ranking.maximize ? *a.key > *b.key : *a.key < *b.key;
+    });
+  if (ranking.top != 0 && rows.size() > ranking.top) rows.resize(ranking.top);
+  std::string out = header + "\n";
+  for (const Row& row : rows) out += row.line + "\n";
+  return out;
+}
+
+// The fixture's study: whole values only, so that the texts the rows hold
+// are the CSV's; outcomes of every kind (a zero spring count fails with an
+// error, a short installed length finds no pair), two methods, and a check
+// setting among the axes, a row the base does not have.
+const std::vector<std::string> kRankedStudy = {
+    "--vary", "sek_l1=250:310:20", "--vary",  "prim_n_pruzin=0:4:2", "--vary", "sek_d=240:250:10",
+    "--vary", "prumer_kola=900:920:20", "--coef", "wahl,none"};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
+  const std::string file = params_.string();
+  const ToolRun full = Run(With(With({"study"}, kRankedStudy), {file}));
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
+    ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
+
+  const std::vector<Ranking> rankings = {
+      {},
+      {true, "", false, 0},
+      {false, "spring_mass", false, 0},      // empty for the failed rows: they go last
+      {false, "f_loaded", true, 7},
+      {false, "passes", false, 0},           // whole numbers: many ties, kept in variant order
+      {false, "sek_l1", true, 3},            // an axis
+      {false, "prim_inner.nc", false, 5},
+      {true, "spring_mass", false, 2},
+      {false, "", false, 5},
+  };
+  for (const Ranking& ranking : rankings) {
+    const std::vector<std::string> options = ranking.Args();
+    SCOPED_TRACE(::testing::PrintToString(options));
+    const ToolRun ranked = Run(With(With(With({"study"}, kRankedStudy), options), {file}));
+    ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
+    EXPECT_EQ(ranked.out, RankedByHand(full.out, ranking));
+
+    // Ranked alone, each shard of 96 variants sends its own best; 100
+    // shards leave some empty.
+    for (std::size_t count : {3u, 4u, 100u}) {
+      if (count == 100 && ranking.column != "f_loaded") continue;
+      std::vector<std::string> merge_args = With({"merge"}, options);
+      for (std::size_t k = 1; k <= count; ++k) {
+        const std::string shard = std::to_string(k) + "/" + std::to_string(count);
+        const ToolRun part = Run(With(With(With({"study"}, kRankedStudy), options), {"--shard", shard, file}));
+        ASSERT_EQ(part.exit_code, 0) << shard << part.err;
+        const fs::path csv = dir_ / ("shard" + std::to_string(k) + ".csv");
+        std::ofstream(csv, std::ios::binary) << part.out;
+        merge_args.push_back(csv.string());
+      }
+      const ToolRun merged = Run(merge_args);
+      EXPECT_EQ(merged.exit_code, 0) << merged.err;
+      EXPECT_EQ(merged.out, ranked.out) << count << " shards";
+    }
+  }
+}
+
+TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
+  const std::string file = params_.string();
+  const fs::path best = dir_ / "nejlepsi.par";  // no extension forced on a name given whole
+  const fs::path merged_best = dir_ / "z-sloucenych.par";
+  const std::vector<std::string> options = {"--maximize", "k_result", "--top", "1"};
+  const ToolRun run = Run(With(With(With({"study"}, kRankedStudy), options), {"--best", best.string(), file}));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> columns = Fields(run.out.substr(0, run.out.find('\n')));
+  const std::string first = run.out.substr(run.out.find('\n') + 1);
+  const std::vector<std::string> row = Fields(first.substr(0, first.size() - 1));
+  ASSERT_EQ(row.size(), columns.size());
+
+  // The base with the varied rows set, the missing setting row appended.
+  std::vector<std::string> lines = DefaultParameterLines();
+  for (std::size_t c = 0; columns[c] != "method"; ++c) {
+    const int table_row = ParameterRowOf(columns[c].c_str());
+    if (table_row != 0)
+      lines[static_cast<std::size_t>(table_row - 1)] = columns[c] + "=" + row[c];
+    else
+      lines.push_back(columns[c] + "=" + row[c]);
+  }
+  EXPECT_EQ(ReadBytes(best), JoinTextLines(lines));
+
+  // Opened and calculated with the row's method, it gives the row.
+  TCommandCore core('.');
+  ASSERT_TRUE(core.Open(best.string()).ok());
+  const std::size_t method = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "method") -
+                                                      columns.begin());
+  core.SetCoefficientItem(*ItemOfBatchName(row[method]));
+  ASSERT_TRUE(core.Calculate().ok());
+  const TSuspensionDesign& s = core.Design();
+  const auto field = [&](const char* name) {
+    return row[static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin())];
+  };
+  EXPECT_EQ(field("outcome"), "ok");
+  EXPECT_EQ(field("k_result"), ShortestNumber(s.k_result));
+  EXPECT_EQ(field("f_loaded"), ShortestNumber(s.f_loaded));
+  EXPECT_EQ(field("max_buffer_displacement"), ShortestNumber(s.max_buffer_displacement));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(row[method + 4 + static_cast<std::size_t>(i)], ShortestNumber(s.Spring(i).D)) << i;
+    EXPECT_EQ(row[method + 12 + static_cast<std::size_t>(i)], ShortestNumber(s.Spring(i).nc)) << i;
+  }
+
+  // The merge of shards writes the same file from the same base.
+  std::vector<std::string> merge_args = With({"merge"}, options);
+  for (const char* shard : {"1/2", "2/2"}) {
+    const ToolRun part = Run(With(With(With({"study"}, kRankedStudy), options), {"--shard", shard, file}));
+    const fs::path csv = dir_ / (std::string("shard") + shard[0] + ".csv");
+    std::ofstream(csv, std::ios::binary) << part.out;
+    merge_args.push_back(csv.string());
+  }
+  const ToolRun merged =
+      Run(With(merge_args, {"--best", merged_best.string(), "--base", file}));
+  EXPECT_EQ(merged.exit_code, 0) << merged.err;
+  EXPECT_EQ(merged.out, run.out);
+  EXPECT_EQ(ReadBytes(merged_best), ReadBytes(best));
+
+  // No row left: the file is neither written nor replaced, and the status is 1.
+  const fs::path kept = ParamFile({"stara=1"}, "stary.txt");
+  const ToolRun none = Run({"study", "--vary", "prim_n_pruzin=0:0:1", "--conforming", "--best", kept.string(), file});
+  EXPECT_EQ(none.exit_code, 1) << none.err;
+  EXPECT_EQ(none.out, "prim_n_pruzin" + run.out.substr(run.out.find(",method,"), run.out.find('\n') + 1 -
+                                                                                run.out.find(",method,")));
+  EXPECT_EQ(ReadBytes(kept), JoinTextLines({"stara=1"}));
+}
+
+TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
+  const std::string file = params_.string();
+  const auto shard = [&](const std::string& name, std::vector<std::string> args) {
+    const ToolRun run = Run(With(With({"study"}, args), {file}));
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << run.out;
+    return path.string();
+  };
+  const std::string a = shard("a.csv", {"--vary", "sek_l1=280:300:20", "--shard", "1/2"});
+  const std::string b = shard("b.csv", {"--vary", "sek_l1=280:300:20", "--shard", "2/2"});
+  const std::string other = shard("c.csv", {"--vary", "prim_l1=180:200:20", "--shard", "2/2"});
+  const std::string missing = (dir_ / "none.csv").string();
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // the start of standard error
+  };
+  const std::vector<Case> cases = {
+      {{"merge", a, other}, 64, "kerunda-calc merge: " + other + ": its header differs from that of "},
+      {{"merge", a, file}, 64, "kerunda-calc merge: " + file + ": its header differs"},
+      {{"merge", file, a}, 64, "kerunda-calc merge: " + file + ": no study header"},
+      {{"merge", a, missing}, 2, "kerunda-calc merge: " + missing + ": No such file or directory"},
+      {{"merge"}, 64, "kerunda-calc merge: no shard CSV given"},
+      {{"merge", "--minimize", "outcome", a, b}, 64, "kerunda-calc merge: 'outcome' is no numeric column"},
+      {{"merge", "--best", "x.txt", a, b}, 64, "kerunda-calc merge: '--best' needs '--base PARAMFILE'"},
+      {{"merge", "--top", "0", a, b}, 64, "kerunda-calc merge: '--top' takes a whole number from 1, not '0'"},
+      {{"study", "--vary", "sek_l1=1:2:1", "--minimize", "k_ratio", "--maximize", "k_ratio", file}, 64,
+       "kerunda-calc study: one of '--minimize' and '--maximize', once"},
+      {{"study", "--vary", "sek_l1=1:2:1", "--maximize", "method", file}, 64,
+       "kerunda-calc study: 'method' is no numeric column of the study (sek_l1, passes, "},
+      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "0/3", file}, 64,
+       "kerunda-calc study: '--shard' takes K/N with 1 <= K <= N, not '0/3'"},
+      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "4/3", file}, 64, "kerunda-calc study: '--shard' takes K/N"},
+      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "1/", file}, 64, "kerunda-calc study: '--shard' takes K/N"},
+      // The limit is the shard's own: 2,000,000 variants in two halves run,
+      // in three as well; one run of them all does not.
+      {{"study", "--vary", "sezeni=1:2000000:1", "--shard", "1/1", missing}, 64,
+       "kerunda-calc study: The study has more than 1,000,000 variants"},
+      {{"study", "--vary", "sezeni=1:1000:1", "--vary", "stani=1:2000:1", "--shard", "1/2", "--top", "1",
+        "--jobs", "1", missing},
+       2, "Cannot open file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ToolRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(Run({"merge", a, b}).out, Run({"study", "--vary", "sek_l1=280:300:20", file}).out);
+  EXPECT_NE(Run({"merge", "--help"}).out.find("Usage: kerunda-calc merge"), std::string::npos);
 }
 
 TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {

@@ -58,12 +58,6 @@ struct TFact {
   double tolerance = 1e-9;
 };
 
-const TDimension* FindDimension(const TNestState& state, const std::string& symbol, TDimensionSide side) {
-  for (const TDimension& d : state.dimensions)
-    if (d.side == side && d.text.rfind(symbol + " = ", 0) == 0) return &d;
-  return nullptr;
-}
-
 double DimensionValue(const TNestState& state, const std::string& symbol, TDimensionSide side,
                       int level = -1) {
   for (const TDimension& d : state.dimensions)
@@ -124,14 +118,14 @@ std::vector<TFact> StageFacts(TStage stage) {
   add("radial clearance = vule", nests.radial_clearance, vule * kMm, 1e-6);
   add("upper plate free on the longer spring", nests.free.plate_gap, std::max(o.l0, i.l0) * kMm, 1e-9);
   add("upper plate under F8 at l8", nests.loaded.plate_gap, std::max(o.l8, i.l8) * kMm, 1e-9);
-  add("dimension D outer", DimensionValue(nests.free, "D", TDimensionSide::Top, 1), o.D * kMm, 1e-9);
-  add("dimension D inner", DimensionValue(nests.free, "D", TDimensionSide::Top, 0), i.D * kMm, 1e-9);
-  add("dimension l0 outer", DimensionValue(nests.free, "l0", TDimensionSide::Left), o.l0 * kMm, 1e-9);
-  add("dimension l0 inner", DimensionValue(nests.free, "l0", TDimensionSide::Right), i.l0 * kMm, 1e-9);
+  add("dimension D outer", DimensionValue(nests.free, "D vnější", TDimensionSide::Top, 1), o.D * kMm, 1e-9);
+  add("dimension D inner", DimensionValue(nests.free, "D vnitřní", TDimensionSide::Top, 0), i.D * kMm, 1e-9);
+  add("dimension l0 outer", DimensionValue(nests.free, "l0 vnější", TDimensionSide::Left), o.l0 * kMm, 1e-9);
+  add("dimension l0 inner", DimensionValue(nests.free, "l0 vnitřní", TDimensionSide::Right), i.l0 * kMm, 1e-9);
   add("dimension l8", DimensionValue(nests.loaded, "l8", TDimensionSide::Left), std::max(o.l8, i.l8) * kMm, 1e-9);
-  add("dimension d inner", DimensionValue(nests.loaded, "d", TDimensionSide::Bottom, 0), i.d * kMm, 1e-9);
+  add("dimension d inner", DimensionValue(nests.loaded, "d vnitřní", TDimensionSide::Bottom, 0), i.d * kMm, 1e-9);
   add("dimension s", DimensionValue(nests.loaded, "s", TDimensionSide::Bottom), vule * kMm, 1e-6);
-  add("dimension d outer", DimensionValue(nests.loaded, "d", TDimensionSide::Bottom, 2), o.d * kMm, 1e-9);
+  add("dimension d outer", DimensionValue(nests.loaded, "d vnější", TDimensionSide::Bottom, 2), o.d * kMm, 1e-9);
 
   // The characteristic: lines from the free lengths, the working points as
   // the design states them, the nest carrying both springs.
@@ -190,15 +184,22 @@ TEST(PicturesOfTheDefaultCar, DrawTheDesignsNumbers) {
     }
 }
 
-TEST(PicturesOfTheDefaultCar, DimensionTextsGiveMillimetres) {
-  const TNestPicture& sek = DefaultCar().pictures.sek_nests;
-  EXPECT_EQ(FindDimension(sek.free, "D", TDimensionSide::Top)->text.substr(0, 4), "D = ");
-  std::vector<std::string> texts;
-  for (const TNestState* state : {&sek.free, &sek.loaded})
-    for (const TDimension& d : state->dimensions) texts.push_back(d.text);
-  // Whole millimetres without decimals, the rest to a tenth.
-  EXPECT_EQ(texts, (std::vector<std::string>{"l0 = 429.5", "l0 = 426", "D = 232", "D = 123", "l8 = 214.1",
-                                             "d = 18", "s = 28.5", "d = 34"}));
+TEST(PicturesOfTheDefaultCar, DimensionTextsGiveMillimetresAndNameTheirSpring) {
+  auto texts = [](const TNestPicture& nests) {
+    std::vector<std::string> all;
+    for (const TNestState* state : {&nests.free, &nests.loaded})
+      for (const TDimension& d : state->dimensions) all.push_back(d.text);
+    return all;
+  };
+  // Whole millimetres without decimals, the rest to a tenth; the symbols both
+  // springs have say whose they are, the nest's l8 and s need no name.
+  EXPECT_EQ(texts(DefaultCar().pictures.sek_nests),
+            (std::vector<std::string>{"l0 vnější = 429.5", "l0 vnitřní = 426", "D vnější = 232", "D vnitřní = 123",
+                                      "l8 = 214.1", "d vnitřní = 18", "s = 28.5", "d vnější = 34"}));
+  // The report's Czech pages write the decimal comma.
+  const std::vector<std::string> czech = texts(MakeNestPicture(DefaultCar().design, TStage::Secondary, ','));
+  EXPECT_EQ(czech.front(), "l0 vnější = 429,5");
+  EXPECT_EQ(czech[6], "s = 28,5");
 }
 
 // The canvases the pictures meet: the files' own size, a small window and a

@@ -232,7 +232,7 @@ TEST(GoldenProtocol, DefaultCarForEachChoice) {
     ASSERT_TRUE(CalculateSuspension(s, context));
     const TResultsView view = ShowResults(s, DefaultParameterLines());
     ProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
-                          "11/14/23 22:13:20"};
+                          "11/14/23 22:13:20", {}};
     std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);

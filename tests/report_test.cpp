@@ -1,10 +1,13 @@
 // The PDF report of the default car, read back with poppler's tools as its
 // readers see it: the same file for the same design and moment, A4 pages
-// with their fonts inside, and the text an engineer signs off.
+// with their fonts inside, the title block, the tables in readable units,
+// the checks in words and the spring maker's order sections.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "checks/quantities.h"
 #include "core/commands.h"
+#include "kerunda_version.h"
 #include "params/rows.h"
 #include "params/table.h"
 #include "report/report.h"
@@ -101,52 +106,197 @@ TEST_F(ReportTest, PagesAreA4WithTheirFontsInside) {
   EXPECT_EQ(testing::RenderPages(pdf, dir_ / "page", 20).size(), static_cast<std::size_t>(pages));
 }
 
-// A line of the text with the two texts on it, only blanks between them.
-bool OnOneLine(const std::string& text, const std::string& first, const std::string& second) {
+// A line of the text with the texts on it in this order, only blanks
+// between them.
+bool OnOneLine(const std::string& text, const std::vector<std::string>& parts) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
-    const std::size_t a = line.find(first);
-    if (a == std::string::npos) continue;
-    const std::size_t rest = a + first.size();
-    const std::size_t b = line.find_first_not_of(' ', rest);
-    if (b != std::string::npos && b > rest && line.compare(b, second.size(), second) == 0) return true;
+    std::size_t at = line.find(parts[0]);
+    if (at == std::string::npos) continue;
+    bool all = true;
+    for (std::size_t i = 1; i < parts.size() && all; ++i) {
+      const std::size_t rest = at + parts[i - 1].size();
+      const std::size_t b = line.find_first_not_of(' ', rest);
+      all = b != std::string::npos && b > rest && line.compare(b, parts[i].size(), parts[i]) == 0;
+      at = b;
+    }
+    if (all) return true;
   }
   return false;
 }
 
-TEST_F(ReportTest, TextHoldsTheInputsResultsAndChecks) {
-  const fs::path pdf = Report(DefaultParameterLines(), "report.pdf");
-  const std::string text = testing::PdfText(pdf);
-  const std::vector<std::string> protocol = core_.ProtocolLines(Moment());
+std::size_t Count(const std::string& text, const std::string& needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
 
-  // The inputs as the protocol has them, after the diameter written back.
-  for (const std::string& line : core_.Lines()) {
-    const std::string key = line.substr(0, line.find('='));
-    if (ParameterRowOf(key.c_str()) == 0) continue;
-    EXPECT_TRUE(OnOneLine(text, key, line.substr(line.find('=') + 1))) << line;
+// The report of one design file as an engineer sends it: the title rows and
+// the material filled in, saved and opened again (so through Windows-1250),
+// calculated with the defaults. Its text is read once for all the tests.
+class ReportOfADesignFile : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    if (IsSkipped()) return;
+    std::vector<std::string> lines = DefaultParameterLines();
+    for (const char* row : {"projekt=Vůz Bmz 2. třídy", "cislo_vykresu=K-2024-017", "vypracoval=Ing. Jana Dvořáková",
+                            "kontroloval=Ing. Petr Šťastný", "revize=B", "material=51CrV4 podle EN 10089"})
+      lines.push_back(row);
+    TCommandCore writer('.');
+    writer.SetLines(lines);
+    ASSERT_TRUE(writer.Save((dir_ / "návrh-vozu.txt").string()).ok());
+    ASSERT_TRUE(core_.Open((dir_ / "návrh-vozu.txt").string()).ok());
+    ASSERT_TRUE(core_.Calculate().ok());
+    const std::optional<TReportSource> source = ReportSourceOf(core_, Moment());
+    ASSERT_TRUE(source.has_value());
+    const QByteArray pdf = ReportPdf(*source);
+    pdf_ = dir_ / "zprava.pdf";
+    std::ofstream(pdf_, std::ios::binary).write(pdf.constData(), pdf.size());
+    text_ = testing::PdfText(pdf_);
+    pages_ = std::stoi(testing::PdfInfoField(testing::PdfInfo(pdf_), "Pages"));
   }
-  const std::string ratio = core_.Results()->Summary("k_ratio");
-  EXPECT_EQ(ratio, "2.432");
-  EXPECT_TRUE(OnOneLine(text, "Poměr tuhosti primárního a sekundárního vypružení", ratio));
-  EXPECT_TRUE(OnOneLine(text, "tau8", "680025146"));
-  // The values outside their limits: the buffer displacement and the loaded
-  // car's frequency.
-  EXPECT_TRUE(OnOneLine(text, "Maximální vertikální posun nárazníků", "0.077"));
-  std::size_t marks = 0;
-  for (std::size_t at = text.find("mimo meze"); at != std::string::npos; at = text.find("mimo meze", at + 1))
-    ++marks;
-  EXPECT_EQ(marks, 3u) << "two values and the note";
 
-  for (const std::string& needle :
-       {std::string("ZPRÁVA Z VÝPOČTU VYPRUŽENÍ"), protocol[2], std::string("Žádný bezpečnostní koeficient."),
-        std::string("Sekundár"), std::string("Primár"), std::string("Kontroly pružin podle EN 13906-1"),
-        std::string("Rezerva nad délkou na blok při F8"), std::string("(solid_reserve)"), std::string("(coils)"),
-        std::string("Mez pevnosti v tahu Rm"), std::string("Průměr kola Dw"),
-        std::string("Sekundár – charakteristika pružin"), std::string("Primár – dvojice pružin v měřítku"),
-        std::string("Strana 1 z ")})
-    EXPECT_NE(text.find(needle), std::string::npos) << needle;
-  EXPECT_TRUE(OnOneLine(text, "Mez pevnosti v tahu Rm", "MPa"));
+  std::string PageText(int page) const {
+    return testing::RunTool({"pdftotext", "-layout", "-enc", "UTF-8", "-f", std::to_string(page), "-l",
+                             std::to_string(page), pdf_.string(), "-"})
+        .out;
+  }
+
+  // The text of one order section: from its heading to the next heading.
+  std::string OrderSection(const std::string& spring) const {
+    const std::string heading = "Údaje pro výrobu pružiny – " + spring;
+    const std::size_t at = text_.find(heading);
+    if (at == std::string::npos) return {};
+    const std::size_t end = text_.find("Údaje pro výrobu pružiny – ", at + heading.size());
+    return text_.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  fs::path pdf_;
+  std::string text_;
+  int pages_ = 0;
+};
+
+TEST_F(ReportOfADesignFile, EveryPageHasTheTitleBlockFromTheFile) {
+  ASSERT_GE(pages_, 4);
+  for (int page = 1; page <= pages_; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    const std::string text = PageText(page);
+    for (const char* field : {"Vůz Bmz 2. třídy", "K-2024-017", "Ing. Jana Dvořáková", "Ing. Petr Šťastný",
+                              "návrh-vozu.txt", "Kerunda " KERUNDA_VERSION, "03/05/24 09:07:03"})
+      EXPECT_NE(text.find(field), std::string::npos) << field;
+    EXPECT_TRUE(OnOneLine(text, {"Revize", "Datum"}));
+    EXPECT_NE(text.find("Strana " + std::to_string(page) + " z " + std::to_string(pages_)), std::string::npos);
+  }
+  EXPECT_NE(text_.find("Zpráva vygenerována 03/05/24 09:07:03"), std::string::npos);
+}
+
+TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("projekt=Vůz Bmz");
+  core_ = TCommandCore('.');  // a table typed in, from no file
+  const std::string text = testing::PdfText(Report(lines, "blank.pdf"));
+  // The captions stand, their values are empty; no file was opened.
+  EXPECT_TRUE(OnOneLine(text, {"Vypracoval", "Kontroloval", "Soubor parametrů", "Program"}));
+  EXPECT_TRUE(OnOneLine(text, {"Kerunda " KERUNDA_VERSION ", Strana 1 z"}));
+  EXPECT_EQ(text.find("návrh-vozu.txt"), std::string::npos);
+  // No material given: every order section says so.
+  EXPECT_EQ(Count(text, "neuvedeno"), 4u);
+}
+
+TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Počet míst k sezení", "78"},
+      {"Hmotnost prázdné skříně bez sekundárního vypružení", "14000", "kg"},
+      {"Největší rychlost", "160", "km/h"},
+      {"Zástavbová délka pružin sekundáru l1", "300", "mm"},
+      // The diameter the calculation wrote back, with the memo's note.
+      {"Střední průměr vnější pružiny sekundáru D", "232", "mm"},
+      {"Hmotnost vody", "400", "kg"},
+  };
+  for (const auto& row : rows) EXPECT_TRUE(OnOneLine(text_, row)) << row[0];
+  EXPECT_EQ(text_.find("m_prazdna_skrin_bez_sek"), std::string::npos);
+  EXPECT_NE(text_.find("Původní hodnota: 250 mm. Nová hodnota: 232 mm."), std::string::npos);
+  EXPECT_NE(text_.find("Žádný bezpečnostní koeficient."), std::string::npos);
+  EXPECT_NE(text_.find("Použita výchozí návrhová pravidla."), std::string::npos);
+}
+
+TEST_F(ReportOfADesignFile, FiguresInMillimetresKilonewtonsAndMegapascalsWithTheDecimalComma) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Napětí ve smyku τ8 při F8", "680", "681", "689", "689", "MPa"},
+      {"Průměr drátu d", "34,0", "18,0", "35,0", "24,0", "mm"},
+      {"Radiální vůle s", "28,5", "6,5", "mm"},
+      {"Síla F8 (největší dynamická)", "45,24", "12,68", "50,64", "23,81", "kN"},
+      {"Tuhost k", "210,0", "59,8", "445,9", "210,3", "N/mm"},
+      {"Počet činných závitů nč", "5", "9,25", "2,75", "4"},
+      {"Poměr tuhosti primárního a sekundárního vypružení", "2,432"},
+      {"Frekvence prázdného vozu", "1,17", "Hz"},
+      // Outside its limits: marked, as in the window.
+      {"Maximální vertikální posun nárazníků", "76,9", "mm", "mimo meze"},
+      {"Frekvence obsazeného vozu", "0,98", "Hz", "mimo meze"},
+      {"Mez pevnosti v tahu Rm", "1600", "MPa"},
+  };
+  for (const auto& row : rows) EXPECT_TRUE(OnOneLine(text_, row)) << row[0];
+  EXPECT_EQ(Count(text_, "mimo meze"), 3u) << "two values and the note";
+  // No decimal point anywhere but in the program's version.
+  std::string text = text_;
+  for (std::size_t at; (at = text.find(KERUNDA_VERSION)) != std::string::npos;) text.erase(at, std::strlen(KERUNDA_VERSION));
+  for (std::size_t i = 1; i + 1 < text.size(); ++i)
+    EXPECT_FALSE(text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+                 std::isdigit(static_cast<unsigned char>(text[i + 1])))
+        << text.substr(i - std::min<std::size_t>(i, 30), 60);
+}
+
+TEST_F(ReportOfADesignFile, ChecksInWordsWithAVerdictPerSpring) {
+  for (const TWarningInfo& w : kCheckWarnings) {
+    EXPECT_EQ(text_.find(std::string("(") + w.code + ")"), std::string::npos) << w.code;
+    if (std::string_view(w.code).find('_') != std::string_view::npos) {
+      EXPECT_EQ(text_.find(w.code), std::string::npos) << w.code;
+    }
+  }
+  EXPECT_EQ(Count(text_, std::string(WarningInfo(TCheckWarning::SolidReserve).explanation).substr(0, 40)), 4u);
+  // The default car's springs all sit too near their solid length under F8,
+  // and the primary outer one has too few active coils.
+  for (const char* verdict : {"Sekundár, vnější pružina: nevyhovuje: rezerva nad délkou na blok\n",
+                              "Sekundár, vnitřní pružina: nevyhovuje: rezerva nad délkou na blok\n",
+                              "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
+                              "Primár, vnitřní pružina: nevyhovuje: rezerva nad délkou na blok\n"})
+    EXPECT_NE(text_.find(verdict), std::string::npos) << verdict;
+}
+
+TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
+  struct TOrder {
+    const char* spring;
+    const char* De;
+    const char* Di;
+    const char* L0;
+    const char* Lc;
+    const char* hand;
+  };
+  // De = D + d, Di = D - d; Lc of closed and ground ends, (ncelk - 0.3) d.
+  const TOrder orders[] = {
+      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý"},
+      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý"},
+      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý"},
+      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý"},
+  };
+  for (const TOrder& o : orders) {
+    SCOPED_TRACE(o.spring);
+    const std::string section = OrderSection(o.spring);
+    ASSERT_FALSE(section.empty());
+    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", o.De, "mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", o.Di, "mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Volná délka L0", o.L0, "mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc", o.Lc, "mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", o.hand}));
+    EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "přiložené a broušené"}));
+    EXPECT_TRUE(OnOneLine(section, {"Materiál", "51CrV4 podle EN 10089"}));
+    EXPECT_TRUE(OnOneLine(section, {"Mez pevnosti v tahu Rm", "1600", "MPa"}));
+    EXPECT_NE(section.find("F8 / L8"), std::string::npos);
+    EXPECT_NE(section.find("1 : "), std::string::npos) << "the side view's scale";
+  }
+  EXPECT_TRUE(OnOneLine(OrderSection("Sekundár, vnější pružina"), {"F8 / L8 (největší dynamická síla)", "45,24 kN / 214,1 mm"}));
 }
 
 TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) {
@@ -155,9 +305,11 @@ TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) 
   const std::string text = testing::PdfText(Report(lines, "report.pdf"));
   EXPECT_NE(text.find("Kontroly nelze provést: 'abc' is not a valid floating point value"), std::string::npos)
       << text;
-  EXPECT_EQ(text.find("(solid_reserve)"), std::string::npos);
+  EXPECT_EQ(text.find("Posouzení pružin"), std::string::npos);
   EXPECT_NE(text.find("Sekundár – charakteristika pružin"), std::string::npos);
   EXPECT_NE(text.find("Primár – dvojice pružin v měřítku"), std::string::npos);
+  // The order sheets still give what needs no setting.
+  EXPECT_TRUE(OnOneLine(text, {"Délka na blok Lc", "210,8", "mm"}));
 }
 
 TEST(ReportSource, NoneBeforeTheFirstSuccessfulCalculate) {

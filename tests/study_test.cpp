@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "params/table.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/ranking.h"
 #include "study/study.h"
 
 namespace kerunda {
@@ -87,8 +90,19 @@ class StudyTest : public ::testing::Test {
     for (std::size_t a = 0; a < axes.size(); ++a) {
       std::string text = axes[a].texts[at[a]];
       if (separator != '.') std::replace(text.begin(), text.end(), '.', separator);
-      std::string& line = lines[static_cast<std::size_t>(ParameterRowOf(axes[a].range.key.c_str()) - 1)];
-      line = LineWithValue(line, text);
+      const int row = ParameterRowOf(axes[a].range.key.c_str());
+      if (row != 0) {
+        std::string& line = lines[static_cast<std::size_t>(row - 1)];
+        line = LineWithValue(line, text);
+        continue;
+      }
+      // A settings row: the first after the 14 rows, else a new last line.
+      auto found = std::find_if(lines.begin() + 14, lines.end(),
+                                [&](const std::string& line) { return LineKey(line) == axes[a].range.key; });
+      if (found == lines.end())
+        lines.push_back(axes[a].range.key + "=" + text);
+      else
+        *found = LineWithValue(*found, text);
     }
     return lines;
   }
@@ -146,6 +160,7 @@ struct StudyCase {
   std::vector<int> methods;
   char separator;
   bool every_outcome;  // the case is worth only what its variants cover
+  std::vector<std::string> extra_lines = {};  // after the 14 rows of the base
 };
 
 TEST_F(StudyTest, EachVariantIsItsTableCalculatedAloneInTheSameOrderOnAnyThreads) {
@@ -171,29 +186,60 @@ TEST_F(StudyTest, EachVariantIsItsTableCalculatedAloneInTheSameOrderOnAnyThreads
        {kWahl, 0},
        ',',
        false},
+      // Six axes, two of them settings rows: one the base has (before a
+      // second row of its key, which is not read), one it lacks; the base
+      // trails thousands of lines no variant reads, and none copies.
+      {"six axes with settings rows after the 14th",
+       {{{"sek_l1", "280", "300", "20"}, {"280", "300"}},
+        {{"mez_pevnosti", "800", "1600", "800"}, {"800", "1600"}},
+        {{"prim_l1", "180", "180", "1"}, {"180"}},
+        {{"ulozeni_sek", "0.5", "1", "0.5"}, {"0.5", "1"}},
+        {{"m_h2o", "0", "400", "400"}, {"0", "400"}},
+        {{"naprav", "2", "3", "1"}, {"2", "3"}}},
+       {kUic},
+       '.',
+       false,
+       {"", "poznamka=vuz 2", "mez_pevnosti=1200", "prumer_kola=850", "mez_pevnosti=1", "ulozeni_prim=1"}},
   };
   for (const StudyCase& c : cases) {
+    base = DefaultParameterLines();
+    base.insert(base.end(), c.extra_lines.begin(), c.extra_lines.end());
+    if (!c.extra_lines.empty()) base.resize(base.size() + 5000);
     const TStudyPlan plan = PlanStudy(base, Ranges(c.axes), c.methods, c.separator);
+    if (!c.extra_lines.empty()) {
+      EXPECT_EQ(plan.compact.size(), 14u + 3u);
+    }
     std::vector<std::shared_ptr<const TStudyResult>> results;
     for (unsigned threads : {1u, 3u, 16u}) results.push_back(RunStudy(plan, threads));
     for (std::size_t t = 0; t < results.size(); ++t) {
       const TStudyResult& result = *results[t];
       SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(t));
       ASSERT_FALSE(result.cancelled);
+      // Methods outermost, then the axes in order, the last changing fastest.
       std::size_t v = 0;
-      const std::size_t second = c.axes.size() > 1 ? c.axes[1].texts.size() : 1;
-      for (int method : c.methods)
-        for (std::size_t i = 0; i < c.axes[0].texts.size(); ++i)
-          for (std::size_t j = 0; j < second; ++j, ++v) {
-            SCOPED_TRACE("variant " + std::to_string(v));
-            ASSERT_LT(v, result.records.size());
-            EXPECT_EQ(result.plan.MethodOf(v), method);
-            EXPECT_EQ(result.plan.ValueOf(v, 0), TextToReal(c.axes[0].texts[i], '.'));
-            if (c.axes.size() > 1) {
-              EXPECT_EQ(result.plan.ValueOf(v, 1), TextToReal(c.axes[1].texts[j], '.'));
-            }
-            ExpectCalculatedAlone(result, v, LinesWith(c.axes, {i, j}, c.separator), method, c.separator);
+      std::vector<std::size_t> at(c.axes.size(), 0);
+      for (int method : c.methods) {
+        for (bool more = true; more; ++v) {
+          SCOPED_TRACE("variant " + std::to_string(v));
+          ASSERT_LT(v, result.records.size());
+          EXPECT_EQ(result.plan.MethodOf(v), method);
+          TVariantPlace place = result.plan.PlaceOf(v);
+          for (std::size_t a = 0; a < c.axes.size(); ++a) {
+            EXPECT_EQ(place.at[a], at[a]) << a;
+            EXPECT_EQ(result.plan.ValueOf(v, a), TextToReal(c.axes[a].texts[at[a]], '.')) << a;
           }
+          EXPECT_EQ(result.plan.VariantAt(place), v);
+          ExpectCalculatedAlone(result, v, LinesWith(c.axes, at, c.separator), method, c.separator);
+          more = false;
+          for (std::size_t a = c.axes.size(); a-- > 0;) {
+            if (++at[a] < c.axes[a].texts.size()) {
+              more = true;
+              break;
+            }
+            at[a] = 0;
+          }
+        }
+      }
       EXPECT_EQ(v, result.records.size());
       if (c.every_outcome) {
         for (TVariantOutcome outcome : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error})
@@ -271,10 +317,14 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
       {{{"sek_l2", "1", "2", "1"}}, {kWahl},
        "'sek_l2' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
        "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
+       "hmotnost_osoby, hmotnost_dvojice_sek, hmotnost_dvojice_prim, cilova_frekvence, pomer_tuhosti, "
+       "pomer_tuhosti_min, pomer_tuhosti_max, napeti_f8, mezera_f8, "
        "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
       {{{"", "1", "2", "1"}}, {kWahl},
        "'' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
        "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
+       "hmotnost_osoby, hmotnost_dvojice_sek, hmotnost_dvojice_prim, cilova_frekvence, pomer_tuhosti, "
+       "pomer_tuhosti_min, pomer_tuhosti_max, napeti_f8, mezera_f8, "
        "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
       {{{"sek_l1", "280.5", "320.5", "1"}}, {kWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one"},
       {{{"prim_d", "200", "230", "0.5"}}, {kWahl}, "prim_d takes whole numbers only: step 0.5 is not one"},
@@ -399,6 +449,66 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
       EXPECT_EQ(f.size(), warnings + 4);
     }
     EXPECT_FALSE(std::getline(in, line));
+  }
+}
+
+TEST_F(StudyTest, ShardsAreContiguousNearEqualBlocksOfTheVariantOrder) {
+  // 2 methods x 6 values: 12 variants.
+  const std::vector<TStudyRangeText> ranges = {{"sek_l1", "280", "330", "10"}};
+  const auto whole = RunStudy(PlanStudy(base, ranges, {kWahl, kNoItem}), 2);
+  for (std::size_t count : {1u, 2u, 5u, 12u, 13u, 40u}) {
+    SCOPED_TRACE(std::to_string(count) + " shards");
+    std::size_t next = 0;
+    for (std::size_t k = 1; k <= count; ++k) {
+      const auto shard = RunStudy(PlanStudy(base, ranges, {kWahl, kNoItem}, '.', {k, count}), 3);
+      const TVariantBlock block = shard->plan.block;
+      EXPECT_EQ(block.first, next);
+      EXPECT_GE(block.count, 12 / count);
+      EXPECT_LE(block.count, (12 + count - 1) / count);
+      ASSERT_EQ(shard->records.size(), block.count);
+      for (std::size_t i = 0; i < block.count; ++i) {
+        const TVariantRecord& r = shard->records[i];
+        const TVariantRecord& w = whole->records[block.first + i];
+        EXPECT_EQ(r.outcome, w.outcome);
+        EXPECT_EQ(r.figures, w.figures);
+        EXPECT_EQ(r.spring_mass, w.spring_mass);
+        std::string row, expected;
+        AppendStudyCsvRow(*shard, i, row);
+        AppendStudyCsvRow(*whole, block.first + i, expected);
+        EXPECT_EQ(row, expected);
+      }
+      next += block.count;
+    }
+    EXPECT_EQ(next, 12u);
+  }
+  // The limit is a run's: two million variants in two shards plan, whole not.
+  const std::vector<TStudyRangeText> big = {{"sezeni", "1", "2000", "1"}, {"stani", "1", "1000", "1"}};
+  EXPECT_EQ(PlanStudy(base, big, {kWahl}, '.', {2, 2}).block.first, 1'000'000u);
+  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {1, 1}), KerundaError);
+  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {3, 2}), KerundaError);
+}
+
+TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::optional<double>> keys = {3, std::nullopt, 1, 3, nan, 1, -0.0, 0};
+  const std::vector<bool> conforming = {true, true, false, true, true, true, false, true};
+  struct Case {
+    TStudyRanking ranking;
+    std::vector<std::size_t> rows;
+  };
+  const std::vector<Case> cases = {
+      {{}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {{false, "k", false, {}}, {6, 7, 2, 5, 0, 3, 1, 4}},  // -0 and 0 tie
+      {{false, "k", true, {}}, {0, 3, 2, 5, 6, 7, 1, 4}},
+      {{true, "k", false, 3}, {7, 5, 0}},
+      {{true, "", false, 2}, {0, 1}},
+      {{false, "k", true, 20}, {0, 3, 2, 5, 6, 7, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RankRows(
+                  keys.size(), c.ranking, [&](std::size_t i) { return conforming[i]; },
+                  [&](std::size_t i) { return keys[i]; }),
+              c.rows);
   }
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+// The texts of the printable report, its title block and order sheets, the
+// design's properties and the Czech names of the parameter rows.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kerunda::text {
+
+// The nests' dimension lines name the spring they measure: "d vnější".
+inline constexpr const char* kDimensionOuter = "vnější";
+inline constexpr const char* kDimensionInner = "vnitřní";
+
+// The 14 parameter rows by their Czech names, in row order.
+inline constexpr std::array<const char*, 14> kParameterNames = {
+    "Počet míst k sezení",
+    "Počet míst k stání",
+    "Hmotnost prázdné skříně bez sekundárního vypružení",
+    "Hmotnost celého podvozku",
+    "Hmotnost dvojkolí",
+    "Největší rychlost",
+    "Počet duplexních pružin primárního vypružení",
+    "Počet duplexních pružin sekundárního vypružení",
+    "Zástavbová délka pružin primáru l1",
+    "Zástavbová délka pružin sekundáru l1",
+    "Střední průměr vnější pružiny primáru D",
+    "Střední průměr vnější pružiny sekundáru D",
+    "Počet náprav",
+    "Hmotnost vody",
+};
+
+// The design's properties: the title block's fields and the springs' material.
+inline constexpr const char* kPropertyProject = "Projekt";
+inline constexpr const char* kPropertyDrawing = "Číslo výkresu";
+inline constexpr const char* kPropertyAuthor = "Vypracoval";
+inline constexpr const char* kPropertyChecker = "Kontroloval";
+inline constexpr const char* kPropertyRevision = "Revize";
+inline constexpr const char* kPropertyMaterial = "Materiál pružin";
+inline constexpr const char* kPropertiesTitle = "Vlastnosti návrhu";
+inline constexpr const char* kMenuProperties = "&Vlastnosti návrhu…";
+// A property row cannot be written: the table has fewer than its 14 rows.
+inline constexpr const char* kPropertiesNeedRows =
+    "Vlastnosti nelze uložit: tabulka parametrů nemá všech 14 řádků.";
+
+// The title block of every page.
+inline constexpr const char* kTitleDate = "Datum";
+inline constexpr const char* kTitleFile = "Soubor parametrů";
+inline constexpr const char* kTitleProgram = "Program";
+inline constexpr const char* kTitleSheet = "List";
+inline constexpr const char* kReportGenerated = "Zpráva vygenerována ";
+
+// The tables.
+inline constexpr const char* kReportCoefficient = "Součinitel korekce napětí";
+inline constexpr const char* kReportDiameterNotes = "Změny průměrů vnějších pružin";
+inline constexpr const char* kReportNoDiameterChange = "Průměry vnějších pružin zůstaly, jak byly zadány.";
+inline constexpr const char* kReportRulesDefault = "Použita výchozí návrhová pravidla.";
+inline constexpr const char* kReportLimitsNoteMm =
+    "Červeně a se značkou „mimo meze“: posun nárazníků nad 70 mm, frekvence vozu mimo 1,00 až 1,40 Hz.";
+
+// The results grid by Czech names, in its row order from row 2.
+inline constexpr std::array<const char*, 24> kResultRowNames = {
+    "Zástavbová délka l1",
+    "Střední průměr D",
+    "Radiální vůle s",
+    "Průměr drátu d",
+    "Síla F8 (největší dynamická)",
+    "Index pružiny C",
+    "Součinitel korekce napětí",
+    "Napětí ve smyku τ8 při F8",
+    "Síla F1 (prázdný vůz)",
+    "Síla F7 (obsazený vůz)",
+    "Počet činných závitů nč",
+    "Počet závěrných závitů nz",
+    "Celkový počet závitů ncelk",
+    "Tuhost k",
+    "Stlačení z1 při F1",
+    "Stlačení z7 při F7",
+    "Stlačení z8 při F8",
+    "Délka na blok l9",
+    "Volná délka l0",
+    "Délka l7 při F7",
+    "Délka l8 při F8",
+    "Stoupání t8 při F8",
+    "Mezera mezi závity a8 při F8",
+    "Podíl na tuhosti dvojice",
+};
+
+// The checks in words.
+inline constexpr const char* kReportVerdicts = "Posouzení pružin";
+inline constexpr const char* kVerdictPasses = "vyhovuje";
+inline constexpr const char* kVerdictFails = "nevyhovuje: ";
+// What a spring fails, in the order of the checks' warnings.
+inline constexpr std::array<const char*, 8> kWarningShortNames = {
+    "rezerva nad délkou na blok",
+    "napětí při délce na blok",
+    "vybočení",
+    "index pružiny",
+    "počet činných závitů",
+    "průměr drátu",
+    "střední průměr",
+    "volná délka",
+};
+inline constexpr const char* kVerdictNestMass = "hmotnost dvojice pružin v modelu zatížení";
+
+// The order sheet of each spring.
+inline constexpr const char* kOrderTitle = "Údaje pro výrobu pružiny";
+inline constexpr const char* kOrderWire = "Průměr drátu d";
+inline constexpr const char* kOrderMeanDiameter = "Střední průměr D";
+inline constexpr const char* kOrderOuterDiameter = "Vnější průměr De = D + d";
+inline constexpr const char* kOrderInnerDiameter = "Vnitřní průměr Di = D − d";
+inline constexpr const char* kOrderActiveCoils = "Počet činných závitů n";
+inline constexpr const char* kOrderTotalCoils = "Celkový počet závitů nt";
+inline constexpr const char* kOrderDirection = "Smysl vinutí";
+inline constexpr const char* kOrderRightHand = "pravý";
+inline constexpr const char* kOrderLeftHand = "levý";
+inline constexpr const char* kOrderEnds = "Konce pružiny";
+inline constexpr const char* kOrderEndsClosedGround = "přiložené a broušené";
+inline constexpr const char* kOrderFreeLength = "Volná délka L0";
+inline constexpr const char* kOrderSolidLength = "Délka na blok Lc";
+inline constexpr const char* kOrderPoint1 = "F1 / L1 (prázdný vůz)";
+inline constexpr const char* kOrderPoint7 = "F7 / L7 (obsazený vůz)";
+inline constexpr const char* kOrderPoint8 = "F8 / L8 (největší dynamická síla)";
+inline constexpr const char* kOrderRate = "Tuhost k";
+inline constexpr const char* kOrderMass = "Hmotnost";
+inline constexpr const char* kOrderMaterial = "Materiál";
+inline constexpr const char* kOrderRm = "Mez pevnosti v tahu Rm";
+inline constexpr const char* kOrderNotGiven = "neuvedeno";
+inline constexpr const char* kOrderQuantity = "Údaj";
+
+// "Sekundár, vnější pružina".
+std::string SpringTitle(std::string_view stage, std::string_view role);
+// "Zpráva vygenerována 5.3.2024 9:07:03".
+std::string ReportGeneratedLine(std::string_view moment);
+
+}  // namespace kerunda::text

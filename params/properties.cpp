@@ -1,0 +1,57 @@
+#include "params/properties.h"
+
+#include "messages/report.h"
+#include "params/rows.h"
+#include "params/table.h"
+
+namespace kerunda {
+
+const std::array<TPropertyRow, 6> kPropertyRows = {{
+    {"projekt", text::kPropertyProject, &TDesignProperties::project},
+    {"cislo_vykresu", text::kPropertyDrawing, &TDesignProperties::drawing_number},
+    {"vypracoval", text::kPropertyAuthor, &TDesignProperties::author},
+    {"kontroloval", text::kPropertyChecker, &TDesignProperties::checker},
+    {"revize", text::kPropertyRevision, &TDesignProperties::revision},
+    {"material", text::kPropertyMaterial, &TDesignProperties::material},
+}};
+
+namespace {
+
+// The 0-based line of a property's row after the 14th, or lines.size().
+std::size_t RowLine(const std::vector<std::string>& lines, const TPropertyRow& row) {
+  for (std::size_t i = kParameterRows; i < lines.size(); ++i)
+    if (LineKey(lines[i]) == row.key) return i;
+  return lines.size();
+}
+
+std::string OneLine(std::string value) {
+  for (char& c : value)
+    if (c == '\r' || c == '\n') c = ' ';
+  return value;
+}
+
+}  // namespace
+
+TDesignProperties ReadDesignProperties(const std::vector<std::string>& lines) {
+  TDesignProperties properties;
+  for (const TPropertyRow& row : kPropertyRows) {
+    const std::size_t line = RowLine(lines, row);
+    if (line < lines.size()) properties.*row.member = LineValue(lines[line]);
+  }
+  return properties;
+}
+
+bool WriteDesignProperties(std::vector<std::string>& lines, const TDesignProperties& properties) {
+  if (lines.size() < static_cast<std::size_t>(kParameterRows)) return false;
+  for (const TPropertyRow& row : kPropertyRows) {
+    const std::string value = OneLine(properties.*row.member);
+    const std::size_t line = RowLine(lines, row);
+    if (line < lines.size())
+      lines[line] = LineWithValue(lines[line], value);
+    else if (!value.empty())
+      lines.push_back(std::string(row.key) + "=" + value);
+  }
+  return true;
+}
+
+}  // namespace kerunda
