@@ -14,7 +14,7 @@
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "messages/studywindow.h"
-#include "pictures/characteristic.h"
+#include "pictures/ticks.h"
 #include "protocol/results.h"
 #include "study/csv.h"
 #include "study/display.h"
@@ -35,17 +35,16 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // FormatNumber's 15 digits show no residue of the step's binary fraction.
 QString TickText(double value) { return Q(FormatNumber(value, RegionalDecimalSeparator())); }
 
-// The round values from `low` to `high` with the pictures' step.
+// The round ticks of the pictures' rule that lie from `low` to `high`.
 std::vector<double> RoundTicks(double low, double high, int most) {
   std::vector<double> ticks;
   if (!(high >= low) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
-  const double step = NiceStep(high - low, most);
-  const double first = std::ceil(low / step - 1e-9);
-  for (double k = first; k * step <= high + step * 1e-9 && ticks.size() < 64; k += 1)
-    ticks.push_back(k * step == 0 ? 0 : k * step);
+  const TAxis axis = NiceAxis(low, high, most);
+  const double slack = axis.step * 1e-9;
+  for (double tick : AxisTicks(axis))
+    if (tick >= low - slack && tick <= high + slack) ticks.push_back(tick);
   return ticks;
 }
-
 
 }  // namespace
 
@@ -186,10 +185,9 @@ void TStudyPlot::Rebuild() {
       hi += pad;
     }
     if (Mode() == TMode::Lines) {
-      const double step = NiceStep(hi - lo, kTicks);
-      scale_low_ = std::floor(lo / step) * step;
-      scale_high_ = std::ceil(hi / step) * step;
-      if (scale_high_ <= scale_low_) scale_high_ = scale_low_ + step;
+      const TAxis axis = NiceAxis(lo, hi, kTicks);
+      scale_low_ = axis.min;
+      scale_high_ = axis.max;
     } else {
       // The colour bar spans the figures themselves, so every colour is used.
       scale_low_ = lo;

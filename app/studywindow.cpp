@@ -526,7 +526,7 @@ void TStudyWindow::SetInputsEnabled(bool enabled) {
   RunButton->setEnabled(enabled);
   CancelButton->setEnabled(!enabled);
   ExportButton->setEnabled(enabled && Result() != nullptr);
-  BestButton->setEnabled(enabled && Result() != nullptr && Ranked().has_value());
+  BestButton->setEnabled(enabled && BestVariant().has_value());
 }
 
 void TStudyWindow::UseVariant(std::size_t variant) {

@@ -29,8 +29,10 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "calc/numbers.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/ranking.h"
 #include "tests/app_support.h"
 
 namespace kerunda::testing {
@@ -474,6 +476,121 @@ TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
       }
       last = value;
     }
+  }
+}
+
+// Four axes: the table ranks by a quantity with the library's ranking,
+// "Jen vyhovující" keeps the conforming variants, "Nejlepší do tabulky" puts
+// the best into the main table as a double-click does, and the map over two
+// chosen axes holds in each cell the best figure over the other two.
+TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMapsTwoAxes) {
+  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+  SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
+  SetAxis(study->Axes[2], "sek_n_pruzin", "3", "5", "1");
+  SetAxis(study->Axes[3], "prim_n_pruzin", "4", "6", "2");
+  SetMethods({cmWahl});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  ASSERT_EQ(result.plan.axes.size(), 4u);
+  ASSERT_EQ(result.records.size(), 54u);
+  const TStudyResultsModel& model = *study->ResultsModel();
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(), "Počet pružin sekundáru");
+  EXPECT_EQ(model.headerData(model.ColumnOfKey("spring_mass"), Qt::Horizontal).toString().toStdString(),
+            "Hmotnost pružin obou stupňů [kg]");
+
+  for (bool conforming : {false, true}) {
+    for (int direction : {0, 1}) {
+      SCOPED_TRACE(std::string(conforming ? "conforming" : "all") + (direction ? ", largest" : ", smallest"));
+      study->ConformingOnly->setChecked(conforming);
+      study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));
+      study->RankDirection->setCurrentIndex(direction);
+      TStudyRanking ranking;
+      ranking.conforming = conforming;
+      ranking.column = "spring_mass";
+      ranking.maximize = direction == 1;
+      std::vector<int> ranked;
+      for (std::size_t i : RankStudy(result, ranking)) ranked.push_back(static_cast<int>(i));
+      if (!conforming) {
+        // Rows without a mass after the ranking's, in the variant order.
+        std::vector<int> shown = ShownRows();
+        ASSERT_EQ(shown.size(), 54u);
+        shown.resize(ranked.size());
+        for (std::size_t k = 0; k < ranked.size(); ++k)
+          EXPECT_EQ(model.SortValue(shown[k], model.ColumnOfKey("spring_mass")),
+                    model.SortValue(ranked[k], model.ColumnOfKey("spring_mass"))) << k;
+      } else {
+        std::vector<int> shown = ShownRows();
+        std::sort(shown.begin(), shown.end());
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < result.records.size(); ++i)
+          if (result.Conforming(result.records[i])) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(shown, expected);
+      }
+      std::optional<std::size_t> best;
+      for (int i : ranked)
+        if (result.FigureOf(result.records[static_cast<std::size_t>(i)], TStudyFigure::kFEmpty)) {
+          best = static_cast<std::size_t>(i);
+          break;
+        }
+      EXPECT_EQ(study->BestVariant(), best);
+      EXPECT_EQ(study->BestButton->isEnabled(), best.has_value());
+    }
+  }
+
+  // The lightest variant into the main table, ready for Vypocet.
+  study->ConformingOnly->setChecked(false);
+  study->RankDirection->setCurrentIndex(0);
+  const std::optional<std::size_t> best = study->BestVariant();
+  ASSERT_TRUE(best.has_value());
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  std::vector<std::string> expected = form->ParameterLines();
+  for (std::size_t a = 0; a < 4; ++a) {
+    const std::string key = result.plan.axes[a].key;
+    EXPECT_EQ(MainValue(key.c_str()), FormatNumber(result.plan.ValueOf(*best, a), ',')) << key;
+  }
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
+  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  const TSuspensionDesign& s = *form->Core().ResultDesign();
+  const TVariantRecord& r = result.records[*best];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));
+  EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
+
+  // The map over sek_n_pruzin (x) and sek_l1 (y): each cell is the variant
+  // with the best f_empty over prim_l1 and prim_n_pruzin, the first of equals.
+  ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  ASSERT_TRUE(study->MapX->isEnabled());
+  ASSERT_EQ(study->MapX->count(), 4);
+  study->PlotFigure->setCurrentIndex(study->PlotFigure->findData(QStringLiteral("f_empty")));
+  study->MapX->setCurrentIndex(2);
+  study->MapY->setCurrentIndex(0);
+  ASSERT_EQ(study->Plot->MapX(), 2u);
+  ASSERT_EQ(study->Plot->MapY(), 0u);
+  for (bool greatest : {false, true}) {
+    study->Plot->SetBestIsGreatest(greatest);
+    std::set<std::size_t> cells;
+    for (std::size_t v = 0; v < result.records.size(); ++v) {
+      const TVariantPlace place = result.plan.PlaceOf(v);
+      std::optional<std::size_t> cell_best;
+      std::optional<double> best_value;
+      for (std::size_t w = 0; w < result.records.size(); ++w) {
+        const TVariantPlace other = result.plan.PlaceOf(w);
+        if (other.at[2] != place.at[2] || other.at[0] != place.at[0]) continue;
+        const std::optional<double> value = result.FigureOf(result.records[w], TStudyFigure::kFEmpty);
+        if (value && (!best_value || (greatest ? *value > *best_value : *value < *best_value))) {
+          best_value = value;
+          cell_best = w;
+        }
+      }
+      const QRectF rect = study->Plot->CellRect(v);
+      ASSERT_FALSE(rect.isEmpty());
+      cells.insert(static_cast<std::size_t>(rect.left()) * 10000 + static_cast<std::size_t>(rect.top()));
+      const std::optional<std::size_t> shown = study->Plot->VariantAt(rect.center());
+      ASSERT_TRUE(shown.has_value());
+      if (cell_best) EXPECT_EQ(*shown, *cell_best) << v;
+      else EXPECT_FALSE(result.FigureOf(result.records[*shown], TStudyFigure::kFEmpty).has_value()) << v;
+    }
+    EXPECT_EQ(cells.size(), 9u);  // 3 spring counts by 3 installed lengths
   }
 }
 
