@@ -45,7 +45,7 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
   return dialog;
 }
 
-std::tm LocalNow() { return LocalTime(std::time(nullptr)); }
+std::tm LocalNow() { return ProtocolMoment(); }
 
 // The summary's quantities and the edits that show them.
 struct SummaryEditOf {

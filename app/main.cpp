@@ -3,10 +3,20 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+
 #include "app/appsetup.h"
 #include "app/mainwindow.h"
+#include "core/clock.h"
 
 int main(int argc, char* argv[]) {
+  // A SOURCE_DATE_EPOCH no protocol or report could be dated with is refused
+  // at the start, as the batch tool refuses it.
+  if (const std::string error = kerunda::SourceDateEpochError(); !error.empty()) {
+    std::fprintf(stderr, "kerunda: %s\n", error.c_str());
+    return 2;
+  }
   QApplication application(argc, argv);
   kerunda::SetUpApplication();
   kerunda::TMainWindow window;

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -27,6 +28,7 @@
 #include "app/tablecopy.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/results.h"
 #include "messages/windows.h"
 
 namespace kerunda {
@@ -131,15 +133,17 @@ TMainWindow::TMainWindow(QWidget* parent)
   AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
 
   // The form keeps its 850 x 689 area below the menu bar.
-  resize(form_->width(), form_->height() + menuBar()->sizeHint().height());
+  resize(form_->width(), form_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   setAcceptDrops(true);
 
   connect(form_, &TForm1::Calculated, this, [this] {
     ExportAction->setEnabled(form_->ExportButton->isVisibleTo(form_));
     ReportPdfAction->setEnabled(true);
     PrintAction->setEnabled(true);
+    UpdateResultsStatus();
   });
   connect(undo, &QUndoStack::cleanChanged, this, &TMainWindow::UpdateTitle);
+  connect(form_, &TForm1::ParametersChanged, this, &TMainWindow::UpdateResultsStatus);
   connect(form_, &TForm1::FileUsed, this, [this](const QString& file_name) {
     RememberFile(file_name);
     UpdateTitle();
@@ -154,6 +158,15 @@ TMainWindow::TMainWindow(QWidget* parent)
 TMainWindow::~TMainWindow() = default;
 
 bool TMainWindow::Modified() const { return form_->Modified(); }
+
+// The report and the protocol describe the shown results; the engineer is
+// told when the table no longer holds their inputs.
+void TMainWindow::UpdateResultsStatus() {
+  if (form_->Core().TableDiffersFromResults())
+    statusBar()->showMessage(QString::fromUtf8(text::kResultsDifferFromTable));
+  else
+    statusBar()->clearMessage();
+}
 
 void TMainWindow::UpdateTitle() {
   QString title = QStringLiteral("Kerunda");

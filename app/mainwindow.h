@@ -86,6 +86,7 @@ class TMainWindow : public QMainWindow {
   // a setting being typed in the checks window counts too.
   void CommitTypedValue();
   void UpdateTitle();
+  void UpdateResultsStatus();
   void RememberFile(const QString& file_name);
   void ForgetFile(const QString& file_name);
   void RebuildRecentMenu();

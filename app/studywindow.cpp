@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -24,6 +23,7 @@
 #include "app/studyplot.h"
 #include "app/tablecopy.h"
 #include "calc/numbers.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/studywindow.h"
@@ -552,18 +552,12 @@ void TStudyWindow::ExportClick() {
   if (!choice) return;
   ExportDialog.file_name = choice->file_name;
   ExportDialog.filter_index = choice->filter_index;
-  // The extension forced, as Save forces ".txt".
-  const QString path = Q(ForceExtension(choice->file_name.toStdString(), ".csv"));
-  // Written beside and renamed over the target once whole, as Save writes.
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly);
-  written = written && WriteStudyCsv(*result, [&file](std::string_view piece) {
-              return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-            });
-  written = written && file.commit();
-  if (!written)
-    form_->Dialogs().ShowError(
-        Q(ErrorBoxText(text::CannotCreateFile(path.toStdString(), file.errorString().toStdString()))));
+  // The extension forced, as Save forces ".txt"; written as every generated
+  // file is, whole or not at all.
+  const std::string path = ForceExtension(choice->file_name.toStdString(), ".csv");
+  const TWriteOutcome outcome = WriteGeneratedFile(
+      path, [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
+  if (!outcome.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(outcome.error)));
 }
 
 void TStudyWindow::closeEvent(QCloseEvent* event) {

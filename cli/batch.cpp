@@ -1,11 +1,20 @@
 #include "cli/batch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <string_view>
 
+#include "cli/calc_command.h"
+#include "cli/options.h"
+#include "cli/study_main.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "textio/cleanup.h"
 #include "textio/files.h"
 
 namespace kerunda {
@@ -50,6 +59,61 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coeffic
     run.outcome = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
   }
   return run;
+}
+
+namespace {
+
+// The subcommands, by the word that names them.
+struct TSubcommand {
+  std::string_view name;
+  int (*main)(int argc, char** argv);  // argv[0] is the subcommand's name
+};
+constexpr TSubcommand kSubcommands[] = {
+    {"study", StudyMain},
+    {"merge", MergeMain},
+};
+
+// A descriptor the caller left closed would be the next file opened: a
+// report meant for standard output would go into a file Qt or the tool
+// opened. They are held by /dev/null instead.
+void ReopenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+int CalcMain(int argc, char** argv) {
+  TCalcOptions options;
+  try {
+    options = ParseCalcOptions(argc, argv);
+  } catch (const TUsageError& error) {
+    std::fprintf(stderr, "%s: %s; try '%s --help'\n", kBatchProgram, error.what(), kBatchProgram);
+    return kExitUsage;
+  }
+  if (options.print != nullptr) {
+    std::fputs(options.print, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitCalculated : kExitCommandError;
+  }
+  return RunCalc(options);
+}
+
+}  // namespace
+
+int BatchMain(int argc, char** argv) {
+  ReopenClosedStandardStreams();
+  RemoveTemporariesOnSignals();
+  // The regional settings as the window gets them: the decimal separator of
+  // the first Calculate and the date format of the protocol.
+  std::setlocale(LC_ALL, "");
+  if (argc > 1)
+    for (const TSubcommand& command : kSubcommands)
+      if (command.name == argv[1]) return command.main(argc - 1, argv + 1);
+  return CalcMain(argc, argv);
 }
 
 }  // namespace kerunda

@@ -11,6 +11,21 @@
 
 namespace kerunda {
 
+inline constexpr const char* kBatchProgram = "kerunda-calc";
+
+// Exit codes scripts can branch on.
+inline constexpr int kExitCalculated = 0;
+inline constexpr int kExitNoFittingPair = 1;
+inline constexpr int kExitCommandError = 2;
+inline constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
+
+// The whole batch tool: the process set up for scripts (closed standard
+// streams reopened on /dev/null, temporaries removed on SIGTERM, SIGINT and
+// SIGHUP, SIGXFSZ ignored, the regional settings taken), then the
+// subcommand named by argv[1] ("study"), or else the calculation of one
+// parameter file. Gives the exit status.
+int BatchMain(int argc, char** argv);
+
 struct BatchRun {
   TOutcome outcome;                   // of Open, or else of Calculate
   std::vector<std::string> protocol;  // the 64 lines Export would write, only after success

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/options.h"
 #include "core/commands.h"
 #include "messages/errors.h"
 #include "messages/study.h"
@@ -38,8 +39,6 @@ namespace {
 
 constexpr int kExitRan = 0;
 constexpr int kExitNoRow = 1;         // --best, and no row left to write
-constexpr int kExitCommandError = 2;  // the file unread, or standard output unwritten
-constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kStudyHelp =
@@ -157,30 +156,45 @@ TStudyShard ParseShard(const std::string& value) {
   return shard;
 }
 
-// The options a study and a merge share; false when `arg` is none of them.
-bool ParseRankingOption(std::string_view arg, const std::function<std::string(std::string_view)>& value_of,
-                        TStudyRanking& ranking, std::optional<std::string>& best) {
-  auto is_option = [arg](std::string_view name) {
-    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+// The rows of the options a study and a merge share.
+std::vector<TOption> RankingOptions(TStudyRanking& ranking, std::optional<std::string>& best) {
+  auto sort_by = [&ranking](bool maximize) {
+    return [&ranking, maximize](const std::string& column) {
+      if (ranking.Sorts() && (ranking.column != column || ranking.maximize != maximize))
+        UsageError("one of '--minimize' and '--maximize', once");
+      ranking.column = column;
+      ranking.maximize = maximize;
+    };
   };
-  if (arg == "--conforming") {
-    ranking.conforming = true;
-  } else if (is_option("--minimize") || is_option("--maximize")) {
-    const bool maximize = is_option("--maximize");
-    const std::string column = value_of(maximize ? "--maximize" : "--minimize");
-    if (ranking.Sorts() && (ranking.column != column || ranking.maximize != maximize))
-      UsageError("one of '--minimize' and '--maximize', once");
-    ranking.column = column;
-    ranking.maximize = maximize;
-  } else if (is_option("--top")) {
-    ranking.top = ParseTop(value_of("--top"));
-  } else if (is_option("--best")) {
-    best = value_of("--best");
-    if (best->empty()) UsageError("'--best' needs a file name");
-  } else {
-    return false;
+  return {
+      {"--conforming", "", TOption::Flag, [&ranking](const std::string&) { ranking.conforming = true; }},
+      {"--minimize", "", TOption::Value, sort_by(false)},
+      {"--maximize", "", TOption::Value, sort_by(true)},
+      {"--top", "", TOption::Value, [&ranking](const std::string& v) { ranking.top = ParseTop(v); }},
+      {"--best", "", TOption::Value,
+       [&best](const std::string& v) {
+         if (v.empty()) UsageError("'--best' needs a file name");
+         best = v;
+       }},
+  };
+}
+
+// Reads a command line against `options`, or ends with the usage error;
+// --help prints `help` and ends.
+TCommandLine ReadCommandLine(std::vector<TOption> options, const char* help, int argc, char** argv) {
+  bool help_asked = false;
+  options.push_back({"--help", "-h", TOption::Final, [&help_asked](const std::string&) { help_asked = true; }});
+  TCommandLine line;
+  try {
+    line = ParseCommandLine(options, argc, argv);
+  } catch (const TUsageError& error) {
+    UsageError(error.what());
   }
-  return true;
+  if (help_asked) {
+    std::fputs(help, stdout);
+    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
+  }
+  return line;
 }
 
 TStudyRangeText ParseVary(const std::string& value) {
@@ -230,50 +244,28 @@ unsigned ParseJobs(const std::string& value) {
 
 StudyOptions ParseStudyOptions(int argc, char** argv) {
   StudyOptions options;
-  std::vector<std::string> files;
-  bool only_files = false;
   bool methods_given = false;
-
-  auto value_of = [&](int& i, std::string_view arg, std::string_view name) -> std::string {
-    if (arg.size() > name.size()) return std::string(arg.substr(name.size() + 1));
-    if (i + 1 >= argc) UsageError("option '" + std::string(name) + "' needs a value");
-    return argv[++i];
-  };
-  auto is_option = [](std::string_view arg, std::string_view name) {
-    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
-  };
-
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.emplace_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(kStudyHelp, stdout);
-      std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
-    } else if (is_option(arg, "--vary")) {
-      options.ranges.push_back(ParseVary(value_of(i, arg, "--vary")));
-    } else if (is_option(arg, "--coef")) {
+  std::vector<TOption> table = {
+      {"--vary", "", TOption::Value, [&](const std::string& v) { options.ranges.push_back(ParseVary(v)); }},
       // Several --coef add their methods in the order given.
-      const std::vector<int> methods = ParseMethods(value_of(i, arg, "--coef"));
-      options.methods.insert(options.methods.end(), methods.begin(), methods.end());
-      methods_given = true;
-    } else if (is_option(arg, "--jobs")) {
-      options.jobs = ParseJobs(value_of(i, arg, "--jobs"));
-    } else if (is_option(arg, "--shard")) {
-      options.shard = ParseShard(value_of(i, arg, "--shard"));
-    } else if (ParseRankingOption(arg, [&](std::string_view name) { return value_of(i, arg, name); },
-                                  options.ranking, options.best)) {
-    } else {
-      UsageError("unknown option '" + std::string(arg) + "'");
-    }
-  }
+      {"--coef", "", TOption::Value,
+       [&](const std::string& v) {
+         const std::vector<int> methods = ParseMethods(v);
+         options.methods.insert(options.methods.end(), methods.begin(), methods.end());
+         methods_given = true;
+       }},
+      {"--jobs", "", TOption::Value, [&](const std::string& v) { options.jobs = ParseJobs(v); }},
+      {"--shard", "", TOption::Value, [&](const std::string& v) { options.shard = ParseShard(v); }},
+  };
+  for (TOption& option : RankingOptions(options.ranking, options.best)) table.push_back(std::move(option));
+  const TCommandLine line = ReadCommandLine(std::move(table), kStudyHelp, argc, argv);
   if (options.ranges.empty()) UsageError("no '--vary KEY=FROM:TO:STEP' given");
-  if (files.empty()) UsageError("no parameter file given");
-  if (files.size() > 1) UsageError("one parameter file at a time, got " + std::to_string(files.size()));
+  try {
+    options.param_file = OneParameterFile(line);
+  } catch (const TUsageError& error) {
+    UsageError(error.what());
+  }
   if (!methods_given) options.methods = {kNoItem};
-  options.param_file = files.front();
   return options;
 }
 
@@ -400,28 +392,11 @@ int MergeMain(int argc, char** argv) {
   TStudyRanking ranking;
   std::optional<std::string> best;
   std::optional<std::string> base;
-  std::vector<std::string> files;
-  bool only_files = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value_of = [&](std::string_view name) -> std::string {
-      if (arg.size() > name.size()) return std::string(arg.substr(name.size() + 1));
-      if (i + 1 >= argc) UsageError("option '" + std::string(name) + "' needs a value");
-      return argv[++i];
-    };
-    if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.emplace_back(arg);
-    } else if (arg == "--") {
-      only_files = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(kMergeHelp, stdout);
-      std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
-    } else if (arg == "--base" || arg.starts_with("--base=")) {
-      base = value_of("--base");
-    } else if (!ParseRankingOption(arg, value_of, ranking, best)) {
-      UsageError("unknown option '" + std::string(arg) + "'");
-    }
-  }
+  std::vector<TOption> table = {
+      {"--base", "", TOption::Value, [&base](const std::string& v) { base = v; }},
+  };
+  for (TOption& option : RankingOptions(ranking, best)) table.push_back(std::move(option));
+  const std::vector<std::string> files = ReadCommandLine(std::move(table), kMergeHelp, argc, argv).operands;
   if (files.empty()) UsageError("no shard CSV given");
   if (best && !base) UsageError("'--best' needs '--base PARAMFILE', the table the shards were run from");
   if (base && !best) UsageError("'--base' is for '--best'");

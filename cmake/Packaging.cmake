@@ -55,11 +55,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(kerunda_recommends)
 if(TARGET kerunda)
-  # The window's Arial captions are drawn with the metric-compatible
-  # Liberation Sans, so the layout holds.
-  list(APPEND kerunda_recommends fonts-liberation2)
+  # The window's parameter table is set in DejaVu Sans Condensed, and its
+  # Arial captions in the metric-compatible Liberation Sans, so the layout
+  # holds.
+  list(APPEND kerunda_recommends fonts-dejavu-extra fonts-liberation2)
 endif()
-if(TARGET kerunda-calc-pictures)
+if(TARGET kerunda-calc-drawing)
   # The report and the pictures are set in DejaVu Sans.
   list(APPEND kerunda_recommends fonts-dejavu-core)
 endif()

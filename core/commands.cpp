@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "calc/numbers.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "params/methods.h"
 #include "params/table.h"
@@ -45,6 +46,7 @@ TOutcome TCommandCore::Calculate() {
   try {
     TResultsView view = ShowResults(state_, lines_);
     lines_ = view.lines;
+    result_lines_ = lines_;
     results_ = std::move(view);
     result_state_ = state_;
   } catch (const KerundaError& error) {
@@ -88,8 +90,8 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
 
 TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
-  source.lines = lines_;
-  source.coefficient_method = state_.coefficient_method;
+  source.lines = ResultLines();
+  source.coefficient_method = result_state_ ? result_state_->coefficient_method : state_.coefficient_method;
   if (results_) {
     source.grid = results_->grid;
     source.summary = results_->summary;
@@ -99,15 +101,13 @@ TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
 }
 
 TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time) {
+  std::string bytes;
   try {
-    const std::vector<std::string> lines = ProtocolLines(local_time);
-    ReplaceFileContents(ForceTxtExtension(path), ProtocolBytes(lines));
-  } catch (const FileWriteError& error) {
-    return Failure(ProtocolErrorText(error));
+    bytes = ProtocolBytes(ProtocolLines(local_time));
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
-  return {};
+  return WriteGeneratedFile(ForceTxtExtension(path), bytes, TGeneratedKind::Protocol);
 }
 
 }  // namespace kerunda

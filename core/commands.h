@@ -47,6 +47,12 @@ class TCommandCore {
   const std::optional<TResultsView>& Results() const { return results_; }
   // The design state of the last successful Calculate.
   const std::optional<TSuspensionDesign>& ResultDesign() const { return result_state_; }
+  // The table as it stood after the last successful Calculate had written
+  // its diameters back: the inputs (and the rule rows) of the results. Until
+  // the first success, the table itself.
+  const std::vector<std::string>& ResultLines() const { return results_ ? result_lines_ : lines_; }
+  // Whether the table has been changed since the results were calculated.
+  bool TableDiffersFromResults() const { return results_ && lines_ != result_lines_; }
   // Counters of the last Calculate.
   const CalcContext& Counters() const { return counters_; }
 
@@ -67,10 +73,12 @@ class TCommandCore {
   TOutcome OpenBytes(std::string_view bytes);
   // Save: the table to `path` with its extension forced to ".txt".
   TOutcome Save(const std::string& path);
-  // Export: the protocol of the table as it stands, the design state's
-  // method and the last results, dated `local_time`, to `path` (".txt").
+  // Export: the protocol of the last successful Calculate, dated
+  // `local_time`, to `path` (".txt").
   TOutcome Export(const std::string& path, const std::tm& local_time);
-  // The protocol's 64 lines as Export writes them. Throws KerundaError.
+  // The protocol's 64 lines as Export writes them: the inputs, the method
+  // and the results of the last successful Calculate, so that a protocol
+  // never pairs edited inputs with older results. Throws KerundaError.
   std::vector<std::string> ProtocolLines(const std::tm& local_time) const;
   // The same protocol as a document, for the report. Throws KerundaError.
   TProtocol Protocol(const std::tm& local_time) const;
@@ -87,6 +95,7 @@ class TCommandCore {
   TSuspensionDesign state_;
   std::optional<TResultsView> results_;
   std::optional<TSuspensionDesign> result_state_;
+  std::vector<std::string> result_lines_;
   CalcContext counters_;
 };
 

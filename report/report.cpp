@@ -642,8 +642,8 @@ std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std:
   source.red = core.Results()->red;
   source.memo = core.Results()->memo;
   source.design = *core.ResultDesign();
-  source.checks = CheckSpringsOfTable(source.design, core.Lines(), core.ConversionSeparator());
-  source.properties = ReadDesignProperties(core.Lines());
+  source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
+  source.properties = ReadDesignProperties(core.ResultLines());
   source.file_name = std::filesystem::path(core.FilePath()).filename().string();
   source.local_time = local_time;
   return source;

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   poppler-utils
+  slurm-wlm munge
 )
 
 missing=()

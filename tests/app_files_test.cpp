@@ -287,21 +287,31 @@ TEST_F(Export, WritesTheShownTextsWithTheClocksTime) {
   EXPECT_EQ(form->StartFolder(), dir.path());
 }
 
-TEST_F(Export, TakesTheTableAsItStandsAndTheCoefficientOfTheLastCalculate) {
+// The protocol pairs the results with the inputs and the coefficient they
+// were calculated from, whatever was edited, chosen or failed since.
+TEST_F(Export, TakesTheInputsAndCoefficientOfTheLastSuccessfulCalculate) {
   SetValue(1, "80");
   form->CoefficientChoice->setCurrentIndex(cmSopwith);  // chosen, not calculated
   std::vector<std::string> lines = ExportLines("p1");
   ASSERT_EQ(lines.size(), 64u);
-  EXPECT_EQ(lines[9], "sezeni\t80");
+  EXPECT_EQ(lines[9], "sezeni\t78");
   EXPECT_EQ(lines[23], "Žádný bezpečnostní koeficient.");
   EXPECT_EQ(lines[31], "D\t0.232\t0.123\t0.229\t0.157\tm");
 
-  SetValue(3, "1400000");  // no pair fits, yet the choice is taken over
+  SetValue(3, "1400000");  // no pair fits: the shown results stay
   Calculate();
   lines = ExportLines("p2");
   ASSERT_EQ(lines.size(), 64u);
+  EXPECT_EQ(lines[23], "Žádný bezpečnostní koeficient.");
+  EXPECT_EQ(lines[11], "m_prazdna_skrin_bez_sek\t14000");
+
+  // The next successful Calculate brings the new inputs and coefficient.
+  SetValue(3, "14000");
+  Calculate();
+  lines = ExportLines("p3");
+  ASSERT_EQ(lines.size(), 64u);
+  EXPECT_EQ(lines[9], "sezeni\t80");
   EXPECT_EQ(lines[23], "Bezpečnostní koeficient podle Sopwitha.");
-  EXPECT_EQ(lines[11], "m_prazdna_skrin_bez_sek\t1400000");
 }
 
 TEST_F(Export, AtMidnightLineThreeHasTheDateAlone) {
@@ -314,13 +324,18 @@ TEST_F(Export, AtMidnightLineThreeHasTheDateAlone) {
   EXPECT_EQ(lines[2].find(':'), std::string::npos);
 }
 
-TEST_F(Export, ShortTableFailsAndLeavesAnExistingFile) {
+// A table cut short after the calculation is no longer the protocol's: its
+// inputs are those of the results, so the export still holds all 14.
+TEST_F(Export, ShortTableAfterTheCalculationStillExportsTheResultsInputs) {
   WriteBytes(Path("stary.txt"), "stary obsah\r\n");
   form->SetParameterLines({"a=1", "b=2", "c=3"});
   dialogs.Confirm(Path("stary.txt"));
   Click(form->ExportButton);
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("List index out of bounds (3)")});
-  EXPECT_EQ(ReadBytes(Path("stary.txt")), "stary obsah\r\n");
+  EXPECT_TRUE(dialogs.boxes.empty());
+  const std::vector<std::string> lines = SplitLines(Cp1250ToUtf8(ReadBytes(Path("stary.txt"))));
+  ASSERT_EQ(lines.size(), 64u);
+  EXPECT_EQ(lines[9], "sezeni\t78");
+  EXPECT_EQ(lines[22], "m_h2o\t400");
 }
 
 TEST_F(Export, FileErrorsUseTheProtocolsIoTexts) {

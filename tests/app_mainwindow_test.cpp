@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTableView>
 
 #include <filesystem>
 
 #include "messages/messages.h"
+#include "messages/results.h"
+#include "report/report.h"
 #include "messages/windows.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
@@ -207,6 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         CloseCase{"save_failed", true, true, TDialogs::SaveChanges, CloseCase::Failed, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+
+// The protocol and the report describe one calculation: an edit and a
+// Calculate that fails leave them with the inputs of the shown results, and
+// the status line says the table differs from those inputs.
+TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
+  const QString stale = QString::fromUtf8(text::kResultsDifferFromTable);
+  Calculate();
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+  EditValue(9, QStringLiteral("60"));  // prim_l1, from 180 mm
+  EXPECT_EQ(window->statusBar()->currentMessage(), stale);
+  EditValue(5, QStringLiteral("11OO"));  // no number: the Calculate fails
+  Calculate();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(window->statusBar()->currentMessage(), stale);
+
+  dialogs.Confirm(Path("protokol"));
+  QTest::mouseClick(form->ExportButton, Qt::LeftButton);
+  const std::vector<std::string> protocol = SplitTextLines(ReadBytes(Path("protokol.txt")));
+  ASSERT_EQ(protocol.size(), 64u);
+  EXPECT_EQ(protocol[13], "m_dvojkoli\t1100");
+  EXPECT_EQ(protocol[17], "prim_l1\t180");
+  EXPECT_EQ(protocol[20], "sek_d\t232");  // after the write-back
+  const std::optional<TReportSource> report = ReportSourceOf(form->Core(), form->Clock()());
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->protocol.inputs[8].value, "180");  // prim_l1
+
+  // The inputs typed back as they were: the table and the results agree.
+  EditValue(9, QStringLiteral("180"));
+  EditValue(5, QStringLiteral("1100"));
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
 
 TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
   QLineEdit* editor = TypeIntoValueCell(form->ParameterTable, 5, "150");

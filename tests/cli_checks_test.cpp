@@ -22,7 +22,7 @@
 #include "checks/checks.h"
 #include "checks/text.h"
 #include "cli/batch.h"
-#include "cli/state_json.h"
+#include "cli/json.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "params/methods.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,35 +62,69 @@ TEST_F(CliFilesTest, SourceDateEpochThatNamesNoDateIsAnError) {
   WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
   struct Case {
     const char* epoch;
+    const char* tz;
     const char* why;  // what standard error says after the variable's name
   } cases[] = {
-      {"yesterday", " is no whole number of seconds: 'yesterday'"},
-      {"", " is no whole number of seconds: ''"},
-      {"-5", " is no whole number of seconds: '-5'"},
-      {" 1700000000", " is no whole number of seconds: ' 1700000000'"},
-      {"+1700000000", " is no whole number of seconds: '+1700000000'"},
-      {"1.7e9", " is no whole number of seconds: '1.7e9'"},
-      // Beyond the 64 bits of the clock, and beyond the years of a date.
-      {"99999999999999999999", " is beyond the clock's range: '99999999999999999999'"},
-      {"999999999999999999",
-       ": Cannot convert the time 999999999999999999 to a local date. Value too large for defined data type"},
+      {"yesterday", "UTC", " is no whole number of seconds: 'yesterday'"},
+      {"", "UTC", " is no whole number of seconds: ''"},
+      {"-5", "UTC", " is no whole number of seconds: '-5'"},
+      {" 1700000000", "UTC", " is no whole number of seconds: ' 1700000000'"},
+      {"+1700000000", "UTC", " is no whole number of seconds: '+1700000000'"},
+      {"1.7e9", "UTC", " is no whole number of seconds: '1.7e9'"},
+      // Beyond the 64 bits of the clock, and beyond the four-digit years of
+      // the protocol's date and the report's creation date.
+      {"99999999999999999999", "UTC", " is beyond the clock's range: '99999999999999999999'"},
+      {"67767976233532800", "UTC", " is beyond the year 9999: '67767976233532800'"},
+      {"253402300800", "UTC", " is beyond the year 9999: '253402300800'"},
+      // The last second of 9999 in UTC is already 10000 an hour east.
+      {"253402300799", "CET-1", " is beyond the year 9999: '253402300799'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.epoch + "'");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-o", "p", "vuz.txt"}, std::vector<std::string>{"--json", "vuz.txt"}}) {
+    SCOPED_TRACE(std::string("'") + c.epoch + "' " + c.tz);
+    const std::string error = std::string("SOURCE_DATE_EPOCH") + c.why;
+    for (const bool json : {false, true}) {
       WriteBytes(File("p.txt"), "old protocol\r\n");
-      const ToolRun run = Run(args, {{"SOURCE_DATE_EPOCH", c.epoch}});
+      std::vector<std::string> args = {"-o", "p.txt", "vuz.txt"};
+      if (json) args.insert(args.begin(), "--json");
+      const ToolRun run = Run(args, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
       EXPECT_EQ(run.exit_code, 2);
-      EXPECT_EQ(run.err, std::string("kerunda-calc: SOURCE_DATE_EPOCH") + c.why + "\n");
-      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "kerunda-calc: " + error + "\n");
       EXPECT_EQ(ReadBytes(File("p.txt")), "old protocol\r\n");
+      if (!json) {
+        EXPECT_EQ(run.out, "");
+#ifdef KERUNDA_APP_PATH
+        // The window refuses it at its start, before it shows.
+        const ToolRun window = RunIn({}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                     {"/dev/null", "", "", KERUNDA_APP_PATH});
+        EXPECT_EQ(window.exit_code, 2);
+        EXPECT_EQ(window.err, "kerunda: " + error + "\n");
+#endif
+        continue;
+      }
+      // A script reading the JSON sees the refusal too.
+      const nlohmann::json j = nlohmann::json::parse(run.out, nullptr, false);
+      ASSERT_TRUE(j.is_object()) << run.out;
+      EXPECT_EQ(j["ok"], false);
+      EXPECT_EQ(j["error"], error);
+      EXPECT_TRUE(j["protocol"].is_null());
     }
   }
-  // The same run with a date writes the protocol.
-  const ToolRun good = Run({"-o", "p", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
-  EXPECT_EQ(good.exit_code, 0) << good.err;
-  EXPECT_NE(ReadBytes(File("p.txt")).find("11/14/23 22:13:20"), std::string::npos);
+  // The first and the last second the protocol can be dated with.
+  struct Limit {
+    const char* epoch;
+    const char* tz;
+    const char* date;
+  } limits[] = {
+      {"0", "UTC", " 01/01/70\r\n"},
+      {"253402300799", "UTC", " 12/31/99 23:59:59\r\n"},
+      {"253402297199", "CET-1", " 12/31/99 23:59:59\r\n"},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(std::string(l.epoch) + " " + l.tz);
+    const ToolRun good = Run({"-o", "p.txt", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", l.epoch}, {"TZ", l.tz}});
+    EXPECT_EQ(good.exit_code, 0) << good.err;
+    EXPECT_NE(ReadBytes(File("p.txt")).find(l.date), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -191,8 +191,8 @@ TEST_F(CliPicturesTest, ConflictingOutputsAreWrongUsage) {
   }
 }
 
-TEST_F(CliPicturesTest, MissingDrawingProgramIsAnError) {
-  // kerunda-calc alone, without the build of itself that draws.
+TEST_F(CliPicturesTest, MissingDrawingModuleIsAnError) {
+  // kerunda-calc alone, without the module that draws.
   const fs::path lonely = dir_ / "bin" / "kerunda-calc";
   fs::create_directories(lonely.parent_path());
   fs::copy_file(KERUNDA_CALC_PATH, lonely);
@@ -200,7 +200,7 @@ TEST_F(CliPicturesTest, MissingDrawingProgramIsAnError) {
   EXPECT_EQ(plain.exit_code, 0) << "a run without pictures needs no Qt";
   const ToolRun run = Run({"--svg", (dir_ / "pics").string(), defaults_.string()}, {}, lonely.string());
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_NE(run.err.find("kerunda-calc: cannot start "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot load the drawing module: "), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir_ / "pics"));
 }
 

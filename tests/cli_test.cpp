@@ -30,7 +30,7 @@
 #include "calc/numbers.h"
 #include "protocol/protocol.h"
 #include "protocol/results.h"
-#include "cli/state_json.h"
+#include "cli/json.h"
 #include "calc/suspension.h"
 #include "params/table.h"
 #include "textio/files.h"

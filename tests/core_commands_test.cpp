@@ -94,8 +94,8 @@ TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   TCommandCore core('.');
   ASSERT_TRUE(core.Calculate().ok());
   const TResultsView before = *core.Results();
-  // The calculation itself changed the design state: the protocol's
-  // coefficient line follows the state, the grid the last results.
+  // The calculation itself changed the design state, but the protocol
+  // stays with the last results: their coefficient and their inputs.
   core.SetLines(DefaultsWith(12, "100"));
   core.SetCoefficientItem(cmUIC);
   const TOutcome outcome = core.Calculate();
@@ -105,7 +105,9 @@ TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   EXPECT_EQ(core.Results()->grid, before.grid);
   EXPECT_EQ(core.Results()->summary, before.summary);
   const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
-  EXPECT_EQ(protocol[23], "Bezpečnostní koeficient podle UIC.");
+  EXPECT_EQ(protocol[23], "Žádný bezpečnostní koeficient.");
+  EXPECT_EQ(protocol[20], "sek_d\t232");  // the last results' written-back diameter, not 100
+  EXPECT_TRUE(core.TableDiffersFromResults());
   EXPECT_EQ(protocol[28], before.grid[0][0] + "\t" + before.grid[0][1] + "\t" + before.grid[0][2] +
                               "\t" + before.grid[0][3] + "\t" + before.grid[0][4] + "\t" +
                               before.grid[0][5]);

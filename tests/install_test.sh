@@ -41,9 +41,9 @@ lines=$(tr -cd '\n' <protokol.txt | wc -c)
 grep -q $'^sek_d\t232\r$' protokol.txt || { echo "no written-back sek_d in the protocol"; status=1; }
 grep -q 'Nová hodnota: 232 mm.' calc.err || { echo "no diameter message on stderr"; status=1; }
 
-# The pictures and the report come from the installed drawing program, found
+# The pictures and the report come from the installed drawing module, found
 # from the installed kerunda-calc, without a display.
-if [ -f "$prefix/libexec/kerunda/kerunda-calc-pictures" ]; then
+if [ -n "$(find "$prefix" -name kerunda-calc-drawing.so)" ]; then
   if env -i PATH=/usr/bin:/bin LC_ALL=C SOURCE_DATE_EPOCH=0 TZ=UTC \
       "$calc" --pdf zprava.pdf --svg obrazky vuz.txt 2>pictures.err; then
     for f in zprava.pdf obrazky/sek-charakteristika.svg obrazky/prim-charakteristika.svg \

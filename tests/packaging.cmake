@@ -4,8 +4,8 @@
 set(kerunda_installed
   ${CMAKE_INSTALL_BINDIR}/kerunda-calc
   ${CMAKE_INSTALL_MANDIR}/man1/kerunda-calc.1$<$<BOOL:${KERUNDA_GZIP}>:.gz>)
-if(TARGET kerunda-calc-pictures)
-  list(APPEND kerunda_installed ${CMAKE_INSTALL_LIBEXECDIR}/kerunda/kerunda-calc-pictures)
+if(TARGET kerunda-calc-drawing)
+  list(APPEND kerunda_installed ${CMAKE_INSTALL_LIBDIR}/kerunda/kerunda-calc-drawing.so)
 endif()
 if(TARGET kerunda)
   list(APPEND kerunda_installed

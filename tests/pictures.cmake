@@ -17,12 +17,12 @@ if(TARGET kerunda_report)
 endif()
 
 # kerunda-calc --pdf and --svg, run as a subprocess.
-if(TARGET kerunda-calc-pictures)
+if(TARGET kerunda-calc-drawing)
   kerunda_add_test(cli_pictures_tests
     SOURCES cli_pictures_test.cpp
     LIBS Kerunda::batch Qt6::Core)
   target_compile_definitions(cli_pictures_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
-  add_dependencies(cli_pictures_tests kerunda-calc kerunda-calc-pictures)
+  add_dependencies(cli_pictures_tests kerunda-calc kerunda-calc-drawing)
 endif()
 
 if(TARGET kerunda_app)

@@ -127,18 +127,6 @@ std::string NotRegularFileText(mode_t mode) {
   return text::kNotARegularFile;
 }
 
-void WriteInPlace(int fd, std::string_view bytes, const std::string& full) {
-  // The open was non-blocking so that a pipe without a reader could not hang
-  // it; the writing itself waits as usual.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (const int err = WriteAll(fd, bytes); err != 0) {
-    ::close(fd);
-    throw FileWriteError(FileWriteError::Write, err, full);
-  }
-  if (::close(fd) != 0) throw FileWriteError(FileWriteError::Close, errno, full);
-}
-
 }  // namespace
 
 std::string ForceTxtExtension(const std::string& name) { return ForceExtension(name, ".txt"); }
@@ -236,67 +224,129 @@ FileWriteError::FileWriteError(Step step, int error_code, std::string path)
       path_(std::move(path)) {}
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const std::string full = FullPath(path);
-  if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full);
+  TFileReplacement file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(path)) {
+  if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full_);
   int link_error = 0;
-  const std::string target = ResolveFinalLinks(path, link_error);
-  if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full);
+  target_ = ResolveFinalLinks(path, link_error);
+  if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full_);
 
   // Opening the existing file for writing (without truncating it) asks the
   // system exactly what a direct create would: a file the user may not write
   // fails here with the create error and stays untouched.
-  const int existing = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   const bool existed = existing >= 0;
   struct stat st {};
   if (!existed) {
-    if (errno != ENOENT) throw FileWriteError(FileWriteError::Create, errno, full);
+    if (errno != ENOENT) throw FileWriteError(FileWriteError::Create, errno, full_);
   } else {
     if (::fstat(existing, &st) != 0) {
       const int err = errno;
       ::close(existing);
-      throw FileWriteError(FileWriteError::Create, err, full);
+      throw FileWriteError(FileWriteError::Create, err, full_);
     }
-    // A device or a pipe cannot be replaced by a file of ours.
-    if (!S_ISREG(st.st_mode)) return WriteInPlace(existing, bytes, full);
+    // A device or a pipe cannot be replaced by a file of ours. The open was
+    // non-blocking so that a pipe without a reader could not hang it; the
+    // writing itself waits as usual.
+    if (!S_ISREG(st.st_mode)) {
+      const int flags = ::fcntl(existing, F_GETFL);
+      if (flags >= 0) ::fcntl(existing, F_SETFL, flags & ~O_NONBLOCK);
+      fd_ = existing;
+      return;
+    }
     ::close(existing);
   }
 
-  std::string temp_path;
-  const int fd = CreateTemporaryBeside(FolderOf(target), temp_path);
   // No new file beside the target (a folder the user may not add files to):
   // the file is refused as a whole. Writing it in place instead would empty
   // it first, and a write failing midway would leave neither old nor new.
-  if (fd < 0) throw FileWriteError(FileWriteError::Create, errno, full);
-
-  auto fail = [&](FileWriteError::Step step, int err, bool close_fd) {
-    if (close_fd) ::close(fd);
-    ::unlink(temp_path.c_str());
-    throw FileWriteError(step, err, full);
-  };
+  fd_ = CreateTemporaryBeside(FolderOf(target_), temp_path_);
+  if (fd_ < 0) {
+    temp_path_.clear();
+    throw FileWriteError(FileWriteError::Create, errno, full_);
+  }
+  registered_ = TTemporaryPath(temp_path_);
 
   // The new file gets the permissions the old one had, or those a plain
   // create would have given; the owner and group are kept where allowed.
   if (existed) {
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
     }
-    if (::fchmod(fd, st.st_mode & 07777) != 0) fail(FileWriteError::Create, errno, true);
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(FileWriteError::Create, errno);
   } else {
-    if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) fail(FileWriteError::Create, errno, true);
+    if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) Fail(FileWriteError::Create, errno);
   }
+}
 
-  if (const int err = WriteAll(fd, bytes); err != 0) fail(FileWriteError::Write, err, true);
-  if (::fsync(fd) != 0) fail(FileWriteError::Write, errno, true);
-  if (::close(fd) != 0) fail(FileWriteError::Close, errno, false);
-  if (::rename(temp_path.c_str(), target.c_str()) != 0) fail(FileWriteError::Close, errno, false);
+TFileReplacement::~TFileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!done_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
+}
+
+void TFileReplacement::Fail(int step, int error_code) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  registered_.Release();
+  done_ = true;
+  throw FileWriteError(static_cast<FileWriteError::Step>(step), error_code, full_);
+}
+
+void TFileReplacement::Write(std::string_view bytes) {
+  if (const int err = WriteAll(fd_, bytes); err != 0) Fail(FileWriteError::Write, err);
+}
+
+void TFileReplacement::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (temp_path_.empty()) {
+    const int fd = fd_;
+    fd_ = -1;
+    done_ = true;
+    if (::close(fd) != 0) Fail(FileWriteError::Close, errno);
+    return;
+  }
+  if (::fsync(fd_) != 0) Fail(FileWriteError::Write, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(FileWriteError::Close, errno);
+}
+
+void TFileReplacement::RenameIntoPlace() {
+  if (done_) return;
+  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) Fail(FileWriteError::Close, errno);
+  registered_.Release();
+  done_ = true;
 
   // Make the rename itself durable; a folder that cannot be synced is no
   // reason to report a file that is already in place.
-  const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
+}
+
+void TFileReplacement::Commit() {
+  Finish();
+  RenameIntoPlace();
+}
+
+std::optional<TFileId> FileIdOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return TFileId{st.st_dev, st.st_ino};
+}
+
+std::optional<TFileId> FileIdOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return TFileId{st.st_dev, st.st_ino};
 }
 
 }  // namespace kerunda

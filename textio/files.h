@@ -2,11 +2,15 @@
 // Reading and writing the program's files: parameter files (Open, Save) and
 // the protocol (Export).
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "messages/errors.h"
+#include "textio/cleanup.h"
 
 namespace kerunda {
 
@@ -58,5 +62,47 @@ class FileWriteError : public KerundaError {
 // part of the bytes written. A symbolic link keeps pointing where it did.
 // Throws FileWriteError.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// The same in pieces, for a file too big to hold whole (a study's table):
+// the constructor opens the new file (or the device in place), Write adds
+// bytes, Commit renames it over the target. Until Commit the target keeps
+// its old content; an object that ends uncommitted removes its new file. A
+// caught signal removes it too (textio/cleanup.h). Every step throws
+// FileWriteError.
+class TFileReplacement {
+ public:
+  explicit TFileReplacement(const std::string& path);
+  ~TFileReplacement();
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+  // For a set of files that go into place together: everything but the
+  // rename, which RenameIntoPlace then does.
+  void Finish();
+  void RenameIntoPlace();
+
+ private:
+  void Fail(int step, int error_code);
+
+  std::string full_;       // the target's full path, as the messages quote it
+  std::string target_;     // the target with final links followed
+  std::string temp_path_;  // empty when written in place
+  TTemporaryPath registered_;
+  int fd_ = -1;
+  bool finished_ = false;
+  bool done_ = false;
+};
+
+// The device and inode of an existing file (links followed), to tell that
+// two names are one file.
+struct TFileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const TFileId&) const = default;
+};
+std::optional<TFileId> FileIdOf(const std::string& path);
+std::optional<TFileId> FileIdOf(int fd);
 
 }  // namespace kerunda

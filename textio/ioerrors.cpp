@@ -43,6 +43,11 @@ int ProtocolIoCode(int error_code) {
 
 std::string IoErrorText(int io_code) { return text::IoError(io_code); }
 
+bool IoCodeHasText(int io_code) {
+  // The texts of their own name the fault; the others only carry the code.
+  return IoErrorText(io_code).find(std::to_string(io_code)) == std::string::npos;
+}
+
 std::string ProtocolErrorText(const FileWriteError& error) {
   // A file being created cannot itself be missing: what is missing is a
   // folder of its path.

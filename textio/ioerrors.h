@@ -17,5 +17,7 @@ std::string ProtocolErrorText(const FileWriteError& error);
 // included).
 int ProtocolIoCode(int error_code);
 std::string IoErrorText(int io_code);
+// Whether an I/O code has a text of its own, not just "I/O error %d".
+bool IoCodeHasText(int io_code);
 
 }  // namespace kerunda

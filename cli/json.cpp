@@ -1,7 +1,9 @@
-#include "cli/state_json.h"
+#include "cli/json.h"
 
 #include "calc/design_fields.h"
 #include "checks/quantities.h"
+#include "checks/text.h"
+#include "protocol/results.h"
 
 namespace kerunda {
 
@@ -63,6 +65,59 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
 nlohmann::ordered_json ChecksJson(const TChecksRun& run) {
   if (!run.checks) return {{"error", run.error}};
   return ChecksJson(*run.checks);
+}
+
+TChecksRun RunChecks(const TCommandCore& core) {
+  return CheckSpringsOfTable(core.Design(), core.ResultLines(), core.ConversionSeparator());
+}
+
+nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error) {
+  using nlohmann::ordered_json;
+  // Calculated in this run: the core's results are those of this Calculate.
+  const bool ok = run.outcome.ok() && core.Results().has_value();
+  std::vector<std::string> messages;
+  for (const TMessage& m : run.outcome.messages)
+    if (!m.error) messages.push_back(m.text);
+
+  ordered_json j = ErrorJson(error);
+  j["ok"] = ok;
+  j["messages"] = messages;
+  j["passes"] = core.Counters().passes;
+  j["state"] = StateJson(core.Design());
+  j["params"] = core.Lines();
+  if (ok) {
+    const TResultsView& v = *core.Results();
+    j["grid"] = v.grid;
+    ordered_json summary = ordered_json::object();
+    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i) summary[std::string(kSummaryKeys[i])] = v.summary[i];
+    j["summary"] = summary;
+    j["red"] = {{"max_buffer_displacement", v.red.max_buffer_displacement},
+                {"f_empty", v.red.f_empty},
+                {"f_loaded", v.red.f_loaded}};
+    j["memo"] = v.memo;
+    j["checks"] = ChecksJson(RunChecks(core));
+  }
+  if (!run.protocol.empty()) j["protocol"] = run.protocol;
+  return j;
+}
+
+nlohmann::ordered_json ErrorJson(const std::string& error) {
+  using nlohmann::ordered_json;
+  ordered_json j = ordered_json::object();
+  j["format"] = kJsonFormat;
+  j["ok"] = false;
+  j["error"] = error.empty() ? ordered_json(nullptr) : ordered_json(error);
+  j["messages"] = ordered_json::array();
+  j["passes"] = 0;
+  for (const char* key : {"state", "grid", "summary", "red", "memo", "params", "protocol", "checks"})
+    j[key] = nullptr;
+  return j;
+}
+
+std::string JsonText(const nlohmann::ordered_json& j) {
+  // Texts from a file are valid UTF-8 after the code page conversion; a
+  // path from the command line need not be, so bad bytes are replaced.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace kerunda

@@ -1,0 +1,270 @@
+#include "cli/calc_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/numbers.h"
+#include "checks/checks.h"
+#include "checks/text.h"
+#include "cli/batch.h"
+#include "cli/drawing.h"
+#include "cli/json.h"
+#include "cli/options.h"
+#include "core/clock.h"
+#include "core/output.h"
+#include "kerunda_version.h"
+#include "messages/errors.h"
+#include "messages/messages.h"
+#include "messages/output.h"
+#include "protocol/protocol.h"
+#include "textio/files.h"
+
+namespace kerunda {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
+    "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
+    "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
+    "                    'kerunda-calc study --help': many variants as CSV)\n"
+    "       kerunda-calc merge SHARD.csv...  (see 'kerunda-calc merge --help':\n"
+    "                    the shards of a study joined and ranked)\n"
+    "\n"
+    "Designs the duplex springs of both suspension stages from the parameter file\n"
+    "PARAMFILE (key=value lines, Windows-1250, as the window saves them; \"-\" reads\n"
+    "standard input) exactly as the window's Calculate does.\n"
+    "\n"
+    "Options:\n"
+    "  --coef METHOD      stress correction coefficient: none (no item picked, as in\n"
+    "                     a fresh window; the default), zadny, wahl, sopwith, uic\n"
+    "  -o, --output FILE  write the protocol as Export writes it (Windows-1250,\n"
+    "                     CR LF, the extension forced to .txt); \"-\" writes its\n"
+    "                     bytes to standard output\n"
+    "      --json         print one JSON object with the state, the results and the\n"
+    "                     spring checks\n"
+    "      --checks       print the spring checks to EN 13906-1 as a UTF-8 table in\n"
+    "                     place of the protocol; with -o FILE the protocol still goes\n"
+    "                     to FILE\n"
+    "      --pdf FILE     write the report as PDF (A4, the inputs, results, checks,\n"
+    "                     characteristics and spring nests); \"-\" writes it to\n"
+    "                     standard output\n"
+    "      --svg FOLDER   write the four pictures as SVG files into FOLDER (made if\n"
+    "                     missing): sek-charakteristika.svg, prim-charakteristika.svg,\n"
+    "                     sek-pruziny.svg, prim-pruziny.svg\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "\n"
+    "Without -o, --pdf, --svg, --json and --checks the protocol is printed as UTF-8\n"
+    "text. --pdf and --svg need no display; after a failed calculation they write\n"
+    "nothing.\n"
+    "The checks read their settings from the rows mez_pevnosti (MPa), ulozeni_sek,\n"
+    "ulozeni_prim and prumer_kola (mm) after the 14th row; missing rows give the\n"
+    "defaults 1600 MPa, 0.5, 0.5 and 920 mm.\n"
+    "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's and the\n"
+    "report's date; the same design and date give the same PDF, byte for byte.\n"
+    "Messages, changed diameters and errors go to standard error.\n"
+    "\n"
+    "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
+    "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH, or\n"
+    "with --checks a settings row that is no number), 64 wrong usage.\n";
+
+bool WriteAll(std::FILE* stream, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+void PrintDiagnostic(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// The error of a failed write as the tool reports it: a bare I/O code gets
+// the system's own words beside it.
+std::string WriteErrorOf(const TWriteOutcome& outcome) {
+  if (outcome.reason.empty()) return outcome.error;
+  return outcome.error + " (" + outcome.reason + ")";
+}
+
+// The parameter file, by device and inode: no output may be written over it.
+std::optional<TFileId> ParameterFileId(const std::string& param_file) {
+  return param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
+}
+
+// The four pictures into `folder`, none of them over the parameter file.
+std::string WritePictures(const TCommandCore& core, const std::string& folder,
+                          const std::optional<TFileId>& parameter) {
+  const auto files = Drawing().picture_files(core);
+  for (const auto& file : files) {
+    const std::string path = folder + "/" + file.first;
+    const std::optional<TFileId> id = FileIdOf(path);
+    if (id && parameter && *id == *parameter)
+      return text::CannotCreateFile(path, text::kIsTheParameterFile);
+  }
+  return WriteErrorOf(WriteGeneratedFiles(folder, files, TGeneratedKind::Picture));
+}
+
+std::string WriteReport(const TCommandCore& core, const std::tm& generated, const std::string& named,
+                        const std::optional<TFileId>& parameter) {
+  const TTarget target = ResolveTarget(named, {false, parameter});
+  if (!target.error.empty()) return target.error;
+  std::string error;
+  const std::string pdf = Drawing().report_pdf(core, generated, error);
+  if (!error.empty()) return error;
+  return WriteErrorOf(WriteGeneratedFile(target.path, pdf, TGeneratedKind::Report));
+}
+
+std::string WriteProtocol(const std::vector<std::string>& protocol, const std::string& named,
+                          const std::optional<TFileId>& parameter) {
+  const TTarget target = ResolveTarget(named, {true, parameter});
+  if (!target.error.empty()) return target.error;
+  return WriteErrorOf(WriteGeneratedFile(target.path, ProtocolBytes(protocol), TGeneratedKind::Protocol));
+}
+
+// Two outputs that would both go to standard output.
+void RefuseSharedStandardOutput(const TCalcOptions& o) {
+  const bool protocol_out = o.output && *o.output == "-";
+  const bool pdf_out = o.pdf && *o.pdf == "-";
+  if (protocol_out && o.json) throw TUsageError("'-o -' and '--json' would both write to standard output");
+  if (protocol_out && o.checks) throw TUsageError("'-o -' and '--checks' would both write to standard output");
+  if (o.json && o.checks)
+    throw TUsageError("'--json' and '--checks' would both write to standard output (the JSON holds the checks)");
+  if (pdf_out && o.json) throw TUsageError("'--pdf -' and '--json' would both write to standard output");
+  if (pdf_out && o.checks) throw TUsageError("'--pdf -' and '--checks' would both write to standard output");
+  if (pdf_out && protocol_out) throw TUsageError("'--pdf -' and '-o -' would both write to standard output");
+}
+
+}  // namespace
+
+TCalcOptions ParseCalcOptions(int argc, char** argv) {
+  TCalcOptions o;
+  auto non_empty = [](const char* what) {
+    return [what](const std::string& value) {
+      if (value.empty()) throw TUsageError(std::string("empty ") + what);
+    };
+  };
+  const TOption options[] = {
+      {"--help", "-h", TOption::Final, [&](const std::string&) { o.print = kHelp; }},
+      {"--version", "", TOption::Final, [&](const std::string&) { o.print = "kerunda-calc " KERUNDA_VERSION "\n"; }},
+      {"--json", "", TOption::Flag, [&](const std::string&) { o.json = true; }},
+      {"--checks", "", TOption::Flag, [&](const std::string&) { o.checks = true; }},
+      {"--coef", "", TOption::Value,
+       [&](const std::string& name) {
+         const auto item = ItemOfBatchName(name);
+         if (!item) throw TUsageError("unknown coefficient '" + name + "' (" + BatchNameList() + ")");
+         o.coefficient_item = *item;
+       }},
+      {"--output", "-o", TOption::Value,
+       [&](const std::string& v) { non_empty("protocol file name")(v), o.output = v; }},
+      {"--pdf", "", TOption::Value, [&](const std::string& v) { non_empty("report file name")(v), o.pdf = v; }},
+      {"--svg", "", TOption::Value, [&](const std::string& v) { non_empty("picture folder name")(v), o.svg = v; }},
+  };
+  const TCommandLine line = ParseCommandLine(options, argc, argv);
+  if (line.final != nullptr) return o;
+  o.param_file = OneParameterFile(line);
+  RefuseSharedStandardOutput(o);
+#ifndef KERUNDA_DRAWING_MODULE
+  if (o.pdf || o.svg) throw TUsageError("this kerunda-calc was built without the pictures (Qt)");
+#endif
+  return o;
+}
+
+int RunCalc(const TCalcOptions& options) {
+  // The date of the protocol and the report: a bad SOURCE_DATE_EPOCH ends the
+  // run before anything is read or written.
+  std::tm generated{};
+  try {
+    generated = ProtocolMoment();
+  } catch (const KerundaError& error) {
+    PrintDiagnostic(std::string(kBatchProgram) + ": " + error.what());
+    if (options.json) {
+      WriteAll(stdout, JsonText(ErrorJson(error.what())) + "\n");
+      std::fflush(stdout);
+    }
+    return kExitCommandError;
+  }
+
+  // Qt, when the drawing started it, ends before the run returns.
+  struct TDrawingEnd {
+    ~TDrawingEnd() { StopDrawing(); }
+  } drawing_end;
+
+  TCommandCore core(RegionalDecimalSeparator());
+  const BatchRun run = RunBatch(core, options.param_file, options.coefficient_item, generated);
+  const bool calculated = run.outcome.ok();
+  std::string error = run.outcome.error;
+  const std::optional<TFileId> parameter = ParameterFileId(options.param_file);
+
+  const bool protocol_to_stdout = options.output && *options.output == "-";
+  if (calculated && options.output && !protocol_to_stdout) error = WriteProtocol(run.protocol, *options.output, parameter);
+
+  // The report to standard output waits until the diagnostics are out.
+  const bool pdf_to_stdout = options.pdf && *options.pdf == "-";
+  const bool send_pdf = calculated && pdf_to_stdout && error.empty();
+  try {
+    if (calculated && options.pdf && !pdf_to_stdout && error.empty())
+      error = WriteReport(core, generated, *options.pdf, parameter);
+    if (calculated && options.svg && error.empty()) error = WritePictures(core, *options.svg, parameter);
+  } catch (const KerundaError& failure) {
+    error = failure.what();
+  }
+
+  // A settings row that is no number leaves the checks without figures; the
+  // calculation and the protocol stand.
+  std::optional<TChecksRun> checks;
+  if (calculated && options.checks) {
+    checks = RunChecks(core);
+    if (!checks->checks && error.empty()) error = checks->error;
+  }
+
+  for (const TMessage& message : run.outcome.messages)
+    if (!message.error) PrintDiagnostic(message.text);
+  if (calculated)
+    for (const std::string& line : core.Results()->memo) PrintDiagnostic(line);
+  if (!error.empty()) PrintDiagnostic(ErrorBoxText(error));
+
+  bool written = true;
+  if (options.json) {
+    written = WriteAll(stdout, JsonText(RunJson(run, core, error))) && WriteAll(stdout, "\n");
+  } else if (checks) {
+    const std::string text = checks->checks ? ChecksText(*checks->checks)
+                                            : std::string(text::kChecksTitle) + "\n\n" + checks->error + "\n";
+    written = WriteAll(stdout, text);
+  } else if (calculated) {
+    if (protocol_to_stdout) {
+      written = WriteAll(stdout, ProtocolBytes(run.protocol));
+    } else if (!options.output && !options.pdf && !options.svg) {
+      for (const std::string& line : run.protocol)
+        written = written && WriteAll(stdout, line) && WriteAll(stdout, "\n");
+    }
+  }
+  if (send_pdf) {
+    std::string failure;
+    try {
+      const std::string pdf = Drawing().report_pdf(core, generated, failure);
+      if (failure.empty()) written = written && WriteAll(stdout, pdf);
+    } catch (const KerundaError& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      PrintDiagnostic(ErrorBoxText(failure));
+      error = failure;
+    }
+  }
+  // A full disk or a closed pipe must not pass for a finished protocol.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written) {
+    std::fprintf(stderr, "%s: standard output: %s\n", kBatchProgram, std::strerror(errno));
+    return kExitCommandError;
+  }
+
+  if (!error.empty()) return kExitCommandError;
+  if (run.outcome.kind == TOutcomeKind::NoCombination) return kExitNoFittingPair;
+  return kExitCalculated;
+}
+
+}  // namespace kerunda

@@ -1,0 +1,29 @@
+#pragma once
+// kerunda-calc without a subcommand: one parameter file calculated as a
+// freshly started window calculates it, the protocol, the JSON, the checks,
+// the report and the pictures written where the command line says.
+
+#include <optional>
+#include <string>
+
+#include "params/methods.h"
+
+namespace kerunda {
+
+struct TCalcOptions {
+  std::string param_file;
+  int coefficient_item = kNoItem;  // the drop-down's item
+  std::optional<std::string> output;
+  bool json = false;
+  bool checks = false;
+  std::optional<std::string> pdf;
+  std::optional<std::string> svg;
+  const char* print = nullptr;  // --help or --version: this text, and nothing else
+};
+
+// Throws TUsageError.
+TCalcOptions ParseCalcOptions(int argc, char** argv);
+// The run; its exit status.
+int RunCalc(const TCalcOptions& options);
+
+}  // namespace kerunda

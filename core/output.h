@@ -1,0 +1,65 @@
+#pragma once
+// Writing the files the program makes: the protocol, the PDF report, the
+// pictures and a study's table. Every front end writes them through here,
+// so they are replaced alike (whole or not at all, temporaries removed) and
+// fail with the same texts.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/commands.h"
+#include "textio/files.h"
+
+namespace kerunda {
+
+// Which texts a failure gets: the protocol keeps Export's I/O texts ("Disk
+// full", "I/O error 223"); the others say "Cannot create file" or "Cannot
+// write file" with the system's description.
+enum class TGeneratedKind { Protocol, Report, Picture, StudyTable };
+
+// The outcome of a write, with the system's description of a failure where
+// the error's text leaves it out (Export's "I/O error 223": "File too
+// large").
+struct TWriteOutcome : TOutcome {
+  std::string reason;
+};
+
+// The bytes of one file, whole.
+TWriteOutcome WriteGeneratedFile(const std::string& path, std::string_view bytes, TGeneratedKind kind);
+
+// The same for a file made in pieces: `produce` hands every piece to the
+// sink it is given and says whether it made them all.
+using TPieceSink = std::function<bool(std::string_view)>;
+using TPieceMaker = std::function<bool(const TPieceSink&)>;
+TWriteOutcome WriteGeneratedFile(const std::string& path, const TPieceMaker& produce, TGeneratedKind kind);
+
+// A set of files in one folder (the four pictures) that is replaced as a
+// whole: a folder that does not exist yet is filled under a temporary name
+// and renamed into place; in an existing one every file is written beside
+// its target first and all are renamed at the end, with the caught signals
+// held back meanwhile. After a failure the folder holds its old files.
+TWriteOutcome WriteGeneratedFiles(const std::string& folder,
+                             const std::vector<std::pair<std::string, std::string>>& files,
+                             TGeneratedKind kind);
+
+// Where a file named on the batch tool's command line goes, and why not.
+struct TTargetRules {
+  bool force_txt = false;            // the protocol: the extension forced to ".txt"
+  std::optional<TFileId> parameter;  // the parameter file read: never written over
+};
+struct TTarget {
+  std::string path;   // the file to write
+  std::string error;  // when not empty, nothing may be written
+};
+// A device, a pipe or a socket (after links), and every name under /dev, is
+// written in place as named, like standard output. A folder, or a name
+// ending in "/", is refused. Otherwise the extension is forced where asked;
+// a forced name that differs from the given one must not replace an existing
+// file, and no target may be the parameter file.
+TTarget ResolveTarget(const std::string& named, const TTargetRules& rules);
+
+}  // namespace kerunda
