@@ -46,8 +46,9 @@ QString StageHeading(TStage stage) {
 QTableWidget* NewFigureTable(QWidget* parent) {
   auto* table = new QTableWidget(parent);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Figures to be read, not a place to type: no cell with a focus frame.
-  table->setFocusPolicy(Qt::NoFocus);
+  // Figures to be read and copied: a click takes the focus from a settings
+  // field, so Ctrl+C copies the table's selection, not the field's text.
+  table->setFocusPolicy(Qt::ClickFocus);
   table->setSelectionMode(QAbstractItemView::ContiguousSelection);
   table->setWordWrap(false);
   table->setTextElideMode(Qt::ElideNone);
