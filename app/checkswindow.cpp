@@ -309,6 +309,9 @@ bool TChecksWindow::ShowSettings() {
           shown_error = Q(entry.error);
         else if (!TryTextToReal(*kept, separator, value, overflow))
           shown_error = Q(text::EntryNotReadByTable(*kept));
+        else
+          // The name stands beside the field already: the range alone.
+          shown_error = Q(text::EntryOutsideRange(SettingRangeText(s)));
       }
       usable = false;
     }
@@ -322,6 +325,12 @@ void TChecksWindow::ClearFigures() {
     for (int row = 0; row < table->rowCount(); ++row)
       for (int column = 2; column < table->columnCount(); ++column)
         table->setItem(row, column, NewCell(QString(), kFigureAlignment));
+  // Headings without the marks of figures no longer shown.
+  for (int column = 2; column < springs_->columnCount(); ++column) {
+    const TSpringInfo& spring = kSprings[static_cast<std::size_t>(column - 2)];
+    springs_->setHorizontalHeaderItem(
+        column, new QTableWidgetItem(Q(spring.stage_heading) + QLatin1Char('\n') + Q(spring.role_heading)));
+  }
   warnings_->clear();
   nest_mass_->hide();
 }
