@@ -269,7 +269,8 @@ void TChecksWindow::Refresh() {
     ClearFigures();
     return;
   }
-  shown_ = CheckSprings(*design, *read.settings);
+  // Against the nest masses the shown results were calculated with.
+  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules().value_or(TRuleSet{}));
   ShowChecks(*shown_);
 }
 
