@@ -235,8 +235,9 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
 
   // Opening the existing file for writing (without truncating it) asks the
   // system exactly what a direct create would: a file the user may not write
-  // fails here with the create error and stays untouched.
-  const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // fails here with the create error and stays untouched. The name as given:
+  // the system follows links that no readlink can (/dev/stdout into a pipe).
+  const int existing = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   const bool existed = existing >= 0;
   struct stat st {};
   if (!existed) {
