@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -20,6 +19,7 @@
 #include "app/controls.h"
 #include "app/form1.h"
 #include "app/studymodel.h"
+#include "core/output.h"
 #include "app/studyplot.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -371,16 +371,10 @@ void TStudyWindow::ExportClick() {
   if (!choice) return;
   ExportDialog.file_name = choice->file_name;
   ExportDialog.filter_index = choice->filter_index;
-  // Written beside and renamed over the target once whole, as Save writes.
-  QSaveFile file(choice->file_name);
-  bool written = file.open(QIODevice::WriteOnly);
-  written = written && WriteStudyCsv(*result, [&file](std::string_view piece) {
-              return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-            });
-  written = written && file.commit();
-  if (!written)
-    form_->Dialogs().ShowError(
-        Q(ErrorBoxText(text::CannotCreateFile(choice->file_name.toStdString(), file.errorString().toStdString()))));
+  const TOutcome written = WriteGeneratedFile(
+      choice->file_name.toStdString(), [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); },
+      TGeneratedKind::StudyTable);
+  if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
 }
 
 void TStudyWindow::closeEvent(QCloseEvent* event) {
