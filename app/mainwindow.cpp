@@ -23,11 +23,14 @@
 #include "app/appsetup.h"
 #include "app/checkswindow.h"
 #include "app/form1.h"
+#include "app/propertiesdialog.h"
 #include "app/studywindow.h"
 #include "app/reportcommands.h"
+#include "app/ruleswindow.h"
 #include "app/tablecopy.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
+#include "messages/report.h"
 #include "messages/results.h"
 #include "messages/windows.h"
 
@@ -72,6 +75,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     form_->SaveWithDialog();
   });
   SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  file_menu_->addAction(QString::fromUtf8(text::kMenuProperties), this, [this] { ShowPropertiesDialog(form_, this); });
   ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::ExportClick));
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
@@ -274,7 +278,16 @@ void TMainWindow::CopyResults() {
   CopyCells(rows);
 }
 
-TRulesWindow* TMainWindow::ShowRules() { return rules_; }
+TRulesWindow* TMainWindow::ShowRules() {
+  if (rules_ == nullptr) {
+    rules_ = new TRulesWindow(form_, this);
+    rules_->addAction(CalculateAction);
+  }
+  rules_->show();
+  rules_->raise();
+  rules_->activateWindow();
+  return rules_;
+}
 
 TChecksWindow* TMainWindow::ShowChecks() {
   if (checks_ == nullptr) {
@@ -306,6 +319,7 @@ void TMainWindow::CommitTypedValue() {
   // The editor closes when it loses the focus, and gives the table its text.
   if (focus != nullptr && focus != table && table->isAncestorOf(focus)) table->setFocus();
   if (checks_ != nullptr) checks_->CommitTypedSetting();
+  if (rules_ != nullptr) rules_->CommitTypedSetting();
 }
 
 bool TMainWindow::MayDiscardChanges() {

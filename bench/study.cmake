@@ -2,3 +2,12 @@
 # of a million variants: build/bench/bench_study [--jobs N]. Not run by ctest.
 add_executable(bench_study study_run.cpp)
 target_link_libraries(bench_study PRIVATE Kerunda::study)
+
+# The peak memory of kerunda-calc study over a file of 60 MB of blank lines,
+# on 1 and on 15 threads: build/bench/bench_study_memory. Not run by ctest.
+if(TARGET kerunda-calc)
+  add_executable(bench_study_memory study_memory.cpp)
+  target_link_libraries(bench_study_memory PRIVATE Kerunda::params Kerunda::textio kerunda_warnings)
+  target_compile_definitions(bench_study_memory PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  add_dependencies(bench_study_memory kerunda-calc)
+endif()

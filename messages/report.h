@@ -39,6 +39,9 @@ inline constexpr const char* kPropertyRevision = "Revize";
 inline constexpr const char* kPropertyMaterial = "Materiál pružin";
 inline constexpr const char* kPropertiesTitle = "Vlastnosti návrhu";
 inline constexpr const char* kMenuProperties = "&Vlastnosti návrhu…";
+inline constexpr const char* kUndoProperties = "vlastnosti návrhu";
+inline constexpr const char* kPropertiesHint =
+    "Údaje rohového razítka zprávy a materiál pružin pro výrobní list; prázdné pole zůstane ve zprávě volné.";
 // A property row cannot be written: the table has fewer than its 14 rows.
 inline constexpr const char* kPropertiesNeedRows =
     "Vlastnosti nelze uložit: tabulka parametrů nemá všech 14 řádků.";

@@ -105,6 +105,25 @@ bool Collides(const QRectF& r, const std::vector<QRectF>& taken) {
   return std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return r.intersects(t); });
 }
 
+// The box of `size` inside `area`, clear of everything taken, whose centre
+// lies nearest to `at`, on a grid of 4 canvas units; `found` false for none.
+QRectF NearestFreePlace(QPointF at, QSizeF size, const QRectF& area, const std::vector<QRectF>& taken,
+                        bool* found) {
+  constexpr double kGrid = 4;
+  QRectF best;
+  double best_distance = 0;
+  *found = false;
+  for (double y = area.top(); y + size.height() <= area.bottom(); y += kGrid)
+    for (double x = area.left(); x + size.width() <= area.right(); x += kGrid) {
+      const QRectF r(QPointF(x, y), size);
+      const QPointF d = r.center() - at;
+      const double distance = d.x() * d.x() + d.y() * d.y();
+      if ((*found && distance >= best_distance) || Collides(r, taken)) continue;
+      best = r, best_distance = distance, *found = true;
+    }
+  return best;
+}
+
 struct TLegendRow {
   enum Kind { Line, Band, Diamond } kind;
   QColor colour;
@@ -211,6 +230,8 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
       const QRectF r(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height());
       if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
     }
+    // A small plot: the free place nearest to the point, wherever it is.
+    if (!found) chosen = NearestFreePlace(at, size, layout.plot, taken, &found);
     if (!found) chosen = QRectF(at.x() - 8 - size.width(), at.y() - 6 - size.height(), size.width(), size.height());
     layout.point_labels.push_back(chosen);
     taken.push_back(chosen);
@@ -424,7 +445,27 @@ double BottomTextWidth(const TNestState& state, const QFontMetricsF& fm) {
 
 }  // namespace
 
+namespace {
+
+// The footer's left part: the 100 mm bar, its text and the two swatches of
+// the legend, each a swatch and a name.
+double FooterLegendWidth(double bar_width, const QFontMetricsF& small) {
+  double width = bar_width + 6 + small.horizontalAdvance(Q(text::kScaleBar)) + 24;
+  for (const char* name : {text::kCurveOuter, text::kCurveInner}) width += 18 + small.horizontalAdvance(Q(name)) + 18;
+  return width - 18;
+}
+
+}  // namespace
+
 TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale) {
+  // The units' note stands beside the legend where the width allows, else
+  // on a line of its own below it.
+  TNestLayout layout = LayOutNests(picture, area, max_scale, false);
+  if (layout.legend.right() + 12 > layout.units.left()) layout = LayOutNests(picture, area, max_scale, true);
+  return layout;
+}
+
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale, bool units_below) {
   TNestLayout layout;
   layout.area = area;
   const QFontMetricsF title(PictureFont(kTitlePixels, true));
@@ -444,7 +485,7 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double 
   const double top_room = std::max(SideRoom(f.top, text_h), SideRoom(l.top, text_h));
   const double bottom_room = std::max(SideRoom(f.bottom, text_h), SideRoom(l.bottom, text_h));
   const double caption_room = 6 + label.height() + 4;
-  const double footer_room = 6 + small.height() + 8;
+  const double footer_room = 6 + small.height() + 8 + (units_below ? small.height() + 4 : 0);
   const double fixed_v = title_room + top_room + bottom_room + caption_room + footer_room;
   const auto height_mm = [](const TNestState& s) { return s.plate_gap + 2 * s.plate_thickness; };
   const double tall_mm = std::max(height_mm(picture.free), height_mm(picture.loaded));
@@ -476,8 +517,11 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double 
   layout.loaded_caption = QRectF(loaded_x - loaded_w / 2, caption_y, loaded_w, label.height());
   const double footer_y = caption_y + label.height() + 10;
   layout.scale_bar = QRectF(left + margin, footer_y, 100 * s, small.height());
+  layout.legend = QRectF(layout.scale_bar.left(), footer_y, FooterLegendWidth(layout.scale_bar.width(), small),
+                         small.height());
   const double units_w = small.horizontalAdvance(Q(text::kNestUnits)) + 4;
-  layout.units = QRectF(area.right() - margin - units_w, footer_y, units_w, small.height());
+  const double units_y = units_below ? footer_y + small.height() + 4 : footer_y;
+  layout.units = QRectF(area.right() - margin - units_w, units_y, units_w, small.height());
   return layout;
 }
 

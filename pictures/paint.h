@@ -56,6 +56,7 @@ struct TNestLayout {
   QRectF free_caption;
   QRectF loaded_caption;
   QRectF scale_bar;
+  QRectF legend;  // the bar's text and the springs' swatches, beside the bar
   QRectF units;
 
   QPointF Map(const QPointF& origin, double x_mm, double y_mm) const {
@@ -66,6 +67,7 @@ struct TNestLayout {
 // `max_scale` (canvas units per mm), when above 0, caps the scale that fills
 // the area, so that several nests can be drawn to one scale.
 TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale = 0);
+TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double max_scale, bool units_below);
 void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area, double max_scale = 0);
 
 // One spring seen from the side at `scale` canvas units per millimetre,

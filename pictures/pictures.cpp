@@ -7,6 +7,8 @@
 
 #include "pictures/paint.h"
 
+#include <algorithm>
+
 namespace kerunda {
 
 TPictures MakePictures(const TSuspensionDesign& design, char separator) {
@@ -30,12 +32,22 @@ QSize PictureSize(TPictureKind kind) {
   return {900, 600};
 }
 
+double SharedNestScale(const TPictures& pictures, const QRectF& area) {
+  return std::min(LayOutNests(pictures.sek_nests, area).scale, LayOutNests(pictures.prim_nests, area).scale);
+}
+
 void PaintPicture(QPainter& painter, const TPictures& pictures, TPictureKind kind, const QRectF& area) {
+  // The nests of both stages to one scale on canvases of one size: the
+  // window's two tabs and the two files compare at a glance.
   switch (kind) {
     case TPictureKind::SekCharacteristic: PaintCharacteristic(painter, pictures.sek_characteristic, area); break;
     case TPictureKind::PrimCharacteristic: PaintCharacteristic(painter, pictures.prim_characteristic, area); break;
-    case TPictureKind::SekNests: PaintNests(painter, pictures.sek_nests, area); break;
-    case TPictureKind::PrimNests: PaintNests(painter, pictures.prim_nests, area); break;
+    case TPictureKind::SekNests:
+      PaintNests(painter, pictures.sek_nests, area, SharedNestScale(pictures, area));
+      break;
+    case TPictureKind::PrimNests:
+      PaintNests(painter, pictures.prim_nests, area, SharedNestScale(pictures, area));
+      break;
   }
 }
 

@@ -53,7 +53,10 @@ TPictures MakePictures(const TSuspensionDesign& design, char separator = '.');
 // them to its tabs.
 QSize PictureSize(TPictureKind kind);
 
+// The nests of both stages are painted to one scale, the one that fits both
+// into `area` (SharedNestScale), so two pictures of one size compare.
 void PaintPicture(QPainter& painter, const TPictures& pictures, TPictureKind kind, const QRectF& area);
+double SharedNestScale(const TPictures& pictures, const QRectF& area);
 
 // The picture as an SVG document of PictureSize, and as a PNG image of
 // `scale` times PictureSize. Need a QGuiApplication (the fonts).

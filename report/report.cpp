@@ -196,8 +196,7 @@ class TReportLayout {
     const double heading_h = Metrics(heading_).height() + Mm(1.5);
     const double scale = width_ / canvas.width();
     const QRectF area(QPointF(0, 0), canvas);
-    const double shared =
-        std::min(LayOutNests(pictures.sek_nests, area).scale, LayOutNests(pictures.prim_nests, area).scale);
+    const double shared = SharedNestScale(pictures, area);
     const double picture_h = canvas.height() * scale;
     Add(heading_h + 2 * picture_h + Mm(3), [=, this, &pictures](QPainter& p, double top) {
       p.setFont(heading_);

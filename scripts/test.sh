@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Kerunda and runs every test:
-#   1. the gcc build (warnings are errors) and its whole suite, then the long
-#      series of random designs on all cores;
+#   1. the gcc build (warnings are errors) and its whole suite, a study as a
+#      job array on a one-node Slurm cluster, then the long series of random
+#      designs on all cores;
 #   2. the clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
 #      the fuzzing instrumentation: the whole suite again, and the libFuzzer
 #      targets, all of them at once, for a bounded time each;
@@ -11,6 +12,7 @@
 #   KERUNDA_SKIP_SANITIZE  set to 1 to skip the sanitizer and fuzzing build
 #   KERUNDA_SKIP_TSAN      set to 1 to skip the ThreadSanitizer build
 #   KERUNDA_RANDOM_DESIGNS random cars of the long series (default 10000, 0 skips)
+#   KERUNDA_SKIP_CLUSTER   set to 1 to skip the study on a one-node Slurm cluster
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -47,6 +49,11 @@ fi
 
 stage "gcc suite"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [ "${KERUNDA_SKIP_CLUSTER:-0}" != 1 ]; then
+  stage "study on a one-node Slurm cluster"
+  bash scripts/cluster-test.sh build/cli/kerunda-calc
+fi
 
 random_designs=${KERUNDA_RANDOM_DESIGNS:-10000}
 if [ "$random_designs" != 0 ]; then

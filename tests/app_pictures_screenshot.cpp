@@ -1,5 +1,6 @@
 // Renders the diagrams window's four tabs after a Calculate on the defaults
-// into PNG files and writes the report as PDF, for looking at them:
+// into PNG files, at its usual and at its minimum size, and writes the report
+// as PDF, for looking at them:
 // app_pictures_screenshot <folder>. Run it under Xvfb. Not a test.
 
 #include <QApplication>
@@ -31,6 +32,15 @@ int main(int argc, char* argv[]) {
     diagrams->Tabs()->setCurrentIndex(i);
     QApplication::processEvents();
     const QString name = folder.filePath(QStringLiteral("kerunda-diagramy-%1.png").arg(i + 1));
+    if (!diagrams->grab().save(name)) return 1;
+    std::printf("%s\n", qPrintable(name));
+  }
+  // The same tabs at the window's minimum size, where labels crowd most.
+  diagrams->resize(diagrams->minimumSize());
+  for (int i = 0; i < diagrams->Tabs()->count(); ++i) {
+    diagrams->Tabs()->setCurrentIndex(i);
+    QApplication::processEvents();
+    const QString name = folder.filePath(QStringLiteral("kerunda-diagramy-min-%1.png").arg(i + 1));
     if (!diagrams->grab().save(name)) return 1;
     std::printf("%s\n", qPrintable(name));
   }

@@ -3,6 +3,8 @@
 // pictures, the PDF report and printing it.
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QByteArray>
 #include <QDir>
 #include <QMenu>
@@ -17,9 +19,11 @@
 
 #include "app/diagramswindow.h"
 #include "app/mainwindow.h"
+#include "app/propertiesdialog.h"
 #include "app/reportcommands.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/report.h"
 #include "messages/windows.h"
 #include "params/table.h"
 #include "report/report.h"
@@ -77,10 +81,10 @@ QStringList ActionTexts(QMenu* menu) {
 
 TEST_F(MainWindowTest, MenusCarryTheReportPrintAndDiagrams) {
   const QStringList file = ActionTexts(window->FileMenu());
-  EXPECT_EQ(file.mid(0, 8),
+  EXPECT_EQ(file.mid(0, 9),
             (QStringList{Q(text::kMenuNew), Q(text::kMenuOpen), Q(text::kMenuSaveCurrent),
-                         Q(text::kMenuSaveAs), Q(text::kMenuExport), Q(text::kMenuReportPdf),
-                         Q(text::kMenuPrint), QStringLiteral("-")}));
+                         Q(text::kMenuSaveAs), Q(text::kMenuProperties), Q(text::kMenuExport),
+                         Q(text::kMenuReportPdf), Q(text::kMenuPrint), QStringLiteral("-")}));
   EXPECT_EQ(window->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(ActionTexts(window->DesignMenu()),
             (QStringList{Q(text::kMenuCalculate), Q(text::kMenuChecks), Q(text::kMenuRules),
@@ -225,6 +229,56 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   window->ReportPdfAction->trigger();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time 1 to a local date. x.")});
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("bez-data.pdf"))));
+}
+
+TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
+  auto open = [this] {
+    for (QAction* a : window->FileMenu()->actions())
+      if (a->text() == Q(text::kMenuProperties)) a->trigger();
+    return window->findChild<TPropertiesDialog*>();
+  };
+  TPropertiesDialog* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  dialog->Field("projekt")->setText(QStringLiteral("Vůz Bmz 2. třídy"));
+  dialog->Field("revize")->setText(QStringLiteral("C"));
+  dialog->Field("material")->setText(QStringLiteral("51CrV4"));
+  dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  std::vector<std::string> expected = DefaultParameterLines();
+  // Only the rows that have a value are added, in the rows' order.
+  for (const char* row : {"projekt=Vůz Bmz 2. třídy", "revize=C", "material=51CrV4"}) expected.push_back(row);
+  EXPECT_EQ(Form()->ParameterLines(), expected);
+
+  // Opened again it shows them; Cancel keeps the table as it is.
+  dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Field("projekt")->text(), QStringLiteral("Vůz Bmz 2. třídy"));
+  EXPECT_EQ(dialog->Field("vypracoval")->text(), QString());
+  dialog->Field("revize")->setText(QStringLiteral("D"));
+  dialog->Buttons()->button(QDialogButtonBox::Cancel)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Form()->ParameterLines(), expected);
+
+  // The report of the window carries them.
+  Calculate();
+  const std::optional<TReportSource> source = ReportSourceOf(Form()->Core(), Moment());
+  ASSERT_TRUE(source.has_value());
+  EXPECT_EQ(source->properties.project, "Vůz Bmz 2. třídy");
+  EXPECT_EQ(source->properties.material, "51CrV4");
+
+  // One step back takes the write-back and then the properties away.
+  window->UndoAction->trigger();
+  window->UndoAction->trigger();
+  EXPECT_EQ(Form()->ParameterLines(), DefaultParameterLines());
+
+  // A table without its 14 rows cannot take rows after them.
+  Form()->SetParameterLines({"sezeni=78", "stani=62"});
+  dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+  dialog->reject();
 }
 
 TEST_F(MainWindowTest, PrintPutsTheReportOnThePrinter) {

@@ -202,20 +202,30 @@ TEST(PicturesOfTheDefaultCar, DimensionTextsGiveMillimetresAndNameTheirSpring) {
   EXPECT_EQ(czech[6], "s = 28,5");
 }
 
-// The canvases the pictures meet: the files' own size, a small window and a
-// large one, and a wide strip.
-const QRectF kCanvases[] = {QRectF(0, 0, 900, 600), QRectF(0, 0, 900, 640), QRectF(10, 20, 520, 380),
-                            QRectF(0, 0, 1800, 1100), QRectF(0, 0, 1400, 420)};
+// The canvases the pictures meet: the files' own size, the tab of the
+// diagrams window at its minimum size, a small window and a large one, and a
+// wide strip.
+const QRectF kCanvases[] = {QRectF(0, 0, 900, 600),    QRectF(0, 0, 900, 640),   QRectF(0, 0, 482, 322),
+                            QRectF(10, 20, 520, 380), QRectF(0, 0, 1800, 1100), QRectF(0, 0, 1400, 420)};
 
 TEST(PicturesOfTheDefaultCar, NestsStayOnTheCanvasAndToOneScale) {
   const TDefaultCar& car = DefaultCar();
   for (const TNestPicture* picture : {&car.pictures.sek_nests, &car.pictures.prim_nests})
     for (const QRectF& canvas : kCanvases) {
       SCOPED_TRACE(QStringLiteral("%1 x %2").arg(canvas.width()).arg(canvas.height()).toStdString());
-      const TNestLayout layout = LayOutNests(*picture, canvas);
+      // Both stages drawn to one scale: the one of the stage that needs the
+      // smaller, and everything still on the canvas.
+      const double shared = SharedNestScale(car.pictures, canvas);
+      EXPECT_DOUBLE_EQ(shared, std::min(LayOutNests(car.pictures.sek_nests, canvas).scale,
+                                        LayOutNests(car.pictures.prim_nests, canvas).scale));
+      const TNestLayout layout = LayOutNests(*picture, canvas, shared);
+      EXPECT_DOUBLE_EQ(layout.scale, shared);
       for (const QRectF& r : DimensionBounds(*picture, layout)) EXPECT_TRUE(canvas.contains(r));
-      for (const QRectF& r : {layout.title, layout.free_caption, layout.loaded_caption, layout.scale_bar, layout.units})
+      for (const QRectF& r : {layout.title, layout.free_caption, layout.loaded_caption, layout.scale_bar,
+                              layout.legend, layout.units})
         EXPECT_TRUE(canvas.contains(r));
+      // The legend beside the bar leaves the units' note free.
+      EXPECT_FALSE(layout.legend.intersects(layout.units));
       // The plates of both nests inside, and apart.
       const QPointF free_left = layout.Map(layout.free_origin, -picture->free.plate_half_width,
                                            picture->free.plate_gap + picture->free.plate_thickness);

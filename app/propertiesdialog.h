@@ -1,0 +1,39 @@
+#pragma once
+// Soubor → Vlastnosti návrhu: the title block's fields and the springs'
+// material, edited as the rows after the 14th that hold them. OK writes the
+// rows as one step the engineer can undo; Cancel leaves the table alone.
+
+#include <QDialog>
+
+#include <array>
+
+class QDialogButtonBox;
+class QLineEdit;
+
+namespace kerunda {
+
+class TForm1;
+
+class TPropertiesDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TPropertiesDialog(TForm1* form, QWidget* parent);
+
+  // The field of a property row, by its key ("projekt"); null for none.
+  QLineEdit* Field(const char* key) const;
+  QDialogButtonBox* Buttons() const { return buttons_; }
+
+  void accept() override;
+
+ private:
+  TForm1* form_;
+  std::array<QLineEdit*, 6> fields_{};
+  QDialogButtonBox* buttons_;
+};
+
+// Opens the dialog over `parent`, window-modal and without blocking, and
+// gives it; it deletes itself when closed.
+TPropertiesDialog* ShowPropertiesDialog(TForm1* form, QWidget* parent);
+
+}  // namespace kerunda
