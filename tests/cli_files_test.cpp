@@ -243,7 +243,7 @@ TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
     EXPECT_EQ(ReadBytes(File("vuz.txt")), params);
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
       EXPECT_FALSE(entry.path().filename().string().starts_with(".kerunda-")) << entry.path();
-    EXPECT_EQ(std::distance(fs::directory_iterator(File("tmp")), fs::directory_iterator()), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(File("tmp"))) ADD_FAILURE() << "left: " << entry.path();
     const auto pictures = fs::exists(File("obrazky"))
                               ? std::distance(fs::directory_iterator(File("obrazky")), fs::directory_iterator())
                               : 0;

@@ -265,12 +265,17 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
   // No new file beside the target (a folder the user may not add files to):
   // the file is refused as a whole. Writing it in place instead would empty
   // it first, and a write failing midway would leave neither old nor new.
-  fd_ = CreateTemporaryBeside(FolderOf(target_), temp_path_);
+  {
+    // Made and registered with the signals held: a signal in between would
+    // leave the new file behind.
+    const TSignalsHeld held;
+    fd_ = CreateTemporaryBeside(FolderOf(target_), temp_path_);
+    if (fd_ >= 0) registered_ = TTemporaryPath(temp_path_);
+  }
   if (fd_ < 0) {
     temp_path_.clear();
     throw FileWriteError(FileWriteError::Create, errno, full_);
   }
-  registered_ = TTemporaryPath(temp_path_);
 
   // The new file gets the permissions the old one had, or those a plain
   // create would have given; the owner and group are kept where allowed.
