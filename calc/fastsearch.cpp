@@ -326,13 +326,25 @@ class StepRounding {
   // For the step of inner mean diameter inner_D: true when the outer wire
   // rounds up to outer_mm and the inner to inner_mm (both updated from the
   // previous step's, 0 for none); false when the step must be walked.
-  bool Decide(double inner_D, int& outer_mm, int& inner_mm) {
+  // `follows` tells that the millimetres are those this decided for the
+  // step just before, 1 mm of inner diameter more. A smaller inner diameter
+  // only moves the root to a thicker outer wire and a thinner inner one (its
+  // inner wire r w grows with r wherever the slope s exceeds 2 r^2 / (1 + r^2),
+  // below 1, and s >= 1.22 here), so the sides it told then of the outer
+  // millimetre below and the inner millimetre above still hold: only the
+  // other two are asked again.
+  bool Decide(double inner_D, int& outer_mm, int& inner_mm, bool follows = false) {
     r_ = inner_D * model_.InverseD();
     const double t = 1.0 + r_ * r_;
     above_ = t * (1.0 + margin_);
     below_ = t * (1.0 - margin_);
     inverse_inner_D_ = 1.0 / inner_D;
     r3_ = r_ * r_ * r_;
+    if (follows && outer_mm > 0) {
+      const int outer_upper = Side(OuterReach(outer_mm));
+      const int inner_lower = inner_mm > 1 ? InnerSide(inner_mm - 1) : 1;
+      if (outer_upper < 0 && inner_lower > 0) return true;
+    }
     if (outer_mm == 0) {
       const Root root = SolveRoot(model_, t, 0);
       if (root.kind != Root::kInRange) return false;
@@ -536,6 +548,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     return true;
   };
 
+  bool follows = false;  // outer_mm and inner_mm are the last step's, decided
   double inner_D = I.D;
   for (;;) {
     // The next smaller inner spring, until none is left.
@@ -547,6 +560,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     }
 
     if (inner_D > pass_over_above) {
+      follows = false;
       pending = true;
       pending_decided = false;
       pending_D = inner_D;
@@ -555,7 +569,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       continue;
     }
 
-    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm);
+    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
+    follows = decided;
     if (decided) {
       if (outer_wire_mm != outer_mm) {
         outer_wire = static_cast<double>(outer_mm / 1000.0L);
@@ -604,6 +619,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     pair::RoundSearchedPair(O, I, F, method);
     if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;
+    follows = false;
   }
 }
 
