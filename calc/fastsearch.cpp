@@ -550,6 +550,19 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
 
   bool follows = false;  // outer_mm and inner_mm are the last step's, decided
   double inner_D = I.D;
+  // The steps passed over come first, one after the other. Their inner
+  // diameters lie above 10 mm: the subtraction can fault no more than it
+  // can leave no inner spring, so only its rounding is done here.
+  for (double next = pair::NextInner(inner_D); next > pass_over_above;
+       next = static_cast<double>(next - pair::kInnerStep)) {
+    inner_D = next;
+    pending = true;
+  }
+  if (pending) {
+    pending_D = inner_D;
+    outer_mm = outer_hint;
+    inner_mm = inner_hint;
+  }
   for (;;) {
     // The next smaller inner spring, until none is left.
     inner_D = pair::NextInner(inner_D);
@@ -557,16 +570,6 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       I.D = inner_D;
       compute_pending();
       return false;
-    }
-
-    if (inner_D > pass_over_above) {
-      follows = false;
-      pending = true;
-      pending_decided = false;
-      pending_D = inner_D;
-      outer_mm = outer_hint;
-      inner_mm = inner_hint;
-      continue;
     }
 
     bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
