@@ -323,6 +323,22 @@ class StepRounding {
  public:
   StepRounding(const StressModel& model, double margin) : model_(model), margin_(margin) {}
 
+  // The two sides that can have moved since the step before, as Side and
+  // InnerSide tell them: the root still before the outer millimetre and
+  // still beyond the inner millimetre below.
+  bool Stays(double inner_D, int outer_mm, int inner_mm) {
+    const double r = inner_D * model_.InverseD();
+    const double t = 1.0 + r * r;
+    if (!(OuterReach(outer_mm) < t * (1.0 - margin_))) return false;
+    if (inner_mm <= 1) return true;
+    const double e = (inner_mm - 1) * 0.001;
+    if (e <= kThinnest * r) return true;
+    if (e >= kThickest * r) return false;
+    double numerator, denominator;
+    model_.Coefficient(e * (1.0 / inner_D), numerator, denominator);
+    return model_.A() * numerator * (r * r * r) > t * (1.0 + margin_) * (denominator * e * e * e);
+  }
+
   // For the step of inner mean diameter inner_D: true when the outer wire
   // rounds up to outer_mm and the inner to inner_mm (both updated from the
   // previous step's, 0 for none); false when the step must be walked.
@@ -334,17 +350,13 @@ class StepRounding {
   // millimetre below and the inner millimetre above still hold: only the
   // other two are asked again.
   bool Decide(double inner_D, int& outer_mm, int& inner_mm, bool follows = false) {
+    if (follows && outer_mm > 0 && Stays(inner_D, outer_mm, inner_mm)) return true;
     r_ = inner_D * model_.InverseD();
     const double t = 1.0 + r_ * r_;
     above_ = t * (1.0 + margin_);
     below_ = t * (1.0 - margin_);
     inverse_inner_D_ = 1.0 / inner_D;
     r3_ = r_ * r_ * r_;
-    if (follows && outer_mm > 0) {
-      const int outer_upper = Side(OuterReach(outer_mm));
-      const int inner_lower = inner_mm > 1 ? InnerSide(inner_mm - 1) : 1;
-      if (outer_upper < 0 && inner_lower > 0) return true;
-    }
     if (outer_mm == 0) {
       const Root root = SolveRoot(model_, t, 0);
       if (root.kind != Root::kInRange) return false;
