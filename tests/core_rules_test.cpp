@@ -219,7 +219,7 @@ TEST(CalculateWithRules, AutoNestMassesSettleOnTheSpringsOwnMass) {
   EXPECT_EQ(checks.prim.assumed_nest_mass, 100);
 }
 
-TEST(CalculateWithRules, AutoThatNeverSettlesEndsAfterFiftyCalculationsOneWithoutAPairAtOnce) {
+TEST(CalculateWithRules, AutoEndsAfterFiftyCalculationsOrAtOnceWithoutAPair) {
   // A light body on heavy springs of a dense steel: each nest's own mass
   // shifts its load so far that the sizing never lands on the same nests.
   const std::vector<std::string> lines =
