@@ -642,7 +642,9 @@ std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std:
   source.memo = core.Results()->memo;
   source.design = *core.ResultDesign();
   source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
-  source.properties = ReadDesignProperties(core.ResultLines());
+  // The title block describes the document, not the design: it follows the
+  // table as it is now, so fields filled in after the Calculate are printed.
+  source.properties = ReadDesignProperties(core.Lines());
   source.file_name = std::filesystem::path(core.FilePath()).filename().string();
   source.local_time = local_time;
   return source;
