@@ -1,5 +1,6 @@
 #include "app/checkswindow.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,10 +12,14 @@
 
 #include "app/appsetup.h"
 #include "app/form1.h"
+#include "app/settingstable.h"
+#include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "checks/quantities.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
+#include "params/entry.h"
 #include "params/rows.h"
 #include "params/table.h"
 
@@ -117,12 +122,6 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), f
   hint_->setObjectName(QStringLiteral("Hint"));
   layout->addWidget(hint_);
 
-  error_ = new QLabel(this);
-  error_->setObjectName(QStringLiteral("Error"));
-  error_->setWordWrap(true);
-  SetTextColour(error_, kWarningColour);
-  layout->addWidget(error_);
-
   figures_ = new QWidget(this);
   auto* figures = new QVBoxLayout(figures_);
   figures->setContentsMargins(0, 0, 0, 0);
@@ -201,26 +200,25 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), f
   stage_column->addStretch();
   bottom->addWidget(stage_figures_, 1);
 
-  auto* settings = new QGroupBox(Q(text::kChecksSettingsHeading), this);
-  auto* grid = new QGridLayout(settings);
-  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
-    const TSettingInfo& s = kCheckSettings[i];
-    const int row = static_cast<int>(i);
-    auto* edit = new QLineEdit(settings);
-    edit->setObjectName(QLatin1String(s.key));
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 10);
-    edit->setAlignment(Qt::AlignRight);
-    auto* name = new QLabel(Q(s.name), settings);
-    name->setBuddy(edit);
-    grid->addWidget(name, row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(new QLabel(Q(s.display.unit), settings), row, 2);
-    connect(edit, &QLineEdit::editingFinished, this, [this, i] { SettingEdited(i); });
-    edits_[i] = edit;
-  }
-  grid->setColumnStretch(3, 1);
-  bottom->addWidget(settings, 0, Qt::AlignTop);
+  std::vector<TSettingField> fields;
+  for (const TSettingInfo& setting : kCheckSettings)
+    fields.push_back({QLatin1String(setting.key), Q(setting.name), Q(setting.display.unit)});
+  settings_ = new TSettingsTable(Q(text::kChecksSettingsHeading), fields, this);
+  connect(settings_, &TSettingsTable::Edited, this, &TChecksWindow::SettingEdited);
+  bottom->addWidget(settings_, 0, Qt::AlignTop);
   layout->addLayout(bottom);
+
+  // A selection in one table is the one Ctrl+C copies.
+  connect(springs_, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (!springs_->selectedItems().isEmpty()) stages_->clearSelection();
+  });
+  connect(stages_, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (!stages_->selectedItems().isEmpty()) springs_->clearSelection();
+  });
+  auto* copy = new QAction(this);
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, &TChecksWindow::CopySelection);
+  addAction(copy);
 
   connect(form_, &TForm1::Calculated, this, &TChecksWindow::Refresh);
   connect(form_, &TForm1::ParametersChanged, this, &TChecksWindow::Refresh);
@@ -240,83 +238,92 @@ void TChecksWindow::SetFiguresVisible(bool visible) {
   stage_figures_->setVisible(visible);
 }
 
+QLineEdit* TChecksWindow::SettingEdit(std::size_t index) const { return settings_->Edit(index); }
+
+bool TChecksWindow::CopySelection() const {
+  return kerunda::CopySelection(*springs_) || kerunda::CopySelection(*stages_);
+}
+
 std::optional<std::string> TChecksWindow::KeptText(std::size_t index) const {
-  const TSettingInfo& setting = kCheckSettings[index];
-  if (setting.row_key == nullptr) return session_texts_[index];
   const std::vector<std::string>& lines = form_->Core().Lines();
-  const std::optional<std::size_t> line = CheckSettingLine(lines, setting);
+  const std::optional<std::size_t> line = CheckSettingLine(lines, kCheckSettings[index]);
   if (!line) return std::nullopt;
   return LineValue(lines[*line]);
 }
 
 void TChecksWindow::Refresh() {
-  ShowSettings();
+  const bool usable = ShowSettings();
   const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
   if (!design) {
-    error_->hide();
     SetFiguresVisible(false);
     return;
   }
-  const TChecksRun run = RunChecks();
-  if (!run.checks) {
-    error_->setText(Q(ErrorBoxText(run.error)));
-    error_->show();
-    SetFiguresVisible(false);
-    return;
-  }
-  error_->hide();
-  ShowChecks(*run.checks);
   SetFiguresVisible(true);
-  shown_ = run.checks;
+  const TCheckSettingsRead read =
+      ReadCheckSettings(form_->Core().Lines(), form_->Core().ConversionSeparator());
+  if (!usable || !read.settings) {
+    // The tables keep their place: the error stands beside its field.
+    ClearFigures();
+    return;
+  }
+  // Against the nest masses the shown results were calculated with.
+  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules().value_or(TRuleSet{}));
+  ShowChecks(*shown_);
 }
 
-void TChecksWindow::ShowSettings() {
+bool TChecksWindow::ShowSettings() {
   const TCommandCore& core = form_->Core();
+  const std::vector<std::string>& lines = core.Lines();
   const char separator = core.ConversionSeparator();
+  const char regional = RegionalDecimalSeparator();
   const TCheckSettings defaults;
   // Only the rows the table has can be written; a table short of its 14
   // rows would read an appended row as one of them.
-  const bool rows_writable = core.Lines().size() >= static_cast<std::size_t>(kParameterRows);
+  const bool rows_writable = lines.size() >= static_cast<std::size_t>(kParameterRows);
+  std::vector<const char*> keys;
+  for (const TSettingInfo& s : kCheckSettings) keys.push_back(s.row_key);
+  auto read = [separator](const std::vector<std::string>& table) {
+    return ReadCheckSettings(table, separator).error;
+  };
+  const std::vector<bool> behind = RowsBehindError(lines, keys, read);
+  const std::string error = read(lines);
+  bool usable = true;
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
     const TSettingInfo& s = kCheckSettings[i];
     const std::optional<std::string> kept = KeptText(i);
-    const QString text =
-        kept ? Q(*kept) : Q(FormatNumber(ToDisplay(defaults.*s.member, s.display.exponent), separator));
-    QLineEdit* edit = edits_[i];
-    if (edit->text() != text) edit->setText(text);
-    field_texts_[i] = text;
-    edit->setEnabled(s.row_key == nullptr || rows_writable);
-    // A kept value that is no number shows red in its field: the checks
-    // show its conversion text in place of the figures.
-    double value = 0;
-    bool overflow = false;
-    const bool bad = core.ResultDesign() && kept && !TryTextToReal(*kept, separator, value, overflow);
-    SetTextColour(edit, bad ? kWarningColour : palette().color(QPalette::Text));
+    const TEnteredNumber entry =
+        kept ? ReadEnteredNumber(*kept) : TEnteredNumber{ToDisplay(defaults.*s.member, s.display.exponent), {}};
+    settings_->ShowText(i, entry.value ? Q(EnteredNumberText(*entry.value, regional)) : Q(*kept));
+    settings_->Edit(i)->setEnabled(rows_writable);
+    QString shown_error;
+    if (behind[i]) {
+      // A row the conversion refuses reads as no number, in Czech; a value
+      // out of its range has the library's own words.
+      shown_error = Q(error);
+      if (kept) {
+        double value = 0;
+        bool overflow = false;
+        if (!entry.value)
+          shown_error = Q(entry.error);
+        else if (!TryTextToReal(*kept, separator, value, overflow))
+          shown_error = Q(text::EntryNotReadByTable(*kept));
+      }
+      usable = false;
+    }
+    settings_->ShowError(i, shown_error);
   }
+  return usable && error.empty();
 }
 
-TChecksRun TChecksWindow::RunChecks() const {
-  const TCommandCore& core = form_->Core();
-  const char separator = core.ConversionSeparator();
-  TCheckSettings settings;
-  // The settings without a row come first in their order, as they do in the
-  // tables.
-  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
-    const TSettingInfo& s = kCheckSettings[i];
-    if (s.row_key != nullptr || !session_texts_[i]) continue;
-    try {
-      settings.*s.member = FromDisplay(TextToReal(*session_texts_[i], separator), s.display.exponent);
-    } catch (const KerundaError& error) {
-      return {std::nullopt, error.what()};
-    }
-  }
-  const TCheckSettingsRead read = ReadCheckSettings(core.Lines(), separator);
-  if (!read.settings) return {std::nullopt, read.error};
-  for (const TSettingInfo& s : kCheckSettings)
-    if (s.row_key != nullptr) settings.*s.member = (*read.settings).*s.member;
-  return {CheckSprings(*core.ResultDesign(), settings), {}};
+void TChecksWindow::ClearFigures() {
+  for (QTableWidget* table : {springs_, stages_})
+    for (int row = 0; row < table->rowCount(); ++row)
+      for (int column = 2; column < table->columnCount(); ++column)
+        table->setItem(row, column, NewCell(QString(), kFigureAlignment));
+  warnings_->clear();
+  nest_mass_->hide();
 }
 
 void TChecksWindow::ShowChecks(const TChecks& checks) {
@@ -390,32 +397,20 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   nest_mass_->setVisible(!nest_lines.isEmpty());
 }
 
-void TChecksWindow::CommitTypedSetting() {
-  // The window's own focus field, whether or not the window is the active
-  // one: a field left unchanged writes nothing.
-  for (std::size_t i = 0; i < edits_.size(); ++i)
-    if (focusWidget() == edits_[i]) SettingEdited(i);
-}
+void TChecksWindow::CommitTypedSetting() { settings_->CommitTyped(); }
 
-void TChecksWindow::SettingEdited(std::size_t index) {
-  QLineEdit* edit = edits_[index];
-  if (edit->text() == field_texts_[index]) return;
-  const TSettingInfo& s = kCheckSettings[index];
+void TChecksWindow::SettingEdited(std::size_t index, const QString& typed) {
   // A number is kept with the full stop, which every Calculate after the
   // first converts with, and the checks exist only after one; anything
-  // else is kept as typed, to show its conversion text.
-  std::string kept = edit->text().toStdString();
-  double value = 0;
-  bool overflow = false;
-  if (TryTextToReal(kept, form_->Core().ConversionSeparator(), value, overflow))
-    kept = FormatNumber(value, kResultSeparator);
-  if (s.row_key != nullptr) {
-    std::vector<std::string> lines = form_->ParameterLines();
-    // The table's change shows the window again.
-    if (SetCheckSettingText(lines, s, kept)) form_->ChangeParameterLines(std::move(lines));
-  } else {
-    session_texts_[index] = kept;
-  }
+  // else is kept as typed, so the table, the report and the batch tool all
+  // refuse it alike and the field shows why.
+  const TEnteredNumber entry = ReadEnteredNumber(typed.toStdString());
+  const std::string kept =
+      entry.value ? EnteredNumberText(*entry.value, kResultSeparator) : typed.toStdString();
+  std::vector<std::string> lines = form_->ParameterLines();
+  // The table's change shows the window again.
+  if (SetCheckSettingText(lines, kCheckSettings[index], kept))
+    form_->ChangeParameterLines(std::move(lines), text::kUndoSettings);
   Refresh();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The window "Kontroly pružin": the spring checks to EN 13906-1 of the last
 // successful Calculate beside the main window, with their settings as
-// fields. The settings that travel with the design are the parameter table's
-// optional rows, so a field edited here writes its row into the table; the
-// steel's E and density are kept for the session only.
+// fields. The settings travel with the design as the parameter table's
+// optional rows, so a field edited here writes its row into the table, and a
+// setting that cannot be used shows its error beside its field.
 
 #include <QWidget>
 
@@ -22,6 +22,7 @@ class QTableWidget;
 namespace kerunda {
 
 class TForm1;
+class TSettingsTable;
 
 class TChecksWindow : public QWidget {
   Q_OBJECT
@@ -33,19 +34,19 @@ class TChecksWindow : public QWidget {
   ~TChecksWindow() override;
 
   // Shows the checks of the form's last successful Calculate with the
-  // settings as they stand; the hint before the first Calculate, the
-  // conversion text of a setting that is no number in place of the figures.
+  // settings as they stand; the hint before the first Calculate. A setting
+  // that cannot be used shows its error beside its field, and the figures
+  // stay empty.
   void Refresh();
   // A value still being typed into a setting's field counts, as on leaving
   // the field: before a command of the main window runs.
   void CommitTypedSetting();
 
-  // The checks shown; nothing with the hint or the conversion text.
+  // The checks shown; nothing with the hint or a settings error.
   const std::optional<TChecks>& Shown() const { return shown_; }
 
   // The parts of the window, for the tests and the screenshot tool.
   QLabel* Hint() const { return hint_; }
-  QLabel* ErrorText() const { return error_; }
   // One row per quantity (the wheel frequency right below the springs' own
   // frequency), the name and unit first, then one column per spring in
   // kSprings order.
@@ -56,36 +57,35 @@ class TChecksWindow : public QWidget {
   // whose nest mass differs from the assumed one.
   QTableWidget* StageTable() const { return stages_; }
   QLabel* NestMassText() const { return nest_mass_; }
-  // The field of a setting, in kCheckSettings order.
-  QLineEdit* SettingEdit(std::size_t index) const { return edits_.at(index); }
+  // The fields of the settings, in kCheckSettings order.
+  TSettingsTable* Settings() const { return settings_; }
+  QLineEdit* SettingEdit(std::size_t index) const;
+  // Ctrl+C: the selection of the table last selected in.
+  bool CopySelection() const;
   // The row of the spring table that shows a quantity (key of
   // kSpringQuantities or kWheelFrequency); -1 for none.
   int QuantityRow(const char* key) const;
 
  private:
-  // The text a setting is kept as: its row's value, or the session's value
-  // of a setting without a row; nothing while it has the default.
+  // The text a setting is kept as: its row's value; nothing while the table
+  // has no row.
   std::optional<std::string> KeptText(std::size_t index) const;
   void SetFiguresVisible(bool visible);
-  void ShowSettings();
-  TChecksRun RunChecks() const;
+  // Shows each setting's value and error; false when any cannot be used.
+  bool ShowSettings();
+  void ClearFigures();
   void ShowChecks(const TChecks& checks);
-  void SettingEdited(std::size_t index);
+  void SettingEdited(std::size_t index, const QString& text);
 
   TForm1* form_;
   QLabel* hint_;
-  QLabel* error_;
   QWidget* figures_;  // the spring table and the warnings
   QWidget* stage_figures_;
   QTableWidget* springs_;
   QLabel* warnings_;
   QTableWidget* stages_;
   QLabel* nest_mass_;
-  std::array<QLineEdit*, kCheckSettings.size()> edits_{};
-  // What each field showed last, to tell an edit from leaving it unchanged.
-  std::array<QString, kCheckSettings.size()> field_texts_;
-  // The values typed for the settings that have no row.
-  std::array<std::optional<std::string>, kCheckSettings.size()> session_texts_;
+  TSettingsTable* settings_;
   std::vector<const char*> row_keys_;  // the quantity of each spring table row
   std::optional<TChecks> shown_;
 };

@@ -116,6 +116,7 @@ void TDiagramsWindow::SaveImage() {
 
   // The name offered follows the tab: the batch tool's name for the picture.
   TFileDialog dialog = ImageDialog;
+  dialog.initial_dir = form_->StartFolder();
   const QString stem = Q(InfoOf(kind).file_stem) + QLatin1Char('.') + Q(kImageTypes[type_index].suffix);
   dialog.file_name = dialog.initial_dir.isEmpty() ? stem : dialog.initial_dir + QLatin1Char('/') + stem;
 
@@ -133,6 +134,7 @@ void TDiagramsWindow::SaveImage() {
   ImageDialog.file_name = name;
   ImageDialog.filter_index = choice->filter_index;
   ImageDialog.initial_dir = QFileInfo(name).absolutePath();
+  form_->RememberFolder(name);
 
   const QByteArray bytes =
       type == 0 ? PictureSvg(*pictures_, kind) : PicturePng(*pictures_, kind, kPngScale);

@@ -26,6 +26,7 @@
 #include "app/propertiesdialog.h"
 #include "app/studywindow.h"
 #include "app/reportcommands.h"
+#include "app/ruleswindow.h"
 #include "app/tablecopy.h"
 #include "kerunda_version.h"
 #include "messages/messages.h"
@@ -277,7 +278,16 @@ void TMainWindow::CopyResults() {
   CopyCells(rows);
 }
 
-TRulesWindow* TMainWindow::ShowRules() { return rules_; }
+TRulesWindow* TMainWindow::ShowRules() {
+  if (rules_ == nullptr) {
+    rules_ = new TRulesWindow(form_, this);
+    rules_->addAction(CalculateAction);
+  }
+  rules_->show();
+  rules_->raise();
+  rules_->activateWindow();
+  return rules_;
+}
 
 TChecksWindow* TMainWindow::ShowChecks() {
   if (checks_ == nullptr) {
@@ -309,6 +319,7 @@ void TMainWindow::CommitTypedValue() {
   // The editor closes when it loses the focus, and gives the table its text.
   if (focus != nullptr && focus != table && table->isAncestorOf(focus)) table->setFocus();
   if (checks_ != nullptr) checks_->CommitTypedSetting();
+  if (rules_ != nullptr) rules_->CommitTypedSetting();
 }
 
 bool TMainWindow::MayDiscardChanges() {

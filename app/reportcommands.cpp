@@ -1,9 +1,10 @@
 #include "app/reportcommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ TReportCommands::TReportCommands(TForm1* form, QWidget* window)
 }
 
 void TReportCommands::SaveReportPdf() {
+  ReportDialog.initial_dir = form_->StartFolder();
+  if (!ReportDialog.file_name.isEmpty())
+    ReportDialog.file_name = QDir(ReportDialog.initial_dir).filePath(QFileInfo(ReportDialog.file_name).fileName());
   const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ReportDialog);
   if (!choice) return;
   QString name = choice->file_name;
@@ -51,6 +55,7 @@ void TReportCommands::SaveReportPdf() {
   ReportDialog.file_name = name;
   ReportDialog.filter_index = choice->filter_index;
   ReportDialog.initial_dir = QFileInfo(name).absolutePath();
+  form_->RememberFolder(name);
 
   const std::optional<TReportSource> source = SourceOf(*form_);
   if (!source) return;
@@ -69,9 +74,12 @@ void TReportCommands::Print() {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
   printer.setDocName(QString::fromUtf8(text::kReportDocumentTitle));
-  QPrintDialog dialog(&printer, window_);
-  if (dialog.exec() != QDialog::Accepted) return;
-  PrintTo(printer);
+  // The pages as they will come out first; the preview's own print button
+  // leads to the printer's dialog.
+  QPrintPreviewDialog preview(&printer, window_);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PrintTo(*target); });
+  preview.exec();
 }
 
 bool TReportCommands::PrintTo(QPrinter& printer) {

@@ -26,7 +26,8 @@ class TReportCommands : public QObject {
   // The report as PDF through the save dialog (".pdf" added to a name
   // without it).
   void SaveReportPdf();
-  // The standard print dialog, then the report on the chosen printer.
+  // The report in the print preview, whose print button leads to the
+  // standard print dialog and the chosen printer.
   void Print();
   // The report on a printer set up already; false (after an error box)
   // when there is nothing to print or the printer cannot be painted on.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "params/rules.h"
+
 namespace kerunda {
 
 namespace {
@@ -18,6 +20,22 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 }
 
 }  // namespace
+
+std::vector<bool> RowsBehindError(
+    const std::vector<std::string>& lines, const std::vector<const char*>& keys,
+    const std::function<std::string(const std::vector<std::string>&)>& read) {
+  std::vector<bool> behind(keys.size(), false);
+  const std::string error = read(lines);
+  if (error.empty()) return behind;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::optional<std::size_t> line = SettingRowLine(lines, keys[i]);
+    if (!line) continue;
+    std::vector<std::string> without = lines;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(*line));
+    behind[i] = read(without) != error;
+  }
+  return behind;
+}
 
 TSettingsTable::TSettingsTable(const QString& title, const std::vector<TSettingField>& fields,
                                QWidget* parent)

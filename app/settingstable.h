@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 class QGridLayout;
@@ -16,6 +18,14 @@ class QLabel;
 class QLineEdit;
 
 namespace kerunda {
+
+// The setting rows (by key) that a table's error comes from: each row whose
+// removal changes the error `read` gives ("" for a table that reads). A row
+// that is no number or out of its range stands alone; a band whose ends
+// cross shows at both ends.
+std::vector<bool> RowsBehindError(const std::vector<std::string>& lines,
+                                  const std::vector<const char*>& keys,
+                                  const std::function<std::string(const std::vector<std::string>&)>& read);
 
 struct TSettingField {
   QString key;   // the field's object name: the row's key

@@ -19,7 +19,7 @@ double Shear(double D, double d, double F) { return 8 * D * F / (kPiD * d * d * 
 TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings& settings) {
   TSpringChecks c;
   const double d = x.d, D = x.D, nc = x.nc;
-  c.mass = kPiD * kPiD / 4 * settings.density * d * d * D * x.ncelk;
+  c.mass = SpringMass(x, settings.density);
   c.surge_frequency = d / (2 * kPiD * nc * D * D) * std::sqrt(kG / (2 * settings.density));
   c.solid_length = (x.ncelk - 0.3) * d;
   c.min_gap_sum_static = 0.02 * (D + d) * nc;
@@ -59,11 +59,15 @@ TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings
   return c;
 }
 
-TStageChecks CheckStage(const TSpringChecks& outer, const TSpringChecks& inner, double springs) {
+TStageChecks CheckStage(const TSpringChecks& outer, const TSpringChecks& inner, double springs,
+                        double assumed, bool assumed_auto) {
   TStageChecks stage;
   stage.nest_mass = outer.mass + inner.mass;
+  stage.assumed_nest_mass = assumed;
   stage.stage_mass = springs * stage.nest_mass;
-  stage.nest_mass_differs = stage.nest_mass != stage.assumed_nest_mass;
+  stage.nest_mass_differs = assumed_auto
+                                ? !(std::fabs(stage.nest_mass - assumed) <= kAutoNestMassTolerance)
+                                : stage.nest_mass != assumed;
   return stage;
 }
 
@@ -73,23 +77,49 @@ bool TSpringChecks::Has(TCheckWarning warning) const {
   return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
 }
 
-TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings) {
+double SpringMass(const TSpring& x, double density) {
+  return kPiD * kPiD / 4 * density * x.d * x.d * x.D * x.ncelk;
+}
+
+double NestMass(const TSuspensionDesign& s, TStage stage, double density) {
+  const bool sek = stage == TStage::Secondary;
+  return SpringMass(sek ? s.sek_outer : s.prim_outer, density) +
+         SpringMass(sek ? s.sek_inner : s.prim_inner, density);
+}
+
+TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
+                     const TRuleSet& rules) {
   TChecks checks;
   checks.settings = settings;
   checks.wheel_frequency = (s.max_v / 3.6) / (kPiD * settings.wheel_diameter);
   for (std::size_t i = 0; i < kSprings.size(); ++i)
     checks.springs[i] =
         CheckSpring(s.*kSprings[i].member, settings.Seating(kSprings[i].stage), settings);
-  checks.sek = CheckStage(checks.springs[0], checks.springs[1], s.sek_n_pruzin);
-  checks.prim = CheckStage(checks.springs[2], checks.springs[3], s.prim_n_pruzin);
+  checks.sek = CheckStage(checks.springs[0], checks.springs[1], s.sek_n_pruzin,
+                          rules.values.sek_nest_mass, rules.sek_nest_auto);
+  checks.prim = CheckStage(checks.springs[2], checks.springs[3], s.prim_n_pruzin,
+                           rules.values.prim_nest_mass, rules.prim_nest_auto);
   return checks;
 }
 
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
-                               const std::vector<std::string>& lines, char separator) {
+                               const std::vector<std::string>& lines, char separator,
+                               const TRuleSet& rules) {
   const TCheckSettingsRead read = ReadCheckSettings(lines, separator);
   if (!read.settings) return {std::nullopt, read.error};
-  return {CheckSprings(final_state, *read.settings), {}};
+  return {CheckSprings(final_state, *read.settings, rules), {}};
+}
+
+TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
+                               const std::vector<std::string>& lines, char separator) {
+  TRuleSet rules = ReadRules(lines, separator).rules.value_or(TRuleSet{});
+  // The load model counted sek_n · m_sek and, for all springs,
+  // prim_n · m_prim + sek_n · m_sek.
+  const TSuspensionDesign& s = final_state;
+  if (rules.sek_nest_auto) rules.values.sek_nest_mass = s.m_sek_springs / s.sek_n_pruzin;
+  if (rules.prim_nest_auto)
+    rules.values.prim_nest_mass = (s.m_all_springs - s.m_sek_springs) / s.prim_n_pruzin;
+  return CheckSpringsOfTable(final_state, lines, separator, rules);
 }
 
 }  // namespace kerunda

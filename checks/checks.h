@@ -16,7 +16,7 @@
 namespace kerunda {
 
 // The load model counts this mass for every duplex spring, outer and inner
-// together, in both stages.
+// together, unless the design rules set another.
 inline constexpr double kAssumedNestMass = 100;
 
 // What a spring fails, in the order of kCheckWarnings.
@@ -61,7 +61,8 @@ struct TStageChecks {
   double assumed_nest_mass = kAssumedNestMass;  // what the load model counts
   double stage_mass = 0;                        // number of springs times nest_mass
   // The nest's real mass is not the assumed one, so the load model carries a
-  // wrong spring mass.
+  // wrong spring mass. An assumed mass iterated from the springs ("auto")
+  // agrees within kAutoNestMassTolerance.
   bool nest_mass_differs = false;
 };
 
@@ -77,16 +78,28 @@ struct TChecks {
   }
 };
 
-// The checks of a design that calculated. Does not throw; settings that make
-// no physical sense (a zero wheel diameter) give infinite or NaN figures.
-TChecks CheckSprings(const TSuspensionDesign& final_state, const TCheckSettings& settings);
+// The mass of a spring, and of a stage's duplex nest (outer plus inner), kg.
+double SpringMass(const TSpring& spring, double density);
+double NestMass(const TSuspensionDesign& s, TStage stage, double density);
 
-// The checks with the settings of the table's rows, or the conversion text
-// of a row that is no number.
+// The checks of a design that calculated, against the nest masses of the
+// rules it was calculated with. Does not throw; settings that make no
+// physical sense (a zero wheel diameter) give infinite or NaN figures.
+TChecks CheckSprings(const TSuspensionDesign& final_state, const TCheckSettings& settings,
+                     const TRuleSet& rules = {});
+
+// The checks with the settings of the table's rows, or the text of a row
+// that cannot be used.
 struct TChecksRun {
   std::optional<TChecks> checks;
   std::string error;  // when checks is empty
 };
+// With the rules the design was calculated with (the auto masses as used).
+TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
+                               const std::vector<std::string>& lines, char separator,
+                               const TRuleSet& rules);
+// The same with the rules read from the table; an auto nest mass is the one
+// the design's load model counted (its springs' mass over their number).
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
                                const std::vector<std::string>& lines, char separator);
 

@@ -62,13 +62,26 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   return j;
 }
 
+nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  nlohmann::ordered_json iterated = nlohmann::ordered_json::object();
+  for (const TRuleRow& row : kRuleRows) {
+    j[row.json_key] = RuleSiValue(row, rules.values.*row.member);
+    if (row.auto_flag != nullptr) iterated[row.json_key] = IsAuto(rules, row);
+  }
+  j["auto"] = iterated;
+  j["runs"] = runs;
+  return j;
+}
+
 nlohmann::ordered_json ChecksJson(const TChecksRun& run) {
   if (!run.checks) return {{"error", run.error}};
   return ChecksJson(*run.checks);
 }
 
 TChecksRun RunChecks(const TCommandCore& core) {
-  return CheckSpringsOfTable(core.Design(), core.ResultLines(), core.ConversionSeparator());
+  return CheckSpringsOfTable(core.Design(), core.ResultLines(), core.ConversionSeparator(),
+                             core.Rules());
 }
 
 nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error) {
@@ -83,6 +96,7 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, co
   j["ok"] = ok;
   j["messages"] = messages;
   j["passes"] = core.Counters().passes;
+  j["rules"] = core.Runs() > 0 ? RulesJson(core.Rules(), core.Runs()) : ordered_json(nullptr);
   j["state"] = StateJson(core.Design());
   j["params"] = core.Lines();
   if (ok) {
@@ -109,6 +123,7 @@ nlohmann::ordered_json ErrorJson(const std::string& error) {
   j["error"] = error.empty() ? ordered_json(nullptr) : ordered_json(error);
   j["messages"] = ordered_json::array();
   j["passes"] = 0;
+  j["rules"] = nullptr;
   for (const char* key : {"state", "grid", "summary", "red", "memo", "params", "protocol", "checks"})
     j[key] = nullptr;
   return j;

@@ -19,9 +19,9 @@ namespace kerunda {
 inline constexpr int kJsonFormat = 2;
 
 // The whole object of a run: "format", "ok", "error" (null or the text),
-// "messages", "passes", "state", "grid", "summary", "red", "memo", "params",
-// "protocol" and "checks"; the results' keys are null unless this run
-// calculated.
+// "messages", "passes", "rules" (null when nothing was calculated), "state",
+// "grid", "summary", "red", "memo", "params", "protocol" and "checks"; the
+// results' keys are null unless this run calculated.
 nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error);
 // The same keys for a run that ended before anything was read (a bad
 // SOURCE_DATE_EPOCH): "ok" false, "error" the text, the rest null or empty.
@@ -42,7 +42,12 @@ nlohmann::ordered_json StateJson(const TSuspensionDesign& s);
 // deflection that has none is null, and so is a figure the settings left
 // without a finite value.
 nlohmann::ordered_json ChecksJson(const TChecks& checks);
-// The same, or {"error": text} when a settings row is no number.
+// The same, or {"error": text} when a settings row cannot be used.
 nlohmann::ordered_json ChecksJson(const TChecksRun& run);
+
+// The design rules a Calculate used, in SI units (Pa, m), under the names of
+// kRuleRows; "auto" tells which nest masses were iterated from the springs,
+// "runs" how many calculations were made.
+nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs);
 
 }  // namespace kerunda

@@ -1,30 +1,81 @@
 #include "core/calculation.h"
 
+#include <cmath>
 #include <exception>
 
+#include "checks/checks.h"
+#include "checks/settings.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
 #include "params/table.h"
 
 namespace kerunda {
 
+namespace {
+
+bool Settled(double assumed, double found) {
+  return std::fabs(assumed - found) <= kAutoNestMassTolerance;
+}
+
+void Fail(TCalcRun& run, std::string text) {
+  run.kind = TOutcomeKind::Error;
+  run.error = std::move(text);
+  run.messages.push_back({true, run.error});
+}
+
+}  // namespace
+
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state) {
   TCalcRun run;
+  const TDesignSettings settings = ReadDesignSettings(lines, separator);
+  if (!settings.rules.rules) {
+    Fail(run, settings.rules.error);
+    return run;
+  }
+  TRuleSet rules = *settings.rules.rules;
+  // The auto masses are the springs' own, weighed with the checks' density.
+  if (rules.AnyAuto() && !settings.checks.settings) {
+    Fail(run, settings.checks.error);
+    return run;
+  }
+  // Each calculation of an auto iteration starts from the state as it came:
+  // the result is what one Calculate with the settled masses gives, and no
+  // field an earlier calculation left (a length shift) leaks into it.
+  const TSuspensionDesign start = rules.AnyAuto() ? state : TSuspensionDesign{};
   try {
-    ReadInputs(lines, coefficient_item, separator, state);
-    run.calculation_started = true;
-    if (CalculateSuspension(state, run.counters)) {
-      run.kind = TOutcomeKind::Ok;
-    } else {
-      run.kind = TOutcomeKind::NoCombination;
-      run.messages.push_back({false, text::kNoFittingPair});
-      run.messages.push_back({false, text::kNoCombination});
+    for (;;) {
+      if (run.runs > 0) state = start;
+      ReadInputs(lines, coefficient_item, separator, state, rules.values);
+      run.calculation_started = true;
+      run.rules = rules;
+      run.counters = CalcContext{};
+      run.counters.rules = rules.values;
+      ++run.runs;
+      if (!CalculateSuspension(state, run.counters)) {
+        run.kind = TOutcomeKind::NoCombination;
+        run.messages.push_back({false, text::kNoFittingPair});
+        run.messages.push_back({false, text::kNoCombination});
+        return run;
+      }
+      if (!rules.AnyAuto()) break;
+      const double density = settings.checks.settings->density;
+      const double sek = NestMass(state, TStage::Secondary, density);
+      const double prim = NestMass(state, TStage::Primary, density);
+      const bool settled = (!rules.sek_nest_auto || Settled(rules.values.sek_nest_mass, sek)) &&
+                           (!rules.prim_nest_auto || Settled(rules.values.prim_nest_mass, prim));
+      if (settled) break;
+      if (run.runs >= kAutoMaxCalculations) {
+        Fail(run, text::NestMassesUnsettled(run.runs));
+        return run;
+      }
+      if (rules.sek_nest_auto) rules.values.sek_nest_mass = sek;
+      if (rules.prim_nest_auto) rules.values.prim_nest_mass = prim;
     }
+    run.kind = TOutcomeKind::Ok;
   } catch (const KerundaError& error) {
-    run.kind = TOutcomeKind::Error;
-    run.error = error.what();
-    run.messages.push_back({true, run.error});
+    Fail(run, error.what());
   }
   return run;
 }

@@ -10,6 +10,7 @@
 
 #include "calc/design.h"
 #include "calc/suspension.h"
+#include "params/rules.h"
 
 namespace kerunda {
 
@@ -32,12 +33,21 @@ struct TCalcRun {
   std::vector<TMessage> messages;  // in the order the engineer meets them
   std::string error;               // the error's text (no full stop), when kind is Error
   bool calculation_started = false;  // the inputs converted and the calculation ran
-  CalcContext counters;
+  CalcContext counters;  // of the last calculation, with the rules it was given
+  // The rules of the last calculation, the auto nest masses as it used them;
+  // the defaults when the table's rules could not be read.
+  TRuleSet rules;
+  int runs = 0;  // calculations made: more than one only with auto nest masses
 };
 
-// ReadInputs and CalculateSuspension on `state`, which keeps whatever they
-// wrote, also after a failure: a state carried from one Calculate to the next
-// behaves as the window's one design state.
+// Reads the table's design rules, then ReadInputs and CalculateSuspension on
+// `state`, which keeps whatever they wrote, also after a failure: a state
+// carried from one Calculate to the next behaves as the window's one design
+// state. A rule that cannot be used is an error before anything is written.
+// An auto nest mass starts from 100 kg; each calculation is followed by one
+// with the nest masses of its springs (the checks' density) until every auto
+// mass is within 0.01 kg of its springs' mass, and that last calculation is
+// the result; after 50 calculations the iteration is given up as an error.
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state);
 

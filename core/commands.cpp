@@ -36,6 +36,8 @@ void TCommandCore::SetValue(std::size_t index, const std::string& value) {
 TOutcome TCommandCore::Calculate() {
   TCalcRun run = CalculateTable(lines_, coefficient_item_, separator_, state_);
   counters_ = run.counters;
+  rules_ = run.rules;
+  runs_ = run.runs;
   if (run.calculation_started) separator_ = kResultSeparator;
 
   TOutcome outcome;
@@ -49,6 +51,7 @@ TOutcome TCommandCore::Calculate() {
     result_lines_ = lines_;
     results_ = std::move(view);
     result_state_ = state_;
+    result_rules_ = rules_;
   } catch (const KerundaError& error) {
     return Failure(error.what());
   }
@@ -97,6 +100,7 @@ TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
     source.summary = results_->summary;
   }
   source.generated = ProtocolTimestamp(local_time);
+  if (result_rules_) source.rules = DifferingRules(*result_rules_);
   return BuildProtocol(source);
 }
 

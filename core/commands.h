@@ -55,6 +55,13 @@ class TCommandCore {
   bool TableDiffersFromResults() const { return results_ && lines_ != result_lines_; }
   // Counters of the last Calculate.
   const CalcContext& Counters() const { return counters_; }
+  // The rules the last Calculate calculated with (auto nest masses as used)
+  // and how many calculations it made; the defaults and 0 when its rules
+  // could not be read.
+  const TRuleSet& Rules() const { return rules_; }
+  int Runs() const { return runs_; }
+  // The rules of the last successful Calculate, which the protocol lists.
+  const std::optional<TRuleSet>& ResultRules() const { return result_rules_; }
 
   // The separator the next Calculate converts the table with: the regional
   // one until a calculation has run once, "." from then on. The results are
@@ -97,6 +104,9 @@ class TCommandCore {
   std::optional<TSuspensionDesign> result_state_;
   std::vector<std::string> result_lines_;
   CalcContext counters_;
+  TRuleSet rules_;
+  int runs_ = 0;
+  std::optional<TRuleSet> result_rules_;
 };
 
 }  // namespace kerunda

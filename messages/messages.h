@@ -139,7 +139,7 @@ inline constexpr const char* kCheckNestMass = "Hmotnost dvojice pružin";
 inline constexpr const char* kCheckAssumedNestMass = "Hmotnost dvojice v modelu zatížení";
 inline constexpr const char* kCheckStageMass = "Hmotnost pružin stupně";
 inline constexpr const char* kCheckNestMassDiffers =
-    "Skutečná hmotnost dvojice pružin se liší od 100 kg, se kterými počítá model zatížení; "
+    "Skutečná hmotnost dvojice pružin se liší od hmotnosti, se kterou počítá model zatížení; "
     "zatížení pružin proto obsahuje nesprávnou hmotnost pružin.";
 
 inline constexpr const char* kSettingE = "Modul pružnosti v tahu E";

@@ -19,6 +19,10 @@ std::string EntryOutOfRange(std::string_view typed) {
   return Join("„", typed, "“ je mimo rozsah čísel.");
 }
 
+std::string EntryNotReadByTable(std::string_view cell) {
+  return Join("„", cell, "“ tabulka nepřečte: po prvním výpočtu čte čísla s desetinnou tečkou.");
+}
+
 std::string ReplaceForcedExtension(std::string_view file_name) {
   return Join("Soubor „", file_name, "“ již existuje. Chcete ho nahradit?");
 }

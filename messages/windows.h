@@ -12,6 +12,9 @@ namespace kerunda::text {
 // A settings, rules or study field that holds no number.
 std::string EntryNotANumber(std::string_view typed);
 std::string EntryOutOfRange(std::string_view typed);
+// A number with the comma in a settings row of the table, which the table
+// reads with the point once a calculation has run.
+std::string EntryNotReadByTable(std::string_view cell);
 
 // The menus of the editor.
 inline constexpr const char* kMenuNew = "&Nový";
@@ -27,7 +30,8 @@ inline constexpr const char* kMenuRules = "Návrhová &pravidla…";
 inline constexpr const char* kUndoEdit = "úprava parametru";
 inline constexpr const char* kUndoOpen = "otevření souboru";
 inline constexpr const char* kUndoWriteBack = "zápis průměrů výpočtem";
-inline constexpr const char* kUndoSettings = "změna nastavení";
+inline constexpr const char* kUndoSettings = "změna nastavení kontrol";
+inline constexpr const char* kUndoRule = "změna návrhového pravidla";
 inline constexpr const char* kUndoCoefficient = "volba koeficientu";
 inline constexpr const char* kUndoNew = "nový návrh";
 inline constexpr const char* kUndoTable = "změna tabulky";
@@ -36,7 +40,8 @@ inline constexpr const char* kUndoTable = "změna tabulky";
 inline constexpr const char* kRulesWindowTitle = "Návrhová pravidla";
 inline constexpr const char* kRulesHeading = "Pravidla návrhu pružin";
 inline constexpr const char* kRulesNote =
-    "Pravidla platí od příštího výpočtu (F9); řádky s výchozí hodnotou se do tabulky nezapisují.";
+    "Pravidla jsou řádky tabulky parametrů a platí od příštího výpočtu (F9). Hmotnost dvojice "
+    "pružin může být „auto“: výpočet ji pak hledá z hmotnosti navržených pružin.";
 
 // Save and Export add ".txt": before that replaces a file the engineer did
 // not pick in the dialog.

@@ -31,6 +31,11 @@ namespace kerunda {
 inline constexpr const char* kRuleAuto = "auto";
 // What an "auto" nest mass starts from: the figure every design used before.
 inline constexpr double kAutoStartNestMass = 100;
+// An auto mass is settled when it is within this of the nest mass of the
+// springs it gave (kg), and the checks then count the two as agreeing.
+inline constexpr double kAutoNestMassTolerance = 0.01;
+// Calculations an auto iteration may take before it is given up.
+inline constexpr int kAutoMaxCalculations = 50;
 
 // The rules a calculation is given, and which nest masses are iterated
 // ("auto"); an auto mass holds the figure the load model used.

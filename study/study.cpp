@@ -324,7 +324,7 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
           plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;
       if (settings) {
         record.checked = true;
-        const TChecks checks = CheckSprings(state, *settings);
+        const TChecks checks = CheckSprings(state, *settings, run.rules);
         f[static_cast<std::size_t>(TStudyFigure::kSekNestMass)] = checks.sek.nest_mass;
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +

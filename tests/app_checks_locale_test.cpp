@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "app/checkswindow.h"
+#include "app/settingstable.h"
 #include "checks/text.h"
 #include "tests/app_main_support.h"
 
@@ -30,20 +31,29 @@ TEST_F(CzechChecks, SettingTypedWithTheCommaBeforeTheFirstCalculateStillCounts) 
   EXPECT_EQ(form->ParameterLines().back(), "ulozeni_sek=0.6");
 
   QTest::keyClick(window.get(), Qt::Key_F9);
-  ASSERT_TRUE(checks->Shown().has_value()) << checks->ErrorText()->text().toStdString();
+  ASSERT_TRUE(checks->Shown().has_value()) << checks->Settings()->Error(3).toStdString();
   TCheckSettings settings;
   settings.seating_sek = 0.6;
   EXPECT_EQ(ChecksText(*checks->Shown()),
             ChecksText(CheckSprings(*form->Core().ResultDesign(), settings)));
-  // From now on the defaults show, and numbers read, with the full stop.
-  EXPECT_EQ(seating_prim->text(), "0.5");
-  seating_prim->setFocus();
-  seating_prim->selectAll();
-  QTest::keyClicks(seating_prim, "0,7");
-  QTest::keyClick(seating_prim, Qt::Key_Return);
-  EXPECT_EQ(form->ParameterLines().back(), "ulozeni_prim=0,7");
-  EXPECT_EQ(checks->ErrorText()->text().toStdString(),
-            "'0,7' is not a valid floating point value.");
+  // The fields keep the desktop's comma after the first Calculate too, and
+  // take the comma and the point alike; the rows keep the point.
+  EXPECT_EQ(seating_prim->text(), "0,5");
+  const struct {
+    const char* typed;
+    const char* row;
+    const char* shown;
+  } entries[] = {{"0,7", "ulozeni_prim=0.7", "0,7"}, {"0.65", "ulozeni_prim=0.65", "0,65"}};
+  for (const auto& entry : entries) {
+    seating_prim->setFocus();
+    seating_prim->selectAll();
+    QTest::keyClicks(seating_prim, entry.typed);
+    QTest::keyClick(seating_prim, Qt::Key_Return);
+    EXPECT_EQ(form->ParameterLines().back(), entry.row);
+    EXPECT_EQ(seating_prim->text(), entry.shown);
+    EXPECT_TRUE(checks->Settings()->Error(4).isEmpty()) << checks->Settings()->Error(4).toStdString();
+    ASSERT_TRUE(checks->Shown().has_value());
+  }
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "app/checkswindow.h"
+#include "app/settingstable.h"
 #include "checks/quantities.h"
 #include "checks/text.h"
 #include "messages/errors.h"
@@ -83,7 +84,8 @@ TEST_F(ChecksWindow, OneWindowBesideTheMainOneShowsAHintBeforeTheFirstCalculate)
   EXPECT_EQ(checks->Hint()->text(), Q(text::kChecksHint));
   EXPECT_FALSE(checks->SpringTable()->isVisible());
   EXPECT_FALSE(checks->StageTable()->isVisible());
-  EXPECT_FALSE(checks->ErrorText()->isVisible());
+  for (std::size_t i = 0; i < kCheckSettings.size(); ++i)
+    EXPECT_FALSE(checks->Settings()->ErrorLabel(i)->isVisible());
   EXPECT_FALSE(checks->Shown().has_value());
 
   // The settings are there from the start, with their defaults.
@@ -341,7 +343,7 @@ TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
   OpenFrom("vuz.txt");
   TChecksWindow* checks = Open();
   EXPECT_EQ(Field(checks, "wheel_diameter")->text(), "840");
-  EXPECT_EQ(Field(checks, "Rm")->text(), " 1400");  // as the row holds it
+  EXPECT_EQ(Field(checks, "Rm")->text(), "1400");  // the number the row holds
   EXPECT_EQ(Field(checks, "seating_sek")->text(), "0.5");
   Calculate();
   TCheckSettings settings;
@@ -355,21 +357,23 @@ TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
             std::vector<std::string>(lines.begin() + 14, lines.end()));
 }
 
-// A setting that is no number shows its conversion text in place of the
-// figures, in red in its field; Calculate is not affected, and a number
+// A setting that cannot be used shows its Czech error beside its field, in
+// red in the field; the tables keep their place (the window does not shrink)
+// with their figures empty, Calculate is not affected, and a usable value
 // brings the figures back.
 struct BadSettingCase {
   const char* what;
   const char* row;      // a row in the table; nullptr: typed into the field
   const char* key;      // the field
   const char* typed;
-  const char* message;  // the conversion text as the error box gives it
+  const char* shown;    // in the field, numbers with the regional separator
+  const char* message;  // beside the field
   const char* valid;    // a value within the setting's range
 };
 
 class BadSetting : public ChecksWindow, public ::testing::WithParamInterface<BadSettingCase> {};
 
-TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
+TEST_P(BadSetting, ShowsItsErrorBesideTheFieldAndKeepsTheTables) {
   const BadSettingCase& c = GetParam();
   TChecksWindow* checks = Open();
   if (c.row != nullptr) {
@@ -378,38 +382,56 @@ TEST_P(BadSetting, ShowsTheConversionTextInPlaceOfTheFigures) {
     form->SetParameterLines(lines);
   }
   Calculate();
+  const QSize size = checks->size();
   if (c.row == nullptr) Type(Field(checks, c.key), QString::fromUtf8(c.typed));
 
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_TRUE(form->ExportButton->isVisible());
-  EXPECT_TRUE(checks->ErrorText()->isVisible());
-  EXPECT_EQ(checks->ErrorText()->text().toStdString(), c.message);
-  EXPECT_FALSE(checks->SpringTable()->isVisible());
-  EXPECT_FALSE(checks->StageTable()->isVisible());
+  const std::size_t index = SettingIndex(c.key);
+  QLabel* error = checks->Settings()->ErrorLabel(index);
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->text().toStdString(), c.message);
+  for (std::size_t i = 0; i < kCheckSettings.size(); ++i)
+    if (i != index) {
+      EXPECT_FALSE(checks->Settings()->ErrorLabel(i)->isVisible()) << i;
+    }
+  EXPECT_EQ(error->text().indexOf(QLatin1String("is not")), -1);
+  EXPECT_TRUE(checks->SpringTable()->isVisible());
+  EXPECT_TRUE(checks->StageTable()->isVisible());
+  EXPECT_TRUE(checks->SpringTable()->item(0, 2)->text().isEmpty());
+  EXPECT_GE(checks->width(), size.width());
   EXPECT_FALSE(checks->Shown().has_value());
   QLineEdit* field = Field(checks, c.key);
-  EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+  EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
   EXPECT_TRUE(IsRed(field->palette().color(QPalette::Text)));
 
   Type(field, QString::fromUtf8(c.valid));
-  EXPECT_FALSE(checks->ErrorText()->isVisible());
-  EXPECT_TRUE(checks->SpringTable()->isVisible());
+  EXPECT_FALSE(error->isVisible());
+  EXPECT_TRUE(checks->Shown().has_value());
+  EXPECT_FALSE(checks->SpringTable()->item(0, 2)->text().isEmpty());
   EXPECT_FALSE(IsRed(field->palette().color(QPalette::Text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ChecksWindow, BadSetting,
     ::testing::Values(
-        BadSettingCase{"row", "mez_pevnosti=devetset", "Rm", "devetset",
-                       "'devetset' is not a valid floating point value.", "1"},
-        BadSettingCase{"comma", "prumer_kola=920,5", "wheel_diameter", "920,5",
-                       "'920,5' is not a valid floating point value.", "920.5"},
-        BadSettingCase{"overflow", "ulozeni_prim=1e999", "seating_prim", "1e999",
-                       "Floating point overflow.", "1"},
-        BadSettingCase{"typed", nullptr, "seating_sek", "pul",
-                       "'pul' is not a valid floating point value.", "1"},
-        BadSettingCase{"typed_density", nullptr, "density", "x",
-                       "'x' is not a valid floating point value.", "7800"}),
+        BadSettingCase{"row", "mez_pevnosti=devetset", "Rm", "devetset", "devetset",
+                       "„devetset“ není číslo.", "1"},
+        // Typed into the table itself, where the first Calculate set the
+        // point: the field would take it, the table's reader does not.
+        BadSettingCase{"comma_in_the_table", "prumer_kola=920,5", "wheel_diameter", "920,5", "920.5",
+                       "„920,5“ tabulka nepřečte: po prvním výpočtu čte čísla s desetinnou "
+                       "tečkou.",
+                       "920,5"},
+        BadSettingCase{"overflow", "ulozeni_prim=1e999", "seating_prim", "1e999", "1e999",
+                       "„1e999“ je mimo rozsah čísel.", "1"},
+        BadSettingCase{"typed", nullptr, "seating_sek", "pul", "pul", "„pul“ není číslo.", "1"},
+        BadSettingCase{"typed_density", nullptr, "density", "x", "x", "„x“ není číslo.", "7800"},
+        // 0,4 MPa for 206 000 MPa: a number, outside the range E makes sense in.
+        BadSettingCase{"typed_out_of_range", nullptr, "E", "0,4", "0.4",
+                       "Nastavení kontrol modul_pruznosti: hodnota '0.4' leží mimo platný "
+                       "rozsah od 100000 do 300000 MPa",
+                       "210000"}),
     [](const ::testing::TestParamInfo<BadSettingCase>& info) {
       return std::string(info.param.what);
     });
