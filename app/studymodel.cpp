@@ -1,33 +1,19 @@
 #include "app/studymodel.h"
 
 #include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "protocol/results.h"
+#include "study/csv.h"
+#include "study/display.h"
 
 namespace kerunda {
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-struct FigureLook {
-  const char* unit;
-  int decimals;  // -1: unrounded, as the grid shows wire and coils; 0: whole
-};
-
-// In TStudyFigure order, as the main window's grid and summary show them.
-constexpr FigureLook kFigureLooks[kStudyFigures] = {
-    {"m", 3},   {"m", 3},   {"m", 3},   {"m", 3},    // D
-    {"m", -1},  {"m", -1},  {"m", -1},  {"m", -1},   // d
-    {"", -1},   {"", -1},   {"", -1},   {"", -1},    // nc
-    {"", 3},    {"N/m", 0}, {"Hz", 3},  {"Hz", 3},  {"Hz", 3}, {"m", 3},
-    {"kg", 2},  {"kg", 2},
-};
 
 }  // namespace
 
@@ -41,25 +27,29 @@ QString OutcomeText(TVariantOutcome outcome) {
   return QString::fromUtf8(text::kStudyOutcomeNotRun);
 }
 
-QString FigureText(TStudyFigure figure, double value) {
-  const int decimals = kFigureLooks[static_cast<std::size_t>(figure)].decimals;
-  if (decimals < 0) return Q(FormatNumber(value));
-  if (decimals == 0) return Q(FormatNumber(RoundHalfEven(value)));
-  return Q(FormatNumber(RoundToDecimals(value, decimals)));
+QString MethodText(const TStudyPlan& plan, std::size_t method) {
+  return QString::fromUtf8(MethodDisplayName(plan.methods[method]));
 }
 
-TStudyResultsModel::TStudyResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+TStudyResultsModel::TStudyResultsModel(QObject* parent)
+    : QAbstractTableModel(parent), separator_(RegionalDecimalSeparator()) {}
 
 void TStudyResultsModel::SetResult(std::shared_ptr<const TStudyResult> result) {
   beginResetModel();
   result_ = std::move(result);
+  column_keys_ = result_ ? StudyCsvColumns(result_->plan) : std::vector<std::string>{};
   endResetModel();
 }
 
-std::optional<TStudyFigure> TStudyResultsModel::FigureOfColumn(int column) const {
-  const int first = FigureColumn(TStudyFigure::kSekOuterD);
-  if (column < first || column >= first + static_cast<int>(kStudyFigures)) return std::nullopt;
-  return static_cast<TStudyFigure>(column - first);
+std::string TStudyResultsModel::ColumnKey(int column) const {
+  if (column < 0 || column >= static_cast<int>(column_keys_.size())) return {};
+  return column_keys_[static_cast<std::size_t>(column)];
+}
+
+int TStudyResultsModel::ColumnOfKey(const std::string& key) const {
+  for (std::size_t i = 0; i < column_keys_.size(); ++i)
+    if (column_keys_[i] == key) return static_cast<int>(i);
+  return -1;
 }
 
 int TStudyResultsModel::rowCount(const QModelIndex& parent) const {
@@ -67,25 +57,16 @@ int TStudyResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TStudyResultsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !result_ ? 0 : WarningsColumn() + 1;
+  return parent.isValid() ? 0 : static_cast<int>(column_keys_.size());
 }
 
 std::optional<double> TStudyResultsModel::SortValue(int row, int column) const {
-  const auto v = static_cast<std::size_t>(row);
-  const TVariantRecord& r = result_->records[v];
-  if (column < Keys()) return result_->plan.ValueOf(v, static_cast<std::size_t>(column));
-  if (column == MethodColumn()) return static_cast<double>(result_->plan.PlaceOf(v).method);
-  if (column == OutcomeColumn()) return static_cast<double>(r.outcome);
-  if (column == PassesColumn()) {
-    if (r.outcome == TVariantOutcome::NotRun) return std::nullopt;
-    return r.passes;
-  }
-  if (column == WarningsColumn()) {
-    if (!result_->HasChecks(r)) return std::nullopt;
-    return r.warnings;
-  }
-  if (const auto figure = FigureOfColumn(column)) return result_->FigureOf(r, *figure);
-  return std::nullopt;
+  const auto i = static_cast<std::size_t>(row);
+  // The texts sort by what they stand for: the method's place, the outcome.
+  if (column == MethodColumn()) return static_cast<double>(result_->plan.PlaceOf(result_->VariantOf(i)).method);
+  if (column == OutcomeColumn()) return static_cast<double>(result_->records[i].outcome);
+  if (column == MessageColumn()) return std::nullopt;
+  return StudyColumnValue(*result_, i, static_cast<std::size_t>(column));
 }
 
 bool TStudyResultsModel::IsRed(int row, int column) const {
@@ -100,18 +81,14 @@ bool TStudyResultsModel::IsRed(int row, int column) const {
 }
 
 bool TStudyResultsModel::WithinLimits(int row) const {
-  if (result_->records[static_cast<std::size_t>(row)].outcome != TVariantOutcome::Ok) return false;
-  for (TStudyFigure f : {TStudyFigure::kMaxBufferDisplacement, TStudyFigure::kFEmpty, TStudyFigure::kFLoaded})
-    if (IsRed(row, FigureColumn(f))) return false;
-  return true;
+  const TVariantRecord& r = result_->records[static_cast<std::size_t>(row)];
+  return r.outcome == TVariantOutcome::Ok && r.red_limits == 0;
 }
 
 QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   if (!result_ || !index.isValid()) return {};
   const int row = index.row();
   const int column = index.column();
-  const auto v = static_cast<std::size_t>(row);
-  const TVariantRecord& r = result_->records[v];
   if (role == Qt::BackgroundRole) {
     if (IsRed(row, column)) return QColor(Qt::red);
     return {};
@@ -120,21 +97,13 @@ QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
     const bool text = column == MethodColumn() || column == OutcomeColumn() || column == MessageColumn();
     return QVariant::fromValue(Qt::Alignment(text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter));
   }
+  if (role == Qt::ToolTipRole && StudyColumnLook(ColumnKey(column)) != nullptr) {
+    // The tip shows the figure unrounded, as the CSV keeps it.
+    if (const std::optional<double> value = SortValue(row, column)) return Q(FormatNumber(*value, separator_));
+    return {};
+  }
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-
-  if (column == MethodColumn()) {
-    return QString::fromUtf8(MethodDisplayName(result_->plan.MethodOf(v)));
-  }
-  if (column == OutcomeColumn()) return OutcomeText(r.outcome);
-  if (column == MessageColumn()) return Q(result_->MessageOf(r));
-  const std::optional<double> value = SortValue(row, column);
-  if (!value) return QString();
-  if (column < Keys()) return Q(FormatNumber(*value));
-  if (const auto figure = FigureOfColumn(column)) {
-    if (role == Qt::ToolTipRole) return Q(FormatNumber(*value));
-    return FigureText(*figure, *value);
-  }
-  return QString::number(static_cast<long long>(*value));
+  return Q(StudyCellText(*result_, static_cast<std::size_t>(row), static_cast<std::size_t>(column), separator_));
 }
 
 QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -142,20 +111,11 @@ QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation
     if (role == Qt::DisplayRole) return section + 1;
     return {};
   }
-  if (!result_ || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-  if (section < Keys()) return Q(result_->plan.axes[static_cast<std::size_t>(section)].key);
-  if (section == MethodColumn()) return QStringLiteral("metoda");
-  if (section == OutcomeColumn()) return QStringLiteral("výsledek");
-  if (section == MessageColumn()) return QStringLiteral("zpráva");
-  if (section == PassesColumn()) return QStringLiteral("průchody");
-  if (section == WarningsColumn()) return QStringLiteral("varování");
-  if (const auto figure = FigureOfColumn(section)) {
-    const QString key = QString::fromLatin1(kStudyFigureKeys[static_cast<std::size_t>(*figure)]);
-    const char* unit = kFigureLooks[static_cast<std::size_t>(*figure)].unit;
-    if (role == Qt::ToolTipRole || unit[0] == '\0') return key;
-    return key + QStringLiteral(" [") + QString::fromUtf8(unit) + QLatin1Char(']');
-  }
-  return {};
+  if (!result_) return {};
+  // The tip names the column as the CSV does.
+  if (role == Qt::ToolTipRole) return Q(ColumnKey(section));
+  if (role != Qt::DisplayRole) return {};
+  return Q(StudyColumnTitle(result_->plan, static_cast<std::size_t>(section)));
 }
 
 TStudyFilterModel::TStudyFilterModel(TStudyResultsModel* source, QObject* parent)
@@ -178,14 +138,24 @@ void TStudyFilterModel::SetWithinLimitsOnly(bool only) {
   invalidateFilter();
 }
 
-bool TStudyFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
+void TStudyFilterModel::SetConformingOnly(bool only) {
+  conforming_only_ = only;
+  invalidateFilter();
+}
+
+bool TStudyFilterModel::Shows(std::size_t variant) const {
   const auto& result = source_->Result();
-  if (!result) return false;
-  const auto v = static_cast<std::size_t>(source_row);
-  if (outcome_ && result->records[v].outcome != *outcome_) return false;
-  if (method_ && result->plan.PlaceOf(v).method != *method_) return false;
-  if (within_limits_only_ && !source_->WithinLimits(source_row)) return false;
+  if (!result || variant >= result->records.size()) return false;
+  const TVariantRecord& record = result->records[variant];
+  if (outcome_ && record.outcome != *outcome_) return false;
+  if (method_ && result->plan.PlaceOf(result->VariantOf(variant)).method != *method_) return false;
+  if (within_limits_only_ && !source_->WithinLimits(static_cast<int>(variant))) return false;
+  if (conforming_only_ && !result->Conforming(record)) return false;
   return true;
+}
+
+bool TStudyFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
+  return Shows(static_cast<std::size_t>(source_row));
 }
 
 bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

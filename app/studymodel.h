@@ -1,15 +1,18 @@
 #pragma once
 // The study's results as the window's table shows them: one row per variant
-// in the study's order, the columns of the CSV, the figures rounded as the
-// main window's summary rounds them and the summary's red limits marked red.
-// The filter model sorts by the figures themselves and keeps the variants
-// an engineer asks for.
+// in the study's order, the columns of the CSV headed by Czech names with
+// units, each cell as the study library writes it for the windows (figures
+// rounded as the main window rounds them, the regional decimal separator),
+// and the summary's red limits marked red. The filter model sorts by the
+// figures themselves and keeps the variants an engineer asks for.
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "study/study.h"
 
@@ -31,11 +34,12 @@ class TStudyResultsModel : public QAbstractTableModel {
   int MessageColumn() const { return Keys() + 2; }
   int PassesColumn() const { return Keys() + 3; }
   int FigureColumn(TStudyFigure figure) const { return Keys() + 4 + static_cast<int>(figure); }
-  int WarningsColumn() const { return Keys() + 4 + static_cast<int>(kStudyFigures); }
-  // The figure a column shows, if any.
-  std::optional<TStudyFigure> FigureOfColumn(int column) const;
+  // A column's name in the CSV: what it shows, whichever place it has in a
+  // study of other axes. -1 for a name no column has.
+  std::string ColumnKey(int column) const;
+  int ColumnOfKey(const std::string& key) const;
 
-  // The number a cell sorts by; nothing for a text or an empty cell.
+  // The number a cell sorts by; nothing for a message or an empty cell.
   std::optional<double> SortValue(int row, int column) const;
   // The variant is calculated and none of its summary values is red.
   bool WithinLimits(int row) const;
@@ -51,10 +55,12 @@ class TStudyResultsModel : public QAbstractTableModel {
   int Keys() const { return result_ ? static_cast<int>(result_->plan.axes.size()) : 0; }
 
   std::shared_ptr<const TStudyResult> result_;
+  std::vector<std::string> column_keys_;
+  char separator_;
 };
 
 // Sorting by number (the variants without a figure last) and filtering by
-// outcome, method and the red limits.
+// outcome, method, the red limits and conformity.
 class TStudyFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
 
@@ -66,6 +72,9 @@ class TStudyFilterModel : public QSortFilterProxyModel {
   // Index into the plan's methods; nothing: every method.
   void SetMethod(std::optional<std::size_t> method);
   void SetWithinLimitsOnly(bool only);
+  void SetConformingOnly(bool only);
+  // The variant is filtered in.
+  bool Shows(std::size_t variant) const;
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
@@ -76,13 +85,12 @@ class TStudyFilterModel : public QSortFilterProxyModel {
   std::optional<TVariantOutcome> outcome_;
   std::optional<std::size_t> method_;
   bool within_limits_only_ = false;
+  bool conforming_only_ = false;
 };
 
 // The Czech name of an outcome, as the table shows it.
 QString OutcomeText(TVariantOutcome outcome);
-
-// A figure as the table shows it: rounded as the main window rounds its
-// summary and grid.
-QString FigureText(TStudyFigure figure, double value);
+// The name of a method of the plan, as the drop-down names it.
+QString MethodText(const TStudyPlan& plan, std::size_t method);
 
 }  // namespace kerunda

@@ -9,39 +9,41 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "app/studymodel.h"
 #include "calc/numbers.h"
 #include "messages/messages.h"
-#include "params/methods.h"
+#include "messages/studywindow.h"
+#include "pictures/ticks.h"
+#include "protocol/results.h"
+#include "study/csv.h"
+#include "study/display.h"
 
 namespace kerunda {
 
 namespace {
 
-constexpr double kLeft = 64;
-constexpr double kRight = 150;
+constexpr double kLeft = 78;
+constexpr double kRight = 200;
 constexpr double kTop = 30;
-constexpr double kBottom = 46;
+constexpr double kBottom = 50;
 constexpr int kTicks = 6;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString MethodName(const TStudyPlan& plan, std::size_t method) {
-  return QString::fromUtf8(MethodDisplayName(plan.methods[method]));
-}
+// A tick's number, with the regional separator; the ticks are round, so
+// FormatNumber's 15 digits show no residue of the step's binary fraction.
+QString TickText(double value) { return Q(FormatNumber(value, RegionalDecimalSeparator())); }
 
-// A tick's number: whole for the large figures (stiffnesses), four
-// significant digits otherwise.
-QString TickText(double value) {
-  if (std::fabs(value) >= 1e4) return QString::number(value, 'f', 0);
-  if (std::fabs(value) < 1e-12) return QStringLiteral("0");
-  return QString::number(value, 'g', 4);
-}
-
-QString KeyOf(TStudyFigure figure) {
-  return QString::fromLatin1(kStudyFigureKeys[static_cast<std::size_t>(figure)]);
+// The round ticks of the pictures' rule that lie from `low` to `high`.
+std::vector<double> RoundTicks(double low, double high, int most) {
+  std::vector<double> ticks;
+  if (!(high >= low) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
+  const TAxis axis = NiceAxis(low, high, most);
+  const double slack = axis.step * 1e-9;
+  for (double tick : AxisTicks(axis))
+    if (tick >= low - slack && tick <= high + slack) ticks.push_back(tick);
+  return ticks;
 }
 
 }  // namespace
@@ -71,24 +73,57 @@ QColor TStudyPlot::ScaleColour(double fraction) {
 
 QColor TStudyPlot::MethodColour(std::size_t method) {
   static const std::array<QColor, 5> colours = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
-                                                QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd),
-                                                QColor(0x8c, 0x56, 0x4b)};
+                                                QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                                QColor(0x17, 0xbe, 0xcf)};
   return colours[method % colours.size()];
 }
 
 void TStudyPlot::SetResult(std::shared_ptr<const TStudyResult> result) {
   result_ = std::move(result);
   method_ = 0;
+  map_x_ = 0;
+  map_y_ = 1;
+  SetColumn(key_);
+}
+
+void TStudyPlot::SetColumn(const std::string& key) {
+  key_ = key;
+  column_.reset();
+  if (result_) {
+    const std::vector<std::string> columns = StudyCsvColumns(result_->plan);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c] == key && IsNumericStudyColumn(key)) column_ = c;
+  }
   Rebuild();
 }
 
-void TStudyPlot::SetFigure(TStudyFigure figure) {
-  figure_ = figure;
-  Rebuild();
+void TStudyPlot::SetFigure(TStudyFigure figure) { SetColumn(kStudyFigureKeys[static_cast<std::size_t>(figure)]); }
+
+QString TStudyPlot::ColumnTitle() const {
+  if (const TStudyFigureLook* look = StudyColumnLook(key_)) return Q(StudyFigureTitle(*look));
+  if (result_ && column_) return Q(StudyColumnTitle(result_->plan, *column_));
+  return Q(key_);
 }
 
 void TStudyPlot::SetMethod(std::size_t method) {
   method_ = result_ ? std::min(method, result_->plan.methods.size() - 1) : 0;
+  Rebuild();
+}
+
+void TStudyPlot::SetMapAxes(std::size_t x, std::size_t y) {
+  if (!result_ || x == y || x >= result_->plan.axes.size() || y >= result_->plan.axes.size()) return;
+  map_x_ = x;
+  map_y_ = y;
+  Rebuild();
+}
+
+void TStudyPlot::SetBestIsGreatest(bool greatest) {
+  best_is_greatest_ = greatest;
+  Rebuild();
+}
+
+void TStudyPlot::SetConformingOnly(bool only) {
+  conforming_only_ = only;
   Rebuild();
 }
 
@@ -97,8 +132,14 @@ TStudyPlot::TMode TStudyPlot::Mode() const {
   return result_->plan.axes.size() > 1 ? TMode::Map : TMode::Lines;
 }
 
+std::size_t TStudyPlot::AxisIndex(std::size_t variant, std::size_t axis) const {
+  return result_->plan.PlaceOf(result_->VariantOf(variant)).at[axis];
+}
+
 std::optional<double> TStudyPlot::ValueOf(std::size_t variant) const {
-  const std::optional<double> value = result_->FigureOf(result_->records[variant], figure_);
+  if (!column_) return std::nullopt;
+  if (conforming_only_ && !result_->Conforming(result_->records[variant])) return std::nullopt;
+  const std::optional<double> value = StudyColumnValue(*result_, variant, *column_);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
@@ -110,79 +151,138 @@ QRectF TStudyPlot::PlotArea() const {
 void TStudyPlot::Rebuild() {
   low_.reset();
   high_.reset();
+  figure_ticks_.clear();
   cells_ = QImage();
+  cell_variants_.clear();
+  marks_ = {};
   if (result_) {
     const TStudyPlan& plan = result_->plan;
+    marks_ = StudyFigureMarks(key_, StudyBaseRules(plan));
     for (std::size_t v = 0; v < result_->records.size(); ++v) {
-      if (Mode() == TMode::Map && plan.PlaceOf(v).method != method_) continue;
+      if (Mode() == TMode::Map && plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
       if (const auto value = ValueOf(v)) {
         low_ = low_ ? std::min(*low_, *value) : *value;
         high_ = high_ ? std::max(*high_, *value) : *value;
       }
     }
+    // The scale: the figures' range, widened to the round ticks around it;
+    // on a line chart also to a band or limit close by, so the engineer sees
+    // how far the variants stand from it.
+    double lo = low_.value_or(0);
+    double hi = high_.value_or(1);
+    if (Mode() == TMode::Lines && low_) {
+      const TStudyFigureMarks& marks = marks_;
+      const double span = std::max(hi - lo, std::fabs(hi) * 0.05);
+      for (const std::optional<double>& mark : {marks.band_low, marks.band_high, marks.red_below, marks.red_above})
+        if (mark && *mark > lo - span && *mark < hi + span) {
+          lo = std::min(lo, *mark);
+          hi = std::max(hi, *mark);
+        }
+    }
+    if (!(hi > lo)) {
+      const double pad = std::fabs(lo) > 0 ? std::fabs(lo) * 0.05 : 1;
+      lo -= pad;
+      hi += pad;
+    }
+    if (Mode() == TMode::Lines) {
+      const TAxis axis = NiceAxis(lo, hi, kTicks);
+      scale_low_ = axis.min;
+      scale_high_ = axis.max;
+    } else {
+      // The colour bar spans the figures themselves, so every colour is used.
+      scale_low_ = lo;
+      scale_high_ = hi;
+    }
+    if (low_) figure_ticks_ = RoundTicks(scale_low_, scale_high_, kTicks);
+
     if (Mode() == TMode::Lines) {
       const std::vector<double>& values = plan.axes[0].values;
-      const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-      x0_ = *lo;
-      x1_ = *hi > *lo ? *hi : *lo + 1;
-      y0_ = low_.value_or(0);
-      y1_ = high_.value_or(1);
-      if (y1_ <= y0_) {
-        const double pad = std::fabs(y0_) > 0 ? std::fabs(y0_) * 0.05 : 1;
-        y0_ -= pad;
-        y1_ += pad;
-      }
-      const double margin = (y1_ - y0_) * 0.05;
-      y0_ -= margin;
-      y1_ += margin;
+      const auto [min, max] = std::minmax_element(values.begin(), values.end());
+      x0_ = *min;
+      x1_ = *max > *min ? *max : *min + 1;
     }
-    if (Mode() == TMode::Map) {
-      const auto n1 = static_cast<int>(plan.axes[0].Count());
-      const auto n2 = static_cast<int>(plan.axes[1].Count());
-      cells_ = QImage(n1, n2, QImage::Format_RGB32);
-      const std::size_t first = method_ * plan.axes[0].Count() * plan.axes[1].Count();
-      for (int i = 0; i < n1; ++i) {
-        for (int j = 0; j < n2; ++j) {
-          const std::size_t v = first + static_cast<std::size_t>(i) * static_cast<std::size_t>(n2) +
-                                static_cast<std::size_t>(j);
-          const TVariantRecord& r = result_->records[v];
-          QColor colour;
-          if (const auto value = ValueOf(v))
-            colour = ScaleColour(*high_ > *low_ ? (*value - *low_) / (*high_ - *low_) : 0.5);
-          else if (r.outcome == TVariantOutcome::NoCombination)
-            colour = NoCombinationColour();
-          else if (r.outcome == TVariantOutcome::Error)
-            colour = ErrorColour();
-          else if (r.outcome == TVariantOutcome::NotRun)
-            colour = NotRunColour();
-          else
-            colour = NoCombinationColour().lighter(110);  // calculated, but the checks have no figures
-          // The second parameter grows upwards.
-          cells_.setPixel(i, n2 - 1 - j, colour.rgb());
-        }
+    if (Mode() == TMode::Map) RebuildMap();
+  }
+  update();
+}
+
+double TStudyPlot::ScaleFraction(double value) const {
+  return scale_high_ > scale_low_ ? (value - scale_low_) / (scale_high_ - scale_low_) : 0.5;
+}
+
+void TStudyPlot::RebuildMap() {
+  const TStudyPlan& plan = result_->plan;
+  const std::size_t n1 = plan.axes[map_x_].Count();
+  const std::size_t n2 = plan.axes[map_y_].Count();
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  cell_variants_.assign(n1 * n2, kNone);
+  std::vector<std::optional<double>> best(n1 * n2);
+  // A cell without a figure shows what kept its variants from one: no
+  // combination before an error before not run.
+  std::vector<int> worst(n1 * n2, 0);
+  const auto rank = [](TVariantOutcome outcome) {
+    switch (outcome) {
+      case TVariantOutcome::NoCombination: return 3;
+      case TVariantOutcome::Error: return 2;
+      case TVariantOutcome::NotRun: return 1;
+      case TVariantOutcome::Ok: break;
+    }
+    return 4;  // calculated, but without the figure
+  };
+  for (std::size_t v = 0; v < result_->records.size(); ++v) {
+    if (plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
+    const std::size_t cell = AxisIndex(v, map_x_) * n2 + AxisIndex(v, map_y_);
+    if (const auto value = ValueOf(v)) {
+      // Ties keep the first variant, as the ranking does.
+      if (!best[cell] || (best_is_greatest_ ? *value > *best[cell] : *value < *best[cell])) {
+        best[cell] = value;
+        cell_variants_[cell] = v;
+      }
+    } else if (!best[cell]) {
+      const int r = rank(result_->records[v].outcome);
+      if (r > worst[cell]) {
+        worst[cell] = r;
+        cell_variants_[cell] = v;
       }
     }
   }
-  update();
+  cells_ = QImage(static_cast<int>(n1), static_cast<int>(n2), QImage::Format_RGB32);
+  for (std::size_t i = 0; i < n1; ++i) {
+    for (std::size_t j = 0; j < n2; ++j) {
+      const std::size_t cell = i * n2 + j;
+      QColor colour;
+      if (best[cell])
+        colour = ScaleColour(ScaleFraction(*best[cell]));
+      else if (worst[cell] == 3)
+        colour = NoCombinationColour();
+      else if (worst[cell] == 2)
+        colour = ErrorColour();
+      else if (worst[cell] == 1)
+        colour = NotRunColour();
+      else
+        colour = NoCombinationColour().lighter(110);  // calculated, but without the figure
+      // The y parameter grows upwards.
+      cells_.setPixel(static_cast<int>(i), static_cast<int>(n2 - 1 - j), colour.rgb());
+    }
+  }
 }
 
 QRectF TStudyPlot::CellRect(std::size_t variant) const {
   if (Mode() != TMode::Map || variant >= result_->records.size()) return {};
   const TStudyPlan& plan = result_->plan;
-  const TVariantPlace place = plan.PlaceOf(variant);
-  if (place.method != method_) return {};
+  if (plan.PlaceOf(result_->VariantOf(variant)).method != method_) return {};
   const QRectF area = PlotArea();
-  const double w = area.width() / static_cast<double>(plan.axes[0].Count());
-  const double h = area.height() / static_cast<double>(plan.axes[1].Count());
-  return QRectF(area.left() + static_cast<double>(place.at[0]) * w,
-                area.bottom() - static_cast<double>(place.at[1] + 1) * h, w, h);
+  const double w = area.width() / static_cast<double>(plan.axes[map_x_].Count());
+  const double h = area.height() / static_cast<double>(plan.axes[map_y_].Count());
+  return QRectF(area.left() + static_cast<double>(AxisIndex(variant, map_x_)) * w,
+                area.bottom() - static_cast<double>(AxisIndex(variant, map_y_) + 1) * h, w, h);
 }
 
 QPointF TStudyPlot::LinePoint(const QRectF& area, double x, double y) const {
   // The markers of the variants without a figure take a strip at the bottom.
   const double strip = 10.0 * static_cast<double>(result_->plan.methods.size()) + 6;
   return QPointF(area.left() + (x - x0_) / (x1_ - x0_) * area.width(),
-                 area.bottom() - strip - (y - y0_) / (y1_ - y0_) * (area.height() - strip));
+                 area.bottom() - strip - ScaleFraction(y) * (area.height() - strip));
 }
 
 std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
@@ -191,10 +291,12 @@ std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
   if (!area.contains(point)) return std::nullopt;
   const TStudyPlan& plan = result_->plan;
   if (Mode() == TMode::Map) {
-    const std::size_t n1 = plan.axes[0].Count(), n2 = plan.axes[1].Count();
+    const std::size_t n1 = plan.axes[map_x_].Count(), n2 = plan.axes[map_y_].Count();
     const auto i = std::min(n1 - 1, static_cast<std::size_t>((point.x() - area.left()) / area.width() * n1));
     const auto j = std::min(n2 - 1, static_cast<std::size_t>((area.bottom() - point.y()) / area.height() * n2));
-    return method_ * n1 * n2 + i * n2 + j;
+    const std::size_t v = cell_variants_[i * n2 + j];
+    if (v >= result_->records.size()) return std::nullopt;
+    return v;
   }
   // The nearest value of the parameter, then the method whose point lies
   // nearest.
@@ -206,7 +308,10 @@ std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
   std::size_t best = best_i;
   double best_dy = 1e300;
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
-    const std::size_t v = m * n + best_i;
+    TVariantPlace place;
+    place.method = m;
+    place.at[0] = best_i;
+    const std::size_t v = plan.VariantAt(place);
     const auto value = ValueOf(v);
     const double y = value ? LinePoint(area, plan.axes[0].values[best_i], *value).y()
                            : area.bottom() - 6 - 10.0 * static_cast<double>(m);
@@ -220,14 +325,18 @@ std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
 
 QString TStudyPlot::VariantText(std::size_t variant) const {
   const TStudyPlan& plan = result_->plan;
+  const char separator = RegionalDecimalSeparator();
   QStringList values;
   for (std::size_t a = 0; a < plan.axes.size(); ++a)
-    values << Q(plan.axes[a].key) + QStringLiteral(" = ") + Q(FormatNumber(plan.ValueOf(variant, a)));
+    values << Q(StudyAxisTitle(plan.axes[a])) + QStringLiteral(" = ") +
+                  Q(FormatNumber(plan.ValueOf(result_->VariantOf(variant), a), separator));
   const TVariantRecord& r = result_->records[variant];
-  QString text = values.join(QStringLiteral(", ")) + QLatin1Char('\n') +
-                 MethodName(plan, plan.PlaceOf(variant).method) + QStringLiteral(": ") + OutcomeText(r.outcome);
-  if (const auto value = ValueOf(variant))
-    text += QLatin1Char('\n') + KeyOf(figure_) + QStringLiteral(" = ") + FigureText(figure_, *value);
+  QString text = values.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                 MethodText(plan, plan.PlaceOf(result_->VariantOf(variant)).method) + QStringLiteral(": ") +
+                 OutcomeText(r.outcome);
+  if (ValueOf(variant))
+    text += QLatin1Char('\n') + ColumnTitle() + QStringLiteral(" = ") +
+            Q(StudyCellText(*result_, variant, *column_, separator));
   else if (!result_->MessageOf(r).empty())
     text += QLatin1Char('\n') + Q(result_->MessageOf(r));
   return text;
@@ -244,71 +353,105 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   }
   const QRectF area = PlotArea();
   painter.setPen(Qt::black);
-  QString title = KeyOf(figure_);
-  if (Mode() == TMode::Map) title += QStringLiteral(" – ") + MethodName(result_->plan, method_);
-  painter.drawText(QRectF(kLeft, 4, area.width(), kTop - 8), Qt::AlignCenter, title);
+  QString title = ColumnTitle();
+  if (Mode() == TMode::Map) title += QStringLiteral(" – ") + MethodText(result_->plan, method_);
+  painter.drawText(QRectF(0, 4, width(), kTop - 8), Qt::AlignCenter, title);
   if (Mode() == TMode::Map)
     PaintMap(painter, area);
   else
     PaintLines(painter, area);
 }
 
+void TStudyPlot::PaintMapAxis(QPainter& painter, const QRectF& area, std::size_t axis, bool horizontal) {
+  const TStudyAxis& a = result_->plan.axes[axis];
+  const QFontMetricsF metrics(font());
+  const std::size_t n = a.Count();
+  const double first = a.values.front();
+  const double last = a.values.back();
+  // A cell's centre stands at its value.
+  const auto position = [&](double value) {
+    const double index = n > 1 ? (value - first) / (last - first) * static_cast<double>(n - 1) : 0;
+    return (index + 0.5) / static_cast<double>(n);
+  };
+  const std::vector<double> ticks =
+      n > 1 ? RoundTicks(std::min(first, last), std::max(first, last), kTicks) : std::vector<double>{first};
+  for (double value : ticks) {
+    const double centre = position(value);
+    const QString label = TickText(value);
+    if (horizontal) {
+      const double x = area.left() + centre * area.width();
+      painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
+      painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                       label);
+    } else {
+      const double y = area.bottom() - centre * area.height();
+      painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
+      painter.drawText(QRectF(0, y - metrics.height() / 2, area.left() - 7, metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+  }
+  const QString title = Q(StudyAxisTitle(a));
+  if (horizontal) {
+    painter.drawText(QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height() + 4),
+                     Qt::AlignCenter, title);
+  } else {
+    painter.save();
+    painter.translate(14, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2, -metrics.height() / 2 - 2, area.height(), metrics.height() + 4),
+                     Qt::AlignCenter, title);
+    painter.restore();
+  }
+}
+
 void TStudyPlot::PaintMap(QPainter& painter, const QRectF& area) {
-  const TStudyPlan& plan = result_->plan;
   painter.drawImage(area, cells_);
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawRect(area);
-
-  const QFontMetricsF metrics(font());
   painter.setPen(Qt::black);
-  for (int axis = 0; axis < 2; ++axis) {
-    const TStudyAxis& a = plan.axes[static_cast<std::size_t>(axis)];
-    const std::size_t n = a.Count();
-    const int ticks = static_cast<int>(std::min<std::size_t>(n, kTicks));
-    for (int k = 0; k < ticks; ++k) {
-      const std::size_t i = ticks == 1 ? 0 : static_cast<std::size_t>(std::lround(k * (n - 1.0) / (ticks - 1)));
-      const double centre = (static_cast<double>(i) + 0.5) / static_cast<double>(n);
-      const QString label = Q(FormatNumber(a.values[i]));
-      if (axis == 0) {
-        const double x = area.left() + centre * area.width();
-        painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
-        painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                         label);
-      } else {
-        const double y = area.bottom() - centre * area.height();
-        painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
-        painter.drawText(QRectF(0, y - metrics.height() / 2, area.left() - 7, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
-      }
-    }
-  }
-  painter.drawText(QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height() + 4),
-                   Qt::AlignCenter, Q(plan.axes[0].key));
-  painter.save();
-  painter.translate(12, area.center().y());
-  painter.rotate(-90);
-  painter.drawText(QRectF(-area.height() / 2, -metrics.height() / 2 - 2, area.height(), metrics.height() + 4),
-                   Qt::AlignCenter, Q(plan.axes[1].key));
-  painter.restore();
+  PaintMapAxis(painter, area, map_x_, true);
+  PaintMapAxis(painter, area, map_y_, false);
   PaintScale(painter, area);
 }
 
 void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   const QFontMetricsF metrics(font());
   const double x = area.right() + 16;
-  const QRectF bar(x, area.top(), 16, std::min(area.height() * 0.55, 220.0));
+  const QRectF bar(x, area.top() + metrics.height() + 4, 16, std::min(area.height() * 0.55, 220.0));
+  const TStudyFigureLook* look = StudyColumnLook(key_);
   if (low_) {
+    // The unit over the bar.
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x, area.top(), kRight - 20, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     look != nullptr ? QString::fromUtf8(look->unit) : QString());
     for (int y = 0; y < static_cast<int>(bar.height()); ++y) {
       painter.setPen(ScaleColour(1.0 - y / std::max(1.0, bar.height() - 1)));
       painter.drawLine(QPointF(bar.left(), bar.top() + y), QPointF(bar.right(), bar.top() + y));
     }
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawRect(bar);
+    const auto bar_y = [&](double value) { return bar.bottom() - ScaleFraction(value) * bar.height(); };
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(bar.right() + 5, bar.top() - 2, kRight - 40, metrics.height()), Qt::AlignLeft,
-                     FigureText(figure_, *high_));
-    painter.drawText(QRectF(bar.right() + 5, bar.bottom() - metrics.height() + 2, kRight - 40, metrics.height()),
-                     Qt::AlignLeft, FigureText(figure_, *low_));
+    for (double value : figure_ticks_) {
+      const double y = bar_y(value);
+      painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 4, y));
+      painter.drawText(QRectF(bar.right() + 7, y - metrics.height() / 2, kRight - 44, metrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, TickText(value));
+    }
+    // The band and the red limits that fall within the figures' range.
+    const TStudyFigureMarks& marks = marks_;
+    if (marks.band_low && marks.band_high) {
+      const double top = bar_y(std::min(*marks.band_high, scale_high_));
+      const double bottom = bar_y(std::max(*marks.band_low, scale_low_));
+      if (bottom > top) {
+        painter.setPen(QPen(QColor(0x2c, 0xa0, 0x2c), 3));
+        painter.drawLine(QPointF(bar.left() - 4, top), QPointF(bar.left() - 4, bottom));
+      }
+    }
+    painter.setPen(QPen(RedLimitColour(), 2));
+    for (const std::optional<double>& limit : {marks.red_below, marks.red_above})
+      if (limit && *limit >= scale_low_ && *limit <= scale_high_)
+        painter.drawLine(QPointF(bar.left() - 4, bar_y(*limit)), QPointF(bar.right(), bar_y(*limit)));
   }
   // The variants without a figure, each in its colour.
   struct Swatch {
@@ -318,7 +461,7 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   const Swatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
                              {ErrorColour(), OutcomeText(TVariantOutcome::Error)},
                              {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)}};
-  double y = bar.bottom() + 14;
+  double y = bar.bottom() + 16;
   for (const Swatch& s : swatches) {
     const QRectF box(x, y, 16, 12);
     painter.fillRect(box, s.colour);
@@ -331,6 +474,24 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   }
 }
 
+void TStudyPlot::PaintMarks(QPainter& painter, const QRectF& area) {
+  const TStudyFigureMarks& marks = marks_;
+  const auto y_of = [&](double value) { return LinePoint(area, x0_, value).y(); };
+  const double top = area.top() + 1;
+  const double bottom = LinePoint(area, x0_, scale_low_).y();
+  if (marks.band_low && marks.band_high) {
+    const double y1 = std::clamp(y_of(*marks.band_high), top, bottom);
+    const double y2 = std::clamp(y_of(*marks.band_low), top, bottom);
+    if (y2 > y1) painter.fillRect(QRectF(area.left() + 1, y1, area.width() - 2, y2 - y1), BandColour());
+  }
+  painter.setPen(QPen(RedLimitColour(), 1.5, Qt::DashLine));
+  for (const std::optional<double>& limit : {marks.red_below, marks.red_above}) {
+    if (!limit || *limit < scale_low_ || *limit > scale_high_) continue;
+    const double y = y_of(*limit);
+    painter.drawLine(QPointF(area.left() + 1, y), QPointF(area.right() - 1, y));
+  }
+}
+
 void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   const TStudyPlan& plan = result_->plan;
   const TStudyAxis& axis = plan.axes[0];
@@ -339,31 +500,36 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
 
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawRect(area);
-  // Ticks: the parameter's range, and the figure's.
+  if (low_) PaintMarks(painter, area);
+  // Ticks at round values: the parameter's, and the figure's with grid lines.
   painter.setPen(Qt::black);
-  for (int k = 0; k < kTicks; ++k) {
-    const double fraction = static_cast<double>(k) / (kTicks - 1);
-    if (n > 1 || k == 0) {
-      const double value = n > 1 ? x0_ + (x1_ - x0_) * fraction : x0_;
-      const double px = LinePoint(area, value, 0).x();
-      painter.drawLine(QPointF(px, area.bottom()), QPointF(px, area.bottom() + 4));
-      painter.drawText(QRectF(px - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                       TickText(value));
-    }
-    if (low_) {
-      const double value = *low_ + (high_.value() - *low_) * fraction;
-      const double py = LinePoint(area, x0_, value).y();
-      painter.setPen(QColor(0xe0, 0xe0, 0xe0));
-      painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
-      painter.setPen(Qt::black);
-      painter.drawLine(QPointF(area.left() - 4, py), QPointF(area.left(), py));
-      painter.drawText(QRectF(0, py - metrics.height() / 2, area.left() - 7, metrics.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, TickText(value));
-      if (high_.value() == *low_) break;
-    }
+  const std::vector<double> x_ticks = n > 1 ? RoundTicks(x0_, x1_, kTicks) : std::vector<double>{x0_};
+  for (double value : x_ticks) {
+    const double px = LinePoint(area, value, 0).x();
+    painter.drawLine(QPointF(px, area.bottom()), QPointF(px, area.bottom() + 4));
+    painter.drawText(QRectF(px - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     TickText(value));
+  }
+  for (double value : figure_ticks_) {
+    const double py = LinePoint(area, x0_, value).y();
+    painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+    painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
+    painter.setPen(Qt::black);
+    painter.drawLine(QPointF(area.left() - 4, py), QPointF(area.left(), py));
+    painter.drawText(QRectF(0, py - metrics.height() / 2, area.left() - 7, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, TickText(value));
   }
   painter.drawText(QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height() + 4),
-                   Qt::AlignCenter, Q(axis.key));
+                   Qt::AlignCenter, Q(StudyAxisTitle(axis)));
+  // The figure with its unit along the vertical axis.
+  {
+    painter.save();
+    painter.translate(14, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-area.height() / 2, -metrics.height() / 2 - 2, area.height(), metrics.height() + 4),
+                     Qt::AlignCenter, ColumnTitle());
+    painter.restore();
+  }
 
   painter.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
@@ -372,7 +538,10 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
     bool drawing = false;
     const double marker_y = area.bottom() - 6 - 10.0 * static_cast<double>(m);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t v = m * n + i;
+      TVariantPlace place;
+      place.method = m;
+      place.at[0] = i;
+      const std::size_t v = plan.VariantAt(place);
       const double x = LinePoint(area, axis.values[i], 0).x();
       if (const auto value = ValueOf(v)) {
         const QPointF p = LinePoint(area, axis.values[i], *value);
@@ -409,15 +578,17 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
 
-  // The legend: a line per method, then the markers.
+  // The legend: a line per method, the markers, then the band and limits.
   double y = area.top();
   const double x = area.right() + 14;
+  const auto legend_text = [&](double at, const QString& text) {
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x + 24, at, kRight - 40, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+  };
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
     painter.setPen(QPen(MethodColour(m), 2));
     painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x + 24, y, kRight - 40, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     MethodName(plan, m));
+    legend_text(y, MethodText(plan, m));
     y += metrics.height() + 6;
   }
   y += 8;
@@ -429,11 +600,20 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   painter.drawLine(QPointF(x + 6, cy - 3), QPointF(x + 12, cy + 3));
   painter.drawLine(QPointF(x + 6, cy + 3), QPointF(x + 12, cy - 3));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(x + 24, y, kRight - 40, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   OutcomeText(TVariantOutcome::NoCombination));
-  painter.drawText(QRectF(x + 24, y + metrics.height() + 6, kRight - 40, metrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, OutcomeText(TVariantOutcome::Error));
+  legend_text(y, OutcomeText(TVariantOutcome::NoCombination));
+  legend_text(y + metrics.height() + 6, OutcomeText(TVariantOutcome::Error));
+  y += 2 * (metrics.height() + 6) + 8;
+  const TStudyFigureMarks& marks = marks_;
+  if (marks.band_low && marks.band_high) {
+    painter.fillRect(QRectF(x, y + 2, 18, metrics.height() - 4), BandColour());
+    legend_text(y, QString::fromUtf8(text::kStudyRatioBand));
+    y += metrics.height() + 6;
+  }
+  if (marks.red_below || marks.red_above) {
+    painter.setPen(QPen(RedLimitColour(), 1.5, Qt::DashLine));
+    painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
+    legend_text(y, QString::fromUtf8(text::kStudyRedLimit));
+  }
 }
 
 void TStudyPlot::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/studywindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -21,163 +21,226 @@
 #include "app/form1.h"
 #include "app/studymodel.h"
 #include "app/studyplot.h"
+#include "app/tablecopy.h"
+#include "calc/numbers.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/studywindow.h"
+#include "params/entry.h"
 #include "params/methods.h"
-#include "params/rows.h"
-#include "params/table.h"
 #include "study/csv.h"
+#include "study/display.h"
+#include "study/ranking.h"
+#include "textio/files.h"
 
 namespace kerunda {
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString U(const char* text) { return QString::fromUtf8(text); }
 
-// Seconds as the engineer reads them: a decimal comma, minutes beyond two.
-QString Duration(double seconds) {
-  if (seconds >= 120) return QString::number(std::llround(seconds / 60)) + QStringLiteral(" min");
-  return QString::number(seconds, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" s");
-}
+QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalDecimalSeparator())); }
 
-// A range as typed: the Czech decimal comma reads as the point.
-std::string RangeText(const QLineEdit* edit) {
-  return edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
-}
-
+// The rows an axis can vary: key first, as the errors name it, then what it
+// means.
 QComboBox* KeyBox(QWidget* parent, const char* key) {
   auto* box = new QComboBox(parent);
-  for (const TParameterRow& row : kParameterTable) box->addItem(QString::fromLatin1(row.key));
-  box->setCurrentIndex(ParameterRowOf(key) - 1);
+  for (const std::string& row : StudyRowKeys())
+    box->addItem(Q(row) + QStringLiteral(" – ") + Q(StudyRowTitle(row)), Q(row));
+  box->setCurrentIndex(box->findData(QString::fromLatin1(key)));
   return box;
+}
+
+// The numeric columns a study is pictured and ranked by, Czech names with
+// units, the CSV's key as data.
+void AddQuantities(QComboBox* box) {
+  for (const char* key : kStudyFigureKeys) box->addItem(Q(StudyFigureTitle(*StudyColumnLook(key))), QString::fromLatin1(key));
+  box->addItem(Q(StudyFigureTitle(*StudyColumnLook("spring_mass"))), QStringLiteral("spring_mass"));
 }
 
 QLineEdit* RangeEdit(QWidget* parent, const char* text) {
   auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
-  edit->setMaximumWidth(90);
+  edit->setMaximumWidth(80);
   return edit;
 }
 
+// The ranges a fresh window offers: the installed lengths, then the outer
+// diameters and the spring counts.
+struct TAxisDefault {
+  const char* key;
+  const char* from;
+  const char* to;
+  const char* step;
+};
+constexpr std::array<TAxisDefault, 6> kAxisDefaults = {{
+    {"sek_l1", "250", "350", "10"},
+    {"prim_l1", "150", "250", "10"},
+    {"sek_d", "230", "270", "10"},
+    {"prim_d", "210", "250", "10"},
+    {"sek_n_pruzin", "4", "8", "2"},
+    {"prim_n_pruzin", "4", "8", "2"},
+}};
+static_assert(kAxisDefaults.size() >= kMaxStudyAxes);
+
 }  // namespace
+
+void TStudyWindow::TAxisControls::SetKey(const char* name) const {
+  key->setCurrentIndex(key->findData(QString::fromLatin1(name)));
+}
 
 TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form), model_(new TStudyResultsModel(this)),
       filter_(new TStudyFilterModel(model_, this)) {
   setObjectName(QStringLiteral("StudyWindow"));
-  setWindowTitle(QStringLiteral("Studie variant"));
+  setWindowTitle(U(text::kStudyTitle));
   // The program ends with its main window; this one goes with it.
   setAttribute(Qt::WA_QuitOnClose, false);
 
   // The ranges.
-  auto* ranges = new QGroupBox(QStringLiteral("Měněné parametry"), this);
+  auto* ranges = new QGroupBox(U(text::kStudyRanges), this);
   auto* grid = new QGridLayout(ranges);
-  grid->addWidget(new QLabel(QStringLiteral("Parametr"), ranges), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Od"), ranges), 0, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Do"), ranges), 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Krok"), ranges), 0, 4);
-  First = {KeyBox(ranges, "sek_l1"), RangeEdit(ranges, "250"), RangeEdit(ranges, "350"), RangeEdit(ranges, "10")};
-  SecondUsed = new QCheckBox(QStringLiteral("2. parametr"), ranges);
-  Second = {KeyBox(ranges, "prim_l1"), RangeEdit(ranges, "150"), RangeEdit(ranges, "250"), RangeEdit(ranges, "10")};
-  grid->addWidget(new QLabel(QStringLiteral("1. parametr"), ranges), 1, 0);
-  grid->addWidget(SecondUsed, 2, 0);
-  int row = 1;
-  for (TAxisControls* axis : {&First, &Second}) {
-    grid->addWidget(axis->key, row, 1);
-    grid->addWidget(axis->from, row, 2);
-    grid->addWidget(axis->to, row, 3);
-    grid->addWidget(axis->step, row, 4);
-    ++row;
+  grid->setVerticalSpacing(2);
+  grid->addWidget(new QLabel(U(text::kStudyParameter), ranges), 0, 1);
+  grid->addWidget(new QLabel(U(text::kStudyFrom), ranges), 0, 2);
+  grid->addWidget(new QLabel(U(text::kStudyTo), ranges), 0, 3);
+  grid->addWidget(new QLabel(U(text::kStudyStep), ranges), 0, 4);
+  for (std::size_t a = 0; a < Axes.size(); ++a) {
+    const TAxisDefault& d = kAxisDefaults[a];
+    TAxisControls& axis = Axes[a];
+    axis = {new QCheckBox(Q(text::StudyAxisCaption(a)), ranges), KeyBox(ranges, d.key), RangeEdit(ranges, d.from),
+            RangeEdit(ranges, d.to), RangeEdit(ranges, d.step)};
+    const int row = static_cast<int>(a) + 1;
+    grid->addWidget(axis.used, row, 0);
+    grid->addWidget(axis.key, row, 1);
+    grid->addWidget(axis.from, row, 2);
+    grid->addWidget(axis.to, row, 3);
+    grid->addWidget(axis.step, row, 4);
+    if (a == 0) {
+      axis.used->setChecked(true);
+      axis.used->setEnabled(false);
+    } else {
+      connect(axis.used, &QCheckBox::toggled, this, [this] { SetInputsEnabled(true); });
+    }
   }
-  auto second_enabled = [this](bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Second.key, Second.from, Second.to, Second.step})
-      w->setEnabled(on);
-  };
-  second_enabled(false);
-  connect(SecondUsed, &QCheckBox::toggled, this, second_enabled);
 
   // The methods: the main window's choice, Wahl in a fresh one.
-  auto* methods = new QGroupBox(QStringLiteral("Bezpečnostní koeficient"), this);
+  auto* methods = new QGroupBox(U(text::kStudyMethods), this);
   auto* method_grid = new QGridLayout(methods);
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
-    MethodBoxes[i] = new QCheckBox(QString::fromUtf8(MethodDisplayName(kMethods[i].method)), methods);
+    MethodBoxes[i] = new QCheckBox(U(MethodDisplayName(kMethods[i].method)), methods);
     MethodBoxes[i]->setChecked(static_cast<int>(i) == (selected >= 0 ? selected : static_cast<int>(cmWahl)));
-    method_grid->addWidget(MethodBoxes[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
+    method_grid->addWidget(MethodBoxes[i], static_cast<int>(i), 0);
   }
 
-  RunButton = new QPushButton(QStringLiteral("Spustit"), this);
-  CancelButton = new QPushButton(QStringLiteral("Zrušit"), this);
-  ExportButton = new QPushButton(QStringLiteral("Export do CSV…"), this);
-  CancelButton->setEnabled(false);
-  ExportButton->setEnabled(false);
+  RunButton = new QPushButton(U(text::kStudyRun), this);
+  CancelButton = new QPushButton(U(text::kStudyCancel), this);
+  ExportButton = new QPushButton(U(text::kStudyExport), this);
+  BestButton = new QPushButton(U(text::kStudyBestToTable), this);
+  BestButton->setToolTip(U(text::kStudyBestTip));
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(RunButton);
   buttons->addWidget(CancelButton);
   buttons->addWidget(ExportButton);
+  buttons->addWidget(BestButton);
   buttons->addStretch();
 
   auto* top = new QHBoxLayout;
   top->addWidget(ranges);
-  top->addWidget(methods);
+  top->addWidget(methods, 0, Qt::AlignTop);
   top->addLayout(buttons);
   top->addStretch();
 
   Progress = new QProgressBar(this);
   Progress->setRange(0, 1);
   Progress->setValue(0);
-  StatusLabel = new QLabel(QString::fromUtf8(text::kStudyBaseNote), this);
+  StatusLabel = new QLabel(U(text::kStudyBaseNote), this);
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
   progress->addWidget(StatusLabel, 2);
 
-  // The results table and its filters.
+  // The results table, its filters and its ranking.
   auto* table_side = new QWidget(this);
   auto* table_layout = new QVBoxLayout(table_side);
   table_layout->setContentsMargins(0, 0, 0, 0);
   auto* filters = new QHBoxLayout;
   OutcomeFilter = new QComboBox(table_side);
-  OutcomeFilter->addItem(QStringLiteral("Všechny výsledky"));
+  OutcomeFilter->addItem(U(text::kStudyAllOutcomes));
   for (TVariantOutcome o : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error,
                             TVariantOutcome::NotRun})
     OutcomeFilter->addItem(OutcomeText(o), static_cast<int>(o));
   MethodFilter = new QComboBox(table_side);
   MethodFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  MethodFilter->addItem(QStringLiteral("Všechny metody"));
-  WithinLimitsOnly = new QCheckBox(QStringLiteral("Jen v mezích"), table_side);
-  WithinLimitsOnly->setToolTip(QString::fromUtf8(text::kStudyWithinLimitsTip));
-  filters->addWidget(new QLabel(QStringLiteral("Zobrazit:"), table_side));
+  MethodFilter->addItem(U(text::kStudyAllMethods));
+  WithinLimitsOnly = new QCheckBox(U(text::kStudyWithinLimits), table_side);
+  WithinLimitsOnly->setToolTip(U(text::kStudyWithinLimitsTip));
+  ConformingOnly = new QCheckBox(U(text::kStudyConformingOnly), table_side);
+  ConformingOnly->setToolTip(U(text::kStudyConformingTip));
+  filters->addWidget(new QLabel(U(text::kStudyShow), table_side));
   filters->addWidget(OutcomeFilter);
   filters->addWidget(MethodFilter);
   filters->addWidget(WithinLimitsOnly);
+  filters->addWidget(ConformingOnly);
   filters->addStretch();
+  auto* ranking = new QHBoxLayout;
+  RankFigure = new QComboBox(table_side);
+  RankFigure->addItem(U(text::kStudyNoRanking));
+  AddQuantities(RankFigure);
+  RankDirection = new QComboBox(table_side);
+  RankDirection->addItem(U(text::kStudyRankMin));
+  RankDirection->addItem(U(text::kStudyRankMax));
+  ranking->addWidget(new QLabel(U(text::kStudyRankBy), table_side));
+  ranking->addWidget(RankFigure);
+  ranking->addWidget(RankDirection);
+  ranking->addStretch();
   table_layout->addLayout(filters);
+  table_layout->addLayout(ranking);
   ResultsView = new QTableView(table_side);
   ResultsView->setObjectName(QStringLiteral("StudyResults"));
   ResultsView->setModel(filter_);
   ResultsView->setSortingEnabled(true);
   ResultsView->sortByColumn(-1, Qt::AscendingOrder);
   ResultsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ResultsView->setSelectionMode(QAbstractItemView::SingleSelection);
+  ResultsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ResultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
-  ResultsView->setToolTip(QString::fromUtf8(text::kStudyUseVariantTip));
+  ResultsView->setToolTip(U(text::kStudyUseVariantTip));
+  auto* copy = new QAction(ResultsView);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  ResultsView->addAction(copy);
+  connect(copy, &QAction::triggered, this, &TStudyWindow::CopySelection);
   table_layout->addWidget(ResultsView);
 
   // The picture and what it shows.
   auto* plot_side = new QWidget(this);
   auto* plot_layout = new QVBoxLayout(plot_side);
   plot_layout->setContentsMargins(0, 0, 0, 0);
-  auto* plot_controls = new QHBoxLayout;
+  auto* plot_controls = new QGridLayout;
   PlotFigure = new QComboBox(plot_side);
-  for (const char* key : kStudyFigureKeys) PlotFigure->addItem(QString::fromLatin1(key));
+  AddQuantities(PlotFigure);
   PlotFigure->setCurrentIndex(static_cast<int>(TStudyFigure::kFEmpty));
   PlotMethod = new QComboBox(plot_side);
   PlotMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  plot_controls->addWidget(new QLabel(QStringLiteral("Veličina:"), plot_side));
-  plot_controls->addWidget(PlotFigure);
-  plot_controls->addWidget(new QLabel(QStringLiteral("Metoda mapy:"), plot_side));
-  plot_controls->addWidget(PlotMethod);
-  plot_controls->addStretch();
+  MapX = new QComboBox(plot_side);
+  MapY = new QComboBox(plot_side);
+  for (QComboBox* box : {MapX, MapY}) {
+    // The parameters' names are long; the list shows them whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+    box->setEnabled(false);
+  }
+  plot_controls->addWidget(new QLabel(U(text::kStudyQuantity), plot_side), 0, 0);
+  plot_controls->addWidget(PlotFigure, 0, 1, 1, 3);
+  plot_controls->addWidget(new QLabel(U(text::kStudyMapMethod), plot_side), 1, 0);
+  plot_controls->addWidget(PlotMethod, 1, 1);
+  plot_controls->addWidget(new QLabel(U(text::kStudyMapX), plot_side), 2, 0);
+  plot_controls->addWidget(MapX, 2, 1);
+  plot_controls->addWidget(new QLabel(U(text::kStudyMapY), plot_side), 2, 2);
+  plot_controls->addWidget(MapY, 2, 3);
+  plot_controls->setColumnStretch(4, 1);
   plot_layout->addLayout(plot_controls);
   Plot = new TStudyPlot(plot_side);
   Plot->setToolTip(QString());
@@ -193,22 +256,28 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   layout->addLayout(top);
   layout->addLayout(progress);
   layout->addWidget(splitter, 1);
-  resize(1200, 760);
+  resize(1280, 820);
 
   ExportDialog.kind = TFileDialog::Save;
-  ExportDialog.filters = {QString::fromUtf8(text::kStudyCsvFiles), QString::fromUtf8(text::kStudyAllFiles)};
+  ExportDialog.filters = {U(text::kStudyCsvFiles), U(text::kStudyAllFiles)};
 
   connect(RunButton, &QPushButton::clicked, this, &TStudyWindow::RunClick);
   connect(CancelButton, &QPushButton::clicked, this, &TStudyWindow::CancelClick);
   connect(ExportButton, &QPushButton::clicked, this, &TStudyWindow::ExportClick);
+  connect(BestButton, &QPushButton::clicked, this, &TStudyWindow::BestClick);
   connect(&poll_, &QTimer::timeout, this, &TStudyWindow::Poll);
   connect(OutcomeFilter, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateFilters);
   connect(MethodFilter, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateFilters);
   connect(WithinLimitsOnly, &QCheckBox::toggled, this, &TStudyWindow::UpdateFilters);
+  connect(ConformingOnly, &QCheckBox::toggled, this, &TStudyWindow::UpdateFilters);
+  connect(RankFigure, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateRanking);
+  connect(RankDirection, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateRanking);
   connect(PlotFigure, &QComboBox::currentIndexChanged, this,
-          [this](int index) { Plot->SetFigure(static_cast<TStudyFigure>(std::max(0, index))); });
+          [this] { Plot->SetColumn(PlotFigure->currentData().toString().toStdString()); });
   connect(PlotMethod, &QComboBox::currentIndexChanged, this,
           [this](int index) { Plot->SetMethod(static_cast<std::size_t>(std::max(0, index))); });
+  connect(MapX, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateMapAxes);
+  connect(MapY, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateMapAxes);
   connect(ResultsView, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { UseVariant(static_cast<std::size_t>(filter_->mapToSource(index).row())); });
   connect(Plot, &TStudyPlot::VariantActivated, this, &TStudyWindow::UseVariant);
@@ -218,6 +287,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     ResultsView->selectRow(index.row());
     ResultsView->scrollTo(index);
   });
+  SetInputsEnabled(true);
 }
 
 TStudyWindow::~TStudyWindow() = default;
@@ -226,11 +296,26 @@ const std::shared_ptr<const TStudyResult>& TStudyWindow::Result() const { return
 
 void TStudyWindow::RunClick() {
   if (run_) return;
+  // The fields take the decimal comma and the point alike; the study reads
+  // each number from its shortest text, which gives back the same double.
   std::vector<TStudyRangeText> ranges;
-  for (const TAxisControls* axis : {&First, &Second}) {
-    if (axis == &Second && !SecondUsed->isChecked()) break;
-    ranges.push_back({axis->key->currentText().toStdString(), RangeText(axis->from), RangeText(axis->to),
-                      RangeText(axis->step)});
+  for (const TAxisControls& axis : Axes) {
+    if (!axis.used->isChecked()) continue;
+    const std::string key = axis.key->currentData().toString().toStdString();
+    TStudyRangeText range{key, {}, {}, {}};
+    const std::pair<QLineEdit*, std::string*> fields[] = {
+        {axis.from, &range.from}, {axis.to, &range.to}, {axis.step, &range.step}};
+    const char* captions[] = {text::kStudyFrom, text::kStudyTo, text::kStudyStep};
+    for (std::size_t f = 0; f < 3; ++f) {
+      const TEnteredNumber number = ReadEnteredNumber(fields[f].first->text().toStdString());
+      if (!number.value) {
+        form_->Dialogs().ShowError(Q(ErrorBoxText(text::StudyFieldError(key, captions[f], number.error))));
+        fields[f].first->setFocus();
+        return;
+      }
+      *fields[f].second = ShortestNumber(*number.value);
+    }
+    ranges.push_back(std::move(range));
   }
   std::vector<int> methods;
   for (std::size_t i = 0; i < MethodBoxes.size(); ++i)
@@ -242,12 +327,14 @@ void TStudyWindow::RunClick() {
   try {
     plan = PlanStudy(form_->ParameterLines(), ranges, methods, form_->Core().ConversionSeparator());
   } catch (const KerundaError& error) {
-    form_->Dialogs().ShowError(Q(ErrorBoxText(error.what())));
+    form_->Dialogs().ShowError(Q(ErrorBoxText(error.Czech())));
     return;
   }
   const std::size_t total = plan->VariantCount();
   run_ = std::make_unique<TStudyRun>(std::move(*plan));
   clock_.start();
+  // The bar starts empty for every run, whatever the last one reached.
+  Progress->reset();
   Progress->setRange(0, static_cast<int>(total));
   Progress->setValue(0);
   StatusLabel->setText(Q(text::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
@@ -275,7 +362,7 @@ void TStudyWindow::CancelClick() {
   if (!run_) return;
   run_->Cancel();
   CancelButton->setEnabled(false);
-  StatusLabel->setText(QString::fromUtf8(text::kStudyCancelling));
+  StatusLabel->setText(U(text::kStudyCancelling));
 }
 
 void TStudyWindow::EndRun() {
@@ -305,18 +392,54 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->blockSignals(true);
   MethodFilter->clear();
   PlotMethod->clear();
-  MethodFilter->addItem(QStringLiteral("Všechny metody"));
-  for (int item : plan.methods) {
-    const QString name = QString::fromUtf8(MethodDisplayName(item));
-    MethodFilter->addItem(name);
-    PlotMethod->addItem(name);
+  MethodFilter->addItem(U(text::kStudyAllMethods));
+  for (std::size_t m = 0; m < plan.methods.size(); ++m) {
+    MethodFilter->addItem(MethodText(plan, m));
+    PlotMethod->addItem(MethodText(plan, m));
   }
   MethodFilter->blockSignals(false);
   PlotMethod->blockSignals(false);
   PlotMethod->setEnabled(plan.axes.size() > 1 && plan.methods.size() > 1);
 
+  // The map's axes: the first two, unless the same parameters are varied
+  // again.
+  std::string x_key, y_key;
+  if (const auto& last = Result(); last && last->plan.axes.size() > 1) {
+    x_key = last->plan.axes[Plot->MapX()].key;
+    y_key = last->plan.axes[Plot->MapY()].key;
+  }
+  for (QComboBox* box : {MapX, MapY}) {
+    box->blockSignals(true);
+    box->clear();
+    for (const TStudyAxis& axis : plan.axes) box->addItem(Q(StudyAxisTitle(axis)), Q(axis.key));
+    box->setEnabled(plan.axes.size() > 2);
+  }
+  const auto index_of = [&plan](const std::string& key, int otherwise) {
+    for (std::size_t a = 0; a < plan.axes.size(); ++a)
+      if (plan.axes[a].key == key) return static_cast<int>(a);
+    return otherwise;
+  };
+  int x = index_of(x_key, 0);
+  int y = index_of(y_key, 1);
+  if (x == y) {
+    x = 0;
+    y = 1;
+  }
+  MapX->setCurrentIndex(x);
+  MapY->setCurrentIndex(plan.axes.size() > 1 ? y : -1);
+  MapX->blockSignals(false);
+  MapY->blockSignals(false);
+
+  // The sort stays on the column it was set on, found by what it shows.
+  QHeaderView* header = ResultsView->horizontalHeader();
+  const std::string sort_key = model_->ColumnKey(header->sortIndicatorSection());
+  const Qt::SortOrder sort_order = header->sortIndicatorOrder();
+
   model_->SetResult(result);
   UpdateFilters();
+  const int sort_column = sort_key.empty() ? -1 : model_->ColumnOfKey(sort_key);
+  ResultsView->sortByColumn(sort_column, sort_order);
+  if (sort_column < 0) header->setSortIndicator(-1, Qt::AscendingOrder);
   ResultsView->resizeColumnsToContents();
   // The messages are long; the whole text shows as the cell's tip.
   const int message = model_->MessageColumn();
@@ -324,9 +447,12 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   ResultsView->scrollToTop();
   ResultsView->horizontalScrollBar()->setValue(0);
   Plot->SetResult(result);
-  Plot->SetFigure(static_cast<TStudyFigure>(std::max(0, PlotFigure->currentIndex())));
+  Plot->SetColumn(PlotFigure->currentData().toString().toStdString());
   Plot->SetMethod(0);
-  ExportButton->setEnabled(true);
+  Plot->SetConformingOnly(ConformingOnly->isChecked());
+  Plot->SetBestIsGreatest(RankDirection->currentIndex() == 1);
+  if (plan.axes.size() > 1) Plot->SetMapAxes(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+  SetInputsEnabled(true);
 }
 
 void TStudyWindow::UpdateFilters() {
@@ -335,34 +461,89 @@ void TStudyWindow::UpdateFilters() {
   const int method = MethodFilter->currentIndex();
   filter_->SetMethod(method > 0 ? std::optional(static_cast<std::size_t>(method - 1)) : std::nullopt);
   filter_->SetWithinLimitsOnly(WithinLimitsOnly->isChecked());
+  filter_->SetConformingOnly(ConformingOnly->isChecked());
+  Plot->SetConformingOnly(ConformingOnly->isChecked());
+  SetInputsEnabled(!run_);
+}
+
+std::optional<std::string> TStudyWindow::Ranked() const {
+  const QVariant key = RankFigure->currentData();
+  if (!key.isValid()) return std::nullopt;
+  return key.toString().toStdString();
+}
+
+void TStudyWindow::UpdateRanking() {
+  const bool greatest = RankDirection->currentIndex() == 1;
+  Plot->SetBestIsGreatest(greatest);
+  if (const std::optional<std::string> key = Ranked()) {
+    // The ranked quantity is the picture's too, so the map's cells show the
+    // best of the ranking.
+    PlotFigure->setCurrentIndex(PlotFigure->findData(Q(*key)));
+    if (Result())
+      ResultsView->sortByColumn(model_->ColumnOfKey(*key), greatest ? Qt::DescendingOrder : Qt::AscendingOrder);
+  }
+  SetInputsEnabled(!run_);
+}
+
+void TStudyWindow::UpdateMapAxes() {
+  const int x = MapX->currentIndex();
+  const int y = MapY->currentIndex();
+  if (x < 0 || y < 0 || x == y) return;
+  Plot->SetMapAxes(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+}
+
+std::optional<std::size_t> TStudyWindow::BestVariant() const {
+  const std::shared_ptr<const TStudyResult>& result = Result();
+  const std::optional<std::string> key = Ranked();
+  if (!result || !key) return std::nullopt;
+  TStudyRanking ranking;
+  ranking.conforming = ConformingOnly->isChecked();
+  ranking.column = *key;
+  ranking.maximize = RankDirection->currentIndex() == 1;
+  // The ranking's first row that has the figure, among the variants the
+  // table shows.
+  for (std::size_t i : RankStudy(*result, ranking)) {
+    if (!filter_->Shows(i)) continue;
+    if (!model_->SortValue(static_cast<int>(i), model_->ColumnOfKey(*key))) break;
+    return result->VariantOf(i);
+  }
+  return std::nullopt;
+}
+
+void TStudyWindow::BestClick() {
+  if (const std::optional<std::size_t> best = BestVariant()) UseVariant(*best);
 }
 
 void TStudyWindow::SetInputsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{First.key, First.from, First.to, First.step, SecondUsed})
-    w->setEnabled(enabled);
-  for (QWidget* w : std::initializer_list<QWidget*>{Second.key, Second.from, Second.to, Second.step})
-    w->setEnabled(enabled && SecondUsed->isChecked());
+  for (std::size_t a = 0; a < Axes.size(); ++a) {
+    const TAxisControls& axis = Axes[a];
+    axis.used->setEnabled(enabled && a > 0);
+    const bool used = axis.used->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{axis.key, axis.from, axis.to, axis.step})
+      w->setEnabled(enabled && used);
+  }
   for (QCheckBox* box : MethodBoxes) box->setEnabled(enabled);
   RunButton->setEnabled(enabled);
   CancelButton->setEnabled(!enabled);
   ExportButton->setEnabled(enabled && Result() != nullptr);
+  BestButton->setEnabled(enabled && BestVariant().has_value());
 }
 
 void TStudyWindow::UseVariant(std::size_t variant) {
   const std::shared_ptr<const TStudyResult>& result = Result();
-  if (!result || variant >= result->records.size()) return;
+  if (!result || variant >= result->plan.VariantCount()) return;
   const TStudyPlan& plan = result->plan;
-  const TVariantPlace place = plan.PlaceOf(variant);
-  const char separator = form_->Core().ConversionSeparator();
   std::vector<std::string> lines = form_->ParameterLines();
-  plan.ApplyVariant(variant, lines, separator);
+  plan.ApplyVariant(variant, lines, form_->Core().ConversionSeparator());
   form_->SetParameterLines(std::move(lines));
   // On a fresh design no item and "žádný" calculate alike.
-  form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.methods[place.method]));
+  form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.MethodOf(variant)));
   QWidget* main = form_->window();
   main->raise();
   main->activateWindow();
 }
+
+void TStudyWindow::CopySelection() { kerunda::CopySelection(*ResultsView); }
 
 void TStudyWindow::ExportClick() {
   const std::shared_ptr<const TStudyResult>& result = Result();
@@ -371,16 +552,12 @@ void TStudyWindow::ExportClick() {
   if (!choice) return;
   ExportDialog.file_name = choice->file_name;
   ExportDialog.filter_index = choice->filter_index;
-  // Written beside and renamed over the target once whole, as Save writes.
-  QSaveFile file(choice->file_name);
-  bool written = file.open(QIODevice::WriteOnly);
-  written = written && WriteStudyCsv(*result, [&file](std::string_view piece) {
-              return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-            });
-  written = written && file.commit();
-  if (!written)
-    form_->Dialogs().ShowError(
-        Q(ErrorBoxText(text::CannotCreateFile(choice->file_name.toStdString(), file.errorString().toStdString()))));
+  // The extension forced, as Save forces ".txt"; written as every generated
+  // file is, whole or not at all.
+  const std::string path = ForceExtension(choice->file_name.toStdString(), ".csv");
+  const TWriteOutcome outcome = WriteGeneratedFile(
+      path, [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
+  if (!outcome.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(outcome.error)));
 }
 
 void TStudyWindow::closeEvent(QCloseEvent* event) {

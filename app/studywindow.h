@@ -1,10 +1,10 @@
 #pragma once
 // The window "Studie variant": the main window's table calculated over the
-// ranges of one or two parameters and the chosen coefficient methods, on all
-// cores while both windows go on answering. Its results table sorts and
-// filters the variants and marks the summary's red limits; the picture maps
-// them; a double-click puts a variant's values into the main table, ready
-// for Vypocet; Export writes them as CSV.
+// ranges of up to six parameters and the chosen coefficient methods, on all
+// cores while both windows go on answering. Its results table sorts, filters
+// and ranks the variants and marks the summary's red limits; the picture
+// maps them; a double-click or "Nejlepší do tabulky" puts a variant's values
+// into the main table, ready for Vypocet; Export writes them as CSV.
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -53,30 +54,41 @@ class TStudyWindow : public QWidget {
   // its values, written with the separator the next Calculate converts
   // with, and the drop-down on its method. Not saved.
   void UseVariant(std::size_t variant);
+  // The first variant of the ranking among those the table shows; nothing
+  // without a ranking or when none is left.
+  std::optional<std::size_t> BestVariant() const;
 
-  // One varied parameter's controls.
+  // One varied parameter's controls; the first is always used.
   struct TAxisControls {
-    QComboBox* key;
+    QCheckBox* used;
+    QComboBox* key;  // the row's key as item data
     QLineEdit* from;
     QLineEdit* to;
     QLineEdit* step;
+
+    // Picks the parameter of `key`.
+    void SetKey(const char* key) const;
   };
 
-  TAxisControls First;
-  QCheckBox* SecondUsed;
-  TAxisControls Second;
+  std::array<TAxisControls, kMaxStudyAxes> Axes;
   std::array<QCheckBox*, 4> MethodBoxes;  // in kMethods order
   QPushButton* RunButton;
   QPushButton* CancelButton;
   QPushButton* ExportButton;
+  QPushButton* BestButton;
   QProgressBar* Progress;
   QLabel* StatusLabel;
   QComboBox* OutcomeFilter;
   QComboBox* MethodFilter;
   QCheckBox* WithinLimitsOnly;
+  QCheckBox* ConformingOnly;
+  QComboBox* RankFigure;     // item 0: the variant order; then the quantities, the CSV key as data
+  QComboBox* RankDirection;  // 0 least, 1 greatest
   QTableView* ResultsView;
-  QComboBox* PlotFigure;
+  QComboBox* PlotFigure;     // the quantities, the CSV key as data
   QComboBox* PlotMethod;
+  QComboBox* MapX;
+  QComboBox* MapY;
   TStudyPlot* Plot;
   TFileDialog ExportDialog;
 
@@ -84,6 +96,8 @@ class TStudyWindow : public QWidget {
   void RunClick();
   void CancelClick();
   void ExportClick();
+  void BestClick();
+  void CopySelection();
 
  signals:
   // A study has ended, run through or cancelled; its result is shown.
@@ -98,6 +112,10 @@ class TStudyWindow : public QWidget {
   void ShowResult(std::shared_ptr<const TStudyResult> result);
   void SetInputsEnabled(bool enabled);
   void UpdateFilters();
+  void UpdateRanking();
+  void UpdateMapAxes();
+  // The ranked column's key; nothing for the variant order.
+  std::optional<std::string> Ranked() const;
 
   TForm1* form_;
   TStudyResultsModel* model_;

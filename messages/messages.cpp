@@ -78,47 +78,69 @@ std::string AboutText(std::string_view version) {
               "Licence: proprietární software, všechna práva vyhrazena.");
 }
 
-std::string StudyUnknownParameter(std::string_view key, std::string_view keys) {
-  return Join("'", key, "' is no parameter of the table (", keys, ")");
+namespace {
+
+// The range field a study error names, as the study window captions it.
+std::string_view RangeField(std::string_view what) {
+  if (what == "from") return "od";
+  if (what == "to") return "do";
+  if (what == "step") return "krok";
+  return what;
 }
 
-std::string StudyParameterTwice(std::string_view key) {
-  return Join(key, " is varied twice");
+}  // namespace
+
+TTwoLanguages StudyUnknownParameter(std::string_view key, std::string_view keys) {
+  return {Join("'", key, "' is no parameter of the table (", keys, ")"),
+          Join("„", key, "“ není parametr tabulky (", keys, ")")};
 }
 
-std::string StudyAxisCount(std::size_t count) {
-  return Join("A study varies one to six parameters, not ", std::to_string(count));
+TTwoLanguages StudyParameterTwice(std::string_view key) {
+  return {Join(key, " is varied twice"), Join("Parametr ", key, " je ve studii dvakrát")};
 }
 
-std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text) {
-  return Join(key, ": ", what, " '", text) + "' is not a number";
+TTwoLanguages StudyAxisCount(std::size_t count) {
+  return {Join("A study varies one to six parameters, not ", std::to_string(count)),
+          count == 0 ? std::string("Studie potřebuje aspoň jeden měněný parametr")
+                     : Join("Studie nemůže měnit ", std::to_string(count), " parametrů najednou")};
 }
 
-std::string StudyStepZero(std::string_view key) {
-  return Join(key, ": the step is 0");
+TTwoLanguages StudyNotANumber(std::string_view key, std::string_view what, std::string_view text) {
+  return {Join(key, ": ", what, " '", text) + "' is not a number",
+          Join(key, ": ", RangeField(what), " „", text) + "“ není číslo"};
 }
 
-std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
-                                 std::string_view step) {
-  return Join(key, ": ", from, " in steps of ", step) + " never reaches " + std::string(to);
+TTwoLanguages StudyStepZero(std::string_view key) {
+  return {Join(key, ": the step is 0"), Join(key, ": krok je nulový")};
 }
 
-std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
-                           std::string_view step, std::string_view last) {
-  return Join(key, ": ", from, " in steps of ", step) + " does not reach " + std::string(to) +
-         " (the last value before it is " + std::string(last) + ")";
+TTwoLanguages StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                   std::string_view step) {
+  return {Join(key, ": ", from, " in steps of ", step) + " never reaches " + std::string(to),
+          Join(key, ": od ", from, " s krokem ", step) + " se k " + std::string(to) + " nikdy nedojde"};
 }
 
-std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value) {
-  return Join(key, " takes whole numbers only: ", what, " ", value) + " is not one";
+TTwoLanguages StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                             std::string_view step, std::string_view last) {
+  return {Join(key, ": ", from, " in steps of ", step) + " does not reach " + std::string(to) +
+              " (the last value before it is " + std::string(last) + ")",
+          Join(key, ": od ", from, " s krokem ", step) + " se přesně na " + std::string(to) +
+              " nedojde (poslední hodnota před ním je " + std::string(last) + ")"};
 }
 
-std::string StudyWholeOutOfRange(std::string_view key, std::string_view value) {
-  return Join(key, " takes whole numbers from -2147483648 to 2147483647: ", value, " is outside");
+TTwoLanguages StudyNotWhole(std::string_view key, std::string_view what, std::string_view value) {
+  return {Join(key, " takes whole numbers only: ", what, " ", value) + " is not one",
+          Join(key, " bere jen celá čísla: ", RangeField(what), " ", value) + " není celé číslo"};
 }
 
-std::string StudyTooManyVariants(std::string_view what, std::string_view most) {
-  return Join("The ", what, " has more than ", most, " variants");
+TTwoLanguages StudyWholeOutOfRange(std::string_view key, std::string_view value) {
+  return {Join(key, " takes whole numbers from -2147483648 to 2147483647: ", value, " is outside"),
+          Join(key, " bere celá čísla od −2147483648 do 2147483647: ", value, " leží mimo")};
+}
+
+TTwoLanguages StudyTooManyVariants(std::string_view what, std::string_view most) {
+  return {Join("The ", what, " has more than ", most, " variants"),
+          Join(what == "shard" ? "Díl studie" : "Studie", " má víc než ", most, " variant")};
 }
 
 std::string StudyRunning(std::string_view variants, std::string_view threads) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages/errors.h"
+
 namespace kerunda::text {
 
 // The box of a calculation that found no fitting pair for a stage, and the
@@ -162,23 +164,25 @@ inline constexpr const char* kWarnWire = "Průměr drátu d leží mimo rozsah 8
 inline constexpr const char* kWarnDiameter = "Střední průměr pružiny D je větší než 460 mm.";
 inline constexpr const char* kWarnFreeLength = "Volná délka pružiny l0 je větší než 900 mm.";
 
-// The variant study: ranges that cannot run, told before any variant runs.
-// `keys` lists the parameter names for the engineer to pick from.
-std::string StudyUnknownParameter(std::string_view key, std::string_view keys);
-std::string StudyParameterTwice(std::string_view key);
-std::string StudyAxisCount(std::size_t count);
-inline constexpr const char* kStudyNoMethod = "A study needs at least one coefficient method";
+// The variant study: ranges that cannot run, told before any variant runs,
+// in the batch tool's English and the study window's Czech. `keys` lists the
+// parameter names for the engineer to pick from.
+TTwoLanguages StudyUnknownParameter(std::string_view key, std::string_view keys);
+TTwoLanguages StudyParameterTwice(std::string_view key);
+TTwoLanguages StudyAxisCount(std::size_t count);
+inline const TTwoLanguages kStudyNoMethod = {"A study needs at least one coefficient method",
+                                             "Studie potřebuje aspoň jeden bezpečnostní koeficient"};
 // `what` is "from", "to" or "step".
-std::string StudyNotANumber(std::string_view key, std::string_view what, std::string_view text);
-std::string StudyStepZero(std::string_view key);
-std::string StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
-                                 std::string_view step);
-std::string StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
-                           std::string_view step, std::string_view last);
-std::string StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
-std::string StudyWholeOutOfRange(std::string_view key, std::string_view value);
+TTwoLanguages StudyNotANumber(std::string_view key, std::string_view what, std::string_view text);
+TTwoLanguages StudyStepZero(std::string_view key);
+TTwoLanguages StudyNeverReachesEnd(std::string_view key, std::string_view from, std::string_view to,
+                                   std::string_view step);
+TTwoLanguages StudyMissesEnd(std::string_view key, std::string_view from, std::string_view to,
+                             std::string_view step, std::string_view last);
+TTwoLanguages StudyNotWhole(std::string_view key, std::string_view what, std::string_view value);
+TTwoLanguages StudyWholeOutOfRange(std::string_view key, std::string_view value);
 // `what` is "study" or "shard"; `most` written with thousands commas.
-std::string StudyTooManyVariants(std::string_view what, std::string_view most);
+TTwoLanguages StudyTooManyVariants(std::string_view what, std::string_view most);
 
 // The study window: its variants' outcomes, its status line, its tips and
 // the file types of its export.

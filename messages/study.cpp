@@ -2,9 +2,11 @@
 
 namespace kerunda::text {
 
-std::string StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value) {
-  return std::string(key) + ": in steps of " + std::string(step) + " neighbouring values both read " +
-         std::string(value) + "; the table keeps 15 significant digits";
+TTwoLanguages StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value) {
+  return {std::string(key) + ": in steps of " + std::string(step) + " neighbouring values both read " +
+              std::string(value) + "; the table keeps 15 significant digits",
+          std::string(key) + ": s krokem " + std::string(step) + " se sousední hodnoty obě zapíší jako " +
+              std::string(value) + "; tabulka drží 15 platných číslic"};
 }
 
 std::string StudyBadShard(std::string_view shard) {

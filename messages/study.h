@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "messages/errors.h"
+
 namespace kerunda::text {
 
 // Neighbouring values of a range whose texts are the same: the step is finer
 // than the table's 15 digits, and the variants would repeat each other.
-std::string StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value);
+// In the batch tool's English and the study window's Czech.
+TTwoLanguages StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value);
 std::string StudyBadShard(std::string_view shard);
 std::string StudyNoRankColumn(std::string_view column, std::string_view columns);
 std::string StudyMergeHeaderDiffers(std::string_view file, std::string_view first);

@@ -1,11 +1,13 @@
 #pragma once
-// The 14 rows of the parameter table: key, default text, unit and the
-// design field each converts into. Rows are read by position, never by key.
+// The 14 rows of the parameter table: key, default text, unit, the design
+// field each converts into and the Czech name. Rows are read by position,
+// never by key.
 
 #include <array>
 #include <cstdint>
 
 #include "calc/design.h"
+#include "messages/parameters.h"
 
 namespace kerunda {
 
@@ -18,23 +20,24 @@ struct TParameterRow {
   // The field it converts into: a real or a whole number; the other is null.
   double TSuspensionDesign::*real;
   std::int32_t TSuspensionDesign::*whole;
+  const char* name;  // Czech, for the windows and the report
 };
 
 inline constexpr std::array<TParameterRow, kParameterRows> kParameterTable = {{
-    {"sezeni", "78", "", &TSuspensionDesign::sezeni, nullptr},
-    {"stani", "62", "", &TSuspensionDesign::stani, nullptr},
-    {"m_prazdna_skrin_bez_sek", "14000", "kg", &TSuspensionDesign::m_prazdna_skrin_bez_sek, nullptr},
-    {"m_cel_podvozek", "6500", "kg", &TSuspensionDesign::m_cel_podvozek, nullptr},
-    {"m_dvojkoli", "1100", "kg", &TSuspensionDesign::m_dvojkoli, nullptr},
-    {"max_v", "160", "km/h", &TSuspensionDesign::max_v, nullptr},
-    {"prim_n_pruzin", "4", "", &TSuspensionDesign::prim_n_pruzin, nullptr},
-    {"sek_n_pruzin", "4", "", &TSuspensionDesign::sek_n_pruzin, nullptr},
-    {"prim_l1", "180", "mm", nullptr, &TSuspensionDesign::prim_l1},
-    {"sek_l1", "300", "mm", nullptr, &TSuspensionDesign::sek_l1},
-    {"prim_d", "229", "mm", nullptr, &TSuspensionDesign::prim_d},
-    {"sek_d", "250", "mm", nullptr, &TSuspensionDesign::sek_d},
-    {"naprav", "2", "", &TSuspensionDesign::naprav, nullptr},
-    {"m_h2o", "400", "kg", &TSuspensionDesign::m_h2o, nullptr},
+    {"sezeni", "78", "", &TSuspensionDesign::sezeni, nullptr, text::kRowSeats},
+    {"stani", "62", "", &TSuspensionDesign::stani, nullptr, text::kRowStanding},
+    {"m_prazdna_skrin_bez_sek", "14000", "kg", &TSuspensionDesign::m_prazdna_skrin_bez_sek, nullptr, text::kRowBodyMass},
+    {"m_cel_podvozek", "6500", "kg", &TSuspensionDesign::m_cel_podvozek, nullptr, text::kRowBogieMass},
+    {"m_dvojkoli", "1100", "kg", &TSuspensionDesign::m_dvojkoli, nullptr, text::kRowWheelsetMass},
+    {"max_v", "160", "km/h", &TSuspensionDesign::max_v, nullptr, text::kRowMaxSpeed},
+    {"prim_n_pruzin", "4", "", &TSuspensionDesign::prim_n_pruzin, nullptr, text::kRowPrimSprings},
+    {"sek_n_pruzin", "4", "", &TSuspensionDesign::sek_n_pruzin, nullptr, text::kRowSekSprings},
+    {"prim_l1", "180", "mm", nullptr, &TSuspensionDesign::prim_l1, text::kRowPrimLength},
+    {"sek_l1", "300", "mm", nullptr, &TSuspensionDesign::sek_l1, text::kRowSekLength},
+    {"prim_d", "229", "mm", nullptr, &TSuspensionDesign::prim_d, text::kRowPrimDiameter},
+    {"sek_d", "250", "mm", nullptr, &TSuspensionDesign::sek_d, text::kRowSekDiameter},
+    {"naprav", "2", "", &TSuspensionDesign::naprav, nullptr, text::kRowAxles},
+    {"m_h2o", "400", "kg", &TSuspensionDesign::m_h2o, nullptr, text::kRowWater},
 }};
 
 // The rows the diameter write-back rewrites (1-based, as the table counts).

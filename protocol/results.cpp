@@ -12,8 +12,8 @@ namespace kerunda {
 
 namespace {
 
-std::string Decimals(double value, int n) { return FormatNumber(RoundToDecimals(value, n)); }
-std::string Whole(double value) { return FormatNumber(RoundHalfEven(value)); }
+std::string Decimals(double value, int n) { return FormatNumber(RoundAsShown(value, n)); }
+std::string Whole(double value) { return FormatNumber(RoundAsShown(value, 0)); }
 std::string Unrounded(double value) { return FormatNumber(value); }
 // Forces are kept in N and shown in kN; the product is rounded to a double
 // before its 2 decimals are taken.
@@ -57,6 +57,18 @@ void ReportChangedDiameter(std::int32_t typed_mm, double outer_D, std::size_t ro
 }
 
 }  // namespace
+
+double RoundAsShown(double value, int decimals) {
+  if (decimals < 0) return value;
+  if (decimals == 0) return static_cast<double>(RoundHalfEven(value));
+  return RoundToDecimals(value, decimals);
+}
+
+int SummaryDecimals(std::string_view key) {
+  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
+    if (kSummaryKeys[i] == key) return kSummaryDecimals[i];
+  return kAsCalculated;
+}
 
 const std::string& TResultsView::Summary(std::string_view key) const {
   for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
@@ -131,15 +143,15 @@ TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::stri
   for (int i = 0; i < 4; ++i) {
     const TSpring& p = s.Spring(i);
     const int c = i + 1;
-    grid[3][c] = Decimals(p.D, 3);
-    grid[5][c] = Unrounded(p.d);
+    grid[3][c] = Decimals(p.D, kDiameterDecimals);
+    grid[5][c] = Decimals(p.d, kWireDecimals);
     grid[6][c] = KiloNewtons(p.F8);
     grid[7][c] = Decimals(p.C, 3);
     grid[8][c] = Decimals(p.koeficient, 3);
     grid[9][c] = Whole(p.tau8);
     grid[10][c] = KiloNewtons(p.F1);
     grid[11][c] = KiloNewtons(p.F7);
-    grid[12][c] = Unrounded(p.nc);
+    grid[12][c] = Decimals(p.nc, kCoilsDecimals);
     grid[13][c] = FormatNumber(kEndCoils);
     grid[14][c] = Unrounded(p.ncelk);
     grid[15][c] = Whole(p.k);
@@ -156,12 +168,10 @@ TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::stri
   }
 
   // In kSummaryKeys order.
-  view.summary = {
-      Decimals(s.k_ratio, 3),      Whole(s.sek_k_duplex),       Whole(s.prim_k_duplex),
-      Whole(s.sek_k_stage),        Whole(s.prim_k_stage),       Whole(s.k_result),
-      Decimals(s.f_loaded, 3),     Decimals(s.f_empty, 3),      Decimals(s.f_bogie, 3),
-      Decimals(s.max_buffer_displacement, 3),
-  };
+  const std::array<double, 10> summary = {s.k_ratio,    s.sek_k_duplex, s.prim_k_duplex, s.sek_k_stage,
+                                          s.prim_k_stage, s.k_result,   s.f_loaded,      s.f_empty,
+                                          s.f_bogie,    s.max_buffer_displacement};
+  for (std::size_t i = 0; i < summary.size(); ++i) view.summary[i] = Decimals(summary[i], kSummaryDecimals[i]);
 
   view.lines = lines;
   ReportChangedDiameter(s.prim_d, s.prim_outer.D, kPrimDiameterRow, text::PrimaryDiameterChanged,

@@ -46,6 +46,20 @@ TLimitSide FrequencySide(double f);
 // limits.
 std::string LimitExplanation(std::string_view key, double value, char separator);
 
+// How the grid and the summary round what they show: to a number of
+// decimals, to a whole number (0), or not at all (kAsCalculated). The study
+// rounds its figures so too.
+inline constexpr int kAsCalculated = -1;
+double RoundAsShown(double value, int decimals);
+// The summary's decimals, in kSummaryKeys order; -1 for a key it lacks.
+inline constexpr std::array<int, 10> kSummaryDecimals = {3, 0, 0, 0, 0, 0, 3, 3, 3, 3};
+int SummaryDecimals(std::string_view key);
+// The grid's rows of the mean diameter D, the wire diameter and the active
+// coils.
+inline constexpr int kDiameterDecimals = 3;
+inline constexpr int kWireDecimals = kAsCalculated;
+inline constexpr int kCoilsDecimals = kAsCalculated;
+
 using TGridTexts = std::array<std::array<std::string, kGridColumns>, kGridRows>;  // [row][column]
 
 struct TResultsView {

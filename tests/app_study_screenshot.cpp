@@ -22,7 +22,8 @@ namespace {
 
 void SetAxis(kerunda::TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
              const char* step) {
-  axis.key->setCurrentText(QString::fromLatin1(key));
+  axis.used->setChecked(true);
+  axis.SetKey(key);
   axis.from->setText(QString::fromLatin1(from));
   axis.to->setText(QString::fromLatin1(to));
   axis.step->setText(QString::fromLatin1(step));
@@ -52,9 +53,8 @@ int main(int argc, char* argv[]) {
 
   // Installed length against the number of springs: some spring counts fit
   // no pair, and none divides by zero.
-  SetAxis(study.First, "sek_l1", "250", "350", "5");
-  study.SecondUsed->setChecked(true);
-  SetAxis(study.Second, "sek_n_pruzin", "0", "8", "0.5");
+  SetAxis(study.Axes[0], "sek_l1", "250", "350", "5");
+  SetAxis(study.Axes[1], "sek_n_pruzin", "0", "8", "0.5");
   const QString map = folder.filePath(QStringLiteral("kerunda-study-map.png"));
   if (!RunAndGrab(study, map)) return 1;
   // The table scrolled to the frequencies, where the red limits show.
@@ -65,10 +65,10 @@ int main(int argc, char* argv[]) {
   const QString table = folder.filePath(QStringLiteral("kerunda-study-table.png"));
   if (!study.grab().save(table)) return 1;
 
-  study.SecondUsed->setChecked(false);
-  SetAxis(study.First, "sek_n_pruzin", "0", "8", "0,25");
+  study.Axes[1].used->setChecked(false);
+  SetAxis(study.Axes[0], "sek_n_pruzin", "0", "8", "0,25");
   for (int item : {1, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
-  study.PlotFigure->setCurrentText(QStringLiteral("k_ratio"));
+  study.PlotFigure->setCurrentIndex(static_cast<int>(kerunda::TStudyFigure::kKRatio));
   const QString lines = folder.filePath(QStringLiteral("kerunda-study-lines.png"));
   if (!RunAndGrab(study, lines)) return 1;
   std::printf("%s\n%s\n%s\n", qPrintable(map), qPrintable(table), qPrintable(lines));

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +29,10 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "calc/numbers.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/ranking.h"
 #include "tests/app_support.h"
 
 namespace kerunda::testing {
@@ -54,7 +57,8 @@ class StudyWindowTest : public ::testing::Test {
 
   static void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
                       const char* step) {
-    axis.key->setCurrentText(QString::fromLatin1(key));
+    axis.used->setChecked(true);
+    axis.SetKey(key);
     axis.from->setText(QString::fromLatin1(from));
     axis.to->setText(QString::fromLatin1(to));
     axis.step->setText(QString::fromLatin1(step));
@@ -66,9 +70,8 @@ class StudyWindowTest : public ::testing::Test {
   // Installed length against spring count: designs that calculate, find no
   // pair, and divide by a zero count.
   void SetMixedStudy() {
-    SetAxis(study->First, "sek_l1", "280", "320", "20");
-    study->SecondUsed->setChecked(true);
-    SetAxis(study->Second, "prim_n_pruzin", "0", "4", "2");
+    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+    SetAxis(study->Axes[1], "prim_n_pruzin", "0", "4", "2");
     SetMethods({cmWahl});
   }
   void RunAndWait() {
@@ -100,6 +103,7 @@ TEST_F(StudyWindowTest, TheMenuOpensOneStudyWindowBesideTheMainWindow) {
   EXPECT_EQ(window->StudyAction->text(), QString::fromUtf8(text::kMenuStudy));
   EXPECT_TRUE(study->isWindow());
   EXPECT_EQ(study->windowTitle(), QStringLiteral("Studie variant"));
+  EXPECT_FALSE(study->BestButton->isEnabled());
   EXPECT_FALSE(study->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(window->isEnabled());
@@ -141,11 +145,22 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
   EXPECT_EQ(cell(2, 0), "280");
   EXPECT_EQ(cell(2, 1), "4");
   EXPECT_EQ(cell(2, model.MethodColumn()), "podle Wahla");
-  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kSekOuterD)), "0.217");
+  // Rounded as the main window's grid and summary, with the Czech comma.
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kSekOuterD)), "0,217");
   EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kKResult)), "1072548");
-  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kFEmpty)), "1.383");
-  EXPECT_EQ(model.headerData(model.FigureColumn(TStudyFigure::kFEmpty), Qt::Horizontal).toString(),
-            QStringLiteral("f_empty [Hz]"));
+  EXPECT_EQ(cell(2, model.FigureColumn(TStudyFigure::kFEmpty)), "1,383");
+  // Czech names with units; the tips keep the CSV's keys.
+  const auto heading = [&model](int column, int role = Qt::DisplayRole) {
+    return model.headerData(column, Qt::Horizontal, role).toString().toStdString();
+  };
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kFEmpty)), "Frekvence prázdného vozu [Hz]");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kFEmpty), Qt::ToolTipRole), "f_empty");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kKRatio)), "Poměr tuhosti primáru a sekundáru");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kSekNestMass)), "Hmotnost dvojice pružin, sekundár [kg]");
+  EXPECT_EQ(heading(model.FigureColumn(TStudyFigure::kPrimInnerD)), "D, primár vnitřní [m]");
+  EXPECT_EQ(heading(0), "Zástavbová délka l1, sekundár [mm]");
+  EXPECT_EQ(heading(0, Qt::ToolTipRole), "sek_l1");
+  EXPECT_EQ(study->PlotFigure->currentText().toStdString(), "Frekvence prázdného vozu [Hz]");
 
   bool some_red = false;
   for (int row = 0; row < model.rowCount(); ++row) {
@@ -167,9 +182,8 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
 }
 
 TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
-  SetAxis(study->First, "sek_l1", "270", "330", "20");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "sek_n_pruzin", "0", "8", "1");
+  SetAxis(study->Axes[0], "sek_l1", "270", "330", "20");
+  SetAxis(study->Axes[1], "sek_n_pruzin", "0", "8", "1");
   SetMethods({cmWahl, cmUIC});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -232,9 +246,8 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   // A real parameter in halves: the main window's first Calculate reads the
   // Czech decimal comma.
   ASSERT_EQ(form->Core().ConversionSeparator(), ',');
-  SetAxis(study->First, "m_h2o", "399,5", "400,5", "0,5");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "sek_l1", "290", "310", "10");
+  SetAxis(study->Axes[0], "m_h2o", "399,5", "400,5", "0,5");
+  SetAxis(study->Axes[1], "sek_l1", "290", "310", "10");
   SetMethods({cmUIC, cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -317,7 +330,7 @@ TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
   }
 
   // One parameter: a line chart.
-  study->SecondUsed->setChecked(false);
+  study->Axes[1].used->setChecked(false);
   RunAndWait();
   EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Lines);
   EXPECT_EQ(study->Result()->plan.axes.size(), 1u);
@@ -326,26 +339,32 @@ TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
 TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
   SetMixedStudy();
   RunAndWait();
-  const std::string path = QDir::temp().filePath(QStringLiteral("kerunda-study-export-%1.csv")
+  const std::string stem = QDir::temp().filePath(QStringLiteral("kerunda-study-export-%1")
                                                      .arg(QCoreApplication::applicationPid())).toStdString();
+  const std::string path = stem + ".csv";
   dialogs.Cancel();
   QTest::mouseClick(study->ExportButton, Qt::LeftButton);
   EXPECT_FALSE(std::filesystem::exists(path));
-  dialogs.Confirm(path);
-  QTest::mouseClick(study->ExportButton, Qt::LeftButton);
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown.back().kind, TFileDialog::Save);
-  EXPECT_EQ(dialogs.shown.back().filters.front(), QStringLiteral("Soubory CSV (*.csv)"));
   std::string expected;
   WriteStudyCsv(*study->Result(), [&expected](std::string_view piece) {
     expected += piece;
     return true;
   });
-  // The CSV's "." whatever the desktop's separator.
-  EXPECT_EQ(ReadBytes(path), expected);
+  // The extension forced as Save forces ".txt": kept, added, or replaced.
+  for (const std::string& typed : {path, stem, stem + ".txt"}) {
+    SCOPED_TRACE(typed);
+    dialogs.Confirm(typed);
+    QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.back().kind, TFileDialog::Save);
+    EXPECT_EQ(dialogs.shown.back().filters.front(), QStringLiteral("Soubory CSV (*.csv)"));
+    // The CSV's "." whatever the desktop's separator.
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(stem));
+    EXPECT_FALSE(std::filesystem::exists(stem + ".txt"));
+    std::filesystem::remove(path);
+  }
   EXPECT_NE(expected.find(",0.21699999999999997,"), std::string::npos);
   EXPECT_TRUE(dialogs.boxes.empty());
-  std::filesystem::remove(path);
 
   // A folder that does not exist: the error box, nothing else.
   dialogs.Confirm("/nonexistent-kerunda-folder/studie.csv");
@@ -356,32 +375,40 @@ TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
       << dialogs.boxes[0].text.toStdString();
 }
 
-TEST_F(StudyWindowTest, RangesThatCannotRunGiveTheErrorBoxAndNothingRuns) {
+// The fields take the decimal comma and the point alike; what cannot run is
+// told in Czech before anything runs.
+TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
   struct Case {
+    const char* key;
     const char* from;
     const char* to;
     const char* step;
     std::initializer_list<int> methods;
-    const char* box;  // nullptr: the study runs
+    const char* box;  // nullptr: the study runs over `values`
+    std::vector<double> values;
   };
   const Case cases[] = {
-      {"280", "320", "0", {cmWahl}, "sek_l1: the step is 0."},
-      {"280", "320", "3", {cmWahl}, "sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319)"},
-      {"abc", "320", "20", {cmWahl}, "sek_l1: from 'abc' is not a number."},
-      {"280,5", "320", "1", {cmWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one."},
-      {"280", "320", "20", {}, "A study needs at least one coefficient method."},
-      {" 280 ", "320", "20", {cmWahl}, nullptr},
+      {"sek_l1", "280", "320", "0", {cmWahl}, "sek_l1: krok je nulový.", {}},
+      {"sek_l1", "280", "320", "3", {cmWahl},
+       "sek_l1: od 280 s krokem 3 se přesně na 320 nedojde (poslední hodnota před ním je 319)", {}},
+      {"sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1, Od: „abc“ není číslo.", {}},
+      {"m_h2o", "0", "1,5", "0.5.", {cmWahl}, "m_h2o, Krok: „0.5.“ není číslo.", {}},
+      {"sek_l1", "280,5", "320", "1", {cmWahl}, "sek_l1 bere jen celá čísla: od 280.5 není celé číslo.", {}},
+      {"sek_l1", "280", "320", "20", {}, "Studie potřebuje aspoň jeden bezpečnostní koeficient.", {}},
+      {"sek_l1", " 280 ", "320", "20", {cmWahl}, nullptr, {280, 300, 320}},
+      {"m_h2o", "399,5", "400.5", "0,5", {cmWahl}, nullptr, {399.5, 400, 400.5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + ":" + c.to + ":" + c.step);
+    SCOPED_TRACE(std::string(c.key) + "=" + c.from + ":" + c.to + ":" + c.step);
     dialogs.boxes.clear();
-    SetAxis(study->First, "sek_l1", c.from, c.to, c.step);
+    SetAxis(study->Axes[0], c.key, c.from, c.to, c.step);
     SetMethods(c.methods);
     QTest::mouseClick(study->RunButton, Qt::LeftButton);
     if (c.box == nullptr) {
       EXPECT_TRUE(study->Running());
       EXPECT_TRUE(dialogs.boxes.empty());
       while (study->Running()) QTest::qWait(20);
+      EXPECT_EQ(study->Result()->plan.axes.at(0).values, c.values);
       continue;
     }
     EXPECT_FALSE(study->Running());
@@ -391,10 +418,215 @@ TEST_F(StudyWindowTest, RangesThatCannotRunGiveTheErrorBoxAndNothingRuns) {
   }
 }
 
+// A new study with other axes: the bar starts over, and the sort stays on
+// what its column shows, wherever that column now stands.
+TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
+  struct Case {
+    const char* sorted;       // the column's key in the CSV
+    Qt::SortOrder order;
+    const char* first;        // the next study's axes
+    const char* second;       // nullptr: one axis
+    int column;               // where the sort stands then; -1: unsorted
+  };
+  const Case cases[] = {
+      {"f_empty", Qt::DescendingOrder, "sek_l1", nullptr, 1 + 4 + static_cast<int>(TStudyFigure::kFEmpty)},
+      {"prim_l1", Qt::AscendingOrder, "prim_l1", "sek_l1", 0},
+      {"prim_l1", Qt::DescendingOrder, "sek_l1", nullptr, -1},
+      {"method", Qt::DescendingOrder, "prim_l1", "sek_l1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sorted) + " then " + c.first + (c.second ? std::string(", ") + c.second : ""));
+    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+    SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
+    SetMethods({cmWahl, cmUIC});
+    RunAndWait();
+    study->ResultsView->sortByColumn(study->ResultsModel()->ColumnOfKey(c.sorted), c.order);
+
+    // Three installed lengths of the secondary, two of the primary.
+    const auto set = [this](std::size_t axis, const std::string& key) {
+      if (key == "sek_l1") SetAxis(study->Axes[axis], "sek_l1", "280", "300", "10");
+      else SetAxis(study->Axes[axis], "prim_l1", "170", "180", "10");
+    };
+    set(0, c.first);
+    study->Axes[1].used->setChecked(c.second != nullptr);
+    if (c.second) set(1, c.second);
+    QTest::mouseClick(study->RunButton, Qt::LeftButton);
+    ASSERT_TRUE(study->Running());
+    EXPECT_EQ(study->Progress->value(), 0);
+    const int maximum = study->Progress->maximum();
+    while (study->Running()) QTest::qWait(20);
+    const std::size_t variants = study->Result()->records.size();
+    EXPECT_EQ(static_cast<std::size_t>(maximum), variants);
+    EXPECT_EQ(variants, c.second ? 12u : 6u);  // two methods
+
+    const QHeaderView* header = study->ResultsView->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+    if (c.column < 0) {
+      EXPECT_EQ(ShownRows(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+      continue;
+    }
+    EXPECT_EQ(study->ResultsModel()->ColumnKey(c.column), c.sorted);
+    EXPECT_EQ(header->sortIndicatorOrder(), c.order);
+    std::optional<double> last;
+    for (int row : ShownRows()) {
+      const std::optional<double> value = study->ResultsModel()->SortValue(row, c.column);
+      if (!value) break;
+      if (last) {
+        EXPECT_TRUE(c.order == Qt::AscendingOrder ? *last <= *value : *last >= *value);
+      }
+      last = value;
+    }
+  }
+}
+
+// Four axes: the table ranks by a quantity with the library's ranking,
+// "Jen vyhovující" keeps the conforming variants, "Nejlepší do tabulky" puts
+// the best into the main table as a double-click does, and the map over two
+// chosen axes holds in each cell the best figure over the other two.
+TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMapsTwoAxes) {
+  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+  SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
+  SetAxis(study->Axes[2], "sek_n_pruzin", "3", "5", "1");
+  SetAxis(study->Axes[3], "prim_n_pruzin", "4", "6", "2");
+  SetMethods({cmWahl});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  ASSERT_EQ(result.plan.axes.size(), 4u);
+  ASSERT_EQ(result.records.size(), 54u);
+  const TStudyResultsModel& model = *study->ResultsModel();
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(), "Počet pružin sekundáru");
+  EXPECT_EQ(model.headerData(model.ColumnOfKey("spring_mass"), Qt::Horizontal).toString().toStdString(),
+            "Hmotnost pružin obou stupňů [kg]");
+
+  for (bool conforming : {false, true}) {
+    for (int direction : {0, 1}) {
+      SCOPED_TRACE(std::string(conforming ? "conforming" : "all") + (direction ? ", largest" : ", smallest"));
+      study->ConformingOnly->setChecked(conforming);
+      study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));
+      study->RankDirection->setCurrentIndex(direction);
+      TStudyRanking ranking;
+      ranking.conforming = conforming;
+      ranking.column = "spring_mass";
+      ranking.maximize = direction == 1;
+      std::vector<int> ranked;
+      for (std::size_t i : RankStudy(result, ranking)) ranked.push_back(static_cast<int>(i));
+      if (!conforming) {
+        // Rows without a mass after the ranking's, in the variant order.
+        std::vector<int> shown = ShownRows();
+        ASSERT_EQ(shown.size(), 54u);
+        shown.resize(ranked.size());
+        for (std::size_t k = 0; k < ranked.size(); ++k)
+          EXPECT_EQ(model.SortValue(shown[k], model.ColumnOfKey("spring_mass")),
+                    model.SortValue(ranked[k], model.ColumnOfKey("spring_mass"))) << k;
+      } else {
+        std::vector<int> shown = ShownRows();
+        std::sort(shown.begin(), shown.end());
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < result.records.size(); ++i)
+          if (result.Conforming(result.records[i])) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(shown, expected);
+      }
+      std::optional<std::size_t> best;
+      for (int i : ranked)
+        if (result.FigureOf(result.records[static_cast<std::size_t>(i)], TStudyFigure::kFEmpty)) {
+          best = static_cast<std::size_t>(i);
+          break;
+        }
+      EXPECT_EQ(study->BestVariant(), best);
+      EXPECT_EQ(study->BestButton->isEnabled(), best.has_value());
+    }
+  }
+
+  // The lightest variant into the main table, ready for Vypocet.
+  study->ConformingOnly->setChecked(false);
+  study->RankDirection->setCurrentIndex(0);
+  const std::optional<std::size_t> best = study->BestVariant();
+  ASSERT_TRUE(best.has_value());
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  std::vector<std::string> expected = form->ParameterLines();
+  for (std::size_t a = 0; a < 4; ++a) {
+    const std::string key = result.plan.axes[a].key;
+    EXPECT_EQ(MainValue(key.c_str()), FormatNumber(result.plan.ValueOf(*best, a), ',')) << key;
+  }
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
+  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  const TSuspensionDesign& s = *form->Core().ResultDesign();
+  const TVariantRecord& r = result.records[*best];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));
+  EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
+
+  // The map over sek_n_pruzin (x) and sek_l1 (y): each cell is the variant
+  // with the best f_empty over prim_l1 and prim_n_pruzin, the first of equals.
+  ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  ASSERT_TRUE(study->MapX->isEnabled());
+  ASSERT_EQ(study->MapX->count(), 4);
+  study->PlotFigure->setCurrentIndex(study->PlotFigure->findData(QStringLiteral("f_empty")));
+  study->MapX->setCurrentIndex(2);
+  study->MapY->setCurrentIndex(0);
+  ASSERT_EQ(study->Plot->MapX(), 2u);
+  ASSERT_EQ(study->Plot->MapY(), 0u);
+  for (bool greatest : {false, true}) {
+    study->Plot->SetBestIsGreatest(greatest);
+    std::set<std::size_t> cells;
+    for (std::size_t v = 0; v < result.records.size(); ++v) {
+      const TVariantPlace place = result.plan.PlaceOf(v);
+      std::optional<std::size_t> cell_best;
+      std::optional<double> best_value;
+      for (std::size_t w = 0; w < result.records.size(); ++w) {
+        const TVariantPlace other = result.plan.PlaceOf(w);
+        if (other.at[2] != place.at[2] || other.at[0] != place.at[0]) continue;
+        const std::optional<double> value = result.FigureOf(result.records[w], TStudyFigure::kFEmpty);
+        if (value && (!best_value || (greatest ? *value > *best_value : *value < *best_value))) {
+          best_value = value;
+          cell_best = w;
+        }
+      }
+      const QRectF rect = study->Plot->CellRect(v);
+      ASSERT_FALSE(rect.isEmpty());
+      cells.insert(static_cast<std::size_t>(rect.left()) * 10000 + static_cast<std::size_t>(rect.top()));
+      const std::optional<std::size_t> shown = study->Plot->VariantAt(rect.center());
+      ASSERT_TRUE(shown.has_value());
+      if (cell_best) EXPECT_EQ(*shown, *cell_best) << v;
+      else EXPECT_FALSE(result.FigureOf(result.records[*shown], TStudyFigure::kFEmpty).has_value()) << v;
+    }
+    EXPECT_EQ(cells.size(), 9u);  // 3 spring counts by 3 installed lengths
+  }
+}
+
+// Ctrl+C copies the selected rows as a spreadsheet takes them: tabs between
+// the cells as the table shows them, with the Czech comma.
+TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma) {
+  SetMixedStudy();
+  RunAndWait();
+  const TStudyResultsModel& model = *study->ResultsModel();
+  study->ResultsView->setFocus();
+  study->ResultsView->selectRow(2);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(study->ResultsView, Qt::Key_C, Qt::ControlModifier);
+  const QStringList fields = QApplication::clipboard()->text().split(QLatin1Char('\t'));
+  ASSERT_EQ(fields.size(), model.columnCount());
+  EXPECT_EQ(fields[0], QStringLiteral("280"));
+  EXPECT_EQ(fields[model.MethodColumn()], QStringLiteral("podle Wahla"));
+  EXPECT_EQ(fields[model.FigureColumn(TStudyFigure::kSekOuterD)], QStringLiteral("0,217"));
+  EXPECT_EQ(fields[model.FigureColumn(TStudyFigure::kFEmpty)], QStringLiteral("1,383"));
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QLatin1Char('\n')));
+
+  // Two rows, in the order shown.
+  study->ResultsView->sortByColumn(0, Qt::DescendingOrder);
+  study->ResultsView->selectionModel()->select(
+      QItemSelection(study->FilterModel()->index(0, 0), study->FilterModel()->index(1, model.columnCount() - 1)),
+      QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(study->ResultsView, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("320\t")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("320\t")));
+}
+
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
-  SetAxis(study->First, "sek_l1", "250", "350", "1");
-  study->SecondUsed->setChecked(true);
-  SetAxis(study->Second, "prim_l1", "150", "250", "1");
+  SetAxis(study->Axes[0], "sek_l1", "250", "350", "1");
+  SetAxis(study->Axes[1], "prim_l1", "150", "250", "1");
   SetMethods({cmWahl});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());

@@ -25,6 +25,7 @@
 #include "cli/json.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
 #include "tests/cli_support.h"
@@ -157,25 +158,74 @@ TEST_F(CliChecksTest, ChecksTableInPlaceOfTheProtocol) {
   EXPECT_EQ(ReadBytes(File("a.txt")), ReadBytes(File("b.txt")));
 }
 
-// A settings row that is no number leaves the calculation standing: the
-// JSON says ok with the text in place of the checks, --checks prints the
-// text in place of the table and fails, since its figures are missing.
-TEST_F(CliChecksTest, BadSettingsRowGivesTheConversionText) {
-  const std::string path = ParamFile(DefaultsWith({"ulozeni_sek=0.5", "prumer_kola=devetset"}));
-  const std::string error = text::NotValidFloat("devetset");
+// A settings row that is no number, or out of its range, leaves the
+// calculation standing: the JSON says ok with the text in place of the
+// checks, --checks prints the text in place of the table and fails, since
+// its figures are missing.
+TEST_F(CliChecksTest, BadSettingsRowGivesItsTextInPlaceOfTheChecks) {
+  struct Case {
+    const char* row;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"prumer_kola=devetset", text::NotValidFloat("devetset")},
+      {"mez_pevnosti=1e308", text::SettingOutOfRange("mez_pevnosti", "1e308", "větší než 0 a nejvýše 5000 MPa")},
+      {"prumer_kola=0", text::SettingOutOfRange("prumer_kola", "0", "od 300 do 1500 mm")},
+      {"prumer_kola=-0.5", text::SettingOutOfRange("prumer_kola", "-0.5", "od 300 do 1500 mm")},
+      {"modul_pruznosti=0.4",
+       text::SettingOutOfRange("modul_pruznosti", "0.4", "od 100000 do 300000 MPa")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string path = ParamFile(DefaultsWith({"ulozeni_sek=0.5", c.row}));
+    const Json j = RunJson({"-o", File("p.txt").string(), path}, 0);
+    EXPECT_EQ(j["ok"], true);
+    EXPECT_TRUE(j["error"].is_null());
+    EXPECT_EQ(j["checks"], Json({{"error", c.error}}));
+    EXPECT_TRUE(j["protocol"].is_array());
+    EXPECT_FALSE(j["summary"].is_null());
 
-  const Json j = RunJson({"-o", File("p.txt").string(), path}, 0);
-  EXPECT_EQ(j["ok"], true);
-  EXPECT_TRUE(j["error"].is_null());
-  EXPECT_EQ(j["checks"], Json({{"error", error}}));
-  EXPECT_TRUE(j["protocol"].is_array());
-  EXPECT_FALSE(j["summary"].is_null());
+    const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, std::string(text::kChecksTitle) + "\n\n" + c.error + "\n");
+    EXPECT_NE(run.err.find(ErrorBoxText(c.error) + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
+  }
+}
 
-  const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.out, std::string(text::kChecksTitle) + "\n\n" + error + "\n");
-  EXPECT_NE(run.err.find(ErrorBoxText(error) + "\n"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
+TEST_F(CliChecksTest, JsonCarriesTheRulesUsedInSiUnits) {
+  // The defaults, every one in SI units.
+  const Json plain = RunJson({ParamFile(DefaultParameterLines())}, 0);
+  EXPECT_EQ(plain["rules"],
+            Json::parse(R"({"passenger_mass": 40.0, "sek_nest_mass": 100.0, "prim_nest_mass": 100.0,
+                            "target_frequency": 1.4, "stiffness_ratio_target": 2.25,
+                            "stiffness_ratio_min": 2.0, "stiffness_ratio_max": 2.5,
+                            "target_stress": 7.2e8, "target_coil_gap": 0.0005,
+                            "auto": {"sek_nest_mass": false, "prim_nest_mass": false}, "runs": 1})"));
+
+  // Set rules in their units, an auto mass as used, and the runs it took.
+  const Json j = RunJson({ParamFile(DefaultsWith({"napeti_f8=650", "mezera_f8=15", "hmotnost_osoby=75",
+                                                  "hmotnost_dvojice_prim=auto"}))},
+                         0);
+  const Json& rules = j["rules"];
+  EXPECT_EQ(rules["target_stress"], 6.5e8);
+  EXPECT_EQ(rules["target_coil_gap"], 0.015);
+  EXPECT_EQ(rules["passenger_mass"], 75.0);
+  EXPECT_EQ(rules["sek_nest_mass"], 100.0);
+  EXPECT_EQ(rules["auto"], Json({{"sek_nest_mass", false}, {"prim_nest_mass", true}}));
+  EXPECT_GE(rules["runs"].get<int>(), 2);
+  const double prim = rules["prim_nest_mass"];
+  EXPECT_NEAR(prim, j["checks"]["stages"]["prim"]["nest_mass"].get<double>(), 0.01);
+  EXPECT_EQ(j["checks"]["stages"]["prim"]["assumed_nest_mass"], prim);
+  EXPECT_EQ(j["checks"]["stages"]["prim"]["nest_mass_differs"], false);
+  EXPECT_EQ(j["checks"]["stages"]["sek"]["nest_mass_differs"], true);
+  EXPECT_EQ(j["state"]["m_all_springs"].get<double>(), static_cast<double>(4 * static_cast<long double>(prim) + 400));
+
+  // A rule that cannot be used: an error naming it, nothing calculated.
+  const Json bad = RunJson({ParamFile(DefaultsWith({"pomer_tuhosti_max=2"}))}, 2);
+  EXPECT_EQ(bad["error"], text::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "2"));
+  EXPECT_TRUE(bad["rules"].is_null());
+  EXPECT_TRUE(bad["checks"].is_null());
 }
 
 TEST_F(CliChecksTest, OneOutputOnStandardOutput) {

@@ -129,11 +129,13 @@ std::string NotRegularFileText(mode_t mode) {
 
 }  // namespace
 
-std::string ForceTxtExtension(const std::string& name) {
+std::string ForceTxtExtension(const std::string& name) { return ForceExtension(name, ".txt"); }
+
+std::string ForceExtension(const std::string& name, const std::string& extension) {
   // "/" counts with "\" and ":": a dot in a folder name is never an extension.
   const std::size_t last = name.find_last_of(".\\/:");
-  if (last != std::string::npos && name[last] == '.') return name.substr(0, last) + ".txt";
-  return name + ".txt";
+  if (last != std::string::npos && name[last] == '.') return name.substr(0, last) + extension;
+  return name + extension;
 }
 
 std::string SystemErrorText(int error_code) {

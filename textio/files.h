@@ -18,6 +18,8 @@ namespace kerunda {
 // decides; a "." there is replaced with everything after it, otherwise
 // ".txt" is appended.
 std::string ForceTxtExtension(const std::string& name);
+// The same rule for another extension (".csv", with its dot).
+std::string ForceExtension(const std::string& name, const std::string& extension);
 
 // The system's description of an error code, without its final full stop.
 std::string SystemErrorText(int error_code);

@@ -1,0 +1,19 @@
+#include "messages/studywindow.h"
+
+namespace kerunda::text {
+
+std::string StudyAxisCaption(std::size_t axis) { return std::to_string(axis + 1) + ". parametr"; }
+
+std::string WithUnit(std::string_view name, std::string_view unit) {
+  std::string out(name);
+  if (!unit.empty()) out.append(" [").append(unit).append("]");
+  return out;
+}
+
+std::string StudyFieldError(std::string_view key, std::string_view field, std::string_view error) {
+  std::string out(key);
+  out.append(", ").append(field).append(": ").append(error);
+  return out;
+}
+
+}  // namespace kerunda::text

@@ -1,0 +1,92 @@
+#pragma once
+// The study window's own words: its captions, the Czech names of the figures
+// it compares variants by, and its errors of the range fields. The keys of
+// the figures stay in the CSV and the batch tool's JSON.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kerunda::text {
+
+inline constexpr const char* kStudyTitle = "Studie variant";
+inline constexpr const char* kStudyRanges = "Měněné parametry";
+inline constexpr const char* kStudyParameter = "Parametr";
+inline constexpr const char* kStudyFrom = "Od";
+inline constexpr const char* kStudyTo = "Do";
+inline constexpr const char* kStudyStep = "Krok";
+inline constexpr const char* kStudyMethods = "Bezpečnostní koeficient";
+inline constexpr const char* kStudyRun = "Spustit";
+inline constexpr const char* kStudyCancel = "Zrušit";
+inline constexpr const char* kStudyExport = "Export do CSV…";
+inline constexpr const char* kStudyBestToTable = "Nejlepší do tabulky";
+inline constexpr const char* kStudyBestTip =
+    "Vloží nejlépe seřazenou zobrazenou variantu do tabulky hlavního okna, jako dvojklik.";
+inline constexpr const char* kStudyShow = "Zobrazit:";
+inline constexpr const char* kStudyAllOutcomes = "Všechny výsledky";
+inline constexpr const char* kStudyAllMethods = "Všechny metody";
+inline constexpr const char* kStudyWithinLimits = "Jen v mezích";
+inline constexpr const char* kStudyConformingOnly = "Jen vyhovující";
+inline constexpr const char* kStudyConformingTip =
+    "Jen spočtené varianty bez červené meze a bez varování kontrol pružin";
+inline constexpr const char* kStudyRankBy = "Řadit podle:";
+inline constexpr const char* kStudyNoRanking = "pořadí variant";
+inline constexpr const char* kStudyRankMin = "nejmenší";
+inline constexpr const char* kStudyRankMax = "největší";
+inline constexpr const char* kStudyQuantity = "Veličina:";
+inline constexpr const char* kStudyMapMethod = "Metoda mapy:";
+inline constexpr const char* kStudyMapX = "Osa x:";
+inline constexpr const char* kStudyMapY = "Osa y:";
+inline constexpr const char* kStudyRatioBand = "pásmo poměru tuhostí";
+inline constexpr const char* kStudyRedLimit = "červená mez";
+
+// A varied parameter's row: its number, "1. parametr".
+std::string StudyAxisCaption(std::size_t axis);
+
+// The results table's columns that are no figure.
+inline constexpr const char* kStudyColumnMethod = "Metoda";
+inline constexpr const char* kStudyColumnOutcome = "Výsledek";
+inline constexpr const char* kStudyColumnMessage = "Zpráva";
+inline constexpr const char* kStudyColumnPasses = "Průchody";
+inline constexpr const char* kStudyColumnWarnings = "Varování";
+inline constexpr const char* kStudyColumnRedLimits = "Červené meze";
+inline constexpr const char* kStudyColumnConforming = "Vyhovuje";
+inline constexpr const char* kStudyYes = "ano";
+inline constexpr const char* kStudyNo = "ne";
+
+// The figures of a variant, in the order of the study's figures (the
+// springs' D, then d, then nc; the summary's; the checks' nest masses).
+inline constexpr std::array<const char*, 20> kStudyFigureNames = {
+    "D, sekundár vnější",
+    "D, sekundár vnitřní",
+    "D, primár vnější",
+    "D, primár vnitřní",
+    "Průměr drátu, sekundár vnější",
+    "Průměr drátu, sekundár vnitřní",
+    "Průměr drátu, primár vnější",
+    "Průměr drátu, primár vnitřní",
+    "Činné závity, sekundár vnější",
+    "Činné závity, sekundár vnitřní",
+    "Činné závity, primár vnější",
+    "Činné závity, primár vnitřní",
+    "Poměr tuhosti primáru a sekundáru",
+    "Výsledná tuhost vypružení",
+    "Frekvence prázdného vozu",
+    "Frekvence obsazeného vozu",
+    "Frekvence podvozku",
+    "Maximální vertikální posun nárazníků",
+    "Hmotnost dvojice pružin, sekundár",
+    "Hmotnost dvojice pružin, primár",
+};
+inline constexpr const char* kStudySpringMass = "Hmotnost pružin obou stupňů";
+
+// A quantity with its unit, "Frekvence prázdného vozu [Hz]"; without a unit
+// the name alone.
+std::string WithUnit(std::string_view name, std::string_view unit);
+
+// A range field that is no number: the parameter's key, the field's caption
+// and the entry's own error.
+std::string StudyFieldError(std::string_view key, std::string_view field, std::string_view error);
+
+}  // namespace kerunda::text
