@@ -500,8 +500,14 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
 
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawRect(area);
+  // Grid lines at the figure's round values, under the band and the limits.
+  painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+  for (double value : figure_ticks_) {
+    const double py = LinePoint(area, x0_, value).y();
+    painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
+  }
   if (low_) PaintMarks(painter, area);
-  // Ticks at round values: the parameter's, and the figure's with grid lines.
+  // Ticks at round values: the parameter's, and the figure's.
   painter.setPen(Qt::black);
   const std::vector<double> x_ticks = n > 1 ? RoundTicks(x0_, x1_, kTicks) : std::vector<double>{x0_};
   for (double value : x_ticks) {
@@ -512,8 +518,6 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   }
   for (double value : figure_ticks_) {
     const double py = LinePoint(area, x0_, value).y();
-    painter.setPen(QColor(0xe0, 0xe0, 0xe0));
-    painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
     painter.setPen(Qt::black);
     painter.drawLine(QPointF(area.left() - 4, py), QPointF(area.left(), py));
     painter.drawText(QRectF(0, py - metrics.height() / 2, area.left() - 7, metrics.height()),

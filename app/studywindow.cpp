@@ -206,6 +206,8 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   ResultsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ResultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
+  ResultsView->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+  ResultsView->horizontalHeader()->setMinimumHeight(3 * ResultsView->fontMetrics().height() + 8);
   ResultsView->setToolTip(U(text::kStudyUseVariantTip));
   auto* copy = new QAction(ResultsView);
   copy->setShortcut(QKeySequence::Copy);
@@ -441,6 +443,10 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   ResultsView->sortByColumn(sort_column, sort_order);
   if (sort_column < 0) header->setSortIndicator(-1, Qt::AscendingOrder);
   ResultsView->resizeColumnsToContents();
+  // The Czech headings are long: they wrap, and no column grows wider than
+  // a short heading needs.
+  for (int column = 0; column < model_->columnCount(); ++column)
+    ResultsView->setColumnWidth(column, std::min(ResultsView->columnWidth(column), 130));
   // The messages are long; the whole text shows as the cell's tip.
   const int message = model_->MessageColumn();
   ResultsView->setColumnWidth(message, std::min(ResultsView->columnWidth(message), 220));

@@ -121,7 +121,7 @@ done
 table=$work/vuz.txt
 printf '%s\r\n' sezeni=78 stani=62 m_prazdna_skrin_bez_sek=14000 m_cel_podvozek=6500 m_dvojkoli=1100 \
   max_v=160 prim_n_pruzin=4 sek_n_pruzin=4 prim_l1=180 sek_l1=300 prim_d=229 sek_d=250 naprav=2 m_h2o=400 >"$table"
-study=(--vary sek_l1=280:360:20 --vary prim_l1=160:240:20 --vary mezera_f8=0.5:2.5:0.5 --vary sek_d=230:270:20
+study=(--vary sek_l1=280:360:20 --vary prim_l1=220:280:20 --vary mezera_f8=8:14:2 --vary sek_d=220:260:20
        --coef wahl,uic)
 
 # Three job arrays at once, each with its own ranking options.

@@ -1,6 +1,14 @@
-// Renders the study window after a study of two parameters (the map) and of
-// one (the line chart) into two PNG files, for looking at the layout:
-// app_study_screenshot <folder>. Run it under Xvfb.
+// Renders the study window into PNG files, for looking at the layout:
+// app_study_screenshot <folder>. Run it under Xvfb with a Czech locale.
+//   kerunda-study-map.png    two parameters: the map
+//   kerunda-study-table.png  the same, the table at the frequencies' red limits
+//   kerunda-study-lines.png  one parameter, four methods: the stiffness ratio
+//                            with its target band
+//   kerunda-study-limits.png one parameter: the empty car's frequency with its
+//                            red limits
+//   kerunda-study-map4.png   four parameters ranked by the spring mass: the map
+//                            over two chosen ones, each cell the best over the
+//                            other two
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,14 +37,26 @@ void SetAxis(kerunda::TStudyWindow::TAxisControls& axis, const char* key, const 
   axis.step->setText(QString::fromLatin1(step));
 }
 
-bool RunAndGrab(kerunda::TStudyWindow& study, const QString& file) {
+bool Run(kerunda::TStudyWindow& study) {
   QEventLoop loop;
   QObject::connect(&study, &kerunda::TStudyWindow::Finished, &loop, &QEventLoop::quit);
   study.RunClick();
   if (!study.Running()) return false;
   loop.exec();
   QApplication::processEvents();
-  return study.grab().save(file);
+  return true;
+}
+
+bool Grab(kerunda::TStudyWindow& study, const QDir& folder, const char* name) {
+  QApplication::processEvents();
+  const QString file = folder.filePath(QString::fromLatin1(name));
+  if (!study.grab().save(file)) return false;
+  std::printf("%s\n", qPrintable(file));
+  return true;
+}
+
+void ShowQuantity(kerunda::TStudyWindow& study, const char* key) {
+  study.PlotFigure->setCurrentIndex(study.PlotFigure->findData(QString::fromLatin1(key)));
 }
 
 }  // namespace
@@ -54,23 +74,32 @@ int main(int argc, char* argv[]) {
   // Installed length against the number of springs: some spring counts fit
   // no pair, and none divides by zero.
   SetAxis(study.Axes[0], "sek_l1", "250", "350", "5");
-  SetAxis(study.Axes[1], "sek_n_pruzin", "0", "8", "0.5");
-  const QString map = folder.filePath(QStringLiteral("kerunda-study-map.png"));
-  if (!RunAndGrab(study, map)) return 1;
+  SetAxis(study.Axes[1], "sek_n_pruzin", "0", "8", "0,5");
+  if (!Run(study) || !Grab(study, folder, "kerunda-study-map.png")) return 1;
   // The table scrolled to the frequencies, where the red limits show.
   kerunda::TStudyResultsModel& model = *study.ResultsModel();
   const int f_empty = model.FigureColumn(kerunda::TStudyFigure::kFEmpty);
   study.ResultsView->scrollTo(study.FilterModel()->index(40, f_empty));
-  QApplication::processEvents();
-  const QString table = folder.filePath(QStringLiteral("kerunda-study-table.png"));
-  if (!study.grab().save(table)) return 1;
+  if (!Grab(study, folder, "kerunda-study-table.png")) return 1;
 
   study.Axes[1].used->setChecked(false);
   SetAxis(study.Axes[0], "sek_n_pruzin", "0", "8", "0,25");
   for (int item : {1, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
-  study.PlotFigure->setCurrentIndex(static_cast<int>(kerunda::TStudyFigure::kKRatio));
-  const QString lines = folder.filePath(QStringLiteral("kerunda-study-lines.png"));
-  if (!RunAndGrab(study, lines)) return 1;
-  std::printf("%s\n%s\n%s\n", qPrintable(map), qPrintable(table), qPrintable(lines));
-  return 0;
+  ShowQuantity(study, "k_ratio");
+  if (!Run(study) || !Grab(study, folder, "kerunda-study-lines.png")) return 1;
+  SetAxis(study.Axes[0], "sek_l1", "250", "400", "5");
+  ShowQuantity(study, "f_empty");
+  if (!Run(study) || !Grab(study, folder, "kerunda-study-limits.png")) return 1;
+
+  // Four parameters, Wahl alone, ranked by the mass of the springs.
+  for (int item : {0, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(false);
+  study.MethodBoxes[1]->setChecked(true);
+  SetAxis(study.Axes[0], "sek_l1", "260", "360", "5");
+  SetAxis(study.Axes[1], "prim_l1", "150", "250", "5");
+  SetAxis(study.Axes[2], "sek_n_pruzin", "3", "6", "1");
+  SetAxis(study.Axes[3], "prim_n_pruzin", "4", "8", "2");
+  if (!Run(study)) return 1;
+  study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
+  study.RankDirection->setCurrentIndex(0);
+  return Grab(study, folder, "kerunda-study-map4.png") ? 0 : 1;
 }

@@ -246,11 +246,12 @@ std::string RankedByHand(const std::string& csv, const Ranking& ranking) {
 
 // The fixture's study: whole values only, so that the texts the rows hold
 // are the CSV's; outcomes of every kind (a zero spring count fails with an
-// error, a short installed length finds no pair), two methods, and a check
-// setting among the axes, a row the base does not have.
+// error, a short primary installed length finds no pair, wide coil gaps
+// under F8 give conforming designs), two methods, a design rule and a check
+// setting among the axes, the setting a row the base does not have.
 const std::vector<std::string> kRankedStudy = {
-    "--vary", "sek_l1=250:310:20", "--vary",  "prim_n_pruzin=0:4:2", "--vary", "sek_d=240:250:10",
-    "--vary", "prumer_kola=900:920:20", "--coef", "wahl,none"};
+    "--vary", "sek_l1=320:360:40",   "--vary", "prim_l1=160:260:100", "--vary", "mezera_f8=10:12:2",
+    "--vary", "prim_n_pruzin=0:4:4", "--vary", "prumer_kola=900:920:20", "--coef", "wahl,none"};
 
 std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -263,6 +264,7 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
   ASSERT_EQ(full.exit_code, 0) << full.err;
   for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
     ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
+  ASSERT_NE(RankedByHand(full.out, {true, "", false, 0}).find(",1\n"), std::string::npos) << "no conforming row";
 
   const std::vector<Ranking> rankings = {
       {},
@@ -282,7 +284,7 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
     ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
     EXPECT_EQ(ranked.out, RankedByHand(full.out, ranking));
 
-    // Ranked alone, each shard of 96 variants sends its own best; 100
+    // Ranked alone, each shard of the 64 variants sends its own best; 100
     // shards leave some empty.
     for (std::size_t count : {3u, 4u, 100u}) {
       if (count == 100 && ranking.column != "f_loaded") continue;
