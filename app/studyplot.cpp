@@ -260,7 +260,7 @@ void TStudyPlot::RebuildMap() {
       else if (worst[cell] == 1)
         colour = NotRunColour();
       else
-        colour = NoCombinationColour().lighter(110);  // calculated, but without the figure
+        colour = NoFigureColour();
       // The y parameter grows upwards.
       cells_.setPixel(static_cast<int>(i), static_cast<int>(n2 - 1 - j), colour.rgb());
     }
@@ -354,7 +354,11 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   const QRectF area = PlotArea();
   painter.setPen(Qt::black);
   QString title = ColumnTitle();
-  if (Mode() == TMode::Map) title += QStringLiteral(" – ") + MethodText(result_->plan, method_);
+  if (Mode() == TMode::Map) {
+    title += QStringLiteral(" – ") + MethodText(result_->plan, method_);
+    if (result_->plan.axes.size() > 2)
+      title += QStringLiteral(", ") + QString::fromUtf8(best_is_greatest_ ? text::kStudyMapGreatest : text::kStudyMapLeast);
+  }
   painter.drawText(QRectF(0, 4, width(), kTop - 8), Qt::AlignCenter, title);
   if (Mode() == TMode::Map)
     PaintMap(painter, area);
@@ -460,7 +464,9 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   };
   const Swatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
                              {ErrorColour(), OutcomeText(TVariantOutcome::Error)},
-                             {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)}};
+                             {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)},
+                             {NoFigureColour(), QString::fromUtf8(conforming_only_ ? text::kStudyNotConforming
+                                                                                   : text::kStudyNoFigure)}};
   double y = bar.bottom() + 16;
   for (const Swatch& s : swatches) {
     const QRectF box(x, y, 16, 12);

@@ -68,6 +68,9 @@ class TStudyPlot : public QWidget {
   static QColor NoCombinationColour() { return QColor(0xc8, 0xc8, 0xc8); }
   static QColor ErrorColour() { return QColor(0x00, 0x00, 0x00); }
   static QColor NotRunColour() { return QColor(0xff, 0xff, 0xff); }
+  // Calculated, but not conforming (when only those count) or without the
+  // figure.
+  static QColor NoFigureColour() { return QColor(0xec, 0xe4, 0xd8); }
   // The colour of a method's line.
   static QColor MethodColour(std::size_t method);
   // The stiffness ratio's band and the red limits.

@@ -38,6 +38,13 @@ inline constexpr const char* kStudyQuantity = "Veličina:";
 inline constexpr const char* kStudyMapMethod = "Metoda mapy:";
 inline constexpr const char* kStudyMapX = "Osa x:";
 inline constexpr const char* kStudyMapY = "Osa y:";
+// The map of a study of more than two parameters: what each cell holds.
+inline constexpr const char* kStudyMapLeast = "nejmenší z ostatních parametrů";
+inline constexpr const char* kStudyMapGreatest = "největší z ostatních parametrů";
+// A map cell whose variants calculated but give no figure to show: none
+// conforms, or the checks had no settings to work with.
+inline constexpr const char* kStudyNotConforming = "nevyhovuje";
+inline constexpr const char* kStudyNoFigure = "bez hodnoty";
 inline constexpr const char* kStudyRatioBand = "pásmo poměru tuhostí";
 inline constexpr const char* kStudyRedLimit = "červená mez";
 

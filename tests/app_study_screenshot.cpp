@@ -91,14 +91,16 @@ int main(int argc, char* argv[]) {
   ShowQuantity(study, "f_empty");
   if (!Run(study) || !Grab(study, folder, "kerunda-study-limits.png")) return 1;
 
-  // Four parameters, Wahl alone, ranked by the mass of the springs.
+  // Four parameters, Wahl alone: the conforming designs ranked by the mass
+  // of their springs, mapped over the installed lengths.
   for (int item : {0, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(false);
   study.MethodBoxes[1]->setChecked(true);
-  SetAxis(study.Axes[0], "sek_l1", "260", "360", "5");
-  SetAxis(study.Axes[1], "prim_l1", "150", "250", "5");
-  SetAxis(study.Axes[2], "sek_n_pruzin", "3", "6", "1");
-  SetAxis(study.Axes[3], "prim_n_pruzin", "4", "8", "2");
+  SetAxis(study.Axes[0], "sek_l1", "280", "380", "5");
+  SetAxis(study.Axes[1], "prim_l1", "200", "300", "5");
+  SetAxis(study.Axes[2], "mezera_f8", "8", "16", "2");
+  SetAxis(study.Axes[3], "prim_n_pruzin", "4", "6", "2");
   if (!Run(study)) return 1;
+  study.ConformingOnly->setChecked(true);
   study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
   study.RankDirection->setCurrentIndex(0);
   return Grab(study, folder, "kerunda-study-map4.png") ? 0 : 1;

@@ -27,6 +27,8 @@
 #include "app/studyplot.h"
 #include "app/studywindow.h"
 #include "messages/messages.h"
+#include "messages/rules.h"
+#include "messages/studywindow.h"
 #include "params/methods.h"
 #include "params/table.h"
 #include "calc/numbers.h"
@@ -484,9 +486,11 @@ TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
 // the best into the main table as a double-click does, and the map over two
 // chosen axes holds in each cell the best figure over the other two.
 TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMapsTwoAxes) {
-  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
-  SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
-  SetAxis(study->Axes[2], "sek_n_pruzin", "3", "5", "1");
+  // Longer installed lengths and a wider coil gap than the defaults: some of
+  // these designs pass every check and every red limit.
+  SetAxis(study->Axes[0], "sek_l1", "300", "350", "25");
+  SetAxis(study->Axes[1], "prim_l1", "250", "300", "25");
+  SetAxis(study->Axes[2], "mezera_f8", "10", "14", "2");
   SetAxis(study->Axes[3], "prim_n_pruzin", "4", "6", "2");
   SetMethods({cmWahl});
   RunAndWait();
@@ -494,7 +498,8 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   ASSERT_EQ(result.plan.axes.size(), 4u);
   ASSERT_EQ(result.records.size(), 54u);
   const TStudyResultsModel& model = *study->ResultsModel();
-  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(), "Počet pružin sekundáru");
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(),
+            text::WithUnit(text::kRuleTargetCoilGap, "mm"));
   EXPECT_EQ(model.headerData(model.ColumnOfKey("spring_mass"), Qt::Horizontal).toString().toStdString(),
             "Hmotnost pružin obou stupňů [kg]");
 
@@ -525,6 +530,7 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
         for (std::size_t i = 0; i < result.records.size(); ++i)
           if (result.Conforming(result.records[i])) expected.push_back(static_cast<int>(i));
         EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(expected.empty());
       }
       std::optional<std::size_t> best;
       for (int i : ranked)
@@ -537,16 +543,20 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
     }
   }
 
-  // The lightest variant into the main table, ready for Vypocet.
-  study->ConformingOnly->setChecked(false);
+  // The lightest conforming design into the main table, ready for Vypocet;
+  // the coil gap's rule row is added after the 14 rows.
+  study->ConformingOnly->setChecked(true);
   study->RankDirection->setCurrentIndex(0);
   const std::optional<std::size_t> best = study->BestVariant();
   ASSERT_TRUE(best.has_value());
+  ASSERT_TRUE(result.Conforming(result.records[*best]));
   QTest::mouseClick(study->BestButton, Qt::LeftButton);
-  std::vector<std::string> expected = form->ParameterLines();
   for (std::size_t a = 0; a < 4; ++a) {
     const std::string key = result.plan.axes[a].key;
-    EXPECT_EQ(MainValue(key.c_str()), FormatNumber(result.plan.ValueOf(*best, a), ',')) << key;
+    std::optional<std::string> value;
+    for (const std::string& line : form->ParameterLines())
+      if (LineKey(line) == key) value = LineValue(line);
+    EXPECT_EQ(value, FormatNumber(result.plan.ValueOf(*best, a), ',')) << key;
   }
   EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
@@ -556,9 +566,10 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));
   EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
 
-  // The map over sek_n_pruzin (x) and sek_l1 (y): each cell is the variant
+  // The map over the coil gap (x) and sek_l1 (y): each cell is the variant
   // with the best f_empty over prim_l1 and prim_n_pruzin, the first of equals.
   ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  study->ConformingOnly->setChecked(false);
   ASSERT_TRUE(study->MapX->isEnabled());
   ASSERT_EQ(study->MapX->count(), 4);
   study->PlotFigure->setCurrentIndex(study->PlotFigure->findData(QStringLiteral("f_empty")));
@@ -587,10 +598,13 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
       cells.insert(static_cast<std::size_t>(rect.left()) * 10000 + static_cast<std::size_t>(rect.top()));
       const std::optional<std::size_t> shown = study->Plot->VariantAt(rect.center());
       ASSERT_TRUE(shown.has_value());
-      if (cell_best) EXPECT_EQ(*shown, *cell_best) << v;
-      else EXPECT_FALSE(result.FigureOf(result.records[*shown], TStudyFigure::kFEmpty).has_value()) << v;
+      if (cell_best) {
+        EXPECT_EQ(*shown, *cell_best) << v;
+      } else {
+        EXPECT_FALSE(result.FigureOf(result.records[*shown], TStudyFigure::kFEmpty).has_value()) << v;
+      }
     }
-    EXPECT_EQ(cells.size(), 9u);  // 3 spring counts by 3 installed lengths
+    EXPECT_EQ(cells.size(), 9u);  // 3 coil gaps by 3 installed lengths
   }
 }
 
