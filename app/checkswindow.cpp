@@ -46,8 +46,9 @@ QString StageHeading(TStage stage) {
 QTableWidget* NewFigureTable(QWidget* parent) {
   auto* table = new QTableWidget(parent);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Figures to be read, not a place to type: no cell with a focus frame.
-  table->setFocusPolicy(Qt::NoFocus);
+  // Figures to be read and copied: a click takes the focus from a settings
+  // field, so Ctrl+C copies the table's selection, not the field's text.
+  table->setFocusPolicy(Qt::ClickFocus);
   table->setSelectionMode(QAbstractItemView::ContiguousSelection);
   table->setWordWrap(false);
   table->setTextElideMode(Qt::ElideNone);
@@ -309,6 +310,9 @@ bool TChecksWindow::ShowSettings() {
           shown_error = Q(entry.error);
         else if (!TryTextToReal(*kept, separator, value, overflow))
           shown_error = Q(text::EntryNotReadByTable(*kept));
+        else
+          // The name stands beside the field already: the range alone.
+          shown_error = Q(text::EntryOutsideRange(SettingRangeText(s)));
       }
       usable = false;
     }
@@ -322,6 +326,12 @@ void TChecksWindow::ClearFigures() {
     for (int row = 0; row < table->rowCount(); ++row)
       for (int column = 2; column < table->columnCount(); ++column)
         table->setItem(row, column, NewCell(QString(), kFigureAlignment));
+  // Headings without the marks of figures no longer shown.
+  for (int column = 2; column < springs_->columnCount(); ++column) {
+    const TSpringInfo& spring = kSprings[static_cast<std::size_t>(column - 2)];
+    springs_->setHorizontalHeaderItem(
+        column, new QTableWidgetItem(Q(spring.stage_heading) + QLatin1Char('\n') + Q(spring.role_heading)));
+  }
   warnings_->clear();
   nest_mass_->hide();
 }

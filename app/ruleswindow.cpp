@@ -5,6 +5,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "app/appsetup.h"
@@ -20,6 +22,36 @@
 namespace kerunda {
 
 namespace {
+
+// The library's reason names the rows by key, so that they can be found in
+// the table; beside the fields the rules go by their Czech names. Longer
+// keys first: "pomer_tuhosti" begins "pomer_tuhosti_min".
+QString WithRuleNames(std::string error) {
+  std::vector<const TRuleRow*> rows;
+  for (const TRuleRow& row : kRuleRows) rows.push_back(&row);
+  std::sort(rows.begin(), rows.end(), [](const TRuleRow* a, const TRuleRow* b) {
+    return std::string_view(a->key).size() > std::string_view(b->key).size();
+  });
+  QString text = QString::fromStdString(error);
+  for (const TRuleRow* row : rows) {
+    const QString key = QLatin1String(row->key);
+    qsizetype at = 0;
+    while ((at = text.indexOf(key, at)) >= 0) {
+      // A key inside a longer one already replaced is no match.
+      const bool inside = (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == '_')) ||
+                          (at + key.size() < text.size() &&
+                           (text[at + key.size()].isLetterOrNumber() || text[at + key.size()] == '_'));
+      if (inside) {
+        at += key.size();
+        continue;
+      }
+      const QString name = QString::fromStdString(text::Quoted(row->name));
+      text.replace(at, key.size(), name);
+      at += name.size();
+    }
+  }
+  return text;
+}
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -98,7 +130,7 @@ void TRulesWindow::Refresh() {
     if (behind[i]) {
       // The library's words name the row and what is wrong with it; a text
       // that is no number is told in the field's own words.
-      shown_error = Q(error);
+      shown_error = WithRuleNames(error);
       double value = 0;
       bool overflow = false;
       if (!is_auto && !entry.value)

@@ -53,6 +53,10 @@ TSettingsTable::TSettingsTable(const QString& title, const std::vector<TSettingF
     auto* error = new QLabel(this);
     error->setObjectName(field.key + QStringLiteral("_error"));
     SetTextColour(error, kErrorColour);
+    // A long reason wraps beside its field instead of widening the window.
+    error->setWordWrap(true);
+    error->setMinimumWidth(error->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
+    error->setMaximumWidth(error->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40);
     error->hide();
     grid->addWidget(name, row, 0);
     grid->addWidget(edit, row, 1);

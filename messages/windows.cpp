@@ -23,6 +23,12 @@ std::string EntryNotReadByTable(std::string_view cell) {
   return Join("„", cell, "“ tabulka nepřečte: po prvním výpočtu čte čísla s desetinnou tečkou.");
 }
 
+std::string Quoted(std::string_view name) { return Join("„", name, "“"); }
+
+std::string EntryOutsideRange(std::string_view range) {
+  return Join("Mimo platný rozsah ", range, ".");
+}
+
 std::string ReplaceForcedExtension(std::string_view file_name) {
   return Join("Soubor „", file_name, "“ již existuje. Chcete ho nahradit?");
 }

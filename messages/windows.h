@@ -15,6 +15,10 @@ std::string EntryOutOfRange(std::string_view typed);
 // A number with the comma in a settings row of the table, which the table
 // reads with the point once a calculation has run.
 std::string EntryNotReadByTable(std::string_view cell);
+// A number outside the range its setting makes sense in: "od 300 do 1500 mm".
+std::string EntryOutsideRange(std::string_view range);
+// A name within a sentence, in Czech quotation marks.
+std::string Quoted(std::string_view name);
 
 // The menus of the editor.
 inline constexpr const char* kMenuNew = "&Nový";

@@ -1,6 +1,6 @@
 #include "params/methods.h"
 
-#include "params/rows.h"
+#include "params/rules.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -30,30 +30,14 @@ const char* MethodDisplayName(int item) {
   return kNoItemBatchName;
 }
 
-namespace {
-
-std::optional<std::size_t> CoefficientLine(const std::vector<std::string>& lines) {
-  for (std::size_t i = kParameterRows; i < lines.size(); ++i)
-    if (LineKey(lines[i]) == kCoefficientRowKey) return i;
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<int> CoefficientRowItem(const std::vector<std::string>& lines) {
-  const std::optional<std::size_t> line = CoefficientLine(lines);
+  const std::optional<std::size_t> line = SettingRowLine(lines, kCoefficientRowKey);
   if (!line) return std::nullopt;
   return ItemOfBatchName(LineValue(lines[*line]));
 }
 
 bool WriteCoefficientRow(std::vector<std::string>& lines, int item) {
-  if (lines.size() < static_cast<std::size_t>(kParameterRows)) return false;
-  const std::string value = BatchNameOfItem(item);
-  if (const std::optional<std::size_t> line = CoefficientLine(lines))
-    lines[*line] = LineWithValue(lines[*line], value);
-  else
-    lines.push_back(std::string(kCoefficientRowKey) + "=" + value);
-  return true;
+  return SetSettingRowText(lines, kCoefficientRowKey, BatchNameOfItem(item));
 }
 
 }  // namespace kerunda

@@ -1,10 +1,13 @@
-// Renders the checks window before and after a Calculate on the defaults
-// into two PNG files, for looking at its layout: app_checks_screenshot
-// <folder>.
+// Renders the checks window before and after a Calculate on the defaults,
+// then with a setting that cannot be used (E typed as 0,4 MPa) and its error
+// beside the field, and the window "Návrhová pravidla" with a changed gap and
+// a refused stress, into PNG files for looking at their layout:
+// app_checks_screenshot <folder>.
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdio>
@@ -13,6 +16,28 @@
 #include "app/checkswindow.h"
 #include "app/form1.h"
 #include "app/mainwindow.h"
+#include "app/ruleswindow.h"
+
+namespace {
+
+// Types into a field and leaves it, as the engineer does.
+void Type(QLineEdit* field, const char* text) {
+  field->setFocus();
+  field->setText(QString::fromUtf8(text));
+  field->setModified(true);
+  emit field->editingFinished();
+  QApplication::processEvents();
+}
+
+bool Save(QWidget* widget, const QDir& folder, const char* name) {
+  QApplication::processEvents();
+  const QString file = folder.filePath(QString::fromUtf8(name));
+  if (!widget->grab().save(file)) return false;
+  std::printf("%s\n", qPrintable(file));
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -21,13 +46,17 @@ int main(int argc, char* argv[]) {
   kerunda::TMainWindow window;
   window.show();
   kerunda::TChecksWindow* checks = window.ShowChecks();
-  QApplication::processEvents();
-  const QString hint = folder.filePath(QStringLiteral("kerunda-checks-hint.png"));
-  if (!checks->grab().save(hint)) return 1;
+  if (!Save(checks, folder, "kerunda-checks-hint.png")) return 1;
   window.Form()->CalculateButton->click();
-  QApplication::processEvents();
-  const QString file = folder.filePath(QStringLiteral("kerunda-checks.png"));
-  if (!checks->grab().save(file)) return 1;
-  std::printf("%s\n%s\n", qPrintable(hint), qPrintable(file));
+  if (!Save(checks, folder, "kerunda-checks.png")) return 1;
+  Type(checks->SettingEdit(0), "0,4");
+  if (!Save(checks, folder, "kerunda-checks-error.png")) return 1;
+
+  kerunda::TRulesWindow* rules = window.ShowRules();
+  Type(rules->RuleEdit(8), "15");
+  if (!Save(rules, folder, "kerunda-rules.png")) return 1;
+  Type(rules->RuleEdit(7), "-720");
+  Type(rules->RuleEdit(0), "osmdesát");
+  if (!Save(rules, folder, "kerunda-rules-error.png")) return 1;
   return 0;
 }

@@ -429,8 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"typed_density", nullptr, "density", "x", "x", "„x“ není číslo.", "7800"},
         // 0,4 MPa for 206 000 MPa: a number, outside the range E makes sense in.
         BadSettingCase{"typed_out_of_range", nullptr, "E", "0,4", "0.4",
-                       "Nastavení kontrol modul_pruznosti: hodnota '0.4' leží mimo platný "
-                       "rozsah od 100000 do 300000 MPa",
+                       "Mimo platný rozsah od 100000 do 300000 MPa.",
                        "210000"}),
     [](const ::testing::TestParamInfo<BadSettingCase>& info) {
       return std::string(info.param.what);

@@ -408,7 +408,7 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       {"no_number", 0, "ctyricet", "hmotnost_osoby=ctyricet", {0}, "„ctyricet“ není číslo."},
       {"auto", 1, " auto", "hmotnost_dvojice_sek=auto", {}, ""},
       {"zero", 7, "0", "napeti_f8=0", {7},
-       "Návrhové pravidlo napeti_f8 musí být kladné konečné číslo, ne '0'"},
+       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne '0'"},
       {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5}, nullptr},
   };
   for (const Case& c : cases) {

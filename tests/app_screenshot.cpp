@@ -1,10 +1,14 @@
 // Renders the window before and after a Calculate on the defaults into two
-// PNG files, for looking at the layout: app_screenshot <folder>.
+// PNG files, for looking at the layout, and a third with the tooltip of the
+// red buffer displacement drawn where it shows: app_screenshot <folder>.
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -26,6 +30,20 @@ int main(int argc, char* argv[]) {
   form.CalculateButton->click();
   QApplication::processEvents();
   if (!window.grab().save(after)) return 1;
-  std::printf("%s\n%s\n", qPrintable(before), qPrintable(after));
+
+  // The tooltip is a window of its own: painted onto the window's picture.
+  QLineEdit* red = form.BufferDisplacementEdit;
+  const QPoint at = red->mapToGlobal(QPoint(red->width() / 2, red->height()));
+  QToolTip::showText(at, red->toolTip(), red);
+  QApplication::processEvents();
+  QImage picture = window.grab().toImage();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->inherits("QTipLabel") || !w->isVisible()) continue;
+    QPainter painter(&picture);
+    painter.drawPixmap(w->pos() - window.mapToGlobal(QPoint(0, 0)), w->grab());
+  }
+  const QString tooltip = folder.filePath(QStringLiteral("kerunda-red-tooltip.png"));
+  if (!picture.save(tooltip)) return 1;
+  std::printf("%s\n%s\n%s\n", qPrintable(before), qPrintable(after), qPrintable(tooltip));
   return 0;
 }

@@ -164,6 +164,33 @@ TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
   }
 }
 
+// A red field says which limit its value lies beyond; the same comparison
+// that makes it red, so a value on a limit is inside and says nothing.
+TEST(LimitExplanation, NamesTheLimitBeyondWhichTheValueLies) {
+  const struct {
+    const char* key;
+    double value;
+    char separator;
+    const char* explanation;
+  } cases[] = {
+      {"max_buffer_displacement", 0.0704, ',', "Překračuje mez 0,07 m."},
+      {"max_buffer_displacement", 0.07, ',', ""},
+      {"f_empty", 1.4004, ',', "Překračuje mez 1,4 Hz."},
+      {"f_loaded", 0.9996, '.', "Je pod mezí 1 Hz."},
+      {"f_loaded", 1.0, ',', ""},
+      {"f_empty", 1.2, ',', ""},
+      {"k_ratio", 9.0, ',', ""},  // no limits
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LimitExplanation(c.key, c.value, c.separator), c.explanation) << c.key << " " << c.value;
+    const TRedLimits red = RedLimits(c.key == std::string("max_buffer_displacement") ? c.value : 0,
+                                     c.key == std::string("f_empty") ? c.value : 1.2,
+                                     c.key == std::string("f_loaded") ? c.value : 1.2);
+    const bool is_red = red.max_buffer_displacement || red.f_empty || red.f_loaded;
+    EXPECT_EQ(is_red, *c.explanation != '\0') << c.key << " " << c.value;
+  }
+}
+
 TEST_F(ShowResultsTest, BothDiametersChangedPrimaryFirstWithTheCellQuotedAsItIs) {
   TSuspensionDesign s = Kept();
   s.prim_outer.D = 0.225;
