@@ -21,6 +21,7 @@
 #include "core/commands.h"
 #include "kerunda_version.h"
 #include "params/rows.h"
+#include "params/rules.h"
 #include "params/table.h"
 #include "report/report.h"
 #include "tests/gui_support.h"
@@ -219,7 +220,16 @@ TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   EXPECT_EQ(text_.find("m_prazdna_skrin_bez_sek"), std::string::npos);
   EXPECT_NE(text_.find("Původní hodnota: 250 mm. Nová hodnota: 232 mm."), std::string::npos);
   EXPECT_NE(text_.find("Žádný bezpečnostní koeficient."), std::string::npos);
-  EXPECT_NE(text_.find("Použita výchozí návrhová pravidla."), std::string::npos);
+  // The rules the design was sized with, each with its value and unit.
+  EXPECT_TRUE(OnOneLine(text_, {RuleRowOf("napeti_f8")->name, "720", "MPa"}));
+  EXPECT_TRUE(OnOneLine(text_, {RuleRowOf("mezera_f8")->name, "0,5", "mm"}));
+}
+
+TEST_F(ReportTest, ARuleThatDiffersShowsItsDefaultBeside) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("hmotnost_osoby=75");
+  const std::string text = testing::PdfText(Report(lines, "rules.pdf"));
+  EXPECT_TRUE(OnOneLine(text, {RuleRowOf("hmotnost_osoby")->name, "75", "kg", "40"})) << text;
 }
 
 TEST_F(ReportOfADesignFile, FiguresInMillimetresKilonewtonsAndMegapascalsWithTheDecimalComma) {
