@@ -225,11 +225,18 @@ TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   EXPECT_TRUE(OnOneLine(text_, {RuleRowOf("mezera_f8")->name, "0,5", "mm"}));
 }
 
-TEST_F(ReportTest, ARuleThatDiffersShowsItsDefaultBeside) {
+// A wider coil gap under F8 than the usual rule: the inner springs keep
+// their reserve above the solid length and pass.
+TEST_F(ReportTest, ARuleThatDiffersShowsItsDefaultAndSpringsThatPassSaySo) {
   std::vector<std::string> lines = DefaultParameterLines();
-  lines.push_back("hmotnost_osoby=75");
+  lines.push_back("mezera_f8=5");
   const std::string text = testing::PdfText(Report(lines, "rules.pdf"));
-  EXPECT_TRUE(OnOneLine(text, {RuleRowOf("hmotnost_osoby")->name, "75", "kg", "40"})) << text;
+  EXPECT_TRUE(OnOneLine(text, {RuleRowOf("mezera_f8")->name, "5", "mm", "0,5"})) << text;
+  for (const char* verdict : {"Sekundár, vnější pružina: nevyhovuje: rezerva nad délkou na blok\n",
+                              "Sekundár, vnitřní pružina: vyhovuje\n",
+                              "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
+                              "Primár, vnitřní pružina: vyhovuje\n"})
+    EXPECT_NE(text.find(verdict), std::string::npos) << verdict;
 }
 
 TEST_F(ReportOfADesignFile, FiguresInMillimetresKilonewtonsAndMegapascalsWithTheDecimalComma) {
