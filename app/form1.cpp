@@ -160,6 +160,9 @@ TForm1::TForm1(QWidget* parent)
   connect(OpenButton, &QPushButton::clicked, this, &TForm1::OpenClick);
   connect(SaveButton, &QPushButton::clicked, this, &TForm1::SaveClick);
   connect(ExportButton, &QPushButton::clicked, this, &TForm1::ExportClick);
+  // Each step keeps two copies of the table; a hundred steps of even a long
+  // file stay small beside the window itself.
+  undo_->setUndoLimit(100);
   connect(parameters_, &TParameterTableModel::ValueTyped, this, &TForm1::ValueTyped);
   connect(CoefficientChoice, &QComboBox::currentIndexChanged, this, [this](int item) {
     item_before_ = item_now_;
