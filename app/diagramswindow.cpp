@@ -11,8 +11,7 @@
 #include "app/form1.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
-#include "textio/files.h"
-#include "textio/ioerrors.h"
+#include "core/output.h"
 
 namespace kerunda {
 
@@ -138,14 +137,10 @@ void TDiagramsWindow::SaveImage() {
 
   const QByteArray bytes =
       type == 0 ? PictureSvg(*pictures_, kind) : PicturePng(*pictures_, kind, kPngScale);
-  try {
-    ReplaceFileContents(name.toStdString(),
-                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  } catch (const FileWriteError& error) {
-    form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(SaveErrorText(error))));
-  } catch (const KerundaError& error) {
-    form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(error.what())));
-  }
+  const TOutcome written = WriteGeneratedFile(
+      name.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+      TGeneratedKind::Picture);
+  if (!written.ok()) form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(written.error)));
 }
 
 }  // namespace kerunda

@@ -15,8 +15,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "report/report.h"
-#include "textio/files.h"
-#include "textio/ioerrors.h"
+#include "core/output.h"
 
 namespace kerunda {
 
@@ -60,13 +59,9 @@ void TReportCommands::SaveReportPdf() {
   const std::optional<TReportSource> source = SourceOf(*form_);
   if (!source) return;
   const QByteArray pdf = ReportPdf(*source);
-  try {
-    ReplaceFileContents(name.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-  } catch (const FileWriteError& error) {
-    form_->Dialogs().ShowError(Q(ErrorBoxText(SaveErrorText(error))));
-  } catch (const KerundaError& error) {
-    form_->Dialogs().ShowError(Q(ErrorBoxText(error.what())));
-  }
+  const TOutcome written = WriteGeneratedFile(
+      name.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), TGeneratedKind::Report);
+  if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
 }
 
 void TReportCommands::Print() {

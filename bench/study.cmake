@@ -2,6 +2,10 @@
 # of a million variants: build/bench/bench_study [--jobs N]. Not run by ctest.
 add_executable(bench_study study_run.cpp)
 target_link_libraries(bench_study PRIVATE Kerunda::study)
+# The study over both outer diameters: 40,000 Wahl variants, on all cores and
+# on one: build/bench/bench_study_diameters [--jobs N] [--repeat R].
+add_executable(bench_study_diameters study_diameters.cpp)
+target_link_libraries(bench_study_diameters PRIVATE Kerunda::study)
 
 # The peak memory of kerunda-calc study over a file of 60 MB of blank lines,
 # on 1 and on 15 threads: build/bench/bench_study_memory. Not run by ctest.

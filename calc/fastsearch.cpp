@@ -81,25 +81,40 @@ constexpr double kMinForce = 1e-6, kMaxForce = 1e12;  // N
 constexpr double kMaxDiameter = 1000;                 // m
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool UnitsAsExpected() {
+// x87: faults masked, 64-bit mantissa, to nearest. SSE: faults masked, to
+// nearest, no flush to zero, denormals kept.
+bool ControlsAsExpected() {
   unsigned short control;
   __asm__ volatile("fnstcw %0" : "=m"(control));
-  // x87: faults masked, 64-bit mantissa, to nearest. SSE: faults masked, to
-  // nearest, no flush to zero, denormals kept. And no fault pending, which
-  // the plain sizing would throw at its first stored value.
-  return (control & 0x0F3F) == 0x033F && (_mm_getcsr() & 0xFFC0) == 0x1F80 &&
-         std::fetestexcept(kFaultFlags) == 0;
+  return (control & 0x0F3F) == 0x033F && (_mm_getcsr() & 0xFFC0) == 0x1F80;
+}
+
+// And no fault pending, which the plain sizing would throw at its first
+// stored value.
+bool UnitsAsExpected() { return ControlsAsExpected() && std::fetestexcept(kFaultFlags) == 0; }
+
+// No fault pending in the x87 unit, the one the stored values test.
+bool NoX87FaultPending() {
+  unsigned short status;
+  __asm__ volatile("fnstsw %0" : "=am"(status));
+  return (status & kX87FaultBits) == 0;
 }
 
 bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
                   TCoefficientMethod method, double target) {
   if (method != cmNone && method != cmWahl && method != cmSopwith && method != cmUIC) return false;
-  if (!(target >= kLeastTarget && target <= kMostTarget)) return false;
+  if (!std::isfinite(target) || target < kLeastTarget || target > kMostTarget) return false;
   if (!std::isfinite(O.D) || !std::isfinite(I.D) || !std::isfinite(F) || !std::isfinite(vule))
     return false;
   return F >= kMinForce && F <= kMaxForce && O.D >= kMinIndex * kThickest &&
          O.D <= kMaxDiameter && I.D <= O.D && std::fabs(vule) <= kMaxDiameter &&
          UnitsAsExpected();
+}
+
+// The smallest whole number not below x, for 0 <= x < 2^31.
+double CeilPositive(double x) {
+  const double whole = static_cast<double>(static_cast<int>(x));
+  return whole < x ? whole + 1.0 : whole;
 }
 
 // The stress of the search in double, for the decisions only: never stored.
@@ -453,19 +468,72 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   double outer_wire = 0, inner_wire = 0;
   int outer_wire_mm = 0, inner_wire_mm = 0;
 
-  // The last step decided but not computed: the fields the plain sizing
-  // leaves are those of its last step, so that one is computed before a
-  // step is walked and before the sizing ends.
+  // The first steps, whose clearance fails whatever wires their searches
+  // end with, are passed over undecided. A thinner inner spring (a smaller
+  // ratio r) leaves the outer spring more of the force, so the root of
+  // every later step lies at or beyond the first step's: the outer wire of
+  // the search is at least that root w and the inner one at least r w, both
+  // less the margin, and the outer one rounds up to at least the whole
+  // millimetre m above that bound. Twice the clearance is then at most
+  // D - D_i - m - D_i w / D, which falls as D_i grows: every step above
+  // the inner diameter where it meets twice the pass start's clearance
+  // fails. Those steps' searches must not stall (the root clear of the wire
+  // range's ends, at the first step and at the last one passed over) and
+  // their inner index must stay clear of 1 (an inner diameter above 10 mm;
+  // its wire is then at most 0.625 of it, plus the millimetre it rounds up).
+  double pass_over_above = kInf;  // inner diameters above this are passed over
+  // Where the millimetres of the first step decided after those passed over
+  // are looked for first: the first step's root.
+  int outer_hint = 0, inner_hint = 0;
+  {
+    constexpr double kLeastPassedInner = 0.01;  // m
+    const double first_D = pair::NextInner(I.D);
+    const double r = first_D * model.InverseD();
+    const Root root = SolveRoot(model, 1.0 + r * r, 0);
+    if (root.kind == Root::kInRange && model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + boundary)) {
+      const double least_wire = root.d * (1.0 - boundary);
+      const double least_outer = CeilPositive(1000.0 * least_wire) / 1000.0;
+      const double cut =
+          (O.D - least_outer - twice_vule + gap_slack) / (1.0 + least_wire * model.InverseD()) + 1e-12 * O.D;
+      const double last = std::max(cut, kLeastPassedInner);
+      const double last_r = last * model.InverseD();
+      if (model.Reach(kThickest) < (1.0 + last_r * last_r) * (1.0 - boundary)) pass_over_above = last;
+      outer_hint = std::clamp(static_cast<int>(CeilPositive(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
+      inner_hint = std::max(1, static_cast<int>(CeilPositive(1000.0 * r * root.d)));
+    }
+  }
+
+  // The last step not computed: the fields the plain sizing leaves are those
+  // of its last step, so that one is computed before a step is walked and
+  // before the sizing ends. A step passed over has its millimetres decided
+  // then, or its search replayed; the replay's stall would end the plain
+  // sizing at that step, and ends this one there too.
   bool pending = false;
+  bool pending_decided = false;
   double pending_D = 0;
   int pending_outer = 0, pending_inner = 0;
-  auto compute_pending = [&] {
-    if (!pending) return;
+  auto compute_pending = [&]() -> bool {
+    if (!pending) return true;
+    pending = false;
     const double current = I.D;
     I.D = pending_D;
+    if (!pending_decided) {
+      pending_outer = pending_inner = 0;
+      pending_decided = rounding.Decide(pending_D, pending_outer, pending_inner) &&
+                        !(index_near_one_faults &&
+                          std::fabs(pending_D - static_cast<double>(pending_inner / 1000.0L)) <= 1e-9 * pending_D);
+      if (!pending_decided) {
+        const double r = pending_D / O.D;
+        const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
+        if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
+        pair::RoundSearchedPair(O, I, F, method);
+        I.D = current;
+        return true;
+      }
+    }
     RoundPair(O, I, F, method, pending_outer, pending_inner);
     I.D = current;
-    pending = false;
+    return true;
   };
 
   double inner_D = I.D;
@@ -476,6 +544,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       I.D = inner_D;
       compute_pending();
       return false;
+    }
+
+    if (inner_D > pass_over_above) {
+      pending = true;
+      pending_decided = false;
+      pending_D = inner_D;
+      outer_mm = outer_hint;
+      inner_mm = inner_hint;
+      continue;
     }
 
     bool decided = rounding.Decide(inner_D, outer_mm, inner_mm);
@@ -501,6 +578,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
                                             st.vule));
       if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
         pending = true;
+        pending_decided = true;
         pending_D = inner_D;
         pending_outer = outer_mm;
         pending_inner = inner_mm;
@@ -518,7 +596,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     }
 
     // Walk this step as the plain sizing does, its search replayed.
-    compute_pending();
+    if (!compute_pending()) return false;
     I.D = inner_D;
     const double r = inner_D / O.D;
     const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
@@ -529,12 +607,90 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   }
 }
 
+// The coil count search decided from its solved gap.
+//
+// With k = K / n, K = G d^4 / (8 D^3), the search's gap at n active coils is
+//     a8(n) = (l1 + F1 n / K - (n + 1) d - F8 n / K) / n = P / n + Q,
+//     P = l1 - d,   Q = (F1 - F8) / K - d,
+// which the search evaluates through a handful of roundings: its computed
+// gap lies within 1e-15 of S = |l1| + 2 |d| + (|F1| + |F8|) / K + |target|
+// of P / n + Q for every n from 1 to 25 (each term is at most its part of S).
+// A midpoint is decided from P / n + Q in double unless that lies within
+// 1e-13 S of either end of the tolerance band around the target; only the
+// band's ends decide anything, since a midpoint outside the band lies on
+// its side of the target by more than the tolerance less the margin, and
+// one inside ends the search whatever its side. Midpoints too close to call
+// are evaluated as the plain search evaluates them, and the midpoints
+// themselves are the plain search's, so the count it ends with (or its
+// stall) is the plain one. The argument asks for finite, positive d and D,
+// K between 1e-100 and 1e100, finite forces, length and target below 1e100
+// (no evaluation can then fault) and the units as the sizing asks; outside,
+// the plain search runs.
+bool FindCoilCountFast(TSpring& X, CalcContext& context) {
+  const long double target = coil::TargetGap(context.rules);
+  const double target_double = static_cast<double>(target);
+  const double d = X.d, D = X.D;
+  constexpr double kLimit = 1e100;
+  if (!(std::isfinite(d) && std::isfinite(D) && d > 0 && D > 0 && std::isfinite(X.F1) &&
+        std::isfinite(X.F8) && std::isfinite(X.l1) && std::isfinite(target_double)) ||
+      std::fabs(X.F1) > kLimit || std::fabs(X.F8) > kLimit || std::fabs(X.l1) > kLimit ||
+      std::fabs(target_double) > kLimit || d > kLimit || D > kLimit || !ControlsAsExpected() ||
+      !NoX87FaultPending())
+    return FindCoilCount(X, context);
+  // In the checked ranges d^4 and D^3 stay finite and above the smallest
+  // normal double whenever K itself lies in its range.
+  const double d2 = d * d;
+  const double K = static_cast<double>(kShearModulus) * (d2 * d2) / (8.0 * D * D * D);
+  if (!(K >= 1e-100 && K <= kLimit) || d < 1e-60 || D < 1e-60) return FindCoilCount(X, context);
+
+  const double P = X.l1 - d;
+  const double Q = (X.F1 - X.F8) / K - d;
+  const double tolerance = static_cast<double>(coil::kGapTolerance);
+  const double margin = 1e-13 * (std::fabs(X.l1) + 2.0 * d + (std::fabs(X.F1) + std::fabs(X.F8)) / K +
+                                 std::fabs(target_double) + tolerance);
+  const double inside = tolerance - margin;   // nearer than this to the target ends the search
+  const double outside = tolerance + margin;  // farther than this does not
+
+  long double lower = coil::kFewestCoils;
+  long double upper = coil::kMostCoils;
+  for (;;) {
+    const long double nc = (lower + upper) / 2.0L;
+    if (nc == lower || nc == upper) return false;  // the target gap lies outside 1 to 25 coils
+    ++context.coil_iterations;
+    const double deviation = (P / static_cast<double>(nc) + Q) - target_double;
+    const double distance = std::fabs(deviation);
+    bool met;
+    bool more_coils;
+    if (distance < inside) {
+      met = true;
+      more_coils = deviation >= 0;
+    } else if (distance > outside) {
+      met = false;
+      more_coils = deviation > 0;
+    } else {
+      const double a8 = coil::GapAt(X, nc);
+      met = coil::GapMet(a8, target);
+      more_coils = a8 >= target;
+    }
+    if (more_coils)
+      lower = nc;  // gap too large, more coils needed
+    else
+      upper = nc;
+    if (met) {
+      X.nc = Stored(nc);
+      return true;
+    }
+  }
+}
+
 #else
 
 bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
                         const FastSearchMargins&) {
   return SizeDuplexPairPlain(s, stage, context);
 }
+
+bool FindCoilCountFast(TSpring& X, CalcContext& context) { return FindCoilCount(X, context); }
 
 #endif
 

@@ -31,4 +31,8 @@ struct FastSearchMargins {
 bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
                         const FastSearchMargins& margins = {});
 
+// FindCoilCount deciding most midpoints of its bisection from the solved
+// gap; the count found, or the search's stall, is the plain search's.
+bool FindCoilCountFast(TSpring& outer, CalcContext& context);
+
 }  // namespace kerunda

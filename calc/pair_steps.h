@@ -149,4 +149,15 @@ inline long double TargetGap(const TDesignRules& rules) { return rules.target_co
 
 inline bool GapMet(double a8, long double target) { return std::fabs(a8 - target) < kGapTolerance; }
 
+// The gap between the coils under F8 at nc active coils, one iteration of
+// the search. Its stiffness, deflections and free length are working values:
+// the spring's own fields are set afresh once the count is known.
+inline double GapAt(const TSpring& X, long double nc) {
+  const long double k = SpringStiffness(X.d, X.D, static_cast<double>(nc));
+  const long double z8 = X.F8 / k;
+  const long double z1 = X.F1 / k;
+  const long double l0 = X.l1 + z1;
+  return CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
+}
+
 }  // namespace kerunda::coil

@@ -1,6 +1,8 @@
 #include "calc/suspension.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "calc/fastsearch.h"
 #include "calc/formulas.h"
@@ -149,33 +151,107 @@ bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& contex
   }
 }
 
-void ComputeSpringForces(TSuspensionDesign& s) {
+namespace {
+
+// Which stages a step of the pass computes: the fast path leaves out a
+// stage it keeps from the last pass. The springs are taken in their order
+// either way.
+struct Stages {
+  bool sek = true;
+  bool prim = true;
+  bool Has(int spring) const { return spring < 2 ? sek : prim; }
+};
+
+void ComputeSpringForces(TSuspensionDesign& s, Stages stages) {
   StageFields sek = Fields(s, TStage::Secondary);
   StageFields prim = Fields(s, TStage::Primary);
   StageFields* stage_of[4] = {&sek, &sek, &prim, &prim};
 
   for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
     TSpring& x = s.Spring(i);
     x.load_share = Stored(static_cast<long double>(x.F8) / stage_of[i]->F_max_spring);
   }
   for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
     TSpring& x = s.Spring(i);
     x.F1 = Stored(static_cast<long double>(stage_of[i]->weight_empty) * x.load_share /
                   stage_of[i]->n_springs);
   }
   for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
     TSpring& x = s.Spring(i);
     x.F7 = Stored(static_cast<long double>(stage_of[i]->weight_loaded) * x.load_share /
                   stage_of[i]->n_springs);
   }
 }
 
-void SetInstalledLengths(TSuspensionDesign& s) {
-  s.sek_outer.l1 = Stored(0.001L * s.sek_l1);
-  s.sek_inner.l1 = Stored(0.001L * s.sek_l1);
-  s.prim_outer.l1 = Stored(0.001L * s.prim_l1);
-  s.prim_inner.l1 = Stored(0.001L * s.prim_l1);
+void SetInstalledLengths(TSuspensionDesign& s, Stages stages) {
+  if (stages.sek) {
+    s.sek_outer.l1 = Stored(0.001L * s.sek_l1);
+    s.sek_inner.l1 = Stored(0.001L * s.sek_l1);
+  }
+  if (stages.prim) {
+    s.prim_outer.l1 = Stored(0.001L * s.prim_l1);
+    s.prim_inner.l1 = Stored(0.001L * s.prim_l1);
+  }
 }
+
+// Quarter coils of an outer spring, lowered, never raised.
+void QuarterCoils(TSpring& x) { x.nc = Stored(std::trunc(4.0L * x.nc) / 4.0L); }
+
+// The inner count follows from the outer one, so both springs of a pair
+// have one length of wire per diameter.
+void InnerCoils(const TSpring& outer, TSpring& inner) {
+  inner.nc = Stored(static_cast<long double>(outer.D) * outer.nc / inner.D);
+}
+
+void ComputeSpringLengths(TSuspensionDesign& s, Stages stages) {
+  if (stages.sek) QuarterCoils(s.sek_outer);
+  if (stages.prim) QuarterCoils(s.prim_outer);
+  if (stages.sek) InnerCoils(s.sek_outer, s.sek_inner);
+  if (stages.prim) InnerCoils(s.prim_outer, s.prim_inner);
+  if (stages.sek) QuarterCoils(s.sek_inner);
+  if (stages.prim) QuarterCoils(s.prim_inner);
+
+  for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
+    TSpring& x = s.Spring(i);
+    x.ncelk = Stored(x.nc + 1.5L);
+    x.k = SpringStiffness(x.d, x.D, x.nc);
+    x.z1 = Stored(static_cast<long double>(x.F1) / x.k);
+    x.z7 = Stored(static_cast<long double>(x.F7) / x.k);
+    x.z8 = Stored(static_cast<long double>(x.F8) / x.k);
+    x.l9 = Stored((x.nc + 1.0L) * x.d);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
+    TSpring& x = s.Spring(i);
+    x.l0 = Stored(static_cast<long double>(x.l1) + x.z1);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
+    TSpring& x = s.Spring(i);
+    x.l7 = Stored(static_cast<long double>(x.l0) - x.z7);
+    x.l8 = Stored(static_cast<long double>(x.l0) - x.z8);
+    x.t8 = Stored((static_cast<long double>(x.l8) - x.d) / x.nc);
+    x.a8 = Stored(static_cast<long double>(x.t8) - x.d);
+  }
+}
+
+void RoundUpCoilGaps(TSuspensionDesign& s, Stages stages) {
+  for (int i = 0; i < 4; ++i) {
+    if (!stages.Has(i)) continue;
+    TSpring& x = s.Spring(i);
+    x.a8 = Stored((std::trunc(1000.0L * x.a8) + 1.0L) / 1000.0L);
+  }
+}
+
+}  // namespace
+
+void ComputeSpringForces(TSuspensionDesign& s) { ComputeSpringForces(s, Stages{}); }
+
+void SetInstalledLengths(TSuspensionDesign& s) { SetInstalledLengths(s, Stages{}); }
 
 bool FindCoilCount(TSpring& X, CalcContext& context) {
   // Bisection over the active coils for the target gap between the coils
@@ -191,12 +267,7 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
       return false;
     }
     ++context.coil_iterations;
-    const long double k = SpringStiffness(X.d, X.D, static_cast<double>(nc));
-    const long double z8 = X.F8 / k;
-    const long double z1 = X.F1 / k;
-    const long double l0 = X.l1 + z1;
-    const long double a8 =
-        CoilGap(static_cast<double>(l0), static_cast<double>(nc), X.d, static_cast<double>(z8));
+    const double a8 = coil::GapAt(X, nc);
     if (a8 >= target_gap)
       lower = nc;  // gap too large, more coils needed
     else
@@ -208,38 +279,7 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
   }
 }
 
-void ComputeSpringLengths(TSuspensionDesign& s) {
-  // Coil counts in quarter coils, lowered, never raised; the inner count
-  // follows from the outer one so both springs of a pair have one length of
-  // wire per diameter.
-  s.sek_outer.nc = Stored(std::trunc(4.0L * s.sek_outer.nc) / 4.0L);
-  s.prim_outer.nc = Stored(std::trunc(4.0L * s.prim_outer.nc) / 4.0L);
-  s.sek_inner.nc = Stored(static_cast<long double>(s.sek_outer.D) * s.sek_outer.nc / s.sek_inner.D);
-  s.prim_inner.nc = Stored(static_cast<long double>(s.prim_outer.D) * s.prim_outer.nc / s.prim_inner.D);
-  s.sek_inner.nc = Stored(std::trunc(4.0L * s.sek_inner.nc) / 4.0L);
-  s.prim_inner.nc = Stored(std::trunc(4.0L * s.prim_inner.nc) / 4.0L);
-
-  for (int i = 0; i < 4; ++i) {
-    TSpring& x = s.Spring(i);
-    x.ncelk = Stored(x.nc + 1.5L);
-    x.k = SpringStiffness(x.d, x.D, x.nc);
-    x.z1 = Stored(static_cast<long double>(x.F1) / x.k);
-    x.z7 = Stored(static_cast<long double>(x.F7) / x.k);
-    x.z8 = Stored(static_cast<long double>(x.F8) / x.k);
-    x.l9 = Stored((x.nc + 1.0L) * x.d);
-  }
-  for (int i = 0; i < 4; ++i) {
-    TSpring& x = s.Spring(i);
-    x.l0 = Stored(static_cast<long double>(x.l1) + x.z1);
-  }
-  for (int i = 0; i < 4; ++i) {
-    TSpring& x = s.Spring(i);
-    x.l7 = Stored(static_cast<long double>(x.l0) - x.z7);
-    x.l8 = Stored(static_cast<long double>(x.l0) - x.z8);
-    x.t8 = Stored((static_cast<long double>(x.l8) - x.d) / x.nc);
-    x.a8 = Stored(static_cast<long double>(x.t8) - x.d);
-  }
-}
+void ComputeSpringLengths(TSuspensionDesign& s) { ComputeSpringLengths(s, Stages{}); }
 
 namespace {
 
@@ -259,11 +299,15 @@ void ShortenSpring(TSpring& x, double shift) {
 void EqualisePairLengths(TSpring& O, TSpring& I, double& S) {
   // Both springs of a duplex pair sit between the same plates, so they must
   // end at one length under F8; compared to the tenth of a millimetre.
-  if (RoundToDecimals(I.l8, 3) > RoundToDecimals(O.l8, 3)) {
+  // A length is rounded again only once it has moved.
+  double inner_rounded = RoundToDecimals(I.l8, 3);
+  const double outer_rounded = RoundToDecimals(O.l8, 3);
+  if (inner_rounded > outer_rounded) {
     S = Stored(static_cast<long double>(I.l8) - O.l8);
     ShortenSpring(I, S);
+    inner_rounded = RoundToDecimals(I.l8, 3);
   }
-  if (RoundToDecimals(I.l8, 3) < RoundToDecimals(O.l8, 3)) {
+  if (inner_rounded < outer_rounded) {
     S = Stored(static_cast<long double>(O.l8) - I.l8);
     ShortenSpring(O, S);
   }
@@ -272,12 +316,7 @@ void EqualisePairLengths(TSpring& O, TSpring& I, double& S) {
   I.l8 = Stored((static_cast<long double>(O.l8) + I.l8) / 2.0L);
 }
 
-void RoundUpCoilGaps(TSuspensionDesign& s) {
-  for (int i = 0; i < 4; ++i) {
-    TSpring& x = s.Spring(i);
-    x.a8 = Stored((std::trunc(1000.0L * x.a8) + 1.0L) / 1000.0L);
-  }
-}
+void RoundUpCoilGaps(TSuspensionDesign& s) { RoundUpCoilGaps(s, Stages{}); }
 
 bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
   const long double ratio_min = rules.stiffness_ratio_min;
@@ -313,30 +352,119 @@ bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
   return s.k_ratio >= ratio_min && s.k_ratio <= ratio_max;
 }
 
-bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
-  const ExtendedPrecisionScope precision;
-  ClearFloatFaults();
-  ComputeLoadModel(s, context.rules);
+namespace {
+
+// What a stage's sizing and coil count search left in the last pass, kept
+// while its outer diameter stays: the pair's fields other than these stay in
+// the state as the sizing left them, and the rest of a pass is recomputed
+// from them.
+struct StageMemo {
+  bool valid = false;
+  std::uint64_t outer_D = 0;  // the bits of the outer mean diameter sized for
+  double inner_D = 0;         // the inner mean diameter accepted
+  double vule = 0;            // the clearance found
+  double nc = 0;              // the outer coil count searched, before quarter coils
+};
+
+std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+bool Unchanged(const StageMemo& memo, const TSpring& outer) {
+  return memo.valid && memo.outer_D == Bits(outer.D);
+}
+
+// The stage sized as in the last pass: the fields the pass start reset.
+void Restore(const StageMemo& memo, TSpring& inner, double& vule) {
+  inner.D = memo.inner_D;
+  vule = memo.vule;
+}
+
+}  // namespace
+
+namespace {
+
+// The passes of the balance loop after the load model. With `keep`, a stage
+// whose outer diameter did not change keeps what it had: its sizing and
+// coil count would repeat the last pass's inputs bit for bit, and the rest
+// of its pass from there (forces, lengths, equalisation, gaps) would write
+// the values it holds. Only where the pass ends early does the plain path
+// leave it otherwise, and that is rebuilt. `kept` tells whether the pass
+// under way keeps a stage.
+bool RunPasses(TSuspensionDesign& s, CalcContext& context, bool keep, bool& kept) {
+  StageMemo sek, prim;
+  auto coil_count = [&](TSpring& outer) {
+    return keep ? FindCoilCountFast(outer, context) : FindCoilCount(outer, context);
+  };
 
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
   for (;;) {
     ++context.passes;
+    Stages compute;
+    compute.sek = !(keep && Unchanged(sek, s.sek_outer));
+    compute.prim = !(keep && Unchanged(prim, s.prim_outer));
+    kept = !compute.sek || !compute.prim;
     StartPass(s);
-    if (!SizeDuplexPair(s, TStage::Secondary, context)) return false;
-    if (!SizeDuplexPair(s, TStage::Primary, context)) return false;
-    ComputeSpringForces(s);
+    if (!compute.sek)
+      Restore(sek, s.sek_inner, s.sek_vule);
+    else if (!SizeDuplexPair(s, TStage::Secondary, context))
+      return false;
+    if (!compute.prim)
+      Restore(prim, s.prim_inner, s.prim_vule);
+    else if (!SizeDuplexPair(s, TStage::Primary, context))
+      return false;
+    ComputeSpringForces(s, compute);
 
-    SetInstalledLengths(s);
-    if (!FindCoilCount(s.sek_outer, context)) return false;
-    if (!FindCoilCount(s.prim_outer, context)) return false;
-    ComputeSpringLengths(s);
-    EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
-    EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
-    RoundUpCoilGaps(s);
+    SetInstalledLengths(s, compute);
+    if (compute.sek && !coil_count(s.sek_outer)) {
+      // The plain path set the kept primary's installed lengths before.
+      SetInstalledLengths(s, Stages{false, true});
+      return false;
+    }
+    if (!compute.sek) s.sek_outer.nc = sek.nc;
+    if (compute.prim && !coil_count(s.prim_outer)) {
+      SetInstalledLengths(s, Stages{true, false});
+      return false;
+    }
+    if (keep) {
+      sek = {true, Bits(s.sek_outer.D), s.sek_inner.D, s.sek_vule, s.sek_outer.nc};
+      prim = {true, Bits(s.prim_outer.D), s.prim_inner.D, s.prim_vule, s.prim_outer.nc};
+    }
+    // A kept secondary's count was searched before quarter coils; it holds
+    // them again, as its pass would have left it.
+    if (!compute.sek) QuarterCoils(s.sek_outer);
+    ComputeSpringLengths(s, compute);
+    if (compute.sek) EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
+    if (compute.prim) EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
+    RoundUpCoilGaps(s, compute);
 
     if (BalanceStages(s, context.rules)) return true;
   }
+}
+
+}  // namespace
+
+bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
+  const ExtendedPrecisionScope precision;
+  const bool keep = !context.plain_search;
+  // A fault part way through a pass that keeps a stage leaves that stage's
+  // fields as the last pass finished them, where the plain path would have
+  // begun to overwrite them: such a calculation is made again from its
+  // start without keeping. Faults are rare enough for that.
+  const TSuspensionDesign start = s;
+  const CalcContext counters = context;
+  bool kept = false;
+  try {
+    ClearFloatFaults();
+    ComputeLoadModel(s, context.rules);
+    return RunPasses(s, context, keep, kept);
+  } catch (const FloatError&) {
+    if (!kept) throw;
+  }
+  s = start;
+  context = counters;
+  ClearFloatFaults();
+  ComputeLoadModel(s, context.rules);
+  return RunPasses(s, context, false, kept);
 }
 
 }  // namespace kerunda

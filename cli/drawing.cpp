@@ -49,6 +49,9 @@ void ProvideRuntimeFolder() {
   if (UsableRuntimeFolder(::getenv("XDG_RUNTIME_DIR"))) return;
   std::error_code error;
   std::string pattern = (fs::temp_directory_path(error) / "kerunda-runtime-XXXXXX").string();
+  // Made and registered with the signals held: a signal in between would
+  // leave the folder behind.
+  const TSignalsHeld held;
   if (error || ::mkdtemp(pattern.data()) == nullptr) return;
   runtime_folder.path = pattern;
   runtime_folder.registration = TTemporaryPath(pattern, true);

@@ -104,15 +104,24 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
   std::filesystem::create_directories(parent, ec);
   if (ec) return Failure(text::CannotCreateFile(full, SystemErrorText(ec.value())));
   std::string temp = parent + "/.kerunda-XXXXXX";
-  if (::mkdtemp(temp.data()) == nullptr) return Failure(text::CannotCreateFile(full, SystemErrorText(errno)));
-  TTemporaryPath registered_folder(temp, true);
+  TTemporaryPath registered_folder;
+  {
+    // Made and registered with the signals held, so that no signal comes
+    // between the two.
+    const TSignalsHeld held;
+    if (::mkdtemp(temp.data()) == nullptr) return Failure(text::CannotCreateFile(full, SystemErrorText(errno)));
+    registered_folder = TTemporaryPath(temp, true);
+  }
   std::vector<TTemporaryPath> registered_files;
   auto remove_all = [&] {
     for (const auto& file : files) ::unlink((temp + "/" + file.first).c_str());
     ::rmdir(temp.c_str());
   };
+  registered_files.reserve(files.size());
   for (const auto& [name, bytes] : files) {
     const std::string path = temp + "/" + name;
+    // Registered before it exists: a signal may come the moment it does.
+    registered_files.emplace_back(path);
     const TWriteOutcome wrote = Guarded(kind, [&] { ReplaceFileContents(path, bytes); });
     if (!wrote.ok()) {
       remove_all();
@@ -123,7 +132,6 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
         if (const std::size_t at = text->find(path); at != std::string::npos) text->replace(at, path.size(), shown);
       return outcome;
     }
-    registered_files.emplace_back(path);
   }
   // The folder was made 0700 by mkdtemp; a plain one gets what mkdir gives.
   const mode_t mask = ::umask(0);

@@ -5,15 +5,19 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev qt6-svg-dev qt6-translations-l10n
+  libgtest-dev libbenchmark-dev
   nlohmann-json3-dev
-  locales fonts-liberation2 fonts-dejavu-extra
+  locales fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   poppler-utils
+<<<<<<< HEAD
+  groff-base
+=======
   slurm-wlm munge
+>>>>>>> main
 )
 
 missing=()

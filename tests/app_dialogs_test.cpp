@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,7 +15,9 @@
 namespace kerunda::testing {
 namespace {
 
-// Runs `answer` on the modal window once it shows.
+// Runs `answer` on the modal window once it shows. An answer that stops
+// early (a failed assertion) leaves the window open; it is rejected then, so
+// the test fails at once instead of waiting for its time limit.
 void WhenModal(std::function<void(QWidget*)> answer) {
   QTimer::singleShot(0, [answer] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -22,8 +25,27 @@ void WhenModal(std::function<void(QWidget*)> answer) {
       WhenModal(answer);
       return;
     }
+    const QPointer<QWidget> shown = modal;
     answer(modal);
+    if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
+      if (auto* dialog = qobject_cast<QDialog*>(shown.data()))
+        dialog->reject();
+      else
+        shown->close();
+    }
   });
+}
+
+// The file dialog's list of file types, found by what it shows (an entry
+// for each name filter, each with its pattern) rather than by Qt's internal
+// name; the other list of the dialog holds folders.
+QComboBox* FileTypeList(QFileDialog* box) {
+  for (QComboBox* combo : box->findChildren<QComboBox*>()) {
+    bool patterns = combo->count() == box->nameFilters().size();
+    for (int i = 0; patterns && i < combo->count(); ++i) patterns = combo->itemText(i).contains(QLatin1String("*."));
+    if (patterns) return combo;
+  }
+  return nullptr;
 }
 
 TEST(QtDialogs, BoxesShowTheirTextWithTheirIcon) {
@@ -71,7 +93,7 @@ TEST(QtDialogs, FileDialogShowsTheTypesByNameAndStartsWhereItWasLeft) {
   WhenModal([&](QWidget* modal) {
     auto* box = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(box, nullptr);
-    auto* combo = box->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QComboBox* combo = FileTypeList(box);
     ASSERT_NE(combo, nullptr);
     for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
     shown_type = combo->currentIndex();

@@ -86,7 +86,10 @@ TEST(FormatNumber, FifteenSignificantDigitsAndTheTwoNotations) {
 }
 
 TEST(FormatNumber, WritesTheGivenSeparatorWhateverTheCLocale) {
-  std::setlocale(LC_ALL, "cs_CZ.UTF-8");  // printf would write a comma here
+  // printf would write a comma here.
+  if (std::setlocale(LC_ALL, "cs_CZ.UTF-8") == nullptr)
+    GTEST_SKIP() << "no cs_CZ.UTF-8 locale on this system (scripts/setup.sh makes it)";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(FormatNumber(0.232, '.'), "0.232");
   EXPECT_EQ(FormatNumber(1.234e-5, ','), "1,234E-5");
   EXPECT_EQ(FormatNumber(2.5L), "2.5");  // results are always written with "."

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include <iterator>
+
 #include "params/table.h"
 #include "tests/cli_support.h"
 #include "textio/textlines.h"
@@ -125,6 +127,131 @@ TEST_F(CliFilesTest, SourceDateEpochThatNamesNoDateIsAnError) {
     EXPECT_EQ(good.exit_code, 0) << good.err;
     EXPECT_NE(ReadBytes(File("p.txt")).find(l.date), std::string::npos);
   }
+}
+
+// Names and limits a hostile script hands the tool: it writes where it was
+// told or nowhere, and afterwards the input is intact, an old protocol is
+// byte for byte the same and no temporary file is left.
+TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
+  const std::string params = JoinTextLines(DefaultParameterLines());
+  const std::string old_protocol = "old protocol\r\n";
+  const std::string old_picture = "<svg/>";
+  constexpr const char* kPictures[] = {"sek-charakteristika.svg", "prim-charakteristika.svg", "sek-pruziny.svg",
+                                       "prim-pruziny.svg"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int fsize_blocks;  // ulimit -f, 0 for none
+    int exit_code;
+    std::string error;  // a part of the last line on standard error
+  } cases[] = {
+      {"forced .txt is the input", {"-o", "vuz.dat", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
+      {"appended .txt is the input", {"-o", "vuz", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
+      {"report over the input", {"--pdf", "vuz.txt", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
+      {"input from standard input", {"-o", "vuz.txt", "-"}, 0, 2, "It is the parameter file being read"},
+      {"forced .txt replaces an unnamed file", {"-o", "p", "vuz.txt"}, 0, 2, "its name was not given"},
+      {"folder with a slash", {"-o", "slozka/", "vuz.txt"}, 0, 2, "Is a directory"},
+      {"folder", {"-o", "slozka", "vuz.txt"}, 0, 2, "Is a directory"},
+      {"pictures into a file", {"--svg", "p.txt", "vuz.txt"}, 0, 2, "Not a directory"},
+      {"full device, in place", {"-o", "/dev/full", "vuz.txt"}, 0, 2, "Disk full"},
+      {"null device, in place", {"-o", "/dev/null", "vuz.txt"}, 0, 0, ""},
+      {"protocol beyond the size limit", {"-o", "p.txt", "vuz.txt"}, 1, 2, "I/O error 223 (File too large)"},
+      {"report beyond the size limit", {"--pdf", "r.pdf", "vuz.txt"}, 8, 2, "File too large"},
+      {"pictures beyond the size limit", {"--svg", "obrazky", "vuz.txt"}, 100, 2, "File too large"},
+      {"new picture folder beyond the limit", {"--svg", "nove", "vuz.txt"}, 100, 2, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "slozka");
+    fs::create_directories(dir_ / "obrazky");
+    WriteBytes(File("vuz.txt"), params);
+    WriteBytes(File("p.txt"), old_protocol);
+    WriteBytes(File("r.pdf"), old_protocol);
+    for (const char* picture : kPictures) WriteBytes(File("obrazky") / picture, old_picture);
+
+    std::vector<std::string> args = c.args;
+    RunPlace place;
+    place.stdin_path = File("vuz.txt");
+    if (c.fsize_blocks != 0) {
+      args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(c.fsize_blocks) + "; exec \"$0\" \"$@\"",
+                                 KERUNDA_CALC_PATH});
+      place.program = "/bin/sh";
+    }
+    const ToolRun run = RunIn(args, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    const std::string last_line = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    if (!c.error.empty()) {
+      EXPECT_NE(last_line.find(c.error), std::string::npos) << run.err;
+    }
+
+    EXPECT_EQ(ReadBytes(File("vuz.txt")), params);
+    EXPECT_EQ(ReadBytes(File("p.txt")), old_protocol);
+    EXPECT_EQ(ReadBytes(File("r.pdf")), old_protocol);
+    for (const char* picture : kPictures) EXPECT_EQ(ReadBytes(File("obrazky") / picture), old_picture) << picture;
+    for (const fs::path& folder : {dir_, dir_ / "slozka", dir_ / "obrazky"})
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".kerunda-")) << entry.path();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "slozka"), fs::directory_iterator()), 0);
+    EXPECT_FALSE(fs::exists(File("nove")));
+    EXPECT_FALSE(fs::exists("/dev/full.txt"));
+    EXPECT_FALSE(fs::exists("/dev/null.txt"));
+  }
+}
+
+// SIGTERM, SIGINT and SIGHUP at any moment of a run that writes the report
+// and the pictures: the run ends by the signal, no temporary is left, and the
+// folder of pictures holds either the old set or the new one.
+TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
+  const std::string params = JoinTextLines(DefaultParameterLines());
+  WriteBytes(File("vuz.txt"), params);
+  // Qt's private runtime folder goes into TMPDIR; it must go with the run.
+  fs::create_directory(File("tmp"));
+  const std::vector<std::string> env_strings = ChildEnvironment(
+      {{"SOURCE_DATE_EPOCH", "1700000000"}, {"TMPDIR", File("tmp").string()}, {"XDG_RUNTIME_DIR", ""}});
+  std::vector<char*> envp;
+  for (const std::string& e : env_strings) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  std::string calc = KERUNDA_CALC_PATH, pdf = File("r.pdf"), svg = File("obrazky"), input = File("vuz.txt");
+  std::string opt_pdf = "--pdf", opt_svg = "--svg";
+  char* argv[] = {calc.data(), opt_pdf.data(), pdf.data(), opt_svg.data(), svg.data(), input.data(), nullptr};
+
+  int ended_by_signal = 0;
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int round = 0; round < 24; ++round) {
+    const int signal_number = signals[round % 3];
+    const int delay_us = 2000 * round;  // from the start to past the end of a run
+    SCOPED_TRACE(std::to_string(delay_us) + " us, " + strsignal(signal_number));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null_fd = ::open("/dev/null", O_RDWR);
+      ::dup2(null_fd, 0), ::dup2(null_fd, 1), ::dup2(null_fd, 2);
+      ::alarm(kHangGuardSeconds);
+      ::execve(argv[0], argv, envp.data());
+      ::_exit(127);
+    }
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(pid, signal_number);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal_number);
+      ++ended_by_signal;
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(ReadBytes(File("vuz.txt")), params);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".kerunda-")) << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(File("tmp"))) ADD_FAILURE() << "left: " << entry.path();
+    const auto pictures = fs::exists(File("obrazky"))
+                              ? std::distance(fs::directory_iterator(File("obrazky")), fs::directory_iterator())
+                              : 0;
+    EXPECT_TRUE(pictures == 0 || pictures == 4) << pictures;
+    fs::remove_all(File("obrazky"));
+    fs::remove(File("r.pdf"));
+  }
+  EXPECT_GT(ended_by_signal, 0);
 }
 
 }  // namespace

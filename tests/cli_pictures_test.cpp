@@ -97,6 +97,26 @@ TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
             "Tue Nov 14 22:13:20 2023 UTC");
 }
 
+// The PDF's creation date is the report's moment up to the last second the
+// protocol can be dated with, in whatever time zone.
+TEST_F(CliPicturesTest, CreationDateFollowsTheReportsMomentToTheYearLimit) {
+  struct Case {
+    const char* epoch;
+    const char* tz;
+    const char* creation;  // in UTC
+  } cases[] = {
+      {"0", "UTC", "/CreationDate (D:19700101000000"},
+      {"253402300799", "UTC", "/CreationDate (D:99991231235959"},
+      {"253402297199", "CET-1", "/CreationDate (D:99991231225959"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.epoch);
+    const ToolRun run = Run({"--pdf", "-", defaults_.string()}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find(c.creation), std::string::npos);
+  }
+}
+
 TEST_F(CliPicturesTest, NeedsNoDisplayWhateverTheSessionSays) {
   // A session that names a display server which is not there.
   const ToolRun run = Run({"--svg", (dir_ / "pics").string(), "--pdf", (dir_ / "r.pdf").string(),
@@ -106,6 +126,20 @@ TEST_F(CliPicturesTest, NeedsNoDisplayWhateverTheSessionSays) {
   EXPECT_EQ(run.err, kDiameterMessage);
   EXPECT_TRUE(fs::exists(dir_ / "r.pdf"));
   for (const char* name : kPictureFiles) EXPECT_TRUE(fs::exists(dir_ / "pics" / name)) << name;
+
+  // Qt asks for a runtime folder; the session's is used when it is usable,
+  // else a private one in TMPDIR that goes with the run. None is made where
+  // XDG_RUNTIME_DIR points to nothing, nor as /tmp/runtime-USER.
+  fs::create_directory(dir_ / "tmp");
+  for (const char* runtime : {"", "missing-runtime"}) {
+    SCOPED_TRACE(runtime);
+    const std::string named = *runtime == '\0' ? std::string() : (dir_ / runtime).string();
+    const ToolRun drawn = Run({"--svg", (dir_ / "pics2").string(), defaults_.string()},
+                              {{"XDG_RUNTIME_DIR", named}, {"TMPDIR", (dir_ / "tmp").string()}});
+    EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "tmp"), fs::directory_iterator()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "missing-runtime"));
+  }
 }
 
 TEST_F(CliPicturesTest, ProtocolFileAndReportInOneRun) {

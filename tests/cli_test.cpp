@@ -146,9 +146,10 @@ TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
   const fs::path params = ParamFile(DefaultParameterLines());
   const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
   ASSERT_EQ(Run({"-o", File("a.txt").string(), params.string()}, env).exit_code, 0);
-  sleep(1);
   ASSERT_EQ(Run({"-o", File("b.txt").string(), params.string()}, env).exit_code, 0);
   EXPECT_EQ(ReadBytes(File("a.txt")), ReadBytes(File("b.txt")));
+  // Dated by the epoch, not by the clock of either run.
+  EXPECT_EQ(SplitTextLines(ReadBytes(File("a.txt")))[2], "vygenerován " + EpochStamp());
 
   // The epoch is shown in local time: one hour east of UTC, and at local
   // midnight, where the line ends with the date alone.

@@ -61,9 +61,12 @@ if [ -f "$prefix/share/metainfo/cz.kerunda.Kerunda.metainfo.xml" ] && command -v
     || { echo "appstreamcli validate-tree fails:"; cat "$work/appstream.log"; status=1; }
 fi
 
-# The manual page renders without complaints.
+# The manual page renders without complaints; without groff (scripts/setup.sh
+# installs it) that cannot be told, which is a failure, not a pass.
 man_page=$(find "$prefix" -name 'kerunda-calc.1*' | head -n 1)
-if command -v groff >/dev/null && [ -n "$man_page" ]; then
+if ! command -v groff >/dev/null; then
+  echo "groff is missing: the manual page cannot be checked"; status=1
+elif [ -n "$man_page" ]; then
   if [[ $man_page == *.gz ]]; then zcat "$man_page"; else cat "$man_page"; fi \
     | groff -man -Tutf8 -K utf8 -ww -z 2>"$work/groff.err" || true
   if [ -s "$work/groff.err" ]; then

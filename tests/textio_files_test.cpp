@@ -177,17 +177,20 @@ TEST(TextLines, ForceTxtExtension) {
 TEST(SystemErrorText, EnglishAndWithoutFullStopWhateverTheLocale) {
   EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
   EXPECT_EQ(SystemErrorText(ENOSPC), "No space left on device");
-  const std::string previous = ::setlocale(LC_ALL, nullptr);
-  if (::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr) {
-    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
-  }
-  ::setlocale(LC_ALL, previous.c_str());
   for (int code = 1; code < 134; ++code) {
     const std::string text = SystemErrorText(code);
     ASSERT_FALSE(text.empty()) << code;
     EXPECT_NE(text.back(), '.') << code;
     EXPECT_NE(text.back(), ' ') << code;
   }
+}
+
+TEST(SystemErrorText, EnglishUnderACzechDesktop) {
+  const std::string previous = ::setlocale(LC_ALL, nullptr);
+  if (::setlocale(LC_ALL, "cs_CZ.UTF-8") == nullptr)
+    GTEST_SKIP() << "no cs_CZ.UTF-8 locale on this system (scripts/setup.sh makes it)";
+  EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
+  ::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(ErrorTexts, ProtocolCodes) {

@@ -237,8 +237,9 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
 
   // Opening the existing file for writing (without truncating it) asks the
   // system exactly what a direct create would: a file the user may not write
-  // fails here with the create error and stays untouched.
-  const int existing = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // fails here with the create error and stays untouched. The name as given:
+  // the system follows links that no readlink can (/dev/stdout into a pipe).
+  const int existing = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   const bool existed = existing >= 0;
   struct stat st {};
   if (!existed) {
@@ -264,12 +265,17 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
   // No new file beside the target (a folder the user may not add files to):
   // the file is refused as a whole. Writing it in place instead would empty
   // it first, and a write failing midway would leave neither old nor new.
-  fd_ = CreateTemporaryBeside(FolderOf(target_), temp_path_);
+  {
+    // Made and registered with the signals held: a signal in between would
+    // leave the new file behind.
+    const TSignalsHeld held;
+    fd_ = CreateTemporaryBeside(FolderOf(target_), temp_path_);
+    if (fd_ >= 0) registered_ = TTemporaryPath(temp_path_);
+  }
   if (fd_ < 0) {
     temp_path_.clear();
     throw FileWriteError(FileWriteError::Create, errno, full_);
   }
-  registered_ = TTemporaryPath(temp_path_);
 
   // The new file gets the permissions the old one had, or those a plain
   // create would have given; the owner and group are kept where allowed.

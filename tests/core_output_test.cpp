@@ -1,0 +1,184 @@
+// The files the program makes, written through the core: whole or not at
+// all, temporaries gone after a caught signal, a set of pictures replaced as
+// one, and the names the batch tool must not write to.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/output.h"
+#include "messages/output.h"
+#include "textio/cleanup.h"
+#include "textio/files.h"
+
+#include "tests/file_support.h"
+
+namespace kerunda {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::Names;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+// Runs `body` in a child with the tool's signal handling; its wait status.
+int StatusOfChild(const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(5);
+    RemoveTemporariesOnSignals();
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+const std::vector<std::pair<std::string, std::string>> kNewSet = {
+    {"a.svg", "new a"}, {"b.svg", "new b"}, {"c.svg", "new c"}, {"d.svg", "new d"}};
+
+// A signal that comes while the new bytes are half written removes them:
+// the old file stays as it was and nothing hidden is left beside it.
+TEST(GeneratedFile, CaughtSignalMidWriteRemovesTheTemporary) {
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir dir;
+    WriteFileBytes(dir / "p.txt", "old protocol\r\n");
+    const int status = StatusOfChild([&] {
+      TFileReplacement file(dir / "p.txt");
+      file.Write(std::string(1 << 20, 'x'));
+      ::raise(signal_number);
+      file.Commit();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"p.txt"});
+    EXPECT_EQ(ReadFileBytes(dir / "p.txt"), "old protocol\r\n");
+  }
+}
+
+// The pictures go into place together: a signal during the renames is taken
+// only after the last, so the folder never mixes old and new pictures.
+TEST(GeneratedFile, PictureSetIsReplacedAsAWhole) {
+  TempDir dir;
+  fs::create_directory(dir / "pics");
+  for (const auto& [name, bytes] : kNewSet) WriteFileBytes(dir / ("pics/" + name), "old");
+
+  // A file of the set that cannot be written leaves all the old ones.
+  fs::create_directory(dir / "pics/c.svg.d");
+  std::vector<std::pair<std::string, std::string>> blocked = kNewSet;
+  blocked[2].first = "c.svg.d";
+  const TWriteOutcome failed = WriteGeneratedFiles(dir / "pics", blocked, TGeneratedKind::Picture);
+  EXPECT_FALSE(failed.ok());
+  fs::remove(dir / "pics/c.svg.d");
+  for (const auto& [name, bytes] : kNewSet) EXPECT_EQ(ReadFileBytes(dir / ("pics/" + name)), "old") << name;
+
+  // The signal comes after the first rename: the set is still completed.
+  const int status = StatusOfChild([&] {
+    const TSignalsHeld held;
+    ::raise(SIGTERM);
+    if (!WriteGeneratedFiles(dir / "pics", kNewSet, TGeneratedKind::Picture).ok()) ::_exit(3);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(Names(dir / "pics"), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "d.svg"}));
+  for (const auto& [name, bytes] : kNewSet) EXPECT_EQ(ReadFileBytes(dir / ("pics/" + name)), bytes) << name;
+
+  // A new folder appears whole or not at all: here its last picture is
+  // beyond the file size limit.
+  const int limited = StatusOfChild([&] {
+    struct rlimit limit = {1 << 16, 1 << 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::pair<std::string, std::string>> big = kNewSet;
+    big[3].second = std::string(1 << 20, 'x');
+    const TWriteOutcome outcome = WriteGeneratedFiles(dir / "new", big, TGeneratedKind::Picture);
+    ::_exit(outcome.error == text::CannotWriteFile(dir / "new/d.svg", "File too large") ? 0 : 4);
+  });
+  ASSERT_TRUE(WIFEXITED(limited)) << limited;
+  EXPECT_EQ(WEXITSTATUS(limited), 0);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"pics"});
+  ASSERT_TRUE(WriteGeneratedFiles(dir / "new", kNewSet, TGeneratedKind::Picture).ok());
+  EXPECT_EQ(Names(dir / "new"), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "d.svg"}));
+}
+
+// A file beyond the size limit fails with the system's words instead of
+// killing the run, and leaves the old file.
+TEST(GeneratedFile, FileSizeLimitIsAnErrorNotADeath) {
+  TempDir dir;
+  WriteFileBytes(dir / "p.txt", "old protocol\r\n");
+  WriteFileBytes(dir / "r.pdf", "old report");
+  std::string protocol_error, report_error;
+  const int status = StatusOfChild([&] {
+    struct rlimit limit = {1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string big(4096, 'x');
+    const TWriteOutcome protocol = WriteGeneratedFile(dir / "p.txt", big, TGeneratedKind::Protocol);
+    const TWriteOutcome report = WriteGeneratedFile(dir / "r.pdf", big, TGeneratedKind::Report);
+    const bool expected = protocol.error == "I/O error 223" && protocol.reason == "File too large" &&
+                          report.error == text::CannotWriteFile(dir / "r.pdf", "File too large");
+    ::_exit(expected ? 0 : 4);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"p.txt", "r.pdf"}));
+  EXPECT_EQ(ReadFileBytes(dir / "p.txt"), "old protocol\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / "r.pdf"), "old report");
+}
+
+// The names the batch tool is given for its outputs.
+TEST(GeneratedFile, TargetsOfTheBatchTool) {
+  TempDir dir;
+  WriteFileBytes(dir / "vuz.txt", "sezeni=78\r\n");
+  WriteFileBytes(dir / "stary.txt", "old\r\n");
+  fs::create_directory(dir / "slozka");
+  ::mkfifo((dir / "roura").c_str(), 0600);
+  const TTargetRules protocol = {true, FileIdOf(dir / "vuz.txt")};
+  const TTargetRules report = {false, FileIdOf(dir / "vuz.txt")};
+  struct Case {
+    std::string named;
+    TTargetRules rules;
+    std::string path;   // where it goes, when it may
+    std::string error;  // else why not
+  } cases[] = {
+      {dir / "p.dat", protocol, dir / "p.txt", ""},
+      {dir / "p", protocol, dir / "p.txt", ""},
+      {dir / "stary.txt", protocol, dir / "stary.txt", ""},  // named: replaced
+      {dir / "stary", protocol, "", text::kExistsUnnamed},
+      {dir / "stary.dat", protocol, "", text::kExistsUnnamed},
+      {dir / "vuz.dat", protocol, "", text::kIsTheParameterFile},
+      {dir / "vuz", protocol, "", text::kIsTheParameterFile},
+      {dir / "vuz.txt", report, "", text::kIsTheParameterFile},
+      {dir / "slozka", protocol, "", "Is a directory"},
+      {dir / "slozka/", report, "", "Is a directory"},
+      {dir / "chybi/", protocol, "", "Is a directory"},
+      // Devices and pipes are written as named, never beside.
+      {"/dev/full", protocol, "/dev/full", ""},
+      {"/dev/stdout", protocol, "/dev/stdout", ""},
+      {dir / "roura", protocol, dir / "roura", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const TTarget target = ResolveTarget(c.named, c.rules);
+    if (c.error.empty()) {
+      EXPECT_EQ(target.error, "");
+      EXPECT_EQ(target.path, c.path);
+    } else {
+      EXPECT_NE(target.error.find(c.error), std::string::npos) << target.error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kerunda
