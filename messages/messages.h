@@ -241,7 +241,7 @@ inline constexpr const char* kScaleBar = "100 mm";
 // The printable report: PDF and print.
 inline constexpr const char* kReportTitle = "ZPRÁVA Z VÝPOČTU VYPRUŽENÍ";
 inline constexpr const char* kReportDocumentTitle = "Zpráva z výpočtu vypružení";
-inline constexpr const char* kReportInputs = "Vstupní hodnoty [kg, km/h, mm]";
+inline constexpr const char* kReportInputs = "Vstupní hodnoty";
 inline constexpr const char* kReportParameter = "Parametr";
 inline constexpr const char* kReportValue = "Hodnota";
 inline constexpr const char* kReportResults = "Výstupní hodnoty";

@@ -642,7 +642,9 @@ std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std:
   source.memo = core.Results()->memo;
   source.design = *core.ResultDesign();
   source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
-  source.properties = ReadDesignProperties(core.ResultLines());
+  // The title block describes the document, not the design: it follows the
+  // table as it is now, so fields filled in after the Calculate are printed.
+  source.properties = ReadDesignProperties(core.Lines());
   source.file_name = std::filesystem::path(core.FilePath()).filename().string();
   source.local_time = local_time;
   return source;
@@ -706,7 +708,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
   layout.Table(Q(text::kReportInputs), InputRows(protocol), 1);
   layout.Paragraphs(Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}});
   layout.Paragraphs(Q(text::kProtocolRules), RuleLines(protocol));
-  layout.Table(Q(text::kReportResults), GridRows(source.design), 2, true);
+  layout.Table(Q(text::kReportResults), GridRows(source.design), 2);
   {
     std::vector<std::pair<QString, bool>> notes;
     for (const std::string& line : source.memo) notes.push_back({Q(line), false});
@@ -721,7 +723,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
   if (source.checks.checks) {
     const TChecks& checks = *source.checks.checks;
     for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
-    layout.Table(Q(text::kChecksTitle), SpringCheckRows(checks), 2, true);
+    layout.Table(Q(text::kChecksTitle), SpringCheckRows(checks), 2);
     layout.Table({}, StageCheckRows(checks), 1);
     layout.Paragraphs({}, {{Q(text::kReportWarnedNote), false}});
     layout.Paragraphs(Q(text::kReportVerdicts), VerdictLines(checks));
