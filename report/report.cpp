@@ -559,14 +559,19 @@ std::vector<TRow> SettingRows(const TChecks& checks) {
   return rows;
 }
 
-std::vector<std::pair<QString, bool>> RuleLines(const TProtocol& protocol) {
-  std::vector<std::pair<QString, bool>> lines;
-  for (const TRuleText& rule : protocol.rules)
-    lines.push_back({Q(rule.name) + QStringLiteral(": ") + Comma(rule.value) +
-                         (rule.unit.empty() ? QString() : QStringLiteral(" ") + Q(rule.unit)),
-                     false});
-  if (lines.empty()) lines.push_back({Q(text::kReportRulesDefault), false});
-  return lines;
+// Every rule the design was sized with, its default beside the ones that
+// differ from it (those the protocol lists after its 64 lines).
+std::vector<TRow> RuleRows(const TRuleSet& rules) {
+  std::vector<TRow> rows = {{Heading(Q(text::kReportRule)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit)), Heading(Q(text::kReportRuleDefault), true)}};
+  const std::vector<TRuleText> differing = DifferingRules(rules);
+  for (const TRuleRow& row : kRuleRows) {
+    const bool differs = std::any_of(differing.begin(), differing.end(),
+                                     [&row](const TRuleText& d) { return d.name == row.name; });
+    rows.push_back({Name(Q(row.name)), Figure(Comma(RuleValueText(rules, row))), Name(Q(row.unit)),
+                    Figure(differs ? Comma(row.default_value) : QString())});
+  }
+  return rows;
 }
 
 // The order sheet of one spring: what a spring maker quotes and coils from.
@@ -641,6 +646,7 @@ std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std:
   source.red = core.Results()->red;
   source.memo = core.Results()->memo;
   source.design = *core.ResultDesign();
+  if (core.ResultRules()) source.rules = *core.ResultRules();
   source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
   // The title block describes the document, not the design: it follows the
   // table as it is now, so fields filled in after the Calculate are printed.
@@ -707,7 +713,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
   layout.Title(Q(text::kReportTitle), generated);
   layout.Table(Q(text::kReportInputs), InputRows(protocol), 1);
   layout.Paragraphs(Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}});
-  layout.Paragraphs(Q(text::kProtocolRules), RuleLines(protocol));
+  layout.Table(Q(text::kProtocolRules), RuleRows(source.rules), 1);
   layout.Table(Q(text::kReportResults), GridRows(source.design), 2);
   {
     std::vector<std::pair<QString, bool>> notes;
