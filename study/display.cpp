@@ -58,7 +58,9 @@ std::optional<TStudyFigure> FigureOfKey(std::string_view column) {
   return std::nullopt;
 }
 
-const char* OutcomeCaption(TVariantOutcome outcome) {
+}  // namespace
+
+const char* StudyOutcomeText(TVariantOutcome outcome) {
   switch (outcome) {
     case TVariantOutcome::Ok: return text::kStudyOutcomeOk;
     case TVariantOutcome::NoCombination: return text::kStudyOutcomeNoCombination;
@@ -68,7 +70,11 @@ const char* OutcomeCaption(TVariantOutcome outcome) {
   return text::kStudyOutcomeNotRun;
 }
 
-}  // namespace
+std::vector<std::string> StudyQuantityColumns() {
+  std::vector<std::string> columns(kStudyFigureKeys.begin(), kStudyFigureKeys.end());
+  columns.emplace_back("spring_mass");
+  return columns;
+}
 
 const TStudyFigureLook* StudyColumnLook(std::string_view column) {
   if (const std::optional<TStudyFigure> figure = FigureOfKey(column)) return &StudyFigureLook(*figure);
@@ -110,7 +116,7 @@ std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t
   const TVariantRecord& record = result.records[i];
   const std::size_t keys = plan.axes.size();
   if (column == keys) return MethodDisplayName(plan.MethodOf(result.VariantOf(i)));
-  if (column == keys + 1) return OutcomeCaption(record.outcome);
+  if (column == keys + 1) return StudyOutcomeText(record.outcome);
   if (column == keys + 2) return result.MessageOf(record);
   const std::optional<double> value = StudyColumnValue(result, i, column);
   if (!value) return {};
