@@ -286,6 +286,12 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
   choice->setFocus();
   QTest::keyClick(choice, Qt::Key_Down);
   EXPECT_EQ(Lines().back(), "koeficient=uic");
+  // Undone, the row and the drop-down go back together.
+  window->UndoAction->trigger();
+  EXPECT_EQ(Lines().back(), "koeficient=wahl");
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmSopwith);
+  window->RedoAction->trigger();
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "koeficient=uic"), 1);
   SaveAs("w.txt");
