@@ -431,6 +431,11 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       EXPECT_EQ(rules->Rules()->Error(c.errors[0]).toStdString(), c.message) << c.what;
     }
   }
+  // Every bad rule shows its own reason, not only the first Calculate meets.
+  form->SetParameterLines(Defaults({"hmotnost_osoby=x", "napeti_f8=-720", "mezera_f8=15"}));
+  EXPECT_EQ(rules->Rules()->Error(0).toStdString(), "„x“ není číslo.");
+  EXPECT_TRUE(rules->Rules()->Error(7).contains(QStringLiteral("-720")));
+  EXPECT_TRUE(rules->Rules()->Error(8).isEmpty());
 }
 
 }  // namespace
