@@ -17,15 +17,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString OutcomeText(TVariantOutcome outcome) {
-  switch (outcome) {
-    case TVariantOutcome::Ok: return QString::fromUtf8(text::kStudyOutcomeOk);
-    case TVariantOutcome::NoCombination: return QString::fromUtf8(text::kStudyOutcomeNoCombination);
-    case TVariantOutcome::Error: return QString::fromUtf8(text::kStudyOutcomeError);
-    case TVariantOutcome::NotRun: break;
-  }
-  return QString::fromUtf8(text::kStudyOutcomeNotRun);
-}
+QString OutcomeText(TVariantOutcome outcome) { return QString::fromUtf8(StudyOutcomeText(outcome)); }
 
 QString MethodText(const TStudyPlan& plan, std::size_t method) {
   return QString::fromUtf8(MethodDisplayName(plan.methods[method]));

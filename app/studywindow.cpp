@@ -56,8 +56,7 @@ QComboBox* KeyBox(QWidget* parent, const char* key) {
 // The numeric columns a study is pictured and ranked by, Czech names with
 // units, the CSV's key as data.
 void AddQuantities(QComboBox* box) {
-  for (const char* key : kStudyFigureKeys) box->addItem(Q(StudyFigureTitle(*StudyColumnLook(key))), QString::fromLatin1(key));
-  box->addItem(Q(StudyFigureTitle(*StudyColumnLook("spring_mass"))), QStringLiteral("spring_mass"));
+  for (const std::string& key : StudyQuantityColumns()) box->addItem(Q(StudyFigureTitle(*StudyColumnLook(key))), Q(key));
 }
 
 QLineEdit* RangeEdit(QWidget* parent, const char* text) {

@@ -44,8 +44,12 @@ std::string SettingRangeText(const TSettingInfo& setting) {
 
 TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator) {
   TCheckSettings settings;
-  for (const TSettingInfo& setting : kCheckSettings) {
-    const std::optional<std::size_t> line = CheckSettingLine(lines, setting);
+  std::vector<std::string_view> keys;
+  for (const TSettingInfo& setting : kCheckSettings) keys.emplace_back(setting.row_key);
+  const std::vector<std::optional<std::size_t>> found = SettingRowLines(lines, keys);
+  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
+    const TSettingInfo& setting = kCheckSettings[i];
+    const std::optional<std::size_t> line = found[i];
     if (!line) continue;
     const std::string cell = LineValue(lines[*line]);
     try {

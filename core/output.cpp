@@ -118,7 +118,10 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
     ::rmdir(temp.c_str());
   };
   registered_files.reserve(files.size());
-  for (const auto& [name, bytes] : files) {
+  for (const auto& file : files) {
+    // Named copies: clang 14 captures no structured binding in a lambda.
+    const std::string& name = file.first;
+    const auto& bytes = file.second;
     const std::string path = temp + "/" + name;
     // Registered before it exists: a signal may come the moment it does.
     registered_files.emplace_back(path);

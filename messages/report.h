@@ -57,7 +57,8 @@ inline constexpr const char* kReportGenerated = "Zpráva vygenerována ";
 inline constexpr const char* kReportCoefficient = "Součinitel korekce napětí";
 inline constexpr const char* kReportDiameterNotes = "Změny průměrů vnějších pružin";
 inline constexpr const char* kReportNoDiameterChange = "Průměry vnějších pružin zůstaly, jak byly zadány.";
-inline constexpr const char* kReportRulesDefault = "Použita výchozí návrhová pravidla.";
+inline constexpr const char* kReportRule = "Pravidlo";
+inline constexpr const char* kReportRuleDefault = "Výchozí";
 inline constexpr const char* kReportLimitsNoteMm =
     "Červeně a se značkou „mimo meze“: posun nárazníků nad 70 mm, frekvence vozu mimo 1,00 až 1,40 Hz.";
 

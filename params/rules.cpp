@@ -40,10 +40,35 @@ const TRuleRow* RuleRowOfJsonKey(const char* json_key) {
   return nullptr;
 }
 
+namespace {
+
+// The key cell without a copy: the text before the first "=", empty without.
+std::string_view KeyView(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+}
+
+}  // namespace
+
 std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines, const char* key) {
-  for (std::size_t i = kParameterRows; i < lines.size(); ++i)
-    if (LineKey(lines[i]) == key) return i;
-  return std::nullopt;
+  return SettingRowLines(lines, {key}).front();
+}
+
+std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
+                                                        const std::vector<std::string_view>& keys) {
+  std::vector<std::optional<std::size_t>> found(keys.size());
+  std::size_t missing = keys.size();
+  for (std::size_t i = kParameterRows; i < lines.size() && missing > 0; ++i) {
+    const std::string_view key = KeyView(lines[i]);
+    if (key.empty()) continue;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      if (!found[k] && keys[k] == key) {
+        found[k] = i;
+        --missing;
+        break;
+      }
+  }
+  return found;
 }
 
 bool SetSettingRowText(std::vector<std::string>& lines, const char* key,
@@ -58,8 +83,12 @@ bool SetSettingRowText(std::vector<std::string>& lines, const char* key,
 
 TRulesRead ReadRules(const std::vector<std::string>& lines, char separator) {
   TRuleSet rules;
-  for (const TRuleRow& row : kRuleRows) {
-    const std::optional<std::size_t> line = RuleLine(lines, row);
+  std::vector<std::string_view> keys;
+  for (const TRuleRow& row : kRuleRows) keys.emplace_back(row.key);
+  const std::vector<std::optional<std::size_t>> found = SettingRowLines(lines, keys);
+  for (std::size_t r = 0; r < kRuleRows.size(); ++r) {
+    const TRuleRow& row = kRuleRows[r];
+    const std::optional<std::size_t> line = found[r];
     if (!line) continue;
     const std::string cell = LineValue(lines[*line]);
     if (row.auto_flag != nullptr && IsAutoText(cell)) {

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/numbers.h"
@@ -88,6 +89,10 @@ const TRuleRow* RuleRowOfJsonKey(const char* json_key);
 // The 0-based line of a setting row (a line after the 14th whose key is
 // `key`, the first one), or nothing.
 std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines, const char* key);
+// The same for several keys in one pass over the table, which may hold
+// millions of lines of the engineer's own.
+std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
+                                                        const std::vector<std::string_view>& keys);
 // Writes `value_text` as the value cell of the row, appending the row after
 // the last line when it is missing. A table shorter than the 14 rows (where
 // an appended line would be read as one of them) is left unchanged: false.

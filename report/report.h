@@ -19,6 +19,7 @@
 #include "checks/checks.h"
 #include "core/commands.h"
 #include "params/properties.h"
+#include "params/rules.h"
 #include "protocol/protocol.h"
 #include "protocol/results.h"
 
@@ -34,6 +35,7 @@ struct TReportSource {
   TRedLimits red;                 // of the last successful Calculate
   std::vector<std::string> memo;  // its notes on changed outer diameters
   TSuspensionDesign design;       // the design state of that Calculate
+  TRuleSet rules;                 // the design rules it was sized with
   TChecksRun checks;              // with the table's settings rows
   TDesignProperties properties;   // the title block's fields and the material
   std::string file_name;          // of the parameter file, without its folder; empty for none

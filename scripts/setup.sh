@@ -13,11 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   poppler-utils
-<<<<<<< HEAD
   groff-base
-=======
   slurm-wlm munge
->>>>>>> main
 )
 
 missing=()

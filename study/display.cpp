@@ -58,7 +58,9 @@ std::optional<TStudyFigure> FigureOfKey(std::string_view column) {
   return std::nullopt;
 }
 
-const char* OutcomeCaption(TVariantOutcome outcome) {
+}  // namespace
+
+const char* StudyOutcomeText(TVariantOutcome outcome) {
   switch (outcome) {
     case TVariantOutcome::Ok: return text::kStudyOutcomeOk;
     case TVariantOutcome::NoCombination: return text::kStudyOutcomeNoCombination;
@@ -68,7 +70,11 @@ const char* OutcomeCaption(TVariantOutcome outcome) {
   return text::kStudyOutcomeNotRun;
 }
 
-}  // namespace
+std::vector<std::string> StudyQuantityColumns() {
+  std::vector<std::string> columns(kStudyFigureKeys.begin(), kStudyFigureKeys.end());
+  columns.emplace_back("spring_mass");
+  return columns;
+}
 
 const TStudyFigureLook* StudyColumnLook(std::string_view column) {
   if (const std::optional<TStudyFigure> figure = FigureOfKey(column)) return &StudyFigureLook(*figure);
@@ -110,7 +116,7 @@ std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t
   const TVariantRecord& record = result.records[i];
   const std::size_t keys = plan.axes.size();
   if (column == keys) return MethodDisplayName(plan.MethodOf(result.VariantOf(i)));
-  if (column == keys + 1) return OutcomeCaption(record.outcome);
+  if (column == keys + 1) return StudyOutcomeText(record.outcome);
   if (column == keys + 2) return result.MessageOf(record);
   const std::optional<double> value = StudyColumnValue(result, i, column);
   if (!value) return {};
@@ -134,14 +140,7 @@ std::string StudyRowTitle(std::string_view key) {
 
 std::string StudyAxisTitle(const TStudyAxis& axis) { return StudyRowTitle(axis.key); }
 
-std::vector<std::string> StudyRowKeys() {
-  std::vector<std::string> keys;
-  for (const TParameterRow& row : kParameterTable) keys.emplace_back(row.key);
-  for (const TRuleRow& row : kRuleRows) keys.emplace_back(row.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
-  return keys;
-}
+std::vector<std::string> StudyRowKeys() { return StudyAxisKeys(); }
 
 std::string StudyDurationText(double seconds, char separator) {
   if (seconds >= 120) return FormatNumber(RoundHalfEven(seconds / 60.0L)) + " min";

@@ -45,6 +45,12 @@ std::string StudyFigureTitle(const TStudyFigureLook& look);
 // count whole, conforming as "ano" or "ne", with `separator`; "" where the
 // CSV leaves the field empty.
 std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t column, char separator);
+// An outcome as the table names it: "ok", "bez kombinace", "chyba",
+// "nespočteno".
+const char* StudyOutcomeText(TVariantOutcome outcome);
+// The numeric columns a study is pictured and ranked by: the figures, then
+// the springs' mass.
+std::vector<std::string> StudyQuantityColumns();
 // A figure rounded as shown, with `separator`.
 std::string StudyFigureText(const TStudyFigureLook& look, double value, char separator);
 

@@ -237,6 +237,9 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
       if (a->text() == Q(text::kMenuProperties)) a->trigger();
     return window->findChild<TPropertiesDialog*>();
   };
+  // Filled in after the Calculate, as the title of a finished design is.
+  Calculate();
+  const std::vector<std::string> calculated = Form()->ParameterLines();
   TPropertiesDialog* dialog = open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
@@ -246,7 +249,7 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  std::vector<std::string> expected = DefaultParameterLines();
+  std::vector<std::string> expected = calculated;
   // Only the rows that have a value are added, in the rows' order.
   for (const char* row : {"projekt=Vůz Bmz 2. třídy", "revize=C", "material=51CrV4"}) expected.push_back(row);
   EXPECT_EQ(Form()->ParameterLines(), expected);
@@ -261,17 +264,15 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Form()->ParameterLines(), expected);
 
-  // The report of the window carries them.
-  Calculate();
+  // The report of the window carries them without a new Calculate.
   const std::optional<TReportSource> source = ReportSourceOf(Form()->Core(), Moment());
   ASSERT_TRUE(source.has_value());
   EXPECT_EQ(source->properties.project, "Vůz Bmz 2. třídy");
   EXPECT_EQ(source->properties.material, "51CrV4");
 
-  // One step back takes the write-back and then the properties away.
+  // One step back takes them all away.
   window->UndoAction->trigger();
-  window->UndoAction->trigger();
-  EXPECT_EQ(Form()->ParameterLines(), DefaultParameterLines());
+  EXPECT_EQ(Form()->ParameterLines(), calculated);
 
   // A table without its 14 rows cannot take rows after them.
   Form()->SetParameterLines({"sezeni=78", "stani=62"});
@@ -279,6 +280,18 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
   dialog->reject();
+}
+
+TEST_F(MainWindowTest, TitleBlockNamesTheFileOpenedAndNoneAfterNew) {
+  TCommandCore writer('.');
+  writer.SetLines(DefaultParameterLines());
+  ASSERT_TRUE(writer.Save(Path("vuz.txt")).ok());
+  ASSERT_TRUE(Form()->OpenFile(QString::fromStdString(Path("vuz.txt"))));
+  Calculate();
+  EXPECT_EQ(ReportSourceOf(Form()->Core(), Moment())->file_name, "vuz.txt");
+  Form()->NewDesign();
+  Calculate();
+  EXPECT_EQ(ReportSourceOf(Form()->Core(), Moment())->file_name, "");
 }
 
 TEST_F(MainWindowTest, PrintPutsTheReportOnThePrinter) {

@@ -144,6 +144,35 @@ TEST(ChecksDefaultCar, NestAndStageMasses) {
   }
 }
 
+TEST(ChecksDefaultCar, NestMassAgainstTheMassTheLoadModelUsed) {
+  // A set mass must be the nest's own to agree; an auto one, iterated to
+  // 0.01 kg, agrees within that.
+  const TSuspensionDesign car = DefaultCar(cmNone);
+  const double nest = NestMass(car, TStage::Secondary, 7850);
+  ExpectNear(42.0630386390309, nest, "sek nest");
+  struct Case {
+    double assumed;
+    bool is_auto;
+    bool differs;
+  };
+  const Case cases[] = {
+      {nest, false, false},         {std::nextafter(nest, 0.0), false, true},
+      {nest + 0.0099, true, false}, {nest - 0.0099, true, false},
+      {nest + 0.0101, true, true},  {nest - 0.0101, true, true},
+      {100, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assumed - nest);
+    TRuleSet rules;
+    rules.values.sek_nest_mass = c.assumed;
+    rules.sek_nest_auto = c.is_auto;
+    const TChecks checks = CheckSprings(car, TCheckSettings{}, rules);
+    EXPECT_EQ(checks.sek.assumed_nest_mass, c.assumed);
+    EXPECT_EQ(checks.sek.nest_mass_differs, c.differs);
+    EXPECT_TRUE(checks.prim.nest_mass_differs);  // still the 100 kg of the rules
+  }
+}
+
 // A design built by hand: four springs of round figures, three secondary and
 // five primary nests.
 TSpring HandSpring(double d, double D, double nc, double l0, double l8, double k) {

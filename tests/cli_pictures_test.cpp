@@ -97,6 +97,20 @@ TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
             "Tue Nov 14 22:13:20 2023 UTC");
 }
 
+TEST_F(CliPicturesTest, ReportTakesTheTitleBlockAndMaterialFromTheFile) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  for (const char* row : {"projekt=Vůz Bmz", "cislo_vykresu=K-17", "vypracoval=Dvořáková", "kontroloval=Šťastný",
+                          "revize=C", "material=54SiCr6"})
+    lines.push_back(row);
+  const fs::path file = ParamFile(lines, "návrh.txt");
+  const ToolRun run = Run({"--pdf", (dir_ / "r.pdf").string(), file.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  const std::string text = PdfText(dir_ / "r.pdf");
+  for (const char* field : {"Vůz Bmz", "K-17", "Dvořáková", "Šťastný", "návrh.txt", "54SiCr6"})
+    EXPECT_NE(text.find(field), std::string::npos) << field;
+}
+
 // The PDF's creation date is the report's moment up to the last second the
 // protocol can be dated with, in whatever time zone.
 TEST_F(CliPicturesTest, CreationDateFollowsTheReportsMomentToTheYearLimit) {

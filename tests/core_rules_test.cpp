@@ -219,7 +219,7 @@ TEST(CalculateWithRules, AutoNestMassesSettleOnTheSpringsOwnMass) {
   EXPECT_EQ(checks.prim.assumed_nest_mass, 100);
 }
 
-TEST(CalculateWithRules, AutoThatNeverSettlesEndsAfterFiftyCalculations) {
+TEST(CalculateWithRules, AutoEndsAfterFiftyCalculationsOrAtOnceWithoutAPair) {
   // A light body on heavy springs of a dense steel: each nest's own mass
   // shifts its load so far that the sizing never lands on the same nests.
   const std::vector<std::string> lines =
@@ -233,6 +233,13 @@ TEST(CalculateWithRules, AutoThatNeverSettlesEndsAfterFiftyCalculations) {
   EXPECT_EQ(run.runs, kAutoMaxCalculations);
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_TRUE(run.messages[0].error);
+  // A calculation without a fitting pair ends the iteration as it ends any
+  // Calculate.
+  TSuspensionDesign narrow;
+  const TCalcRun no_pair = CalculateTable(
+      WithValues(DefaultsWith({"hmotnost_dvojice_sek=auto"}), {{12, "100"}}), 0, '.', narrow);
+  EXPECT_EQ(no_pair.kind, TOutcomeKind::NoCombination);
+  EXPECT_EQ(no_pair.runs, 1);
   // With the masses fixed the same car calculates.
   TSuspensionDesign fixed;
   EXPECT_EQ(CalculateTable(WithValues(DefaultsWith({"hustota=20000"}),

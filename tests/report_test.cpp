@@ -21,6 +21,7 @@
 #include "core/commands.h"
 #include "kerunda_version.h"
 #include "params/rows.h"
+#include "params/rules.h"
 #include "params/table.h"
 #include "report/report.h"
 #include "tests/gui_support.h"
@@ -219,7 +220,23 @@ TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   EXPECT_EQ(text_.find("m_prazdna_skrin_bez_sek"), std::string::npos);
   EXPECT_NE(text_.find("Původní hodnota: 250 mm. Nová hodnota: 232 mm."), std::string::npos);
   EXPECT_NE(text_.find("Žádný bezpečnostní koeficient."), std::string::npos);
-  EXPECT_NE(text_.find("Použita výchozí návrhová pravidla."), std::string::npos);
+  // The rules the design was sized with, each with its value and unit.
+  EXPECT_TRUE(OnOneLine(text_, {RuleRowOf("napeti_f8")->name, "720", "MPa"}));
+  EXPECT_TRUE(OnOneLine(text_, {RuleRowOf("mezera_f8")->name, "0,5", "mm"}));
+}
+
+// A wider coil gap under F8 than the usual rule: the inner springs keep
+// their reserve above the solid length and pass.
+TEST_F(ReportTest, ARuleThatDiffersShowsItsDefaultAndSpringsThatPassSaySo) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("mezera_f8=5");
+  const std::string text = testing::PdfText(Report(lines, "rules.pdf"));
+  EXPECT_TRUE(OnOneLine(text, {RuleRowOf("mezera_f8")->name, "5", "mm", "0,5"})) << text;
+  for (const char* verdict : {"Sekundár, vnější pružina: nevyhovuje: rezerva nad délkou na blok\n",
+                              "Sekundár, vnitřní pružina: vyhovuje\n",
+                              "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
+                              "Primár, vnitřní pružina: vyhovuje\n"})
+    EXPECT_NE(text.find(verdict), std::string::npos) << verdict;
 }
 
 TEST_F(ReportOfADesignFile, FiguresInMillimetresKilonewtonsAndMegapascalsWithTheDecimalComma) {

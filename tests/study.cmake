@@ -6,6 +6,11 @@ kerunda_add_test(study_tests
   LIBS Kerunda::study
   LABELS threads)
 
+# How a study reads in the windows.
+kerunda_add_test(study_display_tests
+  SOURCES study_display_test.cpp
+  LIBS Kerunda::study)
+
 if(TARGET kerunda-calc)
   kerunda_add_test(cli_study_tests
     SOURCES cli_study_test.cpp
