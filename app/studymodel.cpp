@@ -116,7 +116,8 @@ QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation
 TStudyFilterModel::TStudyFilterModel(TStudyResultsModel* source, QObject* parent)
     : QSortFilterProxyModel(parent), source_(source) {
   setSourceModel(source);
-  connect(source, &QAbstractItemModel::modelReset, this, [this] {
+  // Before the proxy sorts the new rows itself.
+  connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
     sort_keys_.clear();
     sort_keys_column_ = -1;
   });
@@ -178,7 +179,8 @@ bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& rig
   if (column == source_->MessageColumn())
     return source_->data(left).toString() < source_->data(right).toString();
   const auto key = [this, column](int row) -> std::optional<double> {
-    if (column != sort_keys_column_) return source_->SortValue(row, column);
+    if (column != sort_keys_column_ || static_cast<std::size_t>(row) >= sort_keys_.size())
+      return source_->SortValue(row, column);
     const double value = sort_keys_[static_cast<std::size_t>(row)];
     if (std::isnan(value)) return std::nullopt;
     return value;
