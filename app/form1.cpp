@@ -488,8 +488,11 @@ bool TForm1::SaveWithDialog() {
 
 bool TForm1::SaveToCurrentFile() {
   if (current_file_.isEmpty()) return SaveWithDialog();
+  // A file opened as ".dat" is saved as its ".txt", as the dialog's Save
+  // does, and asks before that replaces another file.
+  if (!MayWriteForcedName(current_file_)) return false;
   const TOutcome outcome = core_.Save(current_file_.toStdString());
-  if (outcome.ok()) UseFile(current_file_);
+  if (outcome.ok()) UseFile(Q(ForceTxtExtension(current_file_.toStdString())));
   ShowBoxes(outcome);
   return outcome.ok();
 }
