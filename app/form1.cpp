@@ -171,7 +171,12 @@ TForm1::TForm1(QWidget* parent)
   connect(CoefficientChoice, &QComboBox::activated, this, &TForm1::CoefficientPicked);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The steps go before the form's members: clearing them tells the menu
+  // items and the title, which would ask a form half gone.
+  undo_->disconnect();
+  delete undo_;
+}
 
 void TForm1::SetUpControls() {
   Ui::Form1& f = *ui_;
