@@ -118,11 +118,12 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
     ::rmdir(temp.c_str());
   };
   registered_files.reserve(files.size());
-  for (const auto& [name, bytes] : files) {
+  for (const auto& file : files) {
+    const std::string& name = file.first;
     const std::string path = temp + "/" + name;
     // Registered before it exists: a signal may come the moment it does.
     registered_files.emplace_back(path);
-    const TWriteOutcome wrote = Guarded(kind, [&] { ReplaceFileContents(path, bytes); });
+    const TWriteOutcome wrote = Guarded(kind, [&] { ReplaceFileContents(path, file.second); });
     if (!wrote.ok()) {
       remove_all();
       // The message names the file where it was asked for.
