@@ -119,11 +119,13 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
   };
   registered_files.reserve(files.size());
   for (const auto& file : files) {
+    // Named copies: clang 14 captures no structured binding in a lambda.
     const std::string& name = file.first;
+    const auto& bytes = file.second;
     const std::string path = temp + "/" + name;
     // Registered before it exists: a signal may come the moment it does.
     registered_files.emplace_back(path);
-    const TWriteOutcome wrote = Guarded(kind, [&] { ReplaceFileContents(path, file.second); });
+    const TWriteOutcome wrote = Guarded(kind, [&] { ReplaceFileContents(path, bytes); });
     if (!wrote.ok()) {
       remove_all();
       // The message names the file where it was asked for.

@@ -23,10 +23,10 @@ std::string LineValue(const std::string& line);
 // The line with its value cell replaced: key, "=", value.
 std::string LineWithValue(const std::string& line, const std::string& value);
 
-// Writes the rules' target frequency and stiffness ratio, converts rows 1 to 14 into the design inputs
-// in turn (each stored at once, so a failing row leaves the earlier ones
-// written) and takes over the drop-down's selected item (kNoItem keeps the
-// method). Conversion texts use `separator`.
+// Writes the target frequency and stiffness ratio of the rules, converts rows
+// 1 to 14 into the design inputs in turn (each stored at once, so a failing
+// row leaves the earlier ones written) and takes over the drop-down's
+// selected item (kNoItem keeps the method). Conversion texts use `separator`.
 // Throws KerundaError: "'%s' is not a valid floating point value",
 // "'%s' is not a valid integer value", "Floating point overflow",
 // "List index out of bounds (%d)" (with the number of lines present).
