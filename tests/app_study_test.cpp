@@ -639,9 +639,13 @@ TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma)
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
+  // Four methods over three axes, some 200,000 variants: far more than the
+  // threads can finish before the first look at the progress (100 ms), so
+  // the cancel always comes while the study runs.
   SetAxis(study->Axes[0], "sek_l1", "250", "350", "1");
   SetAxis(study->Axes[1], "prim_l1", "150", "250", "1");
-  SetMethods({cmWahl});
+  SetAxis(study->Axes[2], "sek_d", "240", "244", "1");
+  SetMethods({cmNone, cmWahl, cmSopwith, cmUIC});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());
   EXPECT_FALSE(study->RunButton->isEnabled());
@@ -662,7 +666,7 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Zrušeno"))) << study->StatusLabel->text().toStdString();
   EXPECT_TRUE(study->RunButton->isEnabled());
   EXPECT_FALSE(study->CancelButton->isEnabled());
-  ASSERT_EQ(study->ResultsModel()->rowCount(), 10201);
+  ASSERT_EQ(study->ResultsModel()->rowCount(), 4 * 101 * 101 * 5);
   study->OutcomeFilter->setCurrentIndex(4);
   const int not_run = study->FilterModel()->rowCount();
   EXPECT_GT(not_run, 0);
