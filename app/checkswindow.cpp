@@ -288,7 +288,7 @@ bool TChecksWindow::ShowSettings() {
   auto read = [separator](const std::vector<std::string>& table) {
     return ReadCheckSettings(table, separator).error;
   };
-  const std::vector<bool> behind = RowsBehindError(lines, keys, read);
+  const std::vector<std::string> errors = RowErrors(lines, keys, read);
   const std::string error = read(lines);
   bool usable = true;
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
@@ -299,10 +299,10 @@ bool TChecksWindow::ShowSettings() {
     settings_->ShowText(i, entry.value ? Q(EnteredNumberText(*entry.value, regional)) : Q(*kept));
     settings_->Edit(i)->setEnabled(rows_writable);
     QString shown_error;
-    if (behind[i]) {
+    if (!errors[i].empty()) {
       // A row the conversion refuses reads as no number, in Czech; a value
       // out of its range has the library's own words.
-      shown_error = Q(error);
+      shown_error = Q(errors[i]);
       if (kept) {
         double value = 0;
         bool overflow = false;

@@ -160,7 +160,14 @@ TForm1::TForm1(QWidget* parent)
   connect(OpenButton, &QPushButton::clicked, this, &TForm1::OpenClick);
   connect(SaveButton, &QPushButton::clicked, this, &TForm1::SaveClick);
   connect(ExportButton, &QPushButton::clicked, this, &TForm1::ExportClick);
+  // Each step keeps two copies of the table; a hundred steps of even a long
+  // file stay small beside the window itself.
+  undo_->setUndoLimit(100);
   connect(parameters_, &TParameterTableModel::ValueTyped, this, &TForm1::ValueTyped);
+  connect(CoefficientChoice, &QComboBox::currentIndexChanged, this, [this](int item) {
+    item_before_ = item_now_;
+    item_now_ = item;
+  });
   connect(CoefficientChoice, &QComboBox::activated, this, &TForm1::CoefficientPicked);
 }
 
@@ -310,7 +317,11 @@ void TForm1::ChangeParameterLines(std::vector<std::string> lines, const char* wh
 
 void TForm1::PushLines(std::vector<std::string> after, const char* what,
                        std::optional<int> coefficient_after) {
-  const int coefficient_before = SelectedCoefficientItem();
+  PushLines(std::move(after), what, SelectedCoefficientItem(), coefficient_after);
+}
+
+void TForm1::PushLines(std::vector<std::string> after, const char* what, int coefficient_before,
+                       std::optional<int> coefficient_after) {
   if (coefficient_after == coefficient_before) coefficient_after.reset();
   if (after == core_.Lines() && !coefficient_after) return;
   undo_->push(new TTableChange(this, core_.Lines(), std::move(after), what, coefficient_before,
@@ -345,7 +356,9 @@ void TForm1::CoefficientPicked(int item) {
   // Save carries it and Open brings it back.
   std::vector<std::string> lines = core_.Lines();
   if (!WriteCoefficientRow(lines, item)) return;
-  PushLines(std::move(lines), text::kUndoCoefficient);
+  // The drop-down shows the pick already: the step remembers what it showed.
+  PushLines(std::move(lines), text::kUndoCoefficient, item_now_ == item ? item_before_ : item_now_,
+            item);
 }
 
 bool TForm1::Modified() const { return !undo_->isClean(); }

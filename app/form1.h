@@ -175,6 +175,8 @@ class TForm1 : public QWidget {
   // they are equal.
   void PushLines(std::vector<std::string> after, const char* what,
                  std::optional<int> coefficient_after = std::nullopt);
+  void PushLines(std::vector<std::string> after, const char* what, int coefficient_before,
+                 std::optional<int> coefficient_after);
   // The lines the core holds become `lines`, the view and the drop-down
   // follow; used by the undo steps.
   void ApplyLines(const std::vector<std::string>& lines);
@@ -192,6 +194,9 @@ class TForm1 : public QWidget {
   TClock clock_;
   QString current_file_;
   QString last_folder_;
+  // The drop-down's item before its last change, which a pick undoes to.
+  int item_before_ = -1;
+  int item_now_ = -1;
 };
 
 }  // namespace kerunda

@@ -113,8 +113,7 @@ void TRulesWindow::Refresh() {
   auto read = [separator](const std::vector<std::string>& table) {
     return ReadRules(table, separator).error;
   };
-  const std::string error = read(lines);
-  const std::vector<bool> behind = RowsBehindError(lines, keys, read);
+  const std::vector<std::string> errors = RowErrors(lines, keys, read);
   // A table short of its 14 rows would read an appended row as one of them.
   const bool writable = lines.size() >= static_cast<std::size_t>(kParameterRows);
   for (std::size_t i = 0; i < kRuleRows.size(); ++i) {
@@ -127,10 +126,10 @@ void TRulesWindow::Refresh() {
                                               : Q(kept));
     rules_->Edit(i)->setEnabled(writable);
     QString shown_error;
-    if (behind[i]) {
+    if (!errors[i].empty()) {
       // The library's words name the row and what is wrong with it; a text
       // that is no number is told in the field's own words.
-      shown_error = WithRuleNames(error);
+      shown_error = WithRuleNames(errors[i]);
       double value = 0;
       bool overflow = false;
       if (!is_auto && !entry.value)

@@ -21,20 +21,32 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-std::vector<bool> RowsBehindError(
+std::vector<std::string> RowErrors(
     const std::vector<std::string>& lines, const std::vector<const char*>& keys,
     const std::function<std::string(const std::vector<std::string>&)>& read) {
-  std::vector<bool> behind(keys.size(), false);
-  const std::string error = read(lines);
-  if (error.empty()) return behind;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const std::optional<std::size_t> line = SettingRowLine(lines, keys[i]);
-    if (!line) continue;
-    std::vector<std::string> without = lines;
-    without.erase(without.begin() + static_cast<std::ptrdiff_t>(*line));
-    behind[i] = read(without) != error;
+  std::vector<std::string> errors(keys.size());
+  std::vector<std::string> table = lines;
+  // Each round sets at least one row aside, so there are at most as many
+  // rounds as rows.
+  for (std::size_t round = 0; round <= keys.size(); ++round) {
+    const std::string error = read(table);
+    if (error.empty()) break;
+    std::vector<std::size_t> behind;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const std::optional<std::size_t> line = SettingRowLine(table, keys[i]);
+      if (!line || !errors[i].empty()) continue;
+      std::vector<std::string> without = table;
+      without.erase(without.begin() + static_cast<std::ptrdiff_t>(*line));
+      if (read(without) != error) behind.push_back(i);
+    }
+    if (behind.empty()) break;
+    for (std::size_t i : behind) errors[i] = error;
+    for (std::size_t i : behind) {
+      const std::optional<std::size_t> line = SettingRowLine(table, keys[i]);
+      if (line) table.erase(table.begin() + static_cast<std::ptrdiff_t>(*line));
+    }
   }
-  return behind;
+  return errors;
 }
 
 TSettingsTable::TSettingsTable(const QString& title, const std::vector<TSettingField>& fields,

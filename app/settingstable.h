@@ -19,13 +19,14 @@ class QLineEdit;
 
 namespace kerunda {
 
-// The setting rows (by key) that a table's error comes from: each row whose
-// removal changes the error `read` gives ("" for a table that reads). A row
-// that is no number or out of its range stands alone; a band whose ends
-// cross shows at both ends.
-std::vector<bool> RowsBehindError(const std::vector<std::string>& lines,
-                                  const std::vector<const char*>& keys,
-                                  const std::function<std::string(const std::vector<std::string>&)>& read);
+// The error each setting row (by key) stands behind: a row is behind an
+// error when removing it changes the error `read` gives ("" for a table that
+// reads). Rows behind the first error are set aside and the rest read again,
+// so every bad row shows its own reason. A row that is no number or out of
+// its range stands alone; a band whose ends cross shows at both ends.
+std::vector<std::string> RowErrors(const std::vector<std::string>& lines,
+                                   const std::vector<const char*>& keys,
+                                   const std::function<std::string(const std::vector<std::string>&)>& read);
 
 struct TSettingField {
   QString key;   // the field's object name: the row's key

@@ -94,7 +94,7 @@ BENCHMARK(BM_OpenLongFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Itera
 void BM_ExportClick(benchmark::State& state) {
   QTemporaryDir dir;
   ShownForm shown;
-  shown.dialogs.file_name = dir.filePath(QStringLiteral("protokol"));
+  shown.dialogs.file_name = dir.filePath(QStringLiteral("protokol.txt"));
   QTest::mouseClick(shown.form.CalculateButton, Qt::LeftButton);
   for (auto _ : state) {
     QTest::mouseClick(shown.form.ExportButton, Qt::LeftButton);

@@ -136,7 +136,7 @@ inline constexpr const char* kCheckTauKStroke = "Rozkmit napětí mezi F7 a F8";
 // In place of the critical deflection of a spring that cannot buckle.
 inline constexpr const char* kCheckCannotBuckle = "nevybočí";
 
-inline constexpr const char* kCheckWheelFrequency = "Otáčková frekvence kola při max_v";
+inline constexpr const char* kCheckWheelFrequency = "Otáčková frekvence kola při největší rychlosti";
 inline constexpr const char* kCheckNestMass = "Hmotnost dvojice pružin";
 inline constexpr const char* kCheckAssumedNestMass = "Hmotnost dvojice v modelu zatížení";
 inline constexpr const char* kCheckStageMass = "Hmotnost pružin stupně";

@@ -30,8 +30,11 @@ PATH=$PATH:/usr/sbin:/sbin
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kerunda-cluster.XXXXXX")
 pids=()
+waits=()
 cleanup() {
   local status=$?
+  # The submitters first: an sbatch --wait would outlive its controller.
+  for pid in "${waits[@]}"; do kill "$pid" 2>/dev/null || true; done
   # The daemons in the reverse order of their start, each by its own pid.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do
@@ -62,7 +65,9 @@ pids+=($!)
 
 # Ports of this run's own, so that a cluster already on the machine (or
 # another run of this test) is not disturbed.
+in_use() { command -v ss >/dev/null && ss -Htan 2>/dev/null | awk '{print $4}' | grep -Eq ":($1|$(($1 + 1)))\$"; }
 port=$((20000 + (RANDOM % 2000) * 2))
+for _ in $(seq 20); do in_use "$port" || break; port=$((20000 + (RANDOM % 2000) * 2)); done
 # The node as slurmd finds it (CPUs, sockets, memory), so that it does not
 # drain itself for a configuration that claims more than there is.
 hardware=$(slurmd -C | head -n 1 | sed -e 's/^NodeName=[^ ]* //' -e 's/ *UpTime=.*//')
@@ -127,7 +132,6 @@ study=(--vary sek_l1=280:360:20 --vary prim_l1=220:280:20 --vary mezera_f8=8:14:
 # Three job arrays at once, each with its own ranking options.
 names=(plain ranked conforming)
 options=("" "--minimize spring_mass --top 5" "--conforming --maximize f_loaded")
-waits=()
 for i in "${!names[@]}"; do
   read -r -a opts <<<"${options[$i]}"
   mkdir -p "$work/out/${names[$i]}"

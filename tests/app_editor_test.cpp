@@ -286,6 +286,12 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
   choice->setFocus();
   QTest::keyClick(choice, Qt::Key_Down);
   EXPECT_EQ(Lines().back(), "koeficient=uic");
+  // Undone, the row and the drop-down go back together.
+  window->UndoAction->trigger();
+  EXPECT_EQ(Lines().back(), "koeficient=wahl");
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmSopwith);
+  window->RedoAction->trigger();
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "koeficient=uic"), 1);
   SaveAs("w.txt");
@@ -425,6 +431,11 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       EXPECT_EQ(rules->Rules()->Error(c.errors[0]).toStdString(), c.message) << c.what;
     }
   }
+  // Every bad rule shows its own reason, not only the first Calculate meets.
+  form->SetParameterLines(Defaults({"hmotnost_osoby=x", "napeti_f8=-720", "mezera_f8=15"}));
+  EXPECT_EQ(rules->Rules()->Error(0).toStdString(), "„x“ není číslo.");
+  EXPECT_TRUE(rules->Rules()->Error(7).contains(QStringLiteral("-720")));
+  EXPECT_TRUE(rules->Rules()->Error(8).isEmpty());
 }
 
 }  // namespace

@@ -639,13 +639,13 @@ TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma)
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
-  // Four methods over three axes, some 200,000 variants: far more than the
-  // threads can finish before the first look at the progress (100 ms), so
-  // the cancel always comes while the study runs.
-  SetAxis(study->Axes[0], "sek_l1", "250", "350", "1");
-  SetAxis(study->Axes[1], "prim_l1", "150", "250", "1");
-  SetAxis(study->Axes[2], "sek_d", "240", "244", "1");
-  SetMethods({cmNone, cmWahl, cmSopwith, cmUIC});
+  // 200,000 variants take seconds even on all cores of a large machine, so
+  // the study still runs after the polls the test waits for: the fast sizing
+  // does ten thousand in a tenth of a second.
+  SetAxis(study->Axes[0], "sek_l1", "250", "349", "1");
+  SetAxis(study->Axes[1], "prim_l1", "150", "249", "1");
+  SetAxis(study->Axes[2], "m_h2o", "0", "19", "1");
+  SetMethods({cmWahl});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());
   EXPECT_FALSE(study->RunButton->isEnabled());
@@ -666,7 +666,7 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Zrušeno"))) << study->StatusLabel->text().toStdString();
   EXPECT_TRUE(study->RunButton->isEnabled());
   EXPECT_FALSE(study->CancelButton->isEnabled());
-  ASSERT_EQ(study->ResultsModel()->rowCount(), 4 * 101 * 101 * 5);
+  ASSERT_EQ(study->ResultsModel()->rowCount(), 200000);
   study->OutcomeFilter->setCurrentIndex(4);
   const int not_run = study->FilterModel()->rowCount();
   EXPECT_GT(not_run, 0);
