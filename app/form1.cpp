@@ -497,6 +497,7 @@ bool TForm1::SaveToCurrentFile() {
 void TForm1::NewDesign() {
   PushLines(DefaultParameterLines(), text::kUndoNew, kNoItem);
   current_file_.clear();
+  core_.ForgetFilePath();
   undo_->setClean();
 }
 

@@ -93,6 +93,8 @@ class TCommandCore {
   // The parameter file last opened or saved, as its path was given; empty
   // for a table that came from standard input or the defaults.
   const std::string& FilePath() const { return file_path_; }
+  // A new design from the defaults belongs to no file.
+  void ForgetFilePath() { file_path_.clear(); }
 
  private:
   std::vector<std::string> lines_;

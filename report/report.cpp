@@ -92,48 +92,10 @@ class TReportLayout {
   // A heading above a table; `heading_rows` rows of the table are its
   // column headings.
   void Table(const QString& heading, const std::vector<TRow>& rows, int heading_rows, bool page_before = false) {
-    const QFontMetricsF body = Metrics(body_);
-    const QFontMetricsF bold = Metrics(bold_);
-    std::size_t columns = 0;
-    for (const TRow& row : rows) columns = std::max(columns, row.size());
-    std::vector<double> widths(columns, 0);
-    for (const TRow& row : rows)
-      for (std::size_t c = 0; c < row.size(); ++c)
-        widths[c] = std::max(widths[c], (row[c].bold ? bold : body).horizontalAdvance(row[c].text) + Mm(3));
-    double total = 0;
-    for (double w : widths) total += w;
-    // Too wide for the page: every column gives up its share.
-    if (total > width_)
-      for (double& w : widths) w *= width_ / total;
-    const double row_h = body.height() * 1.2;
-    const double heading_h = heading.isEmpty() ? 0 : Metrics(heading_).height() + Mm(1.5);
-    Add(heading_h + rows.size() * row_h, [=, this](QPainter& p, double top) {
-      if (!heading.isEmpty()) {
-        p.setFont(heading_);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
-      }
-      double y = top + heading_h;
-      double table_w = 0;
-      for (double w : widths) table_w += w;
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (static_cast<int>(r) < heading_rows) p.fillRect(QRectF(0, y, table_w, row_h), kHeadingFill);
-        double x = 0;
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-          const TCell& cell = rows[r][c];
-          p.setFont(cell.bold ? bold_ : body_);
-          p.setPen(cell.red ? kRed : QColor(Qt::black));
-          p.drawText(QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h),
-                     (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cell.text);
-          x += widths[c];
-        }
-        y += row_h;
-        const bool last_heading = static_cast<int>(r) + 1 == heading_rows;
-        p.setPen(QPen(kRule, last_heading || r + 1 == rows.size() ? Mm(0.25) : Mm(0.08)));
-        p.drawLine(QPointF(0, y), QPointF(table_w, y));
-      }
-      p.setPen(QPen(kRule, Mm(0.25)));
-      p.drawLine(QPointF(0, top + heading_h), QPointF(table_w, top + heading_h));
+    const std::vector<double> widths = ColumnWidths(rows, width_);
+    Add(HeadingHeight(heading) + rows.size() * RowHeight(), [=, this](QPainter& p, double top) {
+      PaintHeading(p, top, heading);
+      PaintRows(p, rows, widths, top + HeadingHeight(heading), heading_rows);
     }, page_before);
   }
 
@@ -141,7 +103,7 @@ class TReportLayout {
   void Paragraphs(const QString& heading, const std::vector<std::pair<QString, bool>>& lines,
                   bool page_before = false) {
     const QFontMetricsF body = Metrics(body_);
-    const double heading_h = heading.isEmpty() ? 0 : Metrics(heading_).height() + Mm(1.5);
+    const double heading_h = HeadingHeight(heading);
     std::vector<double> heights;
     double total = heading_h;
     for (const auto& [text, red] : lines) {
@@ -150,11 +112,7 @@ class TReportLayout {
       total += h;
     }
     Add(total, [=, this](QPainter& p, double top) {
-      if (!heading.isEmpty()) {
-        p.setFont(heading_);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
-      }
+      PaintHeading(p, top, heading);
       double y = top + heading_h;
       p.setFont(body_);
       for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -170,14 +128,10 @@ class TReportLayout {
   // and scaled to the width.
   void Picture(const QString& heading, const TPictures& pictures, TPictureKind kind, const QSizeF& canvas,
                bool page_before) {
-    const double heading_h = heading.isEmpty() ? 0 : Metrics(heading_).height() + Mm(1.5);
+    const double heading_h = HeadingHeight(heading);
     const double scale = width_ / canvas.width();
     Add(heading_h + canvas.height() * scale, [=, this, &pictures](QPainter& p, double top) {
-      if (!heading.isEmpty()) {
-        p.setFont(heading_);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
-      }
+      PaintHeading(p, top, heading);
       p.save();
       p.translate(0, top + heading_h);
       p.scale(scale, scale);
@@ -193,15 +147,13 @@ class TReportLayout {
   // a glance: each laid out on `canvas` pixels, the smaller of their own
   // scales taken for both.
   void NestPair(const QString& heading, const TPictures& pictures, const QSizeF& canvas) {
-    const double heading_h = Metrics(heading_).height() + Mm(1.5);
+    const double heading_h = HeadingHeight(heading);
     const double scale = width_ / canvas.width();
     const QRectF area(QPointF(0, 0), canvas);
     const double shared = SharedNestScale(pictures, area);
     const double picture_h = canvas.height() * scale;
     Add(heading_h + 2 * picture_h + Mm(3), [=, this, &pictures](QPainter& p, double top) {
-      p.setFont(heading_);
-      p.setPen(Qt::black);
-      p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
+      PaintHeading(p, top, heading);
       double y = top + heading_h;
       for (const TNestPicture* nests : {&pictures.sek_nests, &pictures.prim_nests}) {
         p.save();
@@ -222,42 +174,17 @@ class TReportLayout {
   // and `view_width` mm wide.
   void OrderSheet(const QString& heading, const std::vector<TRow>& rows, const TCoilDrawing& coil, double reduction,
                   const QString& scale_text, double view_height, double view_width, bool page_before) {
-    const QFontMetricsF body = Metrics(body_);
-    const QFontMetricsF bold = Metrics(bold_);
     const double table_w = width_ - Mm(view_width) - Mm(6);
-    std::vector<double> widths(3, 0);
-    for (const TRow& row : rows)
-      for (std::size_t c = 0; c < row.size() && c < 3; ++c)
-        widths[c] = std::max(widths[c], (row[c].bold ? bold : body).horizontalAdvance(row[c].text) + Mm(3));
-    double total = widths[0] + widths[1] + widths[2];
-    if (total > table_w)
-      for (double& w : widths) w *= table_w / total;
-    else
-      widths[0] += table_w - total;
-    const double row_h = body.height() * 1.2;
-    const double heading_h = Metrics(heading_).height() + Mm(1.5);
-    const double height = heading_h + std::max(rows.size() * row_h, Mm(view_height));
+    std::vector<double> widths = ColumnWidths(rows, table_w);
+    double total = 0;
+    for (double w : widths) total += w;
+    if (!widths.empty()) widths[0] += table_w - total;  // the names take the rest
+    const double heading_h = HeadingHeight(heading);
+    const double height = heading_h + std::max(rows.size() * RowHeight(), Mm(view_height));
     const double view_left = width_ - Mm(view_width);
     Add(height, [=, this](QPainter& p, double top) {
-      p.setFont(heading_);
-      p.setPen(Qt::black);
-      p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
-      double y = top + heading_h;
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r == 0) p.fillRect(QRectF(0, y, table_w, row_h), kHeadingFill);
-        double x = 0;
-        for (std::size_t c = 0; c < rows[r].size() && c < 3; ++c) {
-          const TCell& cell = rows[r][c];
-          p.setFont(cell.bold ? bold_ : body_);
-          p.setPen(Qt::black);
-          p.drawText(QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h),
-                     (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cell.text);
-          x += widths[c];
-        }
-        y += row_h;
-        p.setPen(QPen(kRule, r == 0 || r + 1 == rows.size() ? Mm(0.25) : Mm(0.08)));
-        p.drawLine(QPointF(0, y), QPointF(table_w, y));
-      }
+      PaintHeading(p, top, heading);
+      PaintRows(p, rows, widths, top + heading_h, 1);
       // The side view, standing on the box's lower edge, with its scale.
       const QRectF box(view_left, top + heading_h, Mm(view_width), Mm(view_height));
       p.setPen(QPen(kRule, Mm(0.2)));
@@ -275,6 +202,63 @@ class TReportLayout {
   const std::vector<TBlock>& Blocks() const { return blocks_; }
 
  private:
+  double HeadingHeight(const QString& heading) const {
+    return heading.isEmpty() ? 0 : Metrics(heading_).height() + Mm(1.5);
+  }
+  double RowHeight() const { return Metrics(body_).height() * 1.2; }
+
+  void PaintHeading(QPainter& p, double top, const QString& heading) const {
+    if (heading.isEmpty()) return;
+    p.setFont(heading_);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
+  }
+
+  // Each column as wide as its widest cell; a table too wide for `room`
+  // has every column give up its share.
+  std::vector<double> ColumnWidths(const std::vector<TRow>& rows, double room) const {
+    const QFontMetricsF body = Metrics(body_);
+    const QFontMetricsF bold = Metrics(bold_);
+    std::size_t columns = 0;
+    for (const TRow& row : rows) columns = std::max(columns, row.size());
+    std::vector<double> widths(columns, 0);
+    for (const TRow& row : rows)
+      for (std::size_t c = 0; c < row.size(); ++c)
+        widths[c] = std::max(widths[c], (row[c].bold ? bold : body).horizontalAdvance(row[c].text) + Mm(3));
+    double total = 0;
+    for (double w : widths) total += w;
+    if (total > room)
+      for (double& w : widths) w *= room / total;
+    return widths;
+  }
+
+  // The rows from `top`, the first `heading_rows` shaded, a rule under each.
+  void PaintRows(QPainter& p, const std::vector<TRow>& rows, const std::vector<double>& widths, double top,
+                 int heading_rows) const {
+    const double row_h = RowHeight();
+    double table_w = 0;
+    for (double w : widths) table_w += w;
+    double y = top;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (static_cast<int>(r) < heading_rows) p.fillRect(QRectF(0, y, table_w, row_h), kHeadingFill);
+      double x = 0;
+      for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
+        const TCell& cell = rows[r][c];
+        p.setFont(cell.bold ? bold_ : body_);
+        p.setPen(cell.red ? kRed : QColor(Qt::black));
+        p.drawText(QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h),
+                   (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cell.text);
+        x += widths[c];
+      }
+      y += row_h;
+      const bool last_heading = static_cast<int>(r) + 1 == heading_rows;
+      p.setPen(QPen(kRule, last_heading || r + 1 == rows.size() ? Mm(0.25) : Mm(0.08)));
+      p.drawLine(QPointF(0, y), QPointF(table_w, y));
+    }
+    p.setPen(QPen(kRule, Mm(0.25)));
+    p.drawLine(QPointF(0, top), QPointF(table_w, top));
+  }
+
   void Add(double height, std::function<void(QPainter&, double)> paint, bool page_before = false) {
     blocks_.push_back({height, std::move(paint), page_before});
   }

@@ -282,6 +282,18 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   dialog->reject();
 }
 
+TEST_F(MainWindowTest, TitleBlockNamesTheFileOpenedAndNoneAfterNew) {
+  TCommandCore writer('.');
+  writer.SetLines(DefaultParameterLines());
+  ASSERT_TRUE(writer.Save(Path("vuz.txt")).ok());
+  ASSERT_TRUE(Form()->OpenFile(QString::fromStdString(Path("vuz.txt"))));
+  Calculate();
+  EXPECT_EQ(ReportSourceOf(Form()->Core(), Moment())->file_name, "vuz.txt");
+  Form()->NewDesign();
+  Calculate();
+  EXPECT_EQ(ReportSourceOf(Form()->Core(), Moment())->file_name, "");
+}
+
 TEST_F(MainWindowTest, PrintPutsTheReportOnThePrinter) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
