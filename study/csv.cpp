@@ -28,9 +28,11 @@ void AppendNumber(double value, std::string& out) {
   out.append(buffer.data(), result.ptr);
 }
 
-// The columns after the varied keys, method, outcome and message.
-enum class TColumn : std::size_t { kPasses, kFirstFigure };
-constexpr std::size_t kWarningsColumn = 1 + kStudyFigures;
+// The numeric columns after the varied keys, method, outcome and message,
+// counted from passes.
+constexpr std::size_t kPassesColumn = 0;
+constexpr std::size_t kFirstFigureColumn = 1;
+constexpr std::size_t kWarningsColumn = kFirstFigureColumn + kStudyFigures;
 constexpr std::size_t kRedLimitsColumn = kWarningsColumn + 1;
 constexpr std::size_t kSpringMassColumn = kWarningsColumn + 2;
 constexpr std::size_t kConformingColumn = kWarningsColumn + 3;
@@ -65,12 +67,12 @@ std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i
   if (column < keys + kTextColumns) return std::nullopt;
   const std::size_t c = column - keys - kTextColumns;
   const bool ok = record.outcome == TVariantOutcome::Ok;
-  if (c == static_cast<std::size_t>(TColumn::kPasses)) {
+  if (c == kPassesColumn) {
     if (record.outcome == TVariantOutcome::NotRun) return std::nullopt;
     return record.passes;
   }
   if (c < kWarningsColumn) {
-    const auto figure = static_cast<TStudyFigure>(c - static_cast<std::size_t>(TColumn::kFirstFigure));
+    const auto figure = static_cast<TStudyFigure>(c - kFirstFigureColumn);
     return result.FigureOf(record, figure);
   }
   switch (c) {

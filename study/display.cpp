@@ -140,14 +140,7 @@ std::string StudyRowTitle(std::string_view key) {
 
 std::string StudyAxisTitle(const TStudyAxis& axis) { return StudyRowTitle(axis.key); }
 
-std::vector<std::string> StudyRowKeys() {
-  std::vector<std::string> keys;
-  for (const TParameterRow& row : kParameterTable) keys.emplace_back(row.key);
-  for (const TRuleRow& row : kRuleRows) keys.emplace_back(row.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
-  return keys;
-}
+std::vector<std::string> StudyRowKeys() { return StudyAxisKeys(); }
 
 std::string StudyDurationText(double seconds, char separator) {
   if (seconds >= 120) return FormatNumber(RoundHalfEven(seconds / 60.0L)) + " min";

@@ -23,10 +23,10 @@ namespace {
 // The rows the engineer types whole millimetres into.
 bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row - 1)].whole != nullptr; }
 
-// The keys of the rows kept after the 14th that a study can vary: the
-// design rules' rows and the check settings' rows.
-std::vector<std::string_view> KeptRowKeys() {
-  std::vector<std::string_view> keys;
+// The rows kept after the 14th that a study can vary: the design rules'
+// rows and the check settings' rows.
+std::vector<std::string> KeptRowKeys() {
+  std::vector<std::string> keys;
   for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
   for (const TSettingInfo& setting : kCheckSettings)
     if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
@@ -34,7 +34,7 @@ std::vector<std::string_view> KeptRowKeys() {
 }
 
 bool IsKeptRowKey(std::string_view key) {
-  static const std::vector<std::string_view> keys = KeptRowKeys();
+  static const std::vector<std::string> keys = KeptRowKeys();
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -46,12 +46,8 @@ std::string_view KeyOfLine(std::string_view line) {
 
 std::string ParameterKeyList() {
   std::string keys;
-  for (const TParameterRow& row : kParameterTable) {
+  for (const std::string& key : StudyAxisKeys()) {
     if (!keys.empty()) keys += ", ";
-    keys += row.key;
-  }
-  for (std::string_view key : KeptRowKeys()) {
-    keys += ", ";
     keys += key;
   }
   return keys;
@@ -182,6 +178,16 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
 }
 
 }  // namespace
+
+const std::vector<std::string>& StudyAxisKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    for (const TParameterRow& row : kParameterTable) all.emplace_back(row.key);
+    for (std::string& key : KeptRowKeys()) all.push_back(std::move(key));
+    return all;
+  }();
+  return keys;
+}
 
 bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const std::string& text) {
   const int row = ParameterRowOf(std::string(key).c_str());

@@ -124,6 +124,10 @@ struct TStudyPlan {
   bool VariesKeptRows() const;
 };
 
+// The keys an axis can vary, in table order: the 14 rows, then the rows kept
+// after them (the design rules', then the check settings').
+const std::vector<std::string>& StudyAxisKeys();
+
 // Sets the row of a key a study can vary to `text` as ApplyVariant does: one
 // of the 14 rows in place, a row kept after them by key. False for a key
 // that is neither.
