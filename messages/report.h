@@ -12,24 +12,6 @@ namespace kerunda::text {
 inline constexpr const char* kDimensionOuter = "vnější";
 inline constexpr const char* kDimensionInner = "vnitřní";
 
-// The 14 parameter rows by their Czech names, in row order.
-inline constexpr std::array<const char*, 14> kParameterNames = {
-    "Počet míst k sezení",
-    "Počet míst k stání",
-    "Hmotnost prázdné skříně bez sekundárního vypružení",
-    "Hmotnost celého podvozku",
-    "Hmotnost dvojkolí",
-    "Největší rychlost",
-    "Počet duplexních pružin primárního vypružení",
-    "Počet duplexních pružin sekundárního vypružení",
-    "Zástavbová délka pružin primáru l1",
-    "Zástavbová délka pružin sekundáru l1",
-    "Střední průměr vnější pružiny primáru D",
-    "Střední průměr vnější pružiny sekundáru D",
-    "Počet náprav",
-    "Hmotnost vody",
-};
-
 // The design's properties: the title block's fields and the springs' material.
 inline constexpr const char* kPropertyProject = "Projekt";
 inline constexpr const char* kPropertyDrawing = "Číslo výkresu";

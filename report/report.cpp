@@ -301,7 +301,6 @@ QString Coils(double n) {
   return Comma(text);
 }
 
-static_assert(text::kParameterNames.size() == kParameterRows);
 static_assert(text::kResultRowNames.size() == kGridRows - 2);
 static_assert(text::kWarningShortNames.size() == kCheckWarnings.size());
 
@@ -309,7 +308,7 @@ std::vector<TRow> InputRows(const TProtocol& protocol) {
   std::vector<TRow> rows = {{Heading(Q(text::kReportParameter)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kReportUnit))}};
   for (std::size_t i = 0; i < protocol.inputs.size() && i < kParameterTable.size(); ++i)
-    rows.push_back({Name(Q(text::kParameterNames[i])), Figure(Comma(protocol.inputs[i].value)),
+    rows.push_back({Name(Q(kParameterTable[i].name)), Figure(Comma(protocol.inputs[i].value)),
                     Name(Q(kParameterTable[i].unit))});
   return rows;
 }

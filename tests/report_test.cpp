@@ -209,11 +209,11 @@ TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
 TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   const std::vector<std::vector<std::string>> rows = {
       {"Počet míst k sezení", "78"},
-      {"Hmotnost prázdné skříně bez sekundárního vypružení", "14000", "kg"},
+      {"Hmotnost prázdné skříně bez sekundáru", "14000", "kg"},
       {"Největší rychlost", "160", "km/h"},
-      {"Zástavbová délka pružin sekundáru l1", "300", "mm"},
+      {"Zástavbová délka l1, sekundár", "300", "mm"},
       // The diameter the calculation wrote back, with the memo's note.
-      {"Střední průměr vnější pružiny sekundáru D", "232", "mm"},
+      {"Průměr D vnější pružiny, sekundár", "232", "mm"},
       {"Hmotnost vody", "400", "kg"},
   };
   for (const auto& row : rows) EXPECT_TRUE(OnOneLine(text_, row)) << row[0];
