@@ -420,6 +420,21 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(Run({"merge", a, b}).out, Run({"study", "--vary", "sek_l1=280:300:20", file}).out);
+
+  // A message with a comma is a quoted field, and the merge reads it so.
+  std::vector<std::string> comma = DefaultParameterLines();
+  comma[0] = "sezeni=78,5";
+  const std::string comma_file = ParamFile(comma, "carka.txt").string();
+  const auto comma_shard = [&](const char* shard) {
+    const ToolRun run = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", "--shard", shard,
+                             comma_file});
+    const fs::path path = dir_ / (std::string("carka") + shard[0] + ".csv");
+    std::ofstream(path, std::ios::binary) << run.out;
+    return path.string();
+  };
+  const ToolRun whole = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", comma_file});
+  ASSERT_NE(whole.out.find(",\"'78,5' is not a valid floating point value\","), std::string::npos) << whole.out;
+  EXPECT_EQ(Run({"merge", "--minimize", "passes", comma_shard("1/2"), comma_shard("2/2")}).out, whole.out);
   EXPECT_NE(Run({"merge", "--help"}).out.find("Usage: kerunda-calc merge"), std::string::npos);
 }
 
