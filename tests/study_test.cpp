@@ -350,21 +350,24 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
 }
 
 TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
-  const TStudyPlan plan =
-      PlanStudy(base, {{"sek_l1", "250", "350", "1"}, {"prim_l1", "150", "250", "1"}}, {kWahl});
+  // Some seconds of work on four threads, so the Cancel lands in the middle
+  // however fast a variant calculates.
+  const TStudyPlan plan = PlanStudy(
+      base, {{"sek_l1", "250", "350", "1"}, {"prim_l1", "150", "250", "1"}, {"m_h2o", "400", "490", "10"}},
+      {kWahl});
   TStudyRun run(plan, 4);
   EXPECT_EQ(run.Threads(), 4u);
-  while (run.Progress().done < 8) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (run.Progress().done < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   run.Cancel();
   const auto result = run.Wait();
   ASSERT_TRUE(run.Finished());
   const TStudyProgress progress = run.Progress();
-  EXPECT_EQ(progress.total, 10201u);
+  EXPECT_EQ(progress.total, 102010u);
   ASSERT_LT(progress.done, progress.total);
   EXPECT_TRUE(result->cancelled);
   std::string csv;
   AppendStudyCsvRow(*result, result->records.size() - 1, csv);
-  EXPECT_EQ(csv, "350,250,wahl,not_run" + std::string(26, ',') + "0\n");
+  EXPECT_EQ(csv, "350,250,490,wahl,not_run" + std::string(26, ',') + "0\n");
   std::size_t ran = 0;
   for (std::size_t v = 0; v < result->records.size(); ++v) {
     const TVariantRecord& r = result->records[v];
