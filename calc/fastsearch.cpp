@@ -323,10 +323,34 @@ class StepRounding {
  public:
   StepRounding(const StressModel& model, double margin) : model_(model), margin_(margin) {}
 
+  // The two sides that can have moved since the step before, as Side and
+  // InnerSide tell them: the root still before the outer millimetre and
+  // still beyond the inner millimetre below.
+  bool Stays(double inner_D, int outer_mm, int inner_mm) {
+    const double r = inner_D * model_.InverseD();
+    const double t = 1.0 + r * r;
+    if (!(OuterReach(outer_mm) < t * (1.0 - margin_))) return false;
+    if (inner_mm <= 1) return true;
+    const double e = (inner_mm - 1) * 0.001;
+    if (e <= kThinnest * r) return true;
+    if (e >= kThickest * r) return false;
+    double numerator, denominator;
+    model_.Coefficient(e * (1.0 / inner_D), numerator, denominator);
+    return model_.A() * numerator * (r * r * r) > t * (1.0 + margin_) * (denominator * e * e * e);
+  }
+
   // For the step of inner mean diameter inner_D: true when the outer wire
   // rounds up to outer_mm and the inner to inner_mm (both updated from the
   // previous step's, 0 for none); false when the step must be walked.
-  bool Decide(double inner_D, int& outer_mm, int& inner_mm) {
+  // `follows` tells that the millimetres are those this decided for the
+  // step just before, 1 mm of inner diameter more. A smaller inner diameter
+  // only moves the root to a thicker outer wire and a thinner inner one (its
+  // inner wire r w grows with r wherever the slope s exceeds 2 r^2 / (1 + r^2),
+  // below 1, and s >= 1.22 here), so the sides it told then of the outer
+  // millimetre below and the inner millimetre above still hold: only the
+  // other two are asked again.
+  bool Decide(double inner_D, int& outer_mm, int& inner_mm, bool follows = false) {
+    if (follows && outer_mm > 0 && Stays(inner_D, outer_mm, inner_mm)) return true;
     r_ = inner_D * model_.InverseD();
     const double t = 1.0 + r_ * r_;
     above_ = t * (1.0 + margin_);
@@ -536,7 +560,21 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     return true;
   };
 
+  bool follows = false;  // outer_mm and inner_mm are the last step's, decided
   double inner_D = I.D;
+  // The steps passed over come first, one after the other. Their inner
+  // diameters lie above 10 mm: the subtraction can fault no more than it
+  // can leave no inner spring, so only its rounding is done here.
+  for (double next = pair::NextInner(inner_D); next > pass_over_above;
+       next = static_cast<double>(next - pair::kInnerStep)) {
+    inner_D = next;
+    pending = true;
+  }
+  if (pending) {
+    pending_D = inner_D;
+    outer_mm = outer_hint;
+    inner_mm = inner_hint;
+  }
   for (;;) {
     // The next smaller inner spring, until none is left.
     inner_D = pair::NextInner(inner_D);
@@ -546,16 +584,8 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       return false;
     }
 
-    if (inner_D > pass_over_above) {
-      pending = true;
-      pending_decided = false;
-      pending_D = inner_D;
-      outer_mm = outer_hint;
-      inner_mm = inner_hint;
-      continue;
-    }
-
-    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm);
+    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
+    follows = decided;
     if (decided) {
       if (outer_wire_mm != outer_mm) {
         outer_wire = static_cast<double>(outer_mm / 1000.0L);
@@ -604,6 +634,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     pair::RoundSearchedPair(O, I, F, method);
     if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;
+    follows = false;
   }
 }
 
