@@ -89,16 +89,17 @@ bool ControlsAsExpected() {
   return (control & 0x0F3F) == 0x033F && (_mm_getcsr() & 0xFFC0) == 0x1F80;
 }
 
-// And no fault pending, which the plain sizing would throw at its first
-// stored value.
-bool UnitsAsExpected() { return ControlsAsExpected() && std::fetestexcept(kFaultFlags) == 0; }
-
 // No fault pending in the x87 unit, the one the stored values test.
 bool NoX87FaultPending() {
   unsigned short status;
   __asm__ volatile("fnstsw %0" : "=am"(status));
   return (status & kX87FaultBits) == 0;
 }
+
+// And no fault pending in the x87 unit, which the plain sizing would throw
+// at its first stored value (a flag of the SSE unit waits for the pass's
+// full test on either path).
+bool UnitsAsExpected() { return ControlsAsExpected() && NoX87FaultPending(); }
 
 bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
                   TCoefficientMethod method, double target) {

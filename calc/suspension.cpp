@@ -197,8 +197,38 @@ void SetInstalledLengths(TSuspensionDesign& s, Stages stages) {
   }
 }
 
+// Whether the x87 unit rounds to nearest at its 64-bit mantissa, as a
+// calculation holds it.
+bool RoundsToNearestExtended() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return (control & 0x0F00) == 0x0300;
+#else
+  return false;
+#endif
+}
+
+// x truncated toward zero, as std::trunc gives it, without the two changes
+// of the x87 unit's rounding control that std::trunc makes (each stalls the
+// unit, and a pass truncates a dozen times): rounding to nearest at the
+// 64-bit mantissa, adding and taking away 2^63 rounds a value below 2^63 to
+// a whole number, and one step toward zero corrects where it rounded away.
+long double Truncated(long double x) {
+  constexpr long double kTwo63 = 9223372036854775808.0L;
+  if (!std::isless(std::fabs(x), kTwo63) || x == 0.0L || !RoundsToNearestExtended()) return std::trunc(x);
+  if (x > 0.0L) {
+    long double whole = (x + kTwo63) - kTwo63;
+    if (whole > x) whole -= 1.0L;
+    return whole;
+  }
+  long double whole = (x - kTwo63) + kTwo63;
+  if (whole < x) whole += 1.0L;
+  return whole == 0.0L ? -0.0L : whole;
+}
+
 // Quarter coils of an outer spring, lowered, never raised.
-void QuarterCoils(TSpring& x) { x.nc = Stored(std::trunc(4.0L * x.nc) / 4.0L); }
+void QuarterCoils(TSpring& x) { x.nc = Stored(Truncated(4.0L * x.nc) / 4.0L); }
 
 // The inner count follows from the outer one, so both springs of a pair
 // have one length of wire per diameter.
@@ -243,7 +273,7 @@ void RoundUpCoilGaps(TSuspensionDesign& s, Stages stages) {
   for (int i = 0; i < 4; ++i) {
     if (!stages.Has(i)) continue;
     TSpring& x = s.Spring(i);
-    x.a8 = Stored((std::trunc(1000.0L * x.a8) + 1.0L) / 1000.0L);
+    x.a8 = Stored((Truncated(1000.0L * x.a8) + 1.0L) / 1000.0L);
   }
 }
 
