@@ -576,11 +576,12 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   int below_outer_mm = 0, below_inner_mm = 0;
   constexpr double kLeastFallingIndex = 3.0;
   double inner_D = I.D;
-  // The steps passed over come first, one after the other. Their inner
-  // diameters lie above 10 mm: the subtraction can fault no more than it
-  // can leave no inner spring, so only its rounding is done here.
-  for (double next = pair::NextInner(inner_D); next > pass_over_above;
-       next = static_cast<double>(next - pair::kInnerStep)) {
+  // The steps passed over come first, one after the other. In the safe
+  // range the subtraction of the next inner diameter cannot fault (its terms
+  // are finite and far from the double range), so only its rounding is done
+  // here and in the steps below, not the test a stored value makes.
+  auto next_inner = [](double D_i) { return static_cast<double>(D_i - pair::kInnerStep); };
+  for (double next = next_inner(inner_D); next > pass_over_above; next = next_inner(next)) {
     inner_D = next;
     pending = true;
   }
@@ -591,7 +592,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   }
   for (;;) {
     // The next smaller inner spring, until none is left.
-    inner_D = pair::NextInner(inner_D);
+    inner_D = next_inner(inner_D);
     if (pair::NoInnerLeft(inner_D)) {
       I.D = inner_D;
       compute_pending();
