@@ -112,6 +112,35 @@ bool InSafeDomain(const TSpring& O, const TSpring& I, double F, double vule,
          UnitsAsExpected();
 }
 
+// Many steps of the inner diameter at once. A step rounds D - 0.001 first
+// to the extended grid and then to a double. While D and D - 0.001 stay in
+// one binade, D is a whole number of the binade's units u, so the first
+// rounding takes away 0.001 rounded to the extended grid, c, the same in
+// every step (its ties fall alike: D is an even number of grid units), and
+// the second takes away c rounded to whole units, the same too unless c
+// lies halfway between two of them. Then every step takes away the first
+// one's D - next. Returns the inner diameter of the last step that stays
+// above `above` and in the binade, from the step of D on; D itself when no
+// step can be taken at once.
+double PassOverInBinade(double D, double next, double above) {
+  int exponent;
+  std::frexp(D, &exponent);
+  const double binade_low = std::ldexp(1.0, exponent - 1);
+  const double unit = std::ldexp(1.0, exponent - 53);
+  // Every difference D_j - 0.001 of the steps taken stays in the binade.
+  const double lowest = binade_low + 2.0 * static_cast<double>(pair::kInnerStep);
+  if (!(next >= lowest) || !(next > above)) return D;
+  const long double c = static_cast<long double>(D) - (static_cast<long double>(D) - pair::kInnerStep);
+  if (std::fmod(c / unit, 1.0L) == 0.5L) return D;
+  const double step = D - next;  // exact: both in one binade, close together
+  double k = std::floor(std::min(D - lowest, D - above) / step);
+  // D_j = D - j step for j <= k: the last one above `above`, and every one
+  // before it (whose difference the next step rounds) at or above `lowest`.
+  while (k > 1 && !(D - k * step > above && D - (k - 1) * step >= lowest)) k -= 1;
+  if (k < 2) return D;
+  return D - k * step;
+}
+
 // The smallest whole number not below x, for 0 <= x < 2^31.
 double CeilPositive(double x) {
   const double whole = static_cast<double>(static_cast<int>(x));
@@ -581,9 +610,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   // are finite and far from the double range), so only its rounding is done
   // here and in the steps below, not the test a stored value makes.
   auto next_inner = [](double D_i) { return static_cast<double>(D_i - pair::kInnerStep); };
-  for (double next = next_inner(inner_D); next > pass_over_above; next = next_inner(next)) {
+  for (double next = next_inner(inner_D); next > pass_over_above;) {
     inner_D = next;
     pending = true;
+    next = next_inner(inner_D);
+    const double skipped = PassOverInBinade(inner_D, next, pass_over_above);
+    if (skipped != inner_D) {
+      inner_D = skipped;
+      next = next_inner(inner_D);
+    }
   }
   if (pending) {
     pending_D = inner_D;
