@@ -468,6 +468,9 @@ void TStudyWindow::UpdateFilters() {
   filter_->SetWithinLimitsOnly(WithinLimitsOnly->isChecked());
   filter_->SetConformingOnly(ConformingOnly->isChecked());
   Plot->SetConformingOnly(ConformingOnly->isChecked());
+  // Ranked once per change of what the table shows: a million variants
+  // take a moment.
+  best_ = FindBest();
   SetInputsEnabled(!run_);
 }
 
@@ -487,6 +490,7 @@ void TStudyWindow::UpdateRanking() {
     if (Result())
       ResultsView->sortByColumn(model_->ColumnOfKey(*key), greatest ? Qt::DescendingOrder : Qt::AscendingOrder);
   }
+  best_ = FindBest();
   SetInputsEnabled(!run_);
 }
 
@@ -497,7 +501,7 @@ void TStudyWindow::UpdateMapAxes() {
   Plot->SetMapAxes(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
 }
 
-std::optional<std::size_t> TStudyWindow::BestVariant() const {
+std::optional<std::size_t> TStudyWindow::FindBest() const {
   const std::shared_ptr<const TStudyResult>& result = Result();
   const std::optional<std::string> key = Ranked();
   if (!result || !key) return std::nullopt;
@@ -531,7 +535,7 @@ void TStudyWindow::SetInputsEnabled(bool enabled) {
   RunButton->setEnabled(enabled);
   CancelButton->setEnabled(!enabled);
   ExportButton->setEnabled(enabled && Result() != nullptr);
-  BestButton->setEnabled(enabled && BestVariant().has_value());
+  BestButton->setEnabled(enabled && best_.has_value());
 }
 
 void TStudyWindow::UseVariant(std::size_t variant) {
