@@ -73,7 +73,9 @@ TWriteOutcome WriteGeneratedFile(const std::string& path, const TPieceMaker& pro
 TWriteOutcome WriteGeneratedFiles(const std::string& folder,
                              const std::vector<std::pair<std::string, std::string>>& files,
                              TGeneratedKind kind) {
-  const std::string full = FullPath(folder);
+  // "obrazky/" names the folder "obrazky": its temporary twin goes beside it.
+  std::string full = FullPath(folder);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) return Failure(text::CannotCreateFile(full, text::kNotAFolder));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,18 @@ namespace kerunda::testing {
 namespace {
 
 class CliFilesTest : public ToolTest {};
+
+// Whether this kerunda-calc can draw (--pdf, --svg): a build without Qt
+// cannot.
+bool Draws(const std::vector<std::string>& args) {
+#ifdef KERUNDA_WITH_DRAWING
+  static_cast<void>(args);
+  return true;
+#else
+  return std::find(args.begin(), args.end(), "--pdf") == args.end() &&
+         std::find(args.begin(), args.end(), "--svg") == args.end();
+#endif
+}
 
 TEST_F(CliFilesTest, ParameterFileThatIsNoFileEndsTheRunAtOnce) {
   const fs::path pipe = File("pipe.txt");
@@ -162,6 +175,7 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (!Draws(c.args)) continue;
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "slozka");
     fs::create_directories(dir_ / "obrazky");
@@ -203,6 +217,9 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
 // and the pictures: the run ends by the signal, no temporary is left, and the
 // folder of pictures holds either the old set or the new one.
 TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
+#ifndef KERUNDA_WITH_DRAWING
+  GTEST_SKIP() << "this kerunda-calc was built without the pictures";
+#endif
   const std::string params = JoinTextLines(DefaultParameterLines());
   WriteBytes(File("vuz.txt"), params);
   // Qt's private runtime folder goes into TMPDIR; it must go with the run.
@@ -277,6 +294,7 @@ TEST_F(CliFilesTest, ClosedStandardStreamsAreHeldByDevNull) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " with fd " + std::to_string(c.closed_fd) + " closed");
+    if (!Draws(c.args)) continue;
     fs::remove(File("p.txt"));
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), KERUNDA_CALC_PATH);
