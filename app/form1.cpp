@@ -171,7 +171,12 @@ TForm1::TForm1(QWidget* parent)
   connect(CoefficientChoice, &QComboBox::activated, this, &TForm1::CoefficientPicked);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The steps go before the form's members: clearing them tells the menu
+  // items and the title, which would ask a form half gone.
+  undo_->disconnect();
+  delete undo_;
+}
 
 void TForm1::SetUpControls() {
   Ui::Form1& f = *ui_;
@@ -488,8 +493,11 @@ bool TForm1::SaveWithDialog() {
 
 bool TForm1::SaveToCurrentFile() {
   if (current_file_.isEmpty()) return SaveWithDialog();
+  // A file opened as ".dat" is saved as its ".txt", as the dialog's Save
+  // does, and asks before that replaces another file.
+  if (!MayWriteForcedName(current_file_)) return false;
   const TOutcome outcome = core_.Save(current_file_.toStdString());
-  if (outcome.ok()) UseFile(current_file_);
+  if (outcome.ok()) UseFile(Q(ForceTxtExtension(current_file_.toStdString())));
   ShowBoxes(outcome);
   return outcome.ok();
 }

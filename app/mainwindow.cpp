@@ -52,18 +52,9 @@ TMainWindow::TMainWindow(QWidget* parent)
   setFont(form_->font());
 
   file_menu_ = menuBar()->addMenu(Q(text::kMenuFile));
-  // A menu item runs its button's command as a click on the button does:
-  // the click takes the focus first, which hands a value still being typed
-  // in the parameter table over to the table.
-  auto command = [this](void (TForm1::*click)()) {
-    return [this, click] {
-      CommitTypedValue();
-      (form_->*click)();
-    };
-  };
   NewAction = file_menu_->addAction(Q(text::kMenuNew), this, &TMainWindow::NewDesign);
   NewAction->setShortcut(QKeySequence::New);
-  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, command(&TForm1::OpenClick));
+  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, [this] { RunCommand(&TForm1::OpenClick); });
   OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   SaveAction = file_menu_->addAction(Q(text::kMenuSaveCurrent), this, [this] {
     CommitTypedValue();
@@ -76,7 +67,7 @@ TMainWindow::TMainWindow(QWidget* parent)
   });
   SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   file_menu_->addAction(QString::fromUtf8(text::kMenuProperties), this, [this] { ShowPropertiesDialog(form_, this); });
-  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, command(&TForm1::ExportClick));
+  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, [this] { RunCommand(&TForm1::ExportClick); });
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
   ReportPdfAction =
@@ -93,28 +84,11 @@ TMainWindow::TMainWindow(QWidget* parent)
 
   edit_menu_ = menuBar()->addMenu(Q(text::kMenuEdit));
   QUndoStack* undo = form_->UndoStack();
-  // The items take a value still being typed first, so stepping back
-  // starts from it; each names the step it takes.
-  auto step_item = [this, undo](const char* name, void (QUndoStack::*step)(),
-                                void (QUndoStack::*can_changed)(bool),
-                                void (QUndoStack::*text_changed)(const QString&)) {
-    auto* action = new QAction(Q(name), this);
-    connect(action, &QAction::triggered, this, [this, undo, step] {
-      CommitTypedValue();
-      (undo->*step)();
-    });
-    action->setEnabled(false);
-    connect(undo, can_changed, action, &QAction::setEnabled);
-    connect(undo, text_changed, action, [action, name](const QString& what) {
-      action->setText(what.isEmpty() ? Q(name) : Q(name) + QStringLiteral(": ") + what);
-    });
-    return action;
-  };
-  UndoAction = step_item(text::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
-                         &QUndoStack::undoTextChanged);
+  UndoAction = StepItem(text::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
+                        &QUndoStack::undoTextChanged);
   UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  RedoAction = step_item(text::kMenuRedo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
-                         &QUndoStack::redoTextChanged);
+  RedoAction = StepItem(text::kMenuRedo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
+                        &QUndoStack::redoTextChanged);
   RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                             QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit_menu_->addAction(UndoAction);
@@ -125,7 +99,7 @@ TMainWindow::TMainWindow(QWidget* parent)
 
   design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
   CalculateAction =
-      design_menu_->addAction(Q(text::kMenuCalculate), this, command(&TForm1::CalculateClick));
+      design_menu_->addAction(Q(text::kMenuCalculate), this, [this] { RunCommand(&TForm1::CalculateClick); });
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
   ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
   RulesAction = design_menu_->addAction(Q(text::kMenuRules), this, &TMainWindow::ShowRules);
@@ -164,6 +138,28 @@ TMainWindow::TMainWindow(QWidget* parent)
 TMainWindow::~TMainWindow() { form_->UndoStack()->disconnect(this); }
 
 bool TMainWindow::Modified() const { return form_->Modified(); }
+
+void TMainWindow::RunCommand(void (TForm1::*click)()) {
+  CommitTypedValue();
+  (form_->*click)();
+}
+
+QAction* TMainWindow::StepItem(const char* name, void (QUndoStack::*step)(),
+                               void (QUndoStack::*can_changed)(bool),
+                               void (QUndoStack::*text_changed)(const QString&)) {
+  QUndoStack* undo = form_->UndoStack();
+  auto* action = new QAction(Q(name), this);
+  connect(action, &QAction::triggered, this, [this, step] {
+    CommitTypedValue();
+    (form_->UndoStack()->*step)();
+  });
+  action->setEnabled(false);
+  connect(undo, can_changed, action, &QAction::setEnabled);
+  connect(undo, text_changed, action, [action, name](const QString& what) {
+    action->setText(what.isEmpty() ? Q(name) : Q(name) + QStringLiteral(": ") + what);
+  });
+  return action;
+}
 
 // The report and the protocol describe the shown results; the engineer is
 // told when the table no longer holds their inputs.

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 
 namespace kerunda {
 
@@ -82,6 +83,15 @@ class TMainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // A menu item runs its button's command as a click on the button does:
+  // the click takes the focus first, which hands a value still being typed
+  // in the parameter table over to the table.
+  void RunCommand(void (TForm1::*click)());
+  // Zpět or Znovu: takes a value still being typed first, so stepping back
+  // starts from it, and names the step it takes.
+  QAction* StepItem(const char* name, void (QUndoStack::*step)(),
+                    void (QUndoStack::*can_changed)(bool),
+                    void (QUndoStack::*text_changed)(const QString&));
   // Closes the parameter table's editor, if one is open, keeping its text;
   // a setting being typed in the checks window counts too.
   void CommitTypedValue();

@@ -323,10 +323,34 @@ class StepRounding {
  public:
   StepRounding(const StressModel& model, double margin) : model_(model), margin_(margin) {}
 
+  // The two sides that can have moved since the step before, as Side and
+  // InnerSide tell them: the root still before the outer millimetre and
+  // still beyond the inner millimetre below.
+  bool Stays(double inner_D, int outer_mm, int inner_mm) {
+    const double r = inner_D * model_.InverseD();
+    const double t = 1.0 + r * r;
+    if (!(OuterReach(outer_mm) < t * (1.0 - margin_))) return false;
+    if (inner_mm <= 1) return true;
+    const double e = (inner_mm - 1) * 0.001;
+    if (e <= kThinnest * r) return true;
+    if (e >= kThickest * r) return false;
+    double numerator, denominator;
+    model_.Coefficient(e * (1.0 / inner_D), numerator, denominator);
+    return model_.A() * numerator * (r * r * r) > t * (1.0 + margin_) * (denominator * e * e * e);
+  }
+
   // For the step of inner mean diameter inner_D: true when the outer wire
   // rounds up to outer_mm and the inner to inner_mm (both updated from the
   // previous step's, 0 for none); false when the step must be walked.
-  bool Decide(double inner_D, int& outer_mm, int& inner_mm) {
+  // `follows` tells that the millimetres are those this decided for the
+  // step just before, 1 mm of inner diameter more. A smaller inner diameter
+  // only moves the root to a thicker outer wire and a thinner inner one (its
+  // inner wire r w grows with r wherever the slope s exceeds 2 r^2 / (1 + r^2),
+  // below 1, and s >= 1.22 here), so the sides it told then of the outer
+  // millimetre below and the inner millimetre above still hold: only the
+  // other two are asked again.
+  bool Decide(double inner_D, int& outer_mm, int& inner_mm, bool follows = false) {
+    if (follows && outer_mm > 0 && Stays(inner_D, outer_mm, inner_mm)) return true;
     r_ = inner_D * model_.InverseD();
     const double t = 1.0 + r_ * r_;
     above_ = t * (1.0 + margin_);
@@ -420,11 +444,12 @@ class StepRounding {
 };
 
 // Whether the rounded pair's stresses differ by less than 1e6 Pa, told in
-// double: +1 they do, -1 they do not, 0 too close to tell. Only for inner
-// indices from 1.6 on, where every coefficient is smooth and its value
+// double: +1 they do, -1 they do not (inner_below then tells whether the
+// inner spring's stress is the lower one), 0 too close to tell. Only for
+// inner indices from 1.6 on, where every coefficient is smooth and its value
 // known to a few roundings.
 int StressesMatchSide(const StressModel& model, double F, double outer_wire, double inner_wire,
-                      double inner_D) {
+                      double inner_D, bool& inner_below) {
   const double u_outer = outer_wire * model.InverseD();
   const double u_inner = inner_wire / inner_D;
   if (u_inner > 1.0 / kMinIndex) return 0;
@@ -436,7 +461,10 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
   const double margin = 1e-12 * (outer + inner) + 1e-3;
   constexpr double mismatch = static_cast<double>(pair::kStressMismatch);
   if (difference < mismatch - margin) return 1;
-  if (difference > mismatch + margin) return -1;
+  if (difference > mismatch + margin) {
+    inner_below = inner < outer;
+    return -1;
+  }
   return 0;
 }
 
@@ -536,7 +564,30 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     return true;
   };
 
+  bool follows = false;  // outer_mm and inner_mm are the last step's, decided
+  // With the wires of a step fixed, the outer spring's stress does not
+  // depend on the inner diameter, and the inner one's, 8 F_i D_i k(D_i / d_i)
+  // / (pi d_i^3), falls with it wherever s > 2, which all four coefficients
+  // meet from an inner index of 3 on. So once the inner stress lies below
+  // the outer one by more than the limit, every following step of the same
+  // millimetres (decided one after the other) misses it too. Those
+  // millimetres, 0 for none:
+  int below_outer_mm = 0, below_inner_mm = 0;
+  constexpr double kLeastFallingIndex = 3.0;
   double inner_D = I.D;
+  // The steps passed over come first, one after the other. Their inner
+  // diameters lie above 10 mm: the subtraction can fault no more than it
+  // can leave no inner spring, so only its rounding is done here.
+  for (double next = pair::NextInner(inner_D); next > pass_over_above;
+       next = static_cast<double>(next - pair::kInnerStep)) {
+    inner_D = next;
+    pending = true;
+  }
+  if (pending) {
+    pending_D = inner_D;
+    outer_mm = outer_hint;
+    inner_mm = inner_hint;
+  }
   for (;;) {
     // The next smaller inner spring, until none is left.
     inner_D = pair::NextInner(inner_D);
@@ -546,16 +597,10 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       return false;
     }
 
-    if (inner_D > pass_over_above) {
-      pending = true;
-      pending_decided = false;
-      pending_D = inner_D;
-      outer_mm = outer_hint;
-      inner_mm = inner_hint;
-      continue;
-    }
-
-    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm);
+    const bool followed = follows;
+    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
+    follows = decided;
+    if (!followed) below_outer_mm = 0;
     if (decided) {
       if (outer_wire_mm != outer_mm) {
         outer_wire = static_cast<double>(outer_mm / 1000.0L);
@@ -568,6 +613,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       // An inner index of exactly 1 divides by zero in the coefficient.
       if (index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D) decided = false;
     }
+    if (decided && outer_mm == below_outer_mm && inner_mm == below_inner_mm &&
+        inner_D >= kLeastFallingIndex * inner_wire) {
+      pending = true;
+      pending_decided = true;
+      pending_D = inner_D;
+      pending_outer = outer_mm;
+      pending_inner = inner_mm;
+      continue;
+    }
     if (decided) {
       // The clearance in double first; exactly only where it is too close
       // to tell (the terms are stored doubles, each rounding is a few ulps).
@@ -576,7 +630,12 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
                          (rough_gap >= -gap_slack &&
                           pair::ClearEnough(pair::TwiceClearance(O.D, inner_D, outer_wire, inner_wire),
                                             st.vule));
-      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
+      bool inner_below = false;
+      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D, inner_below) < 0) {
+        if (inner_below && inner_D >= kLeastFallingIndex * inner_wire) {
+          below_outer_mm = outer_mm;
+          below_inner_mm = inner_mm;
+        }
         pending = true;
         pending_decided = true;
         pending_D = inner_D;
@@ -604,6 +663,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     pair::RoundSearchedPair(O, I, F, method);
     if (pair::AcceptPair(O, I, st.vule)) return true;
     outer_mm = inner_mm = 0;
+    follows = false;
   }
 }
 

@@ -18,9 +18,12 @@ struct CalcContext {
   // every search; the fast one decides most inner diameters from the solved
   // root and walks only a few searches, so it counts far fewer.
   long long wire_iterations = 0;
-  long long coil_iterations = 0;  // iterations of the coil count search
-  // Size the duplex pairs by walking every wire diameter search, as the
-  // reference for the fast sizing (same results, bit for bit).
+  // Iterations of the coil count search walked; the fast path searches only
+  // the stage whose outer diameter changed, so it counts fewer.
+  long long coil_iterations = 0;
+  // Calculate by walking every wire diameter and coil count search for both
+  // stages in every pass, as the reference for the fast path (same results,
+  // bit for bit).
   bool plain_search = false;
   // The rules this calculation sizes to.
   TDesignRules rules;

@@ -186,6 +186,29 @@ TEST_F(Editor, SaveWritesTheFileInWorkAndSaveAsAlwaysAsks) {
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// A file opened under another extension is saved as its ".txt", and the
+// file in work is that one from then on.
+TEST_F(Editor, SaveOfAFileOpenedAsDatWritesItsTxt) {
+  WriteBytes(Path("vuz.dat"), JoinTextLines(Defaults()));
+  OpenFrom("vuz.dat");
+  EditValue(1, QStringLiteral("80"));
+  window->SaveAction->trigger();
+  EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(Lines()));
+  EXPECT_EQ(ReadBytes(Path("vuz.dat")), JoinTextLines(Defaults()));
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+
+  // The next one opened as ".dat" asks before replacing the ".txt" beside it.
+  WriteBytes(Path("vuz2.dat"), JoinTextLines(Defaults()));
+  WriteBytes(Path("vuz2.txt"), "stary\r\n");
+  OpenFrom("vuz2.dat");
+  EditValue(1, QStringLiteral("81"));
+  dialogs.replace_answers.push_back(false);
+  window->SaveAction->trigger();
+  EXPECT_EQ(ReadBytes(Path("vuz2.txt")), "stary\r\n");
+  EXPECT_EQ(Title(), "Kerunda – vuz2.dat*");
+  EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
 TEST_F(Editor, NewStartsFromTheDefaultsAfterTheQuestion) {
   WriteBytes(Path("vuz.txt"), JoinTextLines(Defaults({"koeficient=uic"})));
   OpenFrom("vuz.txt");

@@ -119,6 +119,32 @@ TEST(FastSizing, DefaultCarWithEachMethod) {
   }
 }
 
+// A fault in a later pass, while the other stage is kept from the pass
+// before: a secondary outer spring of 32 mm in 16 nests, lowered once for a
+// band of 0.5 to 0.625, meets an inner index of exactly 1 with Wahl and
+// Sopwith. The state at the fault is the plain path's, field for field.
+TEST(FastSizing, FaultInALaterPass) {
+  for (TCoefficientMethod method : {cmWahl, cmSopwith}) {
+    TSuspensionDesign s{};
+    s.stiffness_ratio_target = 0.55;
+    s.target_frequency = 1.4;
+    s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+    s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 16;
+    s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.naprav = 2; s.m_h2o = 400;
+    s.sek_d = method == cmWahl ? 32 : 33;
+    s.coefficient_method = method;
+    TDesignRules rules;
+    rules.stiffness_ratio_min = 0.5;
+    rules.stiffness_ratio_max = 0.625;
+    rules.stiffness_ratio_target = 0.55;
+    rules.sek_nest_mass = 25;
+    PathRun plain, fast;
+    EXPECT_EQ(CompareBothPaths(s, &plain, &fast, rules), "") << method;
+    EXPECT_EQ(fast.error, text::kDivisionByZero) << method;
+    EXPECT_EQ(fast.context.passes, 2) << method;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Single pair sizings. Wider margins make the fast sizing walk many of its
 // steps (a replayed search, the pending step computed first) and evaluate

@@ -350,21 +350,23 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
 }
 
 TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
-  const TStudyPlan plan =
-      PlanStudy(base, {{"sek_l1", "250", "350", "1"}, {"prim_l1", "150", "250", "1"}}, {kWahl});
+  // Some 50,000 variants on 4 threads: many seconds' work, cancelled once
+  // the first few are done, so the cancel can never come after the end.
+  const TStudyPlan plan = PlanStudy(
+      base, {{"sek_l1", "250", "350", "1"}, {"prim_l1", "150", "250", "1"}, {"sek_d", "240", "244", "1"}}, {kWahl});
   TStudyRun run(plan, 4);
   EXPECT_EQ(run.Threads(), 4u);
-  while (run.Progress().done < 8) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (run.Progress().done < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   run.Cancel();
   const auto result = run.Wait();
   ASSERT_TRUE(run.Finished());
   const TStudyProgress progress = run.Progress();
-  EXPECT_EQ(progress.total, 10201u);
+  EXPECT_EQ(progress.total, 51005u);
   ASSERT_LT(progress.done, progress.total);
   EXPECT_TRUE(result->cancelled);
   std::string csv;
   AppendStudyCsvRow(*result, result->records.size() - 1, csv);
-  EXPECT_EQ(csv, "350,250,wahl,not_run" + std::string(26, ',') + "0\n");
+  EXPECT_EQ(csv, "350,250,244,wahl,not_run" + std::string(26, ',') + "0\n");
   std::size_t ran = 0;
   for (std::size_t v = 0; v < result->records.size(); ++v) {
     const TVariantRecord& r = result->records[v];
