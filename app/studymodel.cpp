@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include <cmath>
+#include <limits>
+
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "params/methods.h"
@@ -113,6 +116,27 @@ QVariant TStudyResultsModel::headerData(int section, Qt::Orientation orientation
 TStudyFilterModel::TStudyFilterModel(TStudyResultsModel* source, QObject* parent)
     : QSortFilterProxyModel(parent), source_(source) {
   setSourceModel(source);
+  // Before the proxy sorts the new rows itself.
+  connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    sort_keys_.clear();
+    sort_keys_column_ = -1;
+  });
+}
+
+void TStudyFilterModel::sort(int column, Qt::SortOrder order) {
+  if (column != sort_keys_column_) {
+    sort_keys_.clear();
+    sort_keys_column_ = -1;
+    if (column >= 0 && column != source_->MessageColumn() && source_->Result()) {
+      const int rows = source_->rowCount();
+      sort_keys_.resize(static_cast<std::size_t>(rows));
+      for (int row = 0; row < rows; ++row)
+        sort_keys_[static_cast<std::size_t>(row)] =
+            source_->SortValue(row, column).value_or(std::numeric_limits<double>::quiet_NaN());
+      sort_keys_column_ = column;
+    }
+  }
+  QSortFilterProxyModel::sort(column, order);
 }
 
 void TStudyFilterModel::SetOutcome(std::optional<TVariantOutcome> outcome) {
@@ -154,8 +178,15 @@ bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& rig
   const int column = left.column();
   if (column == source_->MessageColumn())
     return source_->data(left).toString() < source_->data(right).toString();
-  const std::optional<double> a = source_->SortValue(left.row(), column);
-  const std::optional<double> b = source_->SortValue(right.row(), column);
+  const auto key = [this, column](int row) -> std::optional<double> {
+    if (column != sort_keys_column_ || static_cast<std::size_t>(row) >= sort_keys_.size())
+      return source_->SortValue(row, column);
+    const double value = sort_keys_[static_cast<std::size_t>(row)];
+    if (std::isnan(value)) return std::nullopt;
+    return value;
+  };
+  const std::optional<double> a = key(left.row());
+  const std::optional<double> b = key(right.row());
   // The variants without a figure after those with one, whichever way; the
   // sort is stable, so equals keep the study's order.
   if (a.has_value() != b.has_value()) return sortOrder() == Qt::AscendingOrder ? a.has_value() : b.has_value();

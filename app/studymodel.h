@@ -75,6 +75,9 @@ class TStudyFilterModel : public QSortFilterProxyModel {
   void SetConformingOnly(bool only);
   // The variant is filtered in.
   bool Shows(std::size_t variant) const;
+  // Sorting a million variants compares each some twenty times: the
+  // column's numbers are read once.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
@@ -86,6 +89,9 @@ class TStudyFilterModel : public QSortFilterProxyModel {
   std::optional<std::size_t> method_;
   bool within_limits_only_ = false;
   bool conforming_only_ = false;
+  // The numbers of the sorted column by source row, NaN where there is none.
+  std::vector<double> sort_keys_;
+  int sort_keys_column_ = -1;
 };
 
 // The Czech name of an outcome, as the table shows it.

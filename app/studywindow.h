@@ -56,7 +56,7 @@ class TStudyWindow : public QWidget {
   void UseVariant(std::size_t variant);
   // The first variant of the ranking among those the table shows; nothing
   // without a ranking or when none is left.
-  std::optional<std::size_t> BestVariant() const;
+  std::optional<std::size_t> BestVariant() const { return best_; }
 
   // One varied parameter's controls; the first is always used.
   struct TAxisControls {
@@ -116,6 +116,7 @@ class TStudyWindow : public QWidget {
   void UpdateMapAxes();
   // The ranked column's key; nothing for the variant order.
   std::optional<std::string> Ranked() const;
+  std::optional<std::size_t> FindBest() const;
 
   TForm1* form_;
   TStudyResultsModel* model_;
@@ -123,6 +124,8 @@ class TStudyWindow : public QWidget {
   std::unique_ptr<TStudyRun> run_;
   QTimer poll_;
   QElapsedTimer clock_;
+  // The ranking's first variant the table shows, found when either changes.
+  std::optional<std::size_t> best_;
 };
 
 }  // namespace kerunda

@@ -5,6 +5,10 @@ if(TARGET kerunda_app)
   add_executable(bench_app bench_app.cpp)
   target_link_libraries(bench_app PRIVATE kerunda_app Qt6::Test benchmark::benchmark)
 
+  # A timed tool, run on its own: the study window with a million variants.
+  add_executable(bench_app_study_window app_study_window.cpp)
+  target_link_libraries(bench_app_study_window PRIVATE kerunda_app)
+
   add_executable(app_startup_probe app_startup_probe.cpp)
   target_link_libraries(app_startup_probe PRIVATE kerunda_app)
 

@@ -444,11 +444,12 @@ class StepRounding {
 };
 
 // Whether the rounded pair's stresses differ by less than 1e6 Pa, told in
-// double: +1 they do, -1 they do not, 0 too close to tell. Only for inner
-// indices from 1.6 on, where every coefficient is smooth and its value
+// double: +1 they do, -1 they do not (inner_below then tells whether the
+// inner spring's stress is the lower one), 0 too close to tell. Only for
+// inner indices from 1.6 on, where every coefficient is smooth and its value
 // known to a few roundings.
 int StressesMatchSide(const StressModel& model, double F, double outer_wire, double inner_wire,
-                      double inner_D) {
+                      double inner_D, bool& inner_below) {
   const double u_outer = outer_wire * model.InverseD();
   const double u_inner = inner_wire / inner_D;
   if (u_inner > 1.0 / kMinIndex) return 0;
@@ -460,7 +461,10 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
   const double margin = 1e-12 * (outer + inner) + 1e-3;
   constexpr double mismatch = static_cast<double>(pair::kStressMismatch);
   if (difference < mismatch - margin) return 1;
-  if (difference > mismatch + margin) return -1;
+  if (difference > mismatch + margin) {
+    inner_below = inner < outer;
+    return -1;
+  }
   return 0;
 }
 
@@ -561,6 +565,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   };
 
   bool follows = false;  // outer_mm and inner_mm are the last step's, decided
+  // With the wires of a step fixed, the outer spring's stress does not
+  // depend on the inner diameter, and the inner one's, 8 F_i D_i k(D_i / d_i)
+  // / (pi d_i^3), falls with it wherever s > 2, which all four coefficients
+  // meet from an inner index of 3 on. So once the inner stress lies below
+  // the outer one by more than the limit, every following step of the same
+  // millimetres (decided one after the other) misses it too. Those
+  // millimetres, 0 for none:
+  int below_outer_mm = 0, below_inner_mm = 0;
+  constexpr double kLeastFallingIndex = 3.0;
   double inner_D = I.D;
   // The steps passed over come first, one after the other. Their inner
   // diameters lie above 10 mm: the subtraction can fault no more than it
@@ -584,8 +597,10 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       return false;
     }
 
+    const bool followed = follows;
     bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
     follows = decided;
+    if (!followed) below_outer_mm = 0;
     if (decided) {
       if (outer_wire_mm != outer_mm) {
         outer_wire = static_cast<double>(outer_mm / 1000.0L);
@@ -598,6 +613,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
       // An inner index of exactly 1 divides by zero in the coefficient.
       if (index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D) decided = false;
     }
+    if (decided && outer_mm == below_outer_mm && inner_mm == below_inner_mm &&
+        inner_D >= kLeastFallingIndex * inner_wire) {
+      pending = true;
+      pending_decided = true;
+      pending_D = inner_D;
+      pending_outer = outer_mm;
+      pending_inner = inner_mm;
+      continue;
+    }
     if (decided) {
       // The clearance in double first; exactly only where it is too close
       // to tell (the terms are stored doubles, each rounding is a few ulps).
@@ -606,7 +630,12 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
                          (rough_gap >= -gap_slack &&
                           pair::ClearEnough(pair::TwiceClearance(O.D, inner_D, outer_wire, inner_wire),
                                             st.vule));
-      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D) < 0) {
+      bool inner_below = false;
+      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D, inner_below) < 0) {
+        if (inner_below && inner_D >= kLeastFallingIndex * inner_wire) {
+          below_outer_mm = outer_mm;
+          below_inner_mm = inner_mm;
+        }
         pending = true;
         pending_decided = true;
         pending_D = inner_D;

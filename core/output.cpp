@@ -20,16 +20,8 @@ namespace {
 
 TWriteOutcome Failure(std::string text) {
   TWriteOutcome outcome;
-  outcome.kind = TOutcomeKind::Error;
-  outcome.messages.push_back({true, text});
-  outcome.error = std::move(text);
+  static_cast<TOutcome&>(outcome) = ErrorOutcome(std::move(text));
   return outcome;
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
 }
 
 TWriteOutcome FailureOf(const FileWriteError& error, TGeneratedKind kind) {
