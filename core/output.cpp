@@ -156,8 +156,11 @@ TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   if ((exists && S_ISDIR(st.st_mode)) || named.ends_with('/'))
     return refuse(text::CannotCreateFile(full, SystemErrorText(EISDIR)));
   // Standard output, a terminal, /dev/full, a pipe: written as named, never a
-  // new file beside them.
-  if ((exists && !S_ISREG(st.st_mode)) || named.starts_with("/dev/")) {
+  // new file beside them. A name of an open descriptor counts so too when it
+  // leads to a regular file (standard output redirected into one).
+  const bool descriptor = named.starts_with("/dev/fd/") || named.starts_with("/proc/self/fd/") ||
+                          named == "/dev/stdout" || named == "/dev/stderr";
+  if (exists && (!S_ISREG(st.st_mode) || descriptor)) {
     target.path = named;
     return target;
   }
