@@ -133,7 +133,9 @@ TMainWindow::TMainWindow(QWidget* parent)
   UpdateTitle();
 }
 
-TMainWindow::~TMainWindow() = default;
+// The form's undo stack is cleared while the form dies, and says so: by then
+// this window is no longer one to update.
+TMainWindow::~TMainWindow() { form_->UndoStack()->disconnect(this); }
 
 bool TMainWindow::Modified() const { return form_->Modified(); }
 

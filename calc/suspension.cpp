@@ -376,6 +376,11 @@ bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
 
   // A smaller secondary spring is stiffer and lowers the ratio; a smaller
   // primary spring raises it.
+  // A band end that is no number compares with nothing: an invalid operation,
+  // whichever compare instruction the compiler picked, never a loop that
+  // lowers no diameter for ever.
+  if (std::isunordered(s.k_ratio, ratio_max) || std::isunordered(s.k_ratio, ratio_min))
+    RaiseFloatFault(FE_INVALID);
   if (s.k_ratio > ratio_max) s.sek_outer.D = Stored(s.sek_outer.D - 0.001L);
   if (s.k_ratio < ratio_min) s.prim_outer.D = Stored(s.prim_outer.D - 0.001L);
   CheckFloatFaults();  // once a pass, the full test of both units

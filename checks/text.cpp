@@ -124,7 +124,7 @@ std::string ChecksText(const TChecks& checks) {
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     for (TCheckWarning w : checks.springs[i].warnings) {
       const TWarningInfo& info = WarningInfo(w);
-      out += SpringLabel(kSprings[i]) + ": " + info.explanation + " (" + info.code + ")\n";
+      out += SpringLabel(kSprings[i]) + ": " + info.explanation + "\n";
       any = true;
     }
   }

@@ -41,7 +41,7 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coeffic
     try {
       run.outcome = core.OpenBytes(ReadStandardInput());
     } catch (const KerundaError& error) {
-      run.outcome = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
+      run.outcome = ErrorOutcome(error.what());
     }
   } else {
     run.outcome = core.Open(param_file);
@@ -56,7 +56,7 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coeffic
   try {
     run.protocol = core.ProtocolLines(generated);
   } catch (const KerundaError& error) {
-    run.outcome = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
+    run.outcome = ErrorOutcome(error.what());
   }
   return run;
 }

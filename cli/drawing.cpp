@@ -15,6 +15,8 @@
 
 namespace kerunda {
 
+#ifdef KERUNDA_DRAWING_MODULE
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,5 +97,12 @@ void StopDrawing() {
   if (loaded != nullptr) loaded->stop();
   runtime_folder.Remove();
 }
+
+#else
+
+const TDrawing& Drawing() { throw KerundaError("this kerunda-calc was built without the pictures (Qt)"); }
+void StopDrawing() {}
+
+#endif
 
 }  // namespace kerunda

@@ -23,6 +23,7 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/commands.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "messages/study.h"
 #include "params/methods.h"
@@ -280,8 +281,16 @@ std::vector<std::string> ReadBase(const std::string& param_file) {
   }
 }
 
-// Writes the table as Save writes it, to exactly `path`: the name was given
-// whole, so no extension is forced on it.
+// Where --best writes, told before anything runs: the name as given (no
+// extension forced on it), never the parameter file read, nor a folder.
+std::string BestTarget(const std::string& named, const std::string& param_file) {
+  const std::optional<TFileId> parameter = param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
+  const TTarget target = ResolveTarget(named, {false, parameter});
+  if (!target.error.empty()) CommandError(target.error);
+  return target.path;
+}
+
+// Writes the table as Save writes it.
 void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
   try {
     ReplaceFileContents(path, JoinTextLines(lines));
@@ -326,6 +335,7 @@ int StudyMain(int argc, char** argv) {
   } catch (const KerundaError& error) {
     UsageError(error.what());
   }
+  const std::string best = options.best ? BestTarget(*options.best, options.param_file) : std::string();
   TStudyPlan plan = PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard);
   if (!plan.checks_error.empty())
     std::fprintf(stderr, "kerunda-calc study: no check figures: %s\n", ErrorBoxText(plan.checks_error).c_str());
@@ -354,7 +364,7 @@ int StudyMain(int argc, char** argv) {
   FlushStdout(WriteStudyCsv(*result, WriteStdout, selects ? &rows : nullptr));
   if (options.best) {
     if (rows.empty()) return kExitNoRow;
-    WriteBest(*options.best, VariantTable(*result, rows.front()));
+    WriteBest(best, VariantTable(*result, rows.front()));
   }
   return kExitRan;
 }
@@ -409,8 +419,12 @@ int MergeMain(int argc, char** argv) {
   } catch (const KerundaError& error) {
     UsageError(error.what());
   }
+  std::string best_path;
   std::vector<std::string> base_lines;
-  if (best) base_lines = ReadBase(*base);
+  if (best) {
+    best_path = BestTarget(*best, *base);
+    base_lines = ReadBase(*base);
+  }
 
   std::string out = merge.header;
   bool written = true;
@@ -425,7 +439,7 @@ int MergeMain(int argc, char** argv) {
   FlushStdout(written);
   if (best) {
     if (rows.empty()) return kExitNoRow;
-    WriteBest(*best, MergedRowTable(merge, rows.front(), std::move(base_lines), '.'));
+    WriteBest(best_path, MergedRowTable(merge, rows.front(), std::move(base_lines), '.'));
   }
   return kExitRan;
 }

@@ -14,17 +14,13 @@
 
 namespace kerunda {
 
-namespace {
-
-TOutcome Failure(std::string text) {
+TOutcome ErrorOutcome(std::string text) {
   TOutcome outcome;
   outcome.kind = TOutcomeKind::Error;
   outcome.messages.push_back({true, text});
   outcome.error = std::move(text);
   return outcome;
 }
-
-}  // namespace
 
 TCommandCore::TCommandCore(char regional_separator)
     : lines_(DefaultParameterLines()), coefficient_item_(kNoItem), separator_(regional_separator) {}
@@ -53,7 +49,7 @@ TOutcome TCommandCore::Calculate() {
     result_state_ = state_;
     result_rules_ = rules_;
   } catch (const KerundaError& error) {
-    return Failure(error.what());
+    return ErrorOutcome(error.what());
   }
   return outcome;
 }
@@ -62,7 +58,7 @@ TOutcome TCommandCore::Open(const std::string& path) {
   try {
     lines_ = SplitTextLines(ReadWholeFile(path));
   } catch (const KerundaError& error) {
-    return Failure(error.what());
+    return ErrorOutcome(error.what());
   }
   file_path_ = path;
   return {};
@@ -80,9 +76,9 @@ TOutcome TCommandCore::Save(const std::string& path) {
     ReplaceFileContents(saved, JoinTextLines(lines_));
     file_path_ = saved;
   } catch (const FileWriteError& error) {
-    return Failure(SaveErrorText(error));
+    return ErrorOutcome(SaveErrorText(error));
   } catch (const KerundaError& error) {
-    return Failure(error.what());
+    return ErrorOutcome(error.what());
   }
   return {};
 }
@@ -109,7 +105,7 @@ TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time
   try {
     bytes = ProtocolBytes(ProtocolLines(local_time));
   } catch (const KerundaError& error) {
-    return Failure(error.what());
+    return ErrorOutcome(error.what());
   }
   return WriteGeneratedFile(ForceTxtExtension(path), bytes, TGeneratedKind::Protocol);
 }

@@ -26,6 +26,9 @@ struct TOutcome {
   bool ok() const { return kind == TOutcomeKind::Ok; }
 };
 
+// The outcome of a command that an error ended: one error box with `text`.
+TOutcome ErrorOutcome(std::string text);
+
 class TCommandCore {
  public:
   // `regional_separator`: the decimal separator of the engineer's regional

@@ -20,16 +20,8 @@ namespace {
 
 TWriteOutcome Failure(std::string text) {
   TWriteOutcome outcome;
-  outcome.kind = TOutcomeKind::Error;
-  outcome.messages.push_back({true, text});
-  outcome.error = std::move(text);
+  static_cast<TOutcome&>(outcome) = ErrorOutcome(std::move(text));
   return outcome;
-}
-
-std::string FullPath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
 }
 
 TWriteOutcome FailureOf(const FileWriteError& error, TGeneratedKind kind) {
@@ -81,7 +73,9 @@ TWriteOutcome WriteGeneratedFile(const std::string& path, const TPieceMaker& pro
 TWriteOutcome WriteGeneratedFiles(const std::string& folder,
                              const std::vector<std::pair<std::string, std::string>>& files,
                              TGeneratedKind kind) {
-  const std::string full = FullPath(folder);
+  // "obrazky/" names the folder "obrazky": its temporary twin goes beside it.
+  std::string full = FullPath(folder);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) return Failure(text::CannotCreateFile(full, text::kNotAFolder));
@@ -162,8 +156,11 @@ TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   if ((exists && S_ISDIR(st.st_mode)) || named.ends_with('/'))
     return refuse(text::CannotCreateFile(full, SystemErrorText(EISDIR)));
   // Standard output, a terminal, /dev/full, a pipe: written as named, never a
-  // new file beside them.
-  if ((exists && !S_ISREG(st.st_mode)) || named.starts_with("/dev/")) {
+  // new file beside them. A name of an open descriptor counts so too when it
+  // leads to a regular file (standard output redirected into one).
+  const bool descriptor = named.starts_with("/dev/fd/") || named.starts_with("/proc/self/fd/") ||
+                          named == "/dev/stdout" || named == "/dev/stderr";
+  if (exists && (!S_ISREG(st.st_mode) || descriptor)) {
     target.path = named;
     return target;
   }

@@ -55,8 +55,9 @@ struct TTarget {
   std::string path;   // the file to write
   std::string error;  // when not empty, nothing may be written
 };
-// A device, a pipe or a socket (after links), and every name under /dev, is
-// written in place as named, like standard output. A folder, or a name
+// A device, a pipe or a socket (after links), and a name of an open
+// descriptor (/dev/stdout, /dev/fd/N), is written as named, like standard
+// output. A folder, or a name
 // ending in "/", is refused. Otherwise the extension is forced where asked;
 // a forced name that differs from the given one must not replace an existing
 // file, and no target may be the parameter file.

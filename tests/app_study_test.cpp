@@ -19,6 +19,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 
@@ -367,6 +368,18 @@ TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
   }
   EXPECT_NE(expected.find(",0.21699999999999997,"), std::string::npos);
   EXPECT_TRUE(dialogs.boxes.empty());
+
+  // The forced name is another file that exists: asked first, as Save asks.
+  for (bool replace : {false, true}) {
+    std::ofstream(path) << "old";
+    dialogs.Confirm(stem + ".txt");
+    dialogs.replace_answers.push_back(replace);
+    QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(ReadBytes(path), replace ? expected : "old");
+    dialogs.boxes.clear();
+  }
+  std::filesystem::remove(path);
 
   // A folder that does not exist: the error box, nothing else.
   dialogs.Confirm("/nonexistent-kerunda-folder/studie.csv");

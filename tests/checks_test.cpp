@@ -535,7 +535,9 @@ TEST(ChecksText, OneAlignedRowPerFigureAndEveryWarningExplained) {
   auto has_line = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
-  EXPECT_TRUE(has_line(std::string("Primár, vnější: ") + text::kWarnCoils + " (coils)"));
+  // Czech text: the warning's explanation, never its JSON code.
+  EXPECT_TRUE(has_line(std::string("Primár, vnější: ") + text::kWarnCoils));
+  for (const std::string& line : lines) EXPECT_EQ(line.find("(coils)"), std::string::npos) << line;
   EXPECT_TRUE(has_line(std::string("Sekundár: ") + text::kCheckNestMassDiffers));
   EXPECT_FALSE(has_line(text::kChecksNoWarnings));
 }

@@ -15,6 +15,10 @@ if(TARGET kerunda-calc)
     LIBS Kerunda::batch)
   target_compile_definitions(cli_files_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_files_tests kerunda-calc)
+  if(TARGET kerunda-calc-drawing)
+    # The report and the pictures among the hostile targets.
+    target_compile_definitions(cli_files_tests PRIVATE KERUNDA_WITH_DRAWING)
+  endif()
   if(TARGET kerunda)
     # The window refuses a bad SOURCE_DATE_EPOCH as the batch tool does.
     target_compile_definitions(cli_files_tests PRIVATE KERUNDA_APP_PATH="$<TARGET_FILE:kerunda>")

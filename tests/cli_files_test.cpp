@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,18 @@ namespace kerunda::testing {
 namespace {
 
 class CliFilesTest : public ToolTest {};
+
+// Whether this kerunda-calc can draw (--pdf, --svg): a build without Qt
+// cannot.
+bool Draws(const std::vector<std::string>& args) {
+#ifdef KERUNDA_WITH_DRAWING
+  static_cast<void>(args);
+  return true;
+#else
+  return std::find(args.begin(), args.end(), "--pdf") == args.end() &&
+         std::find(args.begin(), args.end(), "--svg") == args.end();
+#endif
+}
 
 TEST_F(CliFilesTest, ParameterFileThatIsNoFileEndsTheRunAtOnce) {
   const fs::path pipe = File("pipe.txt");
@@ -162,6 +175,7 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (!Draws(c.args)) continue;
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "slozka");
     fs::create_directories(dir_ / "obrazky");
@@ -203,6 +217,9 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
 // and the pictures: the run ends by the signal, no temporary is left, and the
 // folder of pictures holds either the old set or the new one.
 TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
+#ifndef KERUNDA_WITH_DRAWING
+  GTEST_SKIP() << "this kerunda-calc was built without the pictures";
+#endif
   const std::string params = JoinTextLines(DefaultParameterLines());
   WriteBytes(File("vuz.txt"), params);
   // Qt's private runtime folder goes into TMPDIR; it must go with the run.
@@ -252,6 +269,60 @@ TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
     fs::remove(File("r.pdf"));
   }
   EXPECT_GT(ended_by_signal, 0);
+}
+
+// A script that starts the tool with its standard streams closed: the tool
+// holds them with /dev/null, so the report meant for standard output cannot
+// go into a file opened meanwhile, and a closed standard input reads as
+// empty.
+TEST_F(CliFilesTest, ClosedStandardStreamsAreHeldByDevNull) {
+  WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
+  const std::vector<std::string> env_strings = ChildEnvironment({{"SOURCE_DATE_EPOCH", "1700000000"}});
+  std::vector<char*> envp;
+  for (const std::string& e : env_strings) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  struct Case {
+    std::vector<std::string> args;
+    int closed_fd;
+    int exit_code;
+    std::size_t protocol_lines;  // in p.txt afterwards
+  } cases[] = {
+      {{"--pdf", "-", "-o", "p.txt", "vuz.txt"}, 1, 0, 64},
+      {{"-o", "-", "vuz.txt"}, 1, 0, 0},
+      {{"-o", "p.txt", "vuz.txt"}, 2, 0, 64},
+      {{"-o", "p.txt", "-"}, 0, 2, 0},  // an empty table: no rows to calculate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " with fd " + std::to_string(c.closed_fd) + " closed");
+    if (!Draws(c.args)) continue;
+    fs::remove(File("p.txt"));
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), KERUNDA_CALC_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string err_path = File(".stderr");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int null_fd = ::open("/dev/null", O_RDWR);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(fd == 2 ? err : null_fd, fd);
+      ::close(err), ::close(null_fd);
+      ::close(c.closed_fd);
+      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+      ::alarm(kHangGuardSeconds);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code) << ReadBytes(err_path);
+    EXPECT_EQ(SplitTextLines(ReadBytes(File("p.txt"))).size(), c.protocol_lines);
+    if (c.closed_fd != 2) {
+      EXPECT_EQ(ReadBytes(err_path).find("standard output"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

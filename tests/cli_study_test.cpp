@@ -396,6 +396,14 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
       {{"merge", "--minimize", "outcome", a, b}, 64, "kerunda-calc merge: 'outcome' is no numeric column"},
       {{"merge", "--best", "x.txt", a, b}, 64, "kerunda-calc merge: '--best' needs '--base PARAMFILE'"},
       {{"merge", "--top", "0", a, b}, 64, "kerunda-calc merge: '--top' takes a whole number from 1, not '0'"},
+      // --best never writes over the table read, nor into a folder; told
+      // before the study runs.
+      {{"study", "--vary", "sek_l1=280:300:20", "--best", file, file}, 2,
+       "kerunda-calc study: Cannot create file \"" + file + "\". It is the parameter file being read"},
+      {{"study", "--vary", "sek_l1=280:300:20", "--best", dir_.string(), file}, 2,
+       "kerunda-calc study: Cannot create file \"" + dir_.string() + "\". Is a directory"},
+      {{"merge", "--best", file, "--base", file, a, b}, 2,
+       "kerunda-calc merge: Cannot create file \"" + file + "\". It is the parameter file being read"},
       {{"study", "--vary", "sek_l1=1:2:1", "--minimize", "k_ratio", "--maximize", "k_ratio", file}, 64,
        "kerunda-calc study: one of '--minimize' and '--maximize', once"},
       {{"study", "--vary", "sek_l1=1:2:1", "--maximize", "method", file}, 64,
@@ -419,6 +427,7 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(run.out, "");
   }
+  EXPECT_EQ(ReadBytes(file), JoinTextLines(DefaultParameterLines()));
   EXPECT_EQ(Run({"merge", a, b}).out, Run({"study", "--vary", "sek_l1=280:300:20", file}).out);
 
   // A message with a comma is a quoted field, and the merge reads it so.

@@ -109,8 +109,10 @@ TEST(GeneratedFile, PictureSetIsReplacedAsAWhole) {
   ASSERT_TRUE(WIFEXITED(limited)) << limited;
   EXPECT_EQ(WEXITSTATUS(limited), 0);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"pics"});
-  ASSERT_TRUE(WriteGeneratedFiles(dir / "new", kNewSet, TGeneratedKind::Picture).ok());
+  // Named with a final slash, as a shell completes a folder.
+  ASSERT_TRUE(WriteGeneratedFiles(dir / "new/", kNewSet, TGeneratedKind::Picture).ok());
   EXPECT_EQ(Names(dir / "new"), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "d.svg"}));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"new", "pics"}));
 }
 
 // A file beyond the size limit fails with the system's words instead of

@@ -49,6 +49,16 @@ fi
 dpkg-deb -x "$deb" "$work/root"
 got=$("$work/root/usr/bin/kerunda-calc" --version)
 [ "$got" = "kerunda-calc $version" ] || { echo "packaged kerunda-calc says: $got"; status=1; }
+# Its stripped drawing module still loads beside it.
+if grep -q 'kerunda-calc-drawing.so' <<<"$contents"; then
+  printf '%s\r\n' sezeni=78 stani=62 m_prazdna_skrin_bez_sek=14000 m_cel_podvozek=6500 \
+    m_dvojkoli=1100 max_v=160 prim_n_pruzin=4 sek_n_pruzin=4 prim_l1=180 sek_l1=300 \
+    prim_d=229 sek_d=250 naprav=2 m_h2o=400 >"$work/vuz.txt"
+  if ! "$work/root/usr/bin/kerunda-calc" --svg "$work/pics" "$work/vuz.txt" 2>"$work/draw.err" \
+      || [ ! -s "$work/pics/sek-pruziny.svg" ]; then
+    echo "packaged kerunda-calc cannot draw:"; cat "$work/draw.err"; status=1
+  fi
+fi
 
 if [ $status != 0 ]; then
   echo "$info"; echo "$contents"

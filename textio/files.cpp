@@ -26,15 +26,6 @@ locale_t CLocale() {
   return c_locale;
 }
 
-// The full path that the messages quote: absolute, with "." and ".." resolved
-// by name.
-std::string FullPath(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(path, ec);
-  if (ec) return path;
-  return full.lexically_normal().string();
-}
-
 std::string FileWriteErrorText(FileWriteError::Step step, int error_code, const std::string& path) {
   if (step == FileWriteError::Create)
     return text::CannotCreateFile(path, SystemErrorText(error_code));
@@ -128,6 +119,13 @@ std::string NotRegularFileText(mode_t mode) {
 }
 
 }  // namespace
+
+std::string FullPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  if (ec) return path;
+  return full.lexically_normal().string();
+}
 
 std::string ForceTxtExtension(const std::string& name) { return ForceExtension(name, ".txt"); }
 

@@ -21,6 +21,10 @@ std::string ForceTxtExtension(const std::string& name);
 // The same rule for another extension (".csv", with its dot).
 std::string ForceExtension(const std::string& name, const std::string& extension);
 
+// The full path that the messages quote: absolute, with "." and ".."
+// resolved by name.
+std::string FullPath(const std::string& path);
+
 // The system's description of an error code, without its final full stop.
 std::string SystemErrorText(int error_code);
 
