@@ -1,5 +1,6 @@
 #include "core/commands.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "calc/numbers.h"
@@ -23,14 +24,44 @@ TOutcome ErrorOutcome(std::string text) {
 }
 
 TCommandCore::TCommandCore(char regional_separator)
-    : lines_(DefaultParameterLines()), coefficient_item_(kNoItem), separator_(regional_separator) {}
+    : lines_(std::make_shared<std::vector<std::string>>(DefaultParameterLines())),
+      coefficient_item_(kNoItem),
+      separator_(regional_separator) {}
+
+void TCommandCore::SetLines(std::vector<std::string> lines) {
+  lines_ = std::make_shared<std::vector<std::string>>(std::move(lines));
+}
+
+std::vector<std::string>& TCommandCore::OwnLines() {
+  if (lines_.use_count() > 1) lines_ = std::make_shared<std::vector<std::string>>(*lines_);
+  return *lines_;
+}
+
+bool TCommandCore::TableDiffersFromResults() const {
+  return results_ && lines_ != result_lines_ && *lines_ != *result_lines_;
+}
+
+namespace {
+
+// The parameter rows at the head of a table: all that the results and the
+// protocol quote or rewrite. A shorter table is taken whole, so its errors
+// name its own length.
+std::vector<std::string> ParameterRows(const std::vector<std::string>& lines) {
+  const std::size_t n = std::min(lines.size(), static_cast<std::size_t>(kParameterRows));
+  return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+}  // namespace
 
 void TCommandCore::SetValue(std::size_t index, const std::string& value) {
-  if (index < lines_.size()) lines_[index] = LineWithValue(lines_[index], value);
+  if (index < lines_->size()) {
+    std::vector<std::string>& lines = OwnLines();
+    lines[index] = LineWithValue(lines[index], value);
+  }
 }
 
 TOutcome TCommandCore::Calculate() {
-  TCalcRun run = CalculateTable(lines_, coefficient_item_, separator_, state_);
+  TCalcRun run = CalculateTable(*lines_, coefficient_item_, separator_, state_);
   counters_ = run.counters;
   rules_ = run.rules;
   runs_ = run.runs;
@@ -42,8 +73,12 @@ TOutcome TCommandCore::Calculate() {
   outcome.error = std::move(run.error);
   if (outcome.kind != TOutcomeKind::Ok) return outcome;
   try {
-    TResultsView view = ShowResults(state_, lines_);
-    lines_ = view.lines;
+    // The write-back touches parameter rows only; the lines after them stay
+    // shared, as read.
+    TResultsView view = ShowResults(state_, ParameterRows(*lines_));
+    if (!std::equal(view.lines.begin(), view.lines.end(), lines_->begin()))
+      std::copy(view.lines.begin(), view.lines.end(), OwnLines().begin());
+    view.lines = {};
     result_lines_ = lines_;
     results_ = std::move(view);
     result_state_ = state_;
@@ -56,7 +91,7 @@ TOutcome TCommandCore::Calculate() {
 
 TOutcome TCommandCore::Open(const std::string& path) {
   try {
-    lines_ = SplitTextLines(ReadWholeFile(path));
+    SetLines(SplitTextLines(ReadWholeFile(path)));
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());
   }
@@ -65,7 +100,7 @@ TOutcome TCommandCore::Open(const std::string& path) {
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
-  lines_ = SplitTextLines(bytes);
+  SetLines(SplitTextLines(bytes));
   file_path_.clear();
   return {};
 }
@@ -73,7 +108,7 @@ TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
 TOutcome TCommandCore::Save(const std::string& path) {
   try {
     const std::string saved = ForceTxtExtension(path);
-    ReplaceFileContents(saved, JoinTextLines(lines_));
+    ReplaceFileContents(saved, JoinTextLines(*lines_));
     file_path_ = saved;
   } catch (const FileWriteError& error) {
     return ErrorOutcome(SaveErrorText(error));
@@ -89,7 +124,7 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
 
 TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
-  source.lines = ResultLines();
+  source.lines = ParameterRows(ResultLines());
   source.coefficient_method = result_state_ ? result_state_->coefficient_method : state_.coefficient_method;
   if (results_) {
     source.grid = results_->grid;

@@ -5,6 +5,7 @@
 // callers of it; neither keeps a rule of its own.
 
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,8 @@ class TCommandCore {
   explicit TCommandCore(char regional_separator);
 
   // The parameter table's lines, row 1 first.
-  const std::vector<std::string>& Lines() const { return lines_; }
-  void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
+  const std::vector<std::string>& Lines() const { return *lines_; }
+  void SetLines(std::vector<std::string> lines);
   // The value cell of a row (0-based index) as the engineer typed it.
   void SetValue(std::size_t index, const std::string& value);
 
@@ -47,15 +48,17 @@ class TCommandCore {
 
   const TSuspensionDesign& Design() const { return state_; }
   // The texts of the last successful Calculate; nothing before the first.
+  // Its `lines` stay empty here: the table after the write-back is
+  // ResultLines().
   const std::optional<TResultsView>& Results() const { return results_; }
   // The design state of the last successful Calculate.
   const std::optional<TSuspensionDesign>& ResultDesign() const { return result_state_; }
   // The table as it stood after the last successful Calculate had written
   // its diameters back: the inputs (and the rule rows) of the results. Until
   // the first success, the table itself.
-  const std::vector<std::string>& ResultLines() const { return results_ ? result_lines_ : lines_; }
+  const std::vector<std::string>& ResultLines() const { return results_ ? *result_lines_ : *lines_; }
   // Whether the table has been changed since the results were calculated.
-  bool TableDiffersFromResults() const { return results_ && lines_ != result_lines_; }
+  bool TableDiffersFromResults() const;
   // Counters of the last Calculate.
   const CalcContext& Counters() const { return counters_; }
   // The rules the last Calculate calculated with (auto nest masses as used)
@@ -100,14 +103,20 @@ class TCommandCore {
   void ForgetFilePath() { file_path_.clear(); }
 
  private:
-  std::vector<std::string> lines_;
+  // A parameter file may trail millions of lines after its rows: the table
+  // and the inputs of the results share one copy of them until an edit
+  // needs a table of its own.
+  using TLines = std::shared_ptr<std::vector<std::string>>;
+  std::vector<std::string>& OwnLines();
+
+  TLines lines_;
   std::string file_path_;
   int coefficient_item_;
   char separator_;
   TSuspensionDesign state_;
   std::optional<TResultsView> results_;
   std::optional<TSuspensionDesign> result_state_;
-  std::vector<std::string> result_lines_;
+  TLines result_lines_;
   CalcContext counters_;
   TRuleSet rules_;
   int runs_ = 0;

@@ -7,9 +7,16 @@ namespace kerunda {
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
   const std::size_t n = bytes.size();
+  // Counted first: a file of millions of short lines must not pass through
+  // a vector that doubles, holding two copies while it moves.
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n'))) ++count;
+  if (n > 0 && bytes[n - 1] != '\r' && bytes[n - 1] != '\n') ++count;
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  std::size_t start = 0;
   while (start < n) {
     std::size_t end = start;
     while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
