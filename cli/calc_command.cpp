@@ -233,7 +233,7 @@ int RunCalc(const TCalcOptions& options) {
 
   bool written = true;
   if (options.json) {
-    written = WriteAll(stdout, JsonText(RunJson(run, core, error))) && WriteAll(stdout, "\n");
+    written = WriteRunJson(stdout, run, core, error) && WriteAll(stdout, "\n");
   } else if (checks) {
     const std::string text = checks->checks ? ChecksText(*checks->checks)
                                             : std::string(text::kChecksTitle) + "\n\n" + checks->error + "\n";

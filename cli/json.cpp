@@ -1,5 +1,8 @@
 #include "cli/json.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "calc/design_fields.h"
 #include "checks/quantities.h"
 #include "checks/text.h"
@@ -84,7 +87,49 @@ TChecksRun RunChecks(const TCommandCore& core) {
                              core.Rules());
 }
 
-nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error) {
+namespace {
+
+constexpr auto kReplaceBadUtf8 = nlohmann::ordered_json::error_handler_t::replace;
+
+// Pieces of text gathered into large writes.
+class TJsonWriter {
+ public:
+  explicit TJsonWriter(std::FILE* out) : out_(out) {}
+  void Add(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  bool Flush() {
+    ok_ = ok_ && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) == buffer_.size();
+    buffer_.clear();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+  std::FILE* out_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+// A line as nlohmann::json writes the string: printable ASCII without a
+// quote or a backslash stands as it is, anything else is left to it.
+void AddLineJson(TJsonWriter& writer, const std::string& line) {
+  const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (plain) {
+    writer.Add("\"");
+    writer.Add(line);
+    writer.Add("\"");
+  } else {
+    writer.Add(nlohmann::ordered_json(line).dump(-1, ' ', false, kReplaceBadUtf8));
+  }
+}
+
+// The object of a run, its "params" left null for WriteRunJson to fill.
+nlohmann::ordered_json RunJsonWithoutTable(const BatchRun& run, const TCommandCore& core,
+                                           const std::string& error) {
   using nlohmann::ordered_json;
   // Calculated in this run: the core's results are those of this Calculate.
   const bool ok = run.outcome.ok() && core.Results().has_value();
@@ -98,7 +143,6 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, co
   j["passes"] = core.Counters().passes;
   j["rules"] = core.Runs() > 0 ? RulesJson(core.Rules(), core.Runs()) : ordered_json(nullptr);
   j["state"] = StateJson(core.Design());
-  j["params"] = core.Lines();
   if (ok) {
     const TResultsView& v = *core.Results();
     j["grid"] = v.grid;
@@ -113,6 +157,35 @@ nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, co
   }
   if (!run.protocol.empty()) j["protocol"] = run.protocol;
   return j;
+}
+
+}  // namespace
+
+bool WriteRunJson(std::FILE* out, const BatchRun& run, const TCommandCore& core, const std::string& error) {
+  const nlohmann::ordered_json j = RunJsonWithoutTable(run, core, error);
+  TJsonWriter writer(out);
+  writer.Add("{");
+  bool first = true;
+  for (const auto& [key, value] : j.items()) {
+    if (!first) writer.Add(",");
+    first = false;
+    writer.Add(nlohmann::ordered_json(key).dump(-1, ' ', false, kReplaceBadUtf8));
+    writer.Add(":");
+    if (key != "params") {
+      writer.Add(JsonText(value));
+      continue;
+    }
+    writer.Add("[");
+    bool first_line = true;
+    for (const std::string& line : core.Lines()) {
+      if (!first_line) writer.Add(",");
+      first_line = false;
+      AddLineJson(writer, line);
+    }
+    writer.Add("]");
+  }
+  writer.Add("}");
+  return writer.Flush();
 }
 
 nlohmann::ordered_json ErrorJson(const std::string& error) {
@@ -132,7 +205,7 @@ nlohmann::ordered_json ErrorJson(const std::string& error) {
 std::string JsonText(const nlohmann::ordered_json& j) {
   // Texts from a file are valid UTF-8 after the code page conversion; a
   // path from the command line need not be, so bad bytes are replaced.
-  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return j.dump(-1, ' ', false, kReplaceBadUtf8);
 }
 
 }  // namespace kerunda

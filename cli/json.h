@@ -4,6 +4,7 @@
 // writes doubles with the shortest text that reads back as the same double,
 // so scripts get the engine's last bit.
 
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,11 +19,14 @@ namespace kerunda {
 // quantities' names.
 inline constexpr int kJsonFormat = 2;
 
-// The whole object of a run: "format", "ok", "error" (null or the text),
-// "messages", "passes", "rules" (null when nothing was calculated), "state",
-// "grid", "summary", "red", "memo", "params", "protocol" and "checks"; the
-// results' keys are null unless this run calculated.
-nlohmann::ordered_json RunJson(const BatchRun& run, const TCommandCore& core, const std::string& error);
+// The whole object of a run, as JsonText prints it, written to `out`:
+// "format", "ok", "error" (null or the text), "messages", "passes", "rules"
+// (null when nothing was calculated), "state", "grid", "summary", "red",
+// "memo", "params", "protocol" and "checks"; the results' keys are null
+// unless this run calculated. The table's lines ("params") go out one by
+// one and are never held as JSON values: a file of millions of lines costs
+// no more than its table. False when a write failed.
+bool WriteRunJson(std::FILE* out, const BatchRun& run, const TCommandCore& core, const std::string& error);
 // The same keys for a run that ended before anything was read (a bad
 // SOURCE_DATE_EPOCH): "ok" false, "error" the text, the rest null or empty.
 nlohmann::ordered_json ErrorJson(const std::string& error);
