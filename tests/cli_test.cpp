@@ -215,7 +215,7 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
                               {"f_empty", view.red.f_empty},
                               {"f_loaded", view.red.f_loaded}}));
     EXPECT_EQ(j["memo"], Json(view.memo));
-    EXPECT_EQ(j["params"], Json(view.lines));
+    EXPECT_EQ(j["params"], Json(window->core.Lines()));
     EXPECT_EQ(j["protocol"], Json(window->run.protocol));
   }
 
@@ -227,6 +227,22 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
       (sizeof(TSuspensionDesign) - offsetof(TSuspensionDesign, sezeni)) / sizeof(double);
   const std::size_t integer_fields = 5;  // coefficient_method and the four in mm
   EXPECT_EQ(none["state"].size(), 4 + integer_fields + real_fields);
+}
+
+TEST_F(CliTest, JsonTableLinesAreWrittenAsTheLibraryWritesTheirStrings) {
+  // The lines after the rows go out one by one; each must read back as it
+  // was and be written byte for byte as the JSON library writes a string.
+  std::vector<std::string> lines = DefaultParameterLines();
+  for (const char* line : {"", "poznámka=\"vůz\" 7", "cesta=C:\\vuz\\", "\tx=1", "\x01\x1f", "~ !"})
+    lines.push_back(line);
+  const fs::path params = ParamFile(lines);
+  const ToolRun run = Run({"--json", params.string()}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> shown = lines;
+  shown[11] = "sek_d=232";
+  const Json j = Json::parse(run.out);
+  EXPECT_EQ(j["params"], Json(shown));
+  EXPECT_EQ(run.out, j.dump() + "\n");
 }
 
 TEST_F(CliTest, JsonAfterAFailureHoldsTheStateAsLeft) {

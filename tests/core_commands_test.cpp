@@ -159,5 +159,42 @@ TEST_F(CommandCoreTest, CalculateWritesChangedDiametersBackAndSaveOpenRoundTrips
   EXPECT_EQ(core.Export((dir_ / "chybi" / "a").string(), GoldenTime()).error, "Invalid filename");
 }
 
+TEST_F(CommandCoreTest, TheResultsShareTheTableUntilAnEditAndSaveWritesEveryLineBack) {
+  // A file with the engineer's own lines after the 14 rows, one of them in
+  // Windows-1250: Calculate rewrites row 12 only.
+  std::string head;
+  std::string head_after;
+  for (const std::string& line : DefaultParameterLines()) {
+    head += line + "\r\n";
+    head_after += (line == "sek_d=250" ? "sek_d=232" : line) + "\r\n";
+  }
+  const std::string tail = "\r\npozn\xe1mka=v\xf9z 7\r\n  \r\nmez_pevnosti=1600\r\n";
+  const fs::path file = dir_ / "vuz.txt";
+  std::ofstream(file, std::ios::binary) << head << tail;
+
+  TCommandCore core('.');
+  ASSERT_TRUE(core.Open(file.string()).ok());
+  ASSERT_TRUE(core.Calculate().ok());
+  ASSERT_EQ(core.Lines().size(), 18u);
+  EXPECT_EQ(core.Lines()[11], "sek_d=232");
+  // One copy of the lines, however many the file holds.
+  EXPECT_EQ(&core.ResultLines(), &core.Lines());
+  EXPECT_FALSE(core.TableDiffersFromResults());
+
+  // An edit gives the table its own lines; the results keep theirs.
+  core.SetValue(15, "vůz 8");
+  EXPECT_EQ(core.Lines()[15], "poznámka=vůz 8");
+  EXPECT_EQ(core.ResultLines()[15], "poznámka=vůz 7");
+  EXPECT_TRUE(core.TableDiffersFromResults());
+  core.SetValue(15, "vůz 7");
+  EXPECT_FALSE(core.TableDiffersFromResults());
+
+  ASSERT_TRUE(core.Save((dir_ / "znovu.txt").string()).ok());
+  EXPECT_EQ(ReadBytes(dir_ / "znovu.txt"), head_after + tail);
+  // The protocol quotes the rows of the results, not the lines after them.
+  const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
+  EXPECT_EQ(protocol[20], "sek_d\t232");
+}
+
 }  // namespace
 }  // namespace kerunda
