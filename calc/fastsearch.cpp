@@ -507,7 +507,14 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
   const TCoefficientMethod method = s.coefficient_method;
+  // The target is told in range in extended precision, with quiet compares:
+  // rounding one beyond the doubles would raise the overflow, and comparing
+  // one that is no number the invalid operation, that the plain sizing never
+  // meets before it begins.
   const long double target = pair::TargetStress(context.rules);
+  if (!(std::isgreaterequal(target, static_cast<long double>(kLeastTarget)) &&
+        std::islessequal(target, static_cast<long double>(kMostTarget))))
+    return SizeDuplexPairPlain(s, stage, context);
   const double target_double = static_cast<double>(target);
   if (!InSafeDomain(O, I, F, st.vule, method, target_double)) return SizeDuplexPairPlain(s, stage, context);
 

@@ -119,6 +119,27 @@ TEST(FastSizing, DefaultCarWithEachMethod) {
   }
 }
 
+// Rules the fast sizing leaves to the plain one: target stresses outside 1
+// to 100,000 MPa, one beyond the doubles once in Pa (found by the fuzzer:
+// rounding it raised an overflow the plain sizing never meets), one that is
+// no number.
+TEST(FastSizing, TargetStressesItDoesNotDecide) {
+  for (double mpa : {0.5, 2e5, -4.4942328371557898e+307, 4.4942328371557898e+307, std::nan("")}) {
+    for (TCoefficientMethod method : {cmNone, cmWahl}) {
+      TSuspensionDesign s{};
+      s.stiffness_ratio_target = 2.25;
+      s.target_frequency = 1.4;
+      s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+      s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
+      s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
+      s.coefficient_method = method;
+      TDesignRules rules;
+      rules.target_stress = mpa;
+      EXPECT_EQ(CompareBothPaths(s, nullptr, nullptr, rules), "") << mpa << " MPa, method " << method;
+    }
+  }
+}
+
 // A fault in a later pass, while the other stage is kept from the pass
 // before: a secondary outer spring of 32 mm in 16 nests, lowered once for a
 // band of 0.5 to 0.625, meets an inner index of exactly 1 with Wahl and

@@ -279,10 +279,11 @@ inline TDesignRules RandomRules(std::mt19937_64& rng, DesignRange range, TSuspen
   maybe(r.stiffness_ratio_max, low + static_cast<double>(whole(10, 100)) / 100);
   maybe(r.stiffness_ratio_target, (r.stiffness_ratio_min + r.stiffness_ratio_max) / 2);
   // Mostly steels of 400 to 1200 MPa; the wide range also tries the ends
-  // of what the fast sizing decides from its root, and beyond them.
-  static constexpr double kStressEnds[] = {0.5, 1, 1.0000001, 99999.99, 1e5, 2e5, 5e6};
+  // of what the fast sizing decides from its root, and beyond them (the
+  // last beyond the doubles once in Pa).
+  static constexpr double kStressEnds[] = {0.5, 1, 1.0000001, 99999.99, 1e5, 2e5, 5e6, -1e305};
   maybe(r.target_stress, range == DesignRange::kWide && whole(0, 3) == 0
-                             ? kStressEnds[whole(0, 6)]
+                             ? kStressEnds[whole(0, 7)]
                              : static_cast<double>(whole(400, 1200)));
   maybe(r.target_coil_gap, tenths(1, 200));
   s.target_frequency = r.target_frequency;
