@@ -1,0 +1,117 @@
+// The peak memory of one kerunda-calc run over a parameter file that trails
+// 60 MB of blank lines (30 million) after its 14 rows, plain and with
+// --json, against the peak of merely reading the file and holding its lines
+// once. The table and the inputs of the results share those lines, and the
+// JSON writes them out one by one: target at most 1.3 times the lines held
+// once, and the protocol the same as that of the 14 rows alone.
+// Usage: bench_cli_memory. Exit status 1 when a target is missed.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "params/table.h"
+#include "textio/files.h"
+#include "textio/textlines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  double peak_mb = 0;
+};
+
+// The child's exit status and peak resident memory.
+Run Waited(pid_t pid) {
+  Run run;
+  rusage usage{};
+  int status = 0;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+  return run;
+}
+
+// What any holder of the table needs: the file read and split into lines.
+Run LinesHeldOnce(const fs::path& table) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::vector<std::string> lines = kerunda::SplitTextLines(kerunda::ReadWholeFile(table.string()));
+    _exit(lines.size() > 14 ? 0 : 1);
+  }
+  return Waited(pid);
+}
+
+Run Calc(const std::vector<std::string>& options, const fs::path& table, const fs::path& out) {
+  std::vector<std::string> args = {KERUNDA_CALC_PATH, "--coef", "wahl"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(table.string());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (fd < 0 || quiet < 0 || dup2(fd, 1) < 0 || dup2(quiet, 2) < 0) _exit(127);
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return Waited(pid);
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+int main() {
+  const fs::path dir = fs::temp_directory_path() / ("kerunda-cli-memory-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path rows = dir / "radky.txt";
+  const fs::path table = dir / "vuz.txt";
+  {
+    const std::string head = kerunda::JoinTextLines(kerunda::DefaultParameterLines());
+    std::ofstream(rows, std::ios::binary) << head;
+    std::ofstream file(table, std::ios::binary);
+    file << head;
+    // 30 million blank lines of CR LF: 60 MB.
+    std::string blank;
+    for (int i = 0; i < 1'000'000; ++i) blank += "\r\n";
+    for (int i = 0; i < 30; ++i) file << blank;
+  }
+  std::printf("parameter file: %.1f MB\n", static_cast<double>(fs::file_size(table)) / 1e6);
+
+  const Run once = LinesHeldOnce(table);
+  const Run plain = Calc({}, table, dir / "plain.txt");
+  const Run json = Calc({"--json"}, table, dir / "run.json");
+  const Run alone = Calc({}, rows, dir / "alone.txt");
+  const bool same_protocol = Bytes(dir / "plain.txt") == Bytes(dir / "alone.txt");
+  const auto json_bytes = static_cast<double>(fs::file_size(dir / "run.json"));
+  fs::remove_all(dir);
+
+  const double plain_ratio = plain.peak_mb / once.peak_mb;
+  const double json_ratio = json.peak_mb / once.peak_mb;
+  std::printf("peak memory: lines held once %.0f MB; plain run %.0f MB (%.2f times); --json %.0f MB "
+              "(%.2f times, %.1f MB of JSON); target 1.3\n",
+              once.peak_mb, plain.peak_mb, plain_ratio, json.peak_mb, json_ratio, json_bytes / 1e6);
+  std::printf("the protocol the same as that of the 14 rows alone: %s\n", same_protocol ? "yes" : "no");
+  const bool missed = once.status != 0 || plain.status != 0 || json.status != 0 || alone.status != 0 ||
+                      !same_protocol || plain_ratio > 1.3 || json_ratio > 1.3;
+  return missed ? 1 : 0;
+}
