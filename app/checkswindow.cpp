@@ -94,13 +94,6 @@ void FitToContents(QTableWidget* table) {
                       header->sizeHint().height() + table->verticalHeader()->length() + frame);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
-  widget->setPalette(palette);
-}
-
 }  // namespace
 
 TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {

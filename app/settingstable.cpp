@@ -12,14 +12,14 @@ namespace {
 
 const QColor kErrorColour(0xc0, 0x00, 0x00);  // red that stays readable as text
 
+}  // namespace
+
 void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::Text, colour);
   widget->setPalette(palette);
 }
-
-}  // namespace
 
 std::vector<std::string> RowErrors(
     const std::vector<std::string>& lines, const std::vector<const char*>& keys,

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+class QColor;
 class QGridLayout;
+class QWidget;
 class QLabel;
 class QLineEdit;
 
@@ -27,6 +29,9 @@ namespace kerunda {
 std::vector<std::string> RowErrors(const std::vector<std::string>& lines,
                                    const std::vector<const char*>& keys,
                                    const std::function<std::string(const std::vector<std::string>&)>& read);
+
+// Text of a label or field in `colour`: the windows' warnings and errors.
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 struct TSettingField {
   QString key;   // the field's object name: the row's key

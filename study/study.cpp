@@ -166,15 +166,8 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
     if (index < lines.size()) lines[index] = LineWithValue(lines[index], text);
     return;
   }
-  // Rows after the 14th are read by key, the first of a key counting; an
-  // appended row would be read as one of the 14 in a shorter table.
-  if (lines.size() < static_cast<std::size_t>(kParameterRows)) return;
-  const auto found = std::find_if(lines.begin() + kParameterRows, lines.end(),
-                                  [key](const std::string& line) { return KeyOfLine(line) == key; });
-  if (found != lines.end())
-    *found = LineWithValue(*found, text);
-  else
-    lines.push_back(std::string(key) + "=" + text);
+  // Rows after the 14th are written as the settings windows write them.
+  SetSettingRowText(lines, std::string(key).c_str(), text);
 }
 
 }  // namespace
