@@ -551,7 +551,12 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
   for (const TRuleRow& row : kRuleRows) {
     const bool differs = std::any_of(differing.begin(), differing.end(),
                                      [&row](const TRuleText& d) { return d.name == row.name; });
-    rows.push_back({Name(Q(row.name)), Figure(Comma(RuleValueText(rules, row))), Name(Q(row.unit)),
+    // An iterated nest mass to 0.01 kg, the iteration's own tolerance.
+    const std::string value =
+        IsAuto(rules, row) ? std::string(kRuleAuto) + " (" +
+                                 FormatNumber(RoundToDecimals(rules.values.*row.member, 2)) + ")"
+                           : RuleValueText(rules, row);
+    rows.push_back({Name(Q(row.name)), Figure(Comma(value)), Name(Q(row.unit)),
                     Figure(differs ? Comma(row.default_value) : QString())});
   }
   return rows;
