@@ -384,7 +384,7 @@ void TStudyWindow::EndRun() {
     StatusLabel->setText(Q(text::StudyDone(std::to_string(progress.total), Duration(seconds).toStdString(),
                                            std::to_string(threads))));
   if (!result->plan.checks_error.empty())
-    StatusLabel->setText(StatusLabel->text() + Q(text::StudyNoCheckFigures(result->plan.checks_error)));
+    StatusLabel->setText(StatusLabel->text() + Q(text::kStudyNoCheckFigures));
   ShowResult(result);
   SetInputsEnabled(true);
   emit Finished();

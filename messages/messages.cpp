@@ -159,10 +159,6 @@ std::string StudyDone(std::string_view variants, std::string_view time, std::str
   return Join("Hotovo: ", variants, " variant za ", time, " na ") + std::string(threads) + " vláknech";
 }
 
-std::string StudyNoCheckFigures(std::string_view error) {
-  return Join("; kontroly pružin bez hodnot: ", error);
-}
-
 std::string ReportPage(int page, int pages) {
   return Join("Strana ", std::to_string(page), " z ", std::to_string(pages));
 }

@@ -196,7 +196,10 @@ std::string StudyProgress(std::string_view done, std::string_view total, std::st
 inline constexpr const char* kStudyCancelling = "Studie se ruší…";
 std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time);
 std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads);
-std::string StudyNoCheckFigures(std::string_view error);
+// The study's variants have no check figures: a setting row of the table
+// cannot be used (the checks window shows which and why, in Czech).
+inline constexpr const char* kStudyNoCheckFigures =
+    "; kontroly pružin bez hodnot: nastavení kontrol v tabulce nelze použít (viz okno Kontroly pružin)";
 inline constexpr const char* kStudyNoPicture = "Obrázek se ukáže po doběhnutí studie.";
 inline constexpr const char* kStudyUseVariantTip = "Dvojklik vloží hodnoty varianty do tabulky hlavního okna.";
 inline constexpr const char* kStudyWithinLimitsTip =

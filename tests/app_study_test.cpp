@@ -118,6 +118,19 @@ TEST_F(StudyWindowTest, TheMenuOpensOneStudyWindowBesideTheMainWindow) {
   EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Empty);
 }
 
+// A setting row that cannot be used leaves the variants without check
+// figures; the status line says so in Czech, not in the conversion's words.
+TEST_F(StudyWindowTest, AnUnusableSettingRowIsToldInCzech) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("mez_pevnosti=abc");
+  form->SetParameterLines(lines);
+  SetMixedStudy();
+  RunAndWait();
+  const QString status = study->StatusLabel->text();
+  EXPECT_TRUE(status.contains(QString::fromUtf8("kontroly pružin bez hodnot"))) << status.toStdString();
+  EXPECT_FALSE(status.contains(QStringLiteral("valid floating point"))) << status.toStdString();
+}
+
 TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedLimits) {
   SetMixedStudy();
   RunAndWait();
