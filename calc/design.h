@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "messages/results.h"
+
 namespace kerunda {
 
 enum TCoefficientMethod : std::int32_t {
@@ -134,10 +136,10 @@ struct TSpringInfo {
 };
 
 inline constexpr std::array<TSpringInfo, 4> kSprings = {{
-    {"sek_outer", &TSuspensionDesign::sek_outer, TStage::Secondary, true, "Sekundár", "Vnější"},
-    {"sek_inner", &TSuspensionDesign::sek_inner, TStage::Secondary, false, "Sekundár", "Vnitřní"},
-    {"prim_outer", &TSuspensionDesign::prim_outer, TStage::Primary, true, "Primár", "Vnější"},
-    {"prim_inner", &TSuspensionDesign::prim_inner, TStage::Primary, false, "Primár", "Vnitřní"},
+    {"sek_outer", &TSuspensionDesign::sek_outer, TStage::Secondary, true, text::kStageSecondary, text::kSpringOuter},
+    {"sek_inner", &TSuspensionDesign::sek_inner, TStage::Secondary, false, text::kStageSecondary, text::kSpringInner},
+    {"prim_outer", &TSuspensionDesign::prim_outer, TStage::Primary, true, text::kStagePrimary, text::kSpringOuter},
+    {"prim_inner", &TSuspensionDesign::prim_inner, TStage::Primary, false, text::kStagePrimary, text::kSpringInner},
 }};
 
 // The stage's prefix in parameter keys and in the batch tool's names.

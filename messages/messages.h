@@ -1,8 +1,9 @@
 #pragma once
 // Every text the program says to the engineer, in one place: the boxes, the
 // error texts, the message strip and the protocol's fixed lines. The window's
-// captions are part of its layout; the names of the springs, the parameter
-// rows and the coefficient methods live with those rules.
+// captions are part of its layout; the grid's captions and the coefficient
+// methods are in messages/results.h, the parameter rows' names in
+// messages/parameters.h, and each new window has a header of its own.
 
 #include <cstddef>
 #include <string>

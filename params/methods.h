@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/design.h"
+#include "messages/results.h"
 
 namespace kerunda {
 
@@ -20,10 +21,10 @@ struct TMethodInfo {
 };
 
 inline constexpr std::array<TMethodInfo, 4> kMethods = {{
-    {cmNone, "žádný", "Žádný bezpečnostní koeficient.", "zadny"},
-    {cmWahl, "podle Wahla", "Bezpečnostní koeficient podle Wahla.", "wahl"},
-    {cmSopwith, "podle Sopwitha", "Bezpečnostní koeficient podle Sopwitha.", "sopwith"},
-    {cmUIC, "podle UIC", "Bezpečnostní koeficient podle UIC.", "uic"},
+    {cmNone, text::kMethodNoneItem, text::kMethodNoneLine, "zadny"},
+    {cmWahl, text::kMethodWahlItem, text::kMethodWahlLine, "wahl"},
+    {cmSopwith, text::kMethodSopwithItem, text::kMethodSopwithLine, "sopwith"},
+    {cmUIC, text::kMethodUicItem, text::kMethodUicLine, "uic"},
 }};
 
 // No item picked, as in a fresh window: the design keeps its method (no

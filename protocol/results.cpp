@@ -5,6 +5,7 @@
 #include "calc/numbers.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/results.h"
 #include "messages/windows.h"
 #include "params/table.h"
 
@@ -28,12 +29,12 @@ struct RowHeading {
 
 // Rows 2 to 25.
 constexpr RowHeading kRowHeadings[] = {
-    {"l1", "m"},    {"D", "m"},     {"vůle", "m"},  {"průměr drátu", "m"},
-    {"F8", "kN"},   {"C", ""},      {"koeficient", ""}, {"tau8", "Pa"},
-    {"F1", "kN"},   {"F7", "kN"},   {"nč", ""},     {"nz", ""},
+    {"l1", "m"},    {"D", "m"},     {text::kGridClearance, "m"},  {text::kGridWireDiameter, "m"},
+    {"F8", "kN"},   {"C", ""},      {text::kGridCoefficient, ""}, {"tau8", "Pa"},
+    {"F1", "kN"},   {"F7", "kN"},   {text::kGridActiveCoils, ""}, {text::kGridEndCoils, ""},
     {"ncelk", ""},  {"k", "N/m"},   {"z1", "m"},    {"z7", "m"},
     {"z8", "m"},    {"l9", "m"},    {"l0", "m"},    {"l7", "m"},
-    {"l8", "m"},    {"t8", "m"},    {"a8", "m"},    {"poměr k", ""},
+    {"l8", "m"},    {"t8", "m"},    {"a8", "m"},    {text::kGridStiffnessShare, ""},
 };
 static_assert(std::size(kRowHeadings) == kGridRows - 2);
 
