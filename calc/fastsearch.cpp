@@ -601,6 +601,15 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     return true;
   };
 
+  // A step passed over whose millimetres are already known.
+  auto hold_decided = [&](double D_i, int outer, int inner) {
+    pending = true;
+    pending_decided = true;
+    pending_D = D_i;
+    pending_outer = outer;
+    pending_inner = inner;
+  };
+
   bool follows = false;  // outer_mm and inner_mm are the last step's, decided
   // With the wires of a step fixed, the outer spring's stress does not
   // depend on the inner diameter, and the inner one's, 8 F_i D_i k(D_i / d_i)
@@ -659,11 +668,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
     }
     if (decided && outer_mm == below_outer_mm && inner_mm == below_inner_mm &&
         inner_D >= kLeastFallingIndex * inner_wire) {
-      pending = true;
-      pending_decided = true;
-      pending_D = inner_D;
-      pending_outer = outer_mm;
-      pending_inner = inner_mm;
+      hold_decided(inner_D, outer_mm, inner_mm);
       continue;
     }
     if (decided) {
@@ -680,11 +685,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
           below_outer_mm = outer_mm;
           below_inner_mm = inner_mm;
         }
-        pending = true;
-        pending_decided = true;
-        pending_D = inner_D;
-        pending_outer = outer_mm;
-        pending_inner = inner_mm;
+        hold_decided(inner_D, outer_mm, inner_mm);
         continue;
       }
       // The clearance suffices and the stresses may match: computed exactly.

@@ -44,34 +44,6 @@ struct Axis {
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-std::vector<std::string> SplitCsvLine(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  fields.push_back(field);
-  return fields;
-}
-
 class StudyTest : public ::testing::Test {
  protected:
   std::vector<std::string> base = DefaultParameterLines();
@@ -416,13 +388,13 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
     std::istringstream in(csv);
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    std::vector<std::string> header = SplitCsvLine(line);
+    std::vector<std::string> header = SplitStudyCsvLine(line);
     EXPECT_EQ(header, StudyCsvColumns(result->plan));
     const std::size_t keys = c.ranges.size();
     for (std::size_t v = 0; v < result->records.size(); ++v) {
       SCOPED_TRACE("variant " + std::to_string(v));
       ASSERT_TRUE(std::getline(in, line));
-      const std::vector<std::string> f = SplitCsvLine(line);
+      const std::vector<std::string> f = SplitStudyCsvLine(line);
       ASSERT_EQ(f.size(), header.size()) << line;
       const TVariantRecord& r = result->records[v];
       for (std::size_t a = 0; a < keys; ++a)
