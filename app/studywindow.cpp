@@ -50,7 +50,7 @@ QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalD
 // means.
 QComboBox* KeyBox(QWidget* parent, const char* key) {
   auto* box = new QComboBox(parent);
-  for (const std::string& row : StudyRowKeys())
+  for (const std::string& row : StudyAxisKeys())
     box->addItem(Q(row) + QStringLiteral(" – ") + Q(StudyRowTitle(row)), Q(row));
   box->setCurrentIndex(box->findData(QString::fromLatin1(key)));
   return box;

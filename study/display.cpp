@@ -140,8 +140,6 @@ std::string StudyRowTitle(std::string_view key) {
 
 std::string StudyAxisTitle(const TStudyAxis& axis) { return StudyRowTitle(axis.key); }
 
-std::vector<std::string> StudyRowKeys() { return StudyAxisKeys(); }
-
 std::string StudyDurationText(double seconds, char separator) {
   if (seconds >= 120) return FormatNumber(RoundHalfEven(seconds / 60.0L)) + " min";
   return FormatNumber(RoundToDecimals(seconds, 1), separator) + " s";

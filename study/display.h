@@ -9,7 +9,6 @@
 //   StudyColumnLook / StudyColumnTitle   a column's name, unit and rounding
 //   StudyCellText                        a cell as the table shows it
 //   StudyAxisTitle, StudyRowTitle        a varied row by name and unit
-//   StudyRowKeys                         the rows an axis can vary
 //   StudyFigureMarks                     the band and the red limits
 
 #include <optional>
@@ -58,9 +57,6 @@ std::string StudyFigureText(const TStudyFigureLook& look, double value, char sep
 // sekundár [mm]"; a key that names no row stays as it is.
 std::string StudyRowTitle(std::string_view key);
 std::string StudyAxisTitle(const TStudyAxis& axis);
-// The rows an axis can vary, in the table's order: the 14, the design
-// rules, the check settings kept in rows.
-std::vector<std::string> StudyRowKeys();
 
 // A study's running time as the engineer reads it: seconds to one decimal
 // ("0,4 s"), whole minutes from two minutes on ("3 min").

@@ -69,7 +69,7 @@ TEST(StudyDisplay, CellsReadAsTheMainWindowShowsThemWithTheRegionalSeparator) {
 }
 
 TEST(StudyDisplay, EveryRowAnAxisOffersIsOneTheStudyVaries) {
-  for (const std::string& key : StudyRowKeys()) {
+  for (const std::string& key : StudyAxisKeys()) {
     SCOPED_TRACE(key);
     EXPECT_NO_THROW(PlanStudy(DefaultParameterLines(), {{key, "1", "2", "1"}}, {cmWahl}));
     EXPECT_NE(StudyRowTitle(key), key);
