@@ -239,10 +239,7 @@ bool TChecksWindow::CopySelection() const {
 }
 
 std::optional<std::string> TChecksWindow::KeptText(std::size_t index) const {
-  const std::vector<std::string>& lines = form_->Core().Lines();
-  const std::optional<std::size_t> line = CheckSettingLine(lines, kCheckSettings[index]);
-  if (!line) return std::nullopt;
-  return LineValue(lines[*line]);
+  return SettingRowValue(form_->Core().Lines(), kCheckSettings[index].row_key);
 }
 
 void TChecksWindow::Refresh() {

@@ -96,10 +96,7 @@ void TRulesWindow::UpdateTitle() {
 }
 
 std::optional<std::string> TRulesWindow::KeptText(std::size_t index) const {
-  const std::vector<std::string>& lines = form_->Core().Lines();
-  const std::optional<std::size_t> line = RuleLine(lines, kRuleRows[index]);
-  if (!line) return std::nullopt;
-  return LineValue(lines[*line]);
+  return SettingRowValue(form_->Core().Lines(), kRuleRows[index].key);
 }
 
 void TRulesWindow::Refresh() {

@@ -54,6 +54,12 @@ std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines,
   return SettingRowLines(lines, {key}).front();
 }
 
+std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines, const char* key) {
+  const std::optional<std::size_t> line = SettingRowLine(lines, key);
+  if (!line) return std::nullopt;
+  return LineValue(lines[*line]);
+}
+
 std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
                                                         const std::vector<std::string_view>& keys) {
   std::vector<std::optional<std::size_t>> found(keys.size());

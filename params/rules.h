@@ -89,6 +89,8 @@ const TRuleRow* RuleRowOfJsonKey(const char* json_key);
 // The 0-based line of a setting row (a line after the 14th whose key is
 // `key`, the first one), or nothing.
 std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines, const char* key);
+// The value cell of that row, or nothing when the table has none.
+std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines, const char* key);
 // The same for several keys in one pass over the table, which may hold
 // millions of lines of the engineer's own.
 std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
