@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 #include "calc/numbers.h"
 #include "checks/checks.h"
@@ -352,36 +353,48 @@ TStudyRun::TStudyRun(TStudyPlan plan, unsigned threads) : result_(std::make_shar
   result_->messages.emplace_back();
   result_->threads = TIndexWorkers::ThreadsFor(result_->records.size(), threads);
   workers_ = std::make_unique<TIndexWorkers>(result_->records.size(), result_->threads, [this](std::size_t i) {
-    TVariantRecord record;
-    std::string message;
+    // Once memory has run out the study is lost: the rest is not begun.
+    if (out_of_memory_.load(std::memory_order_relaxed)) return;
     try {
-      record = CalculateVariant(result_->plan, result_->VariantOf(i), message);
-    } catch (const std::exception& error) {
-      // Out of memory while building a table: that variant fails, the
-      // study goes on.
-      record = TVariantRecord{};
-      record.outcome = TVariantOutcome::Error;
-      message = error.what();
+      TVariantRecord record;
+      std::string message;
+      try {
+        record = CalculateVariant(result_->plan, result_->VariantOf(i), message);
+      } catch (const std::bad_alloc&) {
+        throw;
+      } catch (const std::exception& error) {
+        // A fault of this variant's own: it fails, the study goes on.
+        record = TVariantRecord{};
+        record.outcome = TVariantOutcome::Error;
+        message = error.what();
+      }
+      if (!message.empty()) record.message = MessageIndex(message);
+      result_->records[i] = record;
+    } catch (const std::bad_alloc&) {
+      // A variant without its figures or its text would be a wrong row.
+      out_of_memory_.store(true, std::memory_order_relaxed);
     }
-    if (!message.empty()) record.message = MessageIndex(message);
-    result_->records[i] = record;
   });
+  result_->threads = workers_->Threads();
 }
 
 TStudyRun::~TStudyRun() { workers_.reset(); }
 
-std::uint16_t TStudyRun::MessageIndex(const std::string& text) {
+std::uint32_t TStudyRun::MessageIndex(const std::string& text) {
+  static_assert(kMaxStudyVariants < std::numeric_limits<std::uint32_t>::max(),
+                "every variant's own text has an index");
   const std::lock_guard<std::mutex> lock(messages_mutex_);
   std::vector<std::string>& messages = result_->messages;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (messages[i] == text) return static_cast<std::uint16_t>(i);
-  // Checked ranges leave a handful of distinct texts (the arithmetic faults,
-  // a bad base row); the last index stands for any beyond what a record
-  // names.
-  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
-  if (messages.size() > kMost) return static_cast<std::uint16_t>(kMost);
+  if (const auto found = message_index_.find(text); found != message_index_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(messages.size());
   messages.push_back(text);
-  return static_cast<std::uint16_t>(messages.size() - 1);
+  try {
+    message_index_.emplace(text, index);
+  } catch (...) {
+    messages.pop_back();
+    throw;
+  }
+  return index;
 }
 
 TStudyProgress TStudyRun::Progress() const { return {workers_->Done(), result_->records.size()}; }
@@ -390,6 +403,7 @@ void TStudyRun::Cancel() { workers_->RequestStop(); }
 
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
+  if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
   result_->cancelled = workers_->Done() < result_->records.size();
   return result_;
 }

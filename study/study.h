@@ -18,6 +18,7 @@
 //   study/ranking.h      the conforming filter and the ranking.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/settings.h"
@@ -179,7 +181,9 @@ struct TVariantRecord {
   std::array<double, kStudyFigures> figures{};
   double spring_mass = 0;      // kg, every spring of both stages; with the checks
   std::int32_t passes = 0;     // passes of the balance loop begun
-  std::uint16_t message = 0;   // index into TStudyResult::messages, 0 for none
+  // Index into TStudyResult::messages, 0 for none: wide enough for a
+  // distinct text in every variant of the largest run.
+  std::uint32_t message = 0;
   TVariantOutcome outcome = TVariantOutcome::NotRun;
   std::uint8_t warnings = 0;   // check warnings of the four springs together
   std::uint8_t red_limits = 0;  // summary values shown red; when Ok
@@ -253,15 +257,18 @@ class TStudyRun {
   void Cancel();
   bool Finished() const { return workers_->Finished(); }
   // Waits until Finished and hands over the result: every variant, those not
-  // begun before a Cancel as NotRun.
+  // begun before a Cancel as NotRun. Throws std::bad_alloc when memory ran
+  // out on the way (no partial result passes for the study).
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
 
  private:
-  std::uint16_t MessageIndex(const std::string& text);
+  std::uint32_t MessageIndex(const std::string& text);
 
   std::shared_ptr<TStudyResult> result_;
   std::mutex messages_mutex_;
+  std::unordered_map<std::string, std::uint32_t> message_index_;
+  std::atomic<bool> out_of_memory_{false};
   std::unique_ptr<TIndexWorkers> workers_;
 };
 

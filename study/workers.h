@@ -21,7 +21,9 @@ class TIndexWorkers {
   using TBody = std::function<void(std::size_t index)>;
 
   // Starts the threads at once: `threads` of them, one per core for 0, never
-  // more than there are indices.
+  // more than there are indices. Where the system starts fewer, the indices
+  // go to those; Threads() tells how many. Throws std::system_error when
+  // not one starts.
   TIndexWorkers(std::size_t count, unsigned threads, TBody body);
   // Stops handing out indices and waits for the ones begun.
   ~TIndexWorkers();
