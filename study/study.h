@@ -18,6 +18,7 @@
 //   study/ranking.h      the conforming filter and the ranking.
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/settings.h"
@@ -196,7 +198,9 @@ struct TVariantRecord {
   std::array<double, kStudyFigures> figures{};
   double spring_mass = 0;      // kg, every spring of both stages; with the checks
   std::int32_t passes = 0;     // passes of the balance loop begun
-  std::uint16_t message = 0;   // index into TStudyResult::messages, 0 for none
+  // Index into TStudyResult::messages, 0 for none: wide enough for a
+  // distinct text in every variant of the largest run.
+  std::uint32_t message = 0;
   TVariantOutcome outcome = TVariantOutcome::NotRun;
   std::uint8_t warnings = 0;   // check warnings of the four springs and both stages together
   std::uint8_t red_limits = 0;  // summary values shown red; when Ok
@@ -299,20 +303,25 @@ class TStudyRun {
   bool Finished() const { return workers_->Finished(); }
   // Waits until Finished and hands over the result: every variant, those not
   // begun before a Cancel as NotRun; for a ranked run the ranked rows of the
-  // variants that ran.
+  // variants that ran. Throws std::bad_alloc when memory ran out on the way
+  // (no partial result passes for the study).
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
 
  private:
   struct TWorker;
   void Start(unsigned threads);
-  std::uint16_t MessageIndex(const std::string& text);
+  // Calculates variant i of the block and keeps it; throws std::bad_alloc.
+  void KeepVariant(std::size_t i, unsigned worker);
+  std::uint32_t MessageIndex(const std::string& text);
   void MergeRanked();
 
   std::shared_ptr<TStudyResult> result_;
   std::optional<TStudyRanking> ranking_;
   std::size_t rank_column_ = 0;
   std::mutex messages_mutex_;
+  std::unordered_map<std::string, std::uint32_t> message_index_;
+  std::atomic<bool> out_of_memory_{false};
   std::vector<std::unique_ptr<TWorker>> worker_state_;
   bool merged_ = false;
   // Last: its threads are joined before anything they use goes.
