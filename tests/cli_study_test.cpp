@@ -115,7 +115,9 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
             "sek_outer.D,sek_inner.D,prim_outer.D,prim_inner.D,sek_outer.d,sek_inner.d,prim_outer.d,prim_inner.d,"
             "sek_outer.nc,sek_inner.nc,prim_outer.nc,prim_inner.nc,"
             "k_ratio,k_result,f_empty,f_loaded,f_bogie,max_buffer_displacement,"
-            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming");
+            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming,"
+            "sek.lateral_stiffness,prim.lateral_stiffness,sek.nest_clearance_solid,prim.nest_clearance_solid,"
+            "f_lateral_loaded");
   std::vector<std::string> starts;
   while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1)));
   EXPECT_EQ(starts, (std::vector<std::string>{"280,0,uic", "280,4,uic", "300,0,uic", "300,4,uic", "280,0,wahl",
@@ -182,7 +184,7 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
   const ToolRun shortened = Run({"study", "--vary", "sek_l1=1:2:1", short_file});
   EXPECT_EQ(shortened.out.substr(shortened.out.find('\n') + 1),
             "1,none,error,List index out of bounds (2),0" + std::string(24, ',') +
-                "0\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n");
+                "0,,,,,\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n");
   EXPECT_NE(Run({"study", "--help"}).out.find("Usage: kerunda-calc study --vary KEY=FROM:TO:STEP"), std::string::npos);
   EXPECT_NE(Run({"--help"}).out.find("kerunda-calc study --vary"), std::string::npos);
 }
@@ -269,7 +271,8 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
   ASSERT_EQ(full.exit_code, 0) << full.err;
   for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
     ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
-  ASSERT_NE(RankedByHand(full.out, {true, "", false, 0}).find(",1\n"), std::string::npos) << "no conforming row";
+  const std::string conforming = RankedByHand(full.out, {true, "", false, 0});
+  ASSERT_GT(std::count(conforming.begin(), conforming.end(), '\n'), 1) << "no conforming row";
 
   const std::vector<Ranking> rankings = {
       {},
@@ -278,6 +281,7 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
       {false, "f_loaded", true, 7},
       {false, "passes", false, 0},           // whole numbers: many ties, kept in variant order
       {false, "sek_l1", true, 3},            // an axis
+      {false, "sek.nest_clearance_solid", true, 0},  // a column after conforming
       {false, "prim_inner.nc", false, 5},
       {true, "spring_mass", false, 2},
       {false, "", false, 5},
@@ -315,7 +319,7 @@ TEST_F(CliStudyTest, ATopRunsBeyondTheRowLimitAndItsShardsMergeToIt) {
   const std::string file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
   const std::vector<std::string> study = {"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1",
                                           "--minimize", "passes"};
-  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n";
+  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n";
   const ToolRun whole = Run(With(study, {"--top", "3", file}));
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   EXPECT_EQ(whole.out.substr(whole.out.find('\n') + 1), "1,1" + row_end + "1,2" + row_end + "1,3" + row_end);
