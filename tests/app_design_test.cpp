@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpenWay{"ctrl_o", OpenWay::CtrlO}, OpenWay{"button", OpenWay::Button},
                       OpenWay{"recent_file", OpenWay::RecentFile},
                       OpenWay{"dropped_file", OpenWay::DroppedFile}),
-    [](const ::testing::TestParamInfo<OpenWay>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<OpenWay>& way) { return std::string(way.param.what); });
 
 // The recent files' menu entry itself runs the same question.
 TEST_F(Design, TheRecentFilesMenuAsksToo) {
