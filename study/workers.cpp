@@ -1,6 +1,7 @@
 #include "study/workers.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace kerunda {
 
@@ -16,8 +17,19 @@ TIndexWorkers::TIndexWorkers(std::size_t count, unsigned threads, TBody body, st
   if (n > 0) run_ = std::clamp<std::size_t>(count / (std::size_t{n} * 16), 1, std::max<std::size_t>(run, 1));
   running_.store(n, std::memory_order_relaxed);
   threads_.reserve(n);
-  for (unsigned t = 0; t < n; ++t)
-    threads_.emplace_back([this, t, token = stop_.get_token()] { Work(token, t); });
+  for (unsigned t = 0; t < n; ++t) {
+    try {
+      threads_.emplace_back([this, t, token = stop_.get_token()] { Work(token, t); });
+    } catch (const std::system_error&) {
+      // A limit of the machine (address space, processes) allows no more
+      // threads: the indices are shared among the ones that did start.
+      running_.fetch_sub(n - t, std::memory_order_release);
+      break;
+    }
+  }
+  if (threads_.empty() && n > 0)
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "no thread could be started");
 }
 
 TIndexWorkers::~TIndexWorkers() {
