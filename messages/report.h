@@ -19,11 +19,28 @@ inline constexpr const char* kPropertyAuthor = "Vypracoval";
 inline constexpr const char* kPropertyChecker = "Kontroloval";
 inline constexpr const char* kPropertyRevision = "Revize";
 inline constexpr const char* kPropertyMaterial = "Materiál pružin";
+inline constexpr const char* kPropertyApprover = "Schválil";
+inline constexpr const char* kPropertyTolerance = "Tolerance zkušební síly";
+inline constexpr const char* kPropertySurface = "Povrchová ochrana";
+inline constexpr const char* kPropertyShotPeening = "Kuličkování";
+inline constexpr const char* kPropertyHardness = "Tvrdost";
+inline constexpr const char* kPropertyPresetting = "Předlisování";
+inline constexpr const char* kPropertyCrackTest = "Zkouška na trhliny";
+inline constexpr const char* kPropertySorting = "Třídění do zatěžovacích tříd a barevné značení";
+inline constexpr const char* kPropertyPartSekOuter = "Číslo dílu – sekundár, vnější";
+inline constexpr const char* kPropertyPartSekInner = "Číslo dílu – sekundár, vnitřní";
+inline constexpr const char* kPropertyPartPrimOuter = "Číslo dílu – primár, vnější";
+inline constexpr const char* kPropertyPartPrimInner = "Číslo dílu – primár, vnitřní";
+// The pages of the properties dialog.
+inline constexpr const char* kPropertiesPageDocument = "Dokument";
+inline constexpr const char* kPropertiesPageProduction = "Výroba";
 inline constexpr const char* kPropertiesTitle = "Vlastnosti návrhu";
 inline constexpr const char* kMenuProperties = "&Vlastnosti návrhu…";
 inline constexpr const char* kUndoProperties = "vlastnosti návrhu";
 inline constexpr const char* kPropertiesHint =
     "Údaje rohového razítka zprávy a materiál pružin pro výrobní list; prázdné pole zůstane ve zprávě volné.";
+inline constexpr const char* kPropertiesProductionHint =
+    "Údaje pro výrobce pružin na výrobních listech zprávy; prázdné pole se vytiskne jako „neuvedeno“.";
 // A property row cannot be written: the table has fewer than its 14 rows.
 inline constexpr const char* kPropertiesNeedRows =
     "Vlastnosti nelze uložit: tabulka parametrů nemá všech 14 řádků.";

@@ -78,7 +78,7 @@ const std::string& TResultsView::Summary(std::string_view key) const {
 }
 
 TLimitSide BufferDisplacementSide(double max_buffer_displacement) {
-  return max_buffer_displacement > kMaxBufferDisplacement ? TLimitSide::Above : TLimitSide::Inside;
+  return max_buffer_displacement > kBufferDisplacementLimit ? TLimitSide::Above : TLimitSide::Inside;
 }
 
 TLimitSide FrequencySide(double f) {
@@ -101,7 +101,7 @@ std::string LimitExplanation(std::string_view key, double value, char separator)
   };
   if (key == "max_buffer_displacement") {
     if (BufferDisplacementSide(value) == TLimitSide::Above)
-      return text::AboveLimit(limit(kMaxBufferDisplacement, "m"));
+      return text::AboveLimit(limit(kBufferDisplacementLimit, "m"));
     return {};
   }
   if (key == "f_empty" || key == "f_loaded") {

@@ -32,7 +32,7 @@ struct TRedLimits {
 
 // The limits themselves, compared as the doubles the design state stores, so
 // a value standing exactly on a limit is inside.
-inline constexpr double kMaxBufferDisplacement = 0.07;
+inline constexpr double kBufferDisplacementLimit = 0.07;
 inline constexpr double kMinFrequency = 1.0;
 inline constexpr double kMaxFrequency = 1.4;
 TRedLimits RedLimits(double max_buffer_displacement, double f_empty, double f_loaded);

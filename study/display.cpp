@@ -152,7 +152,7 @@ TStudyFigureMarks StudyFigureMarks(std::string_view column, const TDesignRules& 
     marks.red_below = kMinFrequency;
     marks.red_above = kMaxFrequency;
   } else if (column == kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)]) {
-    marks.red_above = kMaxBufferDisplacement;
+    marks.red_above = kBufferDisplacementLimit;
   }
   return marks;
 }

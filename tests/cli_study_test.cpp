@@ -434,10 +434,10 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
   std::vector<std::string> comma = DefaultParameterLines();
   comma[0] = "sezeni=78,5";
   const std::string comma_file = ParamFile(comma, "carka.txt").string();
-  const auto comma_shard = [&](const char* shard) {
-    const ToolRun run = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", "--shard", shard,
+  const auto comma_shard = [&](const char* which) {
+    const ToolRun run = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", "--shard", which,
                              comma_file});
-    const fs::path path = dir_ / (std::string("carka") + shard[0] + ".csv");
+    const fs::path path = dir_ / (std::string("carka") + which[0] + ".csv");
     std::ofstream(path, std::ios::binary) << run.out;
     return path.string();
   };
