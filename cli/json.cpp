@@ -31,7 +31,10 @@ nlohmann::ordered_json StateJson(const TSuspensionDesign& s) {
 nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   using nlohmann::ordered_json;
   ordered_json settings = ordered_json::object();
-  for (const TSettingRow& s : kCheckSettings) settings[s.json_key] = checks.settings.*s.check;
+  for (const TSettingRow& s : kCheckSettings) {
+    const std::optional<double> value = CheckSettingValue(checks.settings, s);
+    settings[s.json_key] = value ? ordered_json(*value) : ordered_json(nullptr);
+  }
 
   ordered_json springs = ordered_json::array();
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
@@ -45,6 +48,10 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     ordered_json warnings = ordered_json::array();
     for (TCheckWarning w : c.warnings) warnings.push_back(WarningInfo(w).code);
     spring["warnings"] = warnings;
+    for (const TQuantityInfo& q : kLateralQuantities) {
+      const std::optional<double> value = QuantityValue(c, q);
+      spring[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    }
     springs.push_back(spring);
   }
 
@@ -54,6 +61,13 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     ordered_json j = ordered_json::object();
     for (const TStageQuantityInfo& q : kStageQuantities) j[q.key] = s.*q.value;
     j["nest_mass_differs"] = s.nest_mass_differs;
+    for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+      const std::optional<double> value = StageQuantityValue(s, q);
+      j[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    }
+    ordered_json warnings = ordered_json::array();
+    for (TStageWarning w : s.warnings) warnings.push_back(StageWarningInfo(w).code);
+    j["warnings"] = warnings;
     stages[StageKey(stage)] = j;
   }
 
@@ -62,6 +76,10 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   j[kWheelFrequency.key] = checks.wheel_frequency;
   j["springs"] = springs;
   j["stages"] = stages;
+  for (const TCarFigureInfo& f : kLateralFrequencies) {
+    const std::optional<double>& value = checks.*f.value;
+    j[f.figure.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+  }
   return j;
 }
 

@@ -86,7 +86,9 @@ constexpr const char* kStudyHelp =
     "a variant that did not calculate leaves its figures empty. The installed\n"
     "lengths and diameters (prim_l1, sek_l1, prim_d, sek_d) take whole\n"
     "millimetres only. At most 1000000 variants in one run (a shard counts its\n"
-    "own). Progress goes to standard error when it is a terminal.\n"
+    "own); with --top N, N up to 100000, the run keeps only its best N rows as\n"
+    "it goes and may hold up to 10000000000. Progress goes to standard error\n"
+    "when it is a terminal.\n"
     "\n"
     "Exit status: 0 the study ran (whatever the variants' outcomes), 1 --best\n"
     "and no row left, 2 the parameter file cannot be read or an output cannot be\n"
@@ -329,14 +331,19 @@ int StudyMain(int argc, char** argv) {
   const StudyOptions options = ParseStudyOptions(argc, argv);
   // The ranges and the ranking are the command line's: a bad one is wrong
   // usage, told before the file is read.
+  // With --top the run keeps only its best rows as it goes, so it may hold
+  // far more variants than the rows of a full CSV.
+  const bool streams = options.ranking.top && *options.ranking.top <= kMaxStudyTop;
+  const std::size_t most = streams ? kMaxRankedStudyVariants : kMaxStudyVariants;
   try {
-    const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard);
+    const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard, most);
     if (options.ranking.Sorts()) RankColumn(StudyCsvColumns(checked), options.ranking.column);
   } catch (const KerundaError& error) {
     UsageError(error.what());
   }
   const std::string best = options.best ? BestTarget(*options.best, options.param_file) : std::string();
-  TStudyPlan plan = PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard);
+  TStudyPlan plan =
+      PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard, most);
   if (!plan.checks_error.empty())
     std::fprintf(stderr, "kerunda-calc study: no check figures: %s\n", ErrorBoxText(plan.checks_error).c_str());
 
@@ -346,7 +353,8 @@ int StudyMain(int argc, char** argv) {
   };
   std::shared_ptr<const TStudyResult> result;
   {
-    TStudyRun run(std::move(plan), options.jobs);
+    TStudyRun run = streams ? TStudyRun(std::move(plan), options.ranking, options.jobs)
+                            : TStudyRun(std::move(plan), options.jobs);
     if (isatty(STDERR_FILENO) == 1) {
       while (!run.Finished()) {
         ShowProgress(run.Progress(), seconds());

@@ -53,6 +53,7 @@ const TSettingRow& RowOfRule(double TDesignRules::*member) {
 
 void ReadRow(const TSettingRow& row, const std::string& cell, char separator, char field_separator,
              TSettingsRead& read) {
+  if (row.optional_check != nullptr && cell.find_first_not_of(' ') == std::string::npos) return;
   if (row.AutoAllowed() && IsAutoCell(row, cell)) {
     read.rules.*row.auto_flag = true;
     read.rules.values.*row.rule = kAutoStartNestMass;
@@ -85,8 +86,10 @@ void ReadRow(const TSettingRow& row, const std::string& cell, char separator, ch
   }
   if (row.IsRule())
     read.rules.values.*row.rule = value;
-  else
+  else if (row.check != nullptr)
     read.checks.*row.check = SettingSiValue(row, value);
+  else
+    (read.checks.*row.optional_check).emplace(SettingSiValue(row, value));
 }
 
 // The balance loop needs room between its ends, and a target it can reach:
@@ -221,9 +224,23 @@ double SettingRowUnitValue(const TSettingRow& row, double value_si) {
   return row.si_exponent >= 0 ? value_si / power : value_si * power;
 }
 
-double SettingDefault(const TSettingRow& row) {
+std::optional<double> SettingDefault(const TSettingRow& row) {
   if (row.IsRule()) return TDesignRules{}.*row.rule;
-  return SettingRowUnitValue(row, TCheckSettings{}.*row.check);
+  const std::optional<double> si = CheckSettingValue(TCheckSettings{}, row);
+  if (!si) return std::nullopt;
+  return SettingRowUnitValue(row, *si);
+}
+
+std::optional<double> CheckSettingValue(const TCheckSettings& settings, const TSettingRow& row) {
+  if (row.check != nullptr) return settings.*row.check;
+  if (row.optional_check != nullptr) return settings.*row.optional_check;
+  return std::nullopt;
+}
+
+std::string CheckSettingText(const TCheckSettings& settings, const TSettingRow& row,
+                             char separator) {
+  const std::optional<double> si = CheckSettingValue(settings, row);
+  return si ? FormatNumber(SettingRowUnitValue(row, *si), separator) : std::string();
 }
 
 std::string SettingRangeText(const TSettingRow& row, char separator) {

@@ -56,9 +56,17 @@ struct TCheckSettings {
   double seating_sek = 0.5;      // seating coefficient ν: both ends clamped and guided parallel
   double seating_prim = 0.5;
   double wheel_diameter = 0.92;  // m
+  // How far the body moves each stage's ends apart sideways, m; none when
+  // the engineer has not given it, and then no stress under offset.
+  std::optional<double> lateral_offset_sek;
+  std::optional<double> lateral_offset_prim;
+  double min_solid_clearance = 0;  // least radial clearance of a nest at solid length, m
 
   double Seating(TStage stage) const {
     return stage == TStage::Secondary ? seating_sek : seating_prim;
+  }
+  const std::optional<double>& LateralOffset(TStage stage) const {
+    return stage == TStage::Secondary ? lateral_offset_sek : lateral_offset_prim;
   }
   bool operator==(const TCheckSettings&) const = default;
 };
@@ -88,10 +96,13 @@ struct TSettingRow {
   // of an "auto" value (null where the rule must be a number). Else null.
   double TDesignRules::*rule;
   bool TRuleSet::*auto_flag;
-  // A check setting: the member it sets, in SI. Else null.
+  // A check setting: the member it sets, in SI; for a setting that has no
+  // value until the engineer gives one, the optional member. Else null.
   double TCheckSettings::*check;
+  std::optional<double> TCheckSettings::*optional_check;
 
   constexpr bool IsRule() const { return rule != nullptr; }
+  constexpr bool IsCheck() const { return check != nullptr || optional_check != nullptr; }
   constexpr bool AutoAllowed() const { return auto_flag != nullptr; }
 };
 
@@ -99,12 +110,20 @@ constexpr TSettingRow RuleRow(const char* key, const char* json_key, const char*
                               const char* unit, const char* default_value, int si_exponent,
                               double TDesignRules::*member, bool TRuleSet::*auto_flag = nullptr) {
   return {key, json_key, name, unit, default_value, kPositiveFinite, si_exponent, member, auto_flag,
-          nullptr};
+          nullptr, nullptr};
 }
 constexpr TSettingRow CheckRow(const char* key, const char* json_key, const char* name,
                                const char* unit, const char* default_value, TSettingRange range,
                                int si_exponent, double TCheckSettings::*member) {
-  return {key, json_key, name, unit, default_value, range, si_exponent, nullptr, nullptr, member};
+  return {key, json_key, name, unit, default_value, range, si_exponent, nullptr, nullptr, member,
+          nullptr};
+}
+// A check setting without a default: none while the table has no row, or
+// the row's value is blank.
+constexpr TSettingRow OptionalCheckRow(const char* key, const char* json_key, const char* name,
+                                       const char* unit, TSettingRange range, int si_exponent,
+                                       std::optional<double> TCheckSettings::*member) {
+  return {key, json_key, name, unit, "", range, si_exponent, nullptr, nullptr, nullptr, member};
 }
 
 // The rules first, in the order the windows, the protocol and the JSON list
@@ -154,7 +173,7 @@ constexpr std::size_t RuleRowCount() {
 }
 constexpr bool RulesComeFirst() {
   for (std::size_t i = RuleRowCount(); i < kSettingRows.size(); ++i)
-    if (kSettingRows[i].IsRule() || kSettingRows[i].check == nullptr) return false;
+    if (kSettingRows[i].IsRule() || !kSettingRows[i].IsCheck()) return false;
   return true;
 }
 }  // namespace detail
@@ -242,8 +261,14 @@ std::string SettingRowText(const TSettingRow& row, std::string_view typed, char 
 // double, so 920 mm reads as the double nearest to 0.92 m.
 double SettingSiValue(const TSettingRow& row, double value);
 double SettingRowUnitValue(const TSettingRow& row, double value_si);
-// The value a table without the row has, in the row's unit.
-double SettingDefault(const TSettingRow& row);
+// The value a table without the row has, in the row's unit; none for an
+// optional check setting.
+std::optional<double> SettingDefault(const TSettingRow& row);
+// A check setting's value in SI units; none for an optional one not given.
+std::optional<double> CheckSettingValue(const TCheckSettings& settings, const TSettingRow& row);
+// The same in the row's unit by FormatNumber with `separator`; "" for none.
+std::string CheckSettingText(const TCheckSettings& settings, const TSettingRow& row,
+                             char separator = kResultSeparator);
 
 // The range as the problem states it: "od 300 do 1500 mm", numbers with
 // `separator`.

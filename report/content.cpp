@@ -294,7 +294,7 @@ std::vector<TRow> SettingRows(const TChecks& checks) {
   std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kChecksUnitHeading))}};
   for (const TSettingRow& s : kCheckSettings)
-    rows.push_back({Name(Q(s.name)), Figure(Comma(FormatNumber(SettingRowUnitValue(s, checks.settings.*s.check)))),
+    rows.push_back({Name(Q(s.name)), Figure(Comma(CheckSettingText(checks.settings, s))),
                     Name(Q(s.unit))});
   return rows;
 }

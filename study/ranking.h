@@ -18,16 +18,7 @@
 
 namespace kerunda {
 
-struct TStudyRanking {
-  bool conforming = false;  // only rows whose conforming column is 1
-  std::string column;       // the column sorted by; empty keeps the variant order
-  bool maximize = false;    // largest first; else smallest first
-  std::optional<std::size_t> top;  // at most this many rows
-
-  bool Sorts() const { return !column.empty(); }
-  // Anything but every row in variant order.
-  bool Selects() const { return conforming || Sorts() || top.has_value(); }
-};
+// TStudyRanking is in study/study.h: a run can keep only its ranked rows.
 
 // The rows [0, count) in ranked order: `conforming(i)` says whether row i
 // conforms, `key(i)` gives its figure in the sorted column (nothing, or

@@ -32,7 +32,11 @@
 
 namespace kerunda {
 
+// A run that keeps every row holds them all; one that keeps only its ranked
+// best N (N up to kMaxStudyTop) holds N a thread, so it may run far more.
 inline constexpr std::size_t kMaxStudyVariants = 1'000'000;
+inline constexpr std::size_t kMaxRankedStudyVariants = 10'000'000'000;
+inline constexpr std::size_t kMaxStudyTop = 100'000;
 inline constexpr std::size_t kMaxStudyAxes = 6;
 
 // A varied parameter as the engineer types it: key, from, to and step.
@@ -139,11 +143,12 @@ bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const s
 // Throws KerundaError with the text of the first fault: a key that is no
 // parameter, a parameter varied twice, not one to six ranges, no method, a
 // from, to or step that is no number, a step of 0, a range that does not
-// reach its end, neighbouring values that read alike, more than
-// kMaxStudyVariants variants in the run (the shard's own, for a shard), a
-// shard that is no K of N.
+// reach its end, neighbouring values that read alike, more than `most`
+// variants in the run (the shard's own, for a shard), a shard that is no K
+// of N.
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
-                     std::vector<int> methods, char separator = '.', TStudyShard shard = {});
+                     std::vector<int> methods, char separator = '.', TStudyShard shard = {},
+                     std::size_t most = kMaxStudyVariants);
 
 enum class TVariantOutcome : std::uint8_t {
   NotRun,         // cancelled before it began
@@ -190,8 +195,11 @@ struct TVariantRecord {
 
 struct TStudyResult {
   TStudyPlan plan;
-  // In variant order: records[i] is variant plan.block.first + i.
+  // In variant order: records[i] is variant plan.block.first + i. A run
+  // that kept only its ranked rows holds those, in ranked order, and
+  // `variants` tells whose they are.
   std::vector<TVariantRecord> records;
+  std::vector<std::size_t> variants;
   // The distinct message texts, "" first: the no combination box's text, or
   // an error's (without the error box's full stop).
   std::vector<std::string> messages;
@@ -221,7 +229,10 @@ struct TStudyResult {
     return HasChecks(record) && record.red_limits == 0 && record.warnings == 0;
   }
   // The variant of records[i].
-  std::size_t VariantOf(std::size_t i) const { return plan.block.first + i; }
+  std::size_t VariantOf(std::size_t i) const { return variants.empty() ? plan.block.first + i : variants[i]; }
+  // Only the ranked rows were kept: records are in ranked order.
+  bool Ranked() const { return ranked; }
+  bool ranked = false;
 };
 
 // The names of the outcomes in the CSV: ok, no_combination, error, not_run.
@@ -229,6 +240,20 @@ const char* OutcomeName(TVariantOutcome outcome);
 
 // One variant of the full order, calculated on the calling thread.
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message);
+
+// What a run keeps of its rows (see study/ranking.h): the conforming ones,
+// sorted by a numeric column (ties keep the variant order, rows without the
+// figure go last), the first N.
+struct TStudyRanking {
+  bool conforming = false;  // only rows whose conforming column is 1
+  std::string column;       // the column sorted by; empty keeps the variant order
+  bool maximize = false;    // largest first; else smallest first
+  std::optional<std::size_t> top;  // at most this many rows
+
+  bool Sorts() const { return !column.empty(); }
+  // Anything but every row in variant order.
+  bool Selects() const { return conforming || Sorts() || top.has_value(); }
+};
 
 struct TStudyProgress {
   std::size_t done = 0;
@@ -242,6 +267,12 @@ class TStudyRun {
   // Starts at once on `threads` threads (0: one per core), over the plan's
   // block of variants.
   explicit TStudyRun(TStudyPlan plan, unsigned threads = 0);
+  // Keeps only the ranked rows, streaming: each thread holds the best
+  // *ranking.top of the variants it ran, and Wait merges them in variant
+  // order, so the result is the ranking of every row, ties and all, held in
+  // memory bounded by the top and the threads. The ranking must have a top
+  // and, if it sorts, a numeric column of the plan (RankColumn).
+  TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads = 0);
   // Cancels and waits for the variants begun.
   ~TStudyRun();
   TStudyRun(const TStudyRun&) = delete;
@@ -253,15 +284,24 @@ class TStudyRun {
   void Cancel();
   bool Finished() const { return workers_->Finished(); }
   // Waits until Finished and hands over the result: every variant, those not
-  // begun before a Cancel as NotRun.
+  // begun before a Cancel as NotRun; for a ranked run the ranked rows of the
+  // variants that ran.
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
 
  private:
+  struct TWorker;
+  void Start(unsigned threads);
   std::uint16_t MessageIndex(const std::string& text);
+  void MergeRanked();
 
   std::shared_ptr<TStudyResult> result_;
+  std::optional<TStudyRanking> ranking_;
+  std::size_t rank_column_ = 0;
   std::mutex messages_mutex_;
+  std::vector<std::unique_ptr<TWorker>> worker_state_;
+  bool merged_ = false;
+  // Last: its threads are joined before anything they use goes.
   std::unique_ptr<TIndexWorkers> workers_;
 };
 

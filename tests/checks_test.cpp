@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -476,10 +477,24 @@ TEST(ChecksDisplay, FiguresInTheirUnits) {
 // member, each warning's red figure one of the figures.
 TEST(ChecksTables, KeysAndMembersHangTogether) {
   std::vector<std::string> keys;
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    keys.push_back(q.key);
+  for (const auto* table : {&kSpringQuantities[0], &kLateralQuantities[0]}) {
+    const std::size_t size =
+        table == &kSpringQuantities[0] ? kSpringQuantities.size() : kLateralQuantities.size();
+    for (const TQuantityInfo& q : std::span(table, size)) {
+      keys.push_back(q.key);
+      EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
+      EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+    }
+  }
+  std::vector<std::string> stage_keys;
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    stage_keys.push_back(q.key);
     EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
     EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+  }
+  for (const TStageWarningInfo& w : kStageWarnings) {
+    EXPECT_EQ(&StageWarningInfo(w.warning), &w) << w.code;
+    EXPECT_NE(std::find(stage_keys.begin(), stage_keys.end(), w.quantity), stage_keys.end()) << w.code;
   }
   for (const TWarningInfo& w : kCheckWarnings) {
     EXPECT_EQ(&WarningInfo(w.warning), &w) << w.code;

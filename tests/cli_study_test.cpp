@@ -147,6 +147,11 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
        "kerunda-calc study: sek_l1 is varied twice"},
       {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", file}, 64,
        "kerunda-calc study: The study has more than 1,000,000 variants"},
+      // Only a run that keeps its best N, N up to 100,000, holds more.
+      {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", "--top", "100001", file}, 64,
+       "kerunda-calc study: The study has more than 1,000,000 variants"},
+      {{"study", "--vary", "sek_l1=0:99999:1", "--vary", "prim_l1=0:100000:1", "--top", "3", file}, 64,
+       "kerunda-calc study: The study has more than 10,000,000,000 variants"},
       {{"study", "--vary", "sek_l1=1:2:1", "--coef", "wahl,hooke", file}, 64,
        "kerunda-calc study: unknown coefficient 'hooke' (none, zadny, wahl, sopwith, uic)"},
       {{"study", "--vary", "sek_l1=1:2:1", "--jobs", "0", file}, 64,
@@ -302,6 +307,31 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
       EXPECT_EQ(merged.out, ranked.out) << count << " shards";
     }
   }
+}
+
+// A table too short to calculate fails each variant at once: a million
+// variants cost little, and every row ties on its passes.
+TEST_F(CliStudyTest, ATopRunsBeyondTheRowLimitAndItsShardsMergeToIt) {
+  const std::string file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
+  const std::vector<std::string> study = {"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1",
+                                          "--minimize", "passes"};
+  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n";
+  const ToolRun whole = Run(With(study, {"--top", "3", file}));
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  EXPECT_EQ(whole.out.substr(whole.out.find('\n') + 1), "1,1" + row_end + "1,2" + row_end + "1,3" + row_end);
+  const ToolRun last = Run({"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1", "--maximize",
+                            "sek_l1", "--top", "1", file});
+  EXPECT_EQ(last.out.substr(last.out.find('\n') + 1), "1001,1" + row_end);
+
+  std::vector<std::string> merge_args = {"merge", "--minimize", "passes", "--top", "3"};
+  for (const char* shard : {"1/2", "2/2"}) {
+    const ToolRun part = Run(With(study, {"--top", "3", "--shard", shard, file}));
+    ASSERT_EQ(part.exit_code, 0) << part.err;
+    const fs::path csv = dir_ / ("shard" + std::string(1, shard[0]) + ".csv");
+    std::ofstream(csv, std::ios::binary) << part.out;
+    merge_args.push_back(csv.string());
+  }
+  EXPECT_EQ(Run(merge_args).out, whole.out);
 }
 
 TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
