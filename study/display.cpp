@@ -42,6 +42,12 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
   set(TStudyFigure::kMaxBufferDisplacement, "m", kSummaryDecimals[9]);
   set(TStudyFigure::kSekNestMass, "kg", kNestMassDecimals);
   set(TStudyFigure::kPrimNestMass, "kg", kNestMassDecimals);
+  // As the checks show them, in SI units: 619677 N/m, 0.0288 m, 0.817 Hz.
+  set(TStudyFigure::kSekLateralStiffness, "N/m", 0);
+  set(TStudyFigure::kPrimLateralStiffness, "N/m", 0);
+  set(TStudyFigure::kSekNestClearanceSolid, "m", 4);
+  set(TStudyFigure::kPrimNestClearanceSolid, "m", 4);
+  set(TStudyFigure::kFLateralLoaded, "Hz", 3);
   return looks;
 }
 

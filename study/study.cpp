@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 #include "calc/numbers.h"
 #include "checks/checks.h"
@@ -327,7 +328,14 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
                                                  static_cast<long double>(checks.prim.stage_mass));
-        std::size_t warnings = 0;
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        f[static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness)] = checks.sek.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kPrimLateralStiffness)] =
+            checks.prim.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kSekNestClearanceSolid)] = checks.sek.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kPrimNestClearanceSolid)] = checks.prim.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kFLateralLoaded)] = checks.f_lateral_loaded.value_or(none);
+        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size();
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
       }
@@ -402,41 +410,54 @@ void TStudyRun::Start(unsigned threads) {
   // their stage sizings: a thread takes them a few thousand at a time.
   constexpr std::size_t kRun = 4096;
   workers_ = std::make_unique<TIndexWorkers>(count, result_->threads, [this](std::size_t i, unsigned worker) {
-    const std::size_t variant = result_->plan.block.first + i;
-    TVariantRecord record;
-    std::string message;
+    // Once memory has run out the study is lost: the rest is not begun.
+    if (out_of_memory_.load(std::memory_order_relaxed)) return;
     try {
-      record = CalculateVariant(result_->plan, variant, message);
-    } catch (const std::exception& error) {
-      // Out of memory while building a table: that variant fails, the
-      // study goes on.
-      record = TVariantRecord{};
-      record.outcome = TVariantOutcome::Error;
-      message = error.what();
-    }
-    if (!message.empty()) record.message = MessageIndex(message);
-    if (!ranking_) {
-      result_->records[i] = record;
-      return;
-    }
-    if (ranking_->conforming && !result_->Conforming(record)) return;
-    TWorker::TKept kept{variant, 0, false, record};
-    if (ranking_->Sorts()) {
-      const std::optional<double> key = StudyRecordValue(*result_, record, variant, rank_column_);
-      kept.keyed = key && !std::isnan(*key);
-      if (kept.keyed) kept.key = *key;
-    }
-    std::vector<TWorker::TKept>& best = worker_state_[worker]->best;
-    const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
-    if (best.size() < *ranking_->top) {
-      best.push_back(kept);
-      std::push_heap(best.begin(), best.end(), before);
-    } else if (before(kept, best.front())) {
-      std::pop_heap(best.begin(), best.end(), before);
-      best.back() = kept;
-      std::push_heap(best.begin(), best.end(), before);
+      KeepVariant(i, worker);
+    } catch (const std::bad_alloc&) {
+      // A variant without its figures or its text would be a wrong row.
+      out_of_memory_.store(true, std::memory_order_relaxed);
     }
   }, kRun);
+  result_->threads = workers_->Threads();
+}
+
+void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
+  const std::size_t variant = result_->plan.block.first + i;
+  TVariantRecord record;
+  std::string message;
+  try {
+    record = CalculateVariant(result_->plan, variant, message);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    // A fault of this variant's own: it fails, the study goes on.
+    record = TVariantRecord{};
+    record.outcome = TVariantOutcome::Error;
+    message = error.what();
+  }
+  if (!message.empty()) record.message = MessageIndex(message);
+  if (!ranking_) {
+    result_->records[i] = record;
+    return;
+  }
+  if (ranking_->conforming && !result_->Conforming(record)) return;
+  TWorker::TKept kept{variant, 0, false, record};
+  if (ranking_->Sorts()) {
+    const std::optional<double> key = StudyRecordValue(*result_, record, variant, rank_column_);
+    kept.keyed = key && !std::isnan(*key);
+    if (kept.keyed) kept.key = *key;
+  }
+  std::vector<TWorker::TKept>& best = worker_state_[worker]->best;
+  const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
+  if (best.size() < *ranking_->top) {
+    best.push_back(kept);
+    std::push_heap(best.begin(), best.end(), before);
+  } else if (before(kept, best.front())) {
+    std::pop_heap(best.begin(), best.end(), before);
+    best.back() = kept;
+    std::push_heap(best.begin(), best.end(), before);
+  }
 }
 
 void TStudyRun::MergeRanked() {
@@ -458,18 +479,21 @@ void TStudyRun::MergeRanked() {
 
 TStudyRun::~TStudyRun() { workers_.reset(); }
 
-std::uint16_t TStudyRun::MessageIndex(const std::string& text) {
+std::uint32_t TStudyRun::MessageIndex(const std::string& text) {
+  static_assert(kMaxStudyVariants < std::numeric_limits<std::uint32_t>::max(),
+                "every variant's own text has an index");
   const std::lock_guard<std::mutex> lock(messages_mutex_);
   std::vector<std::string>& messages = result_->messages;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (messages[i] == text) return static_cast<std::uint16_t>(i);
-  // Checked ranges leave a handful of distinct texts (the arithmetic faults,
-  // a bad base row); the last index stands for any beyond what a record
-  // names.
-  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
-  if (messages.size() > kMost) return static_cast<std::uint16_t>(kMost);
+  if (const auto found = message_index_.find(text); found != message_index_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(messages.size());
   messages.push_back(text);
-  return static_cast<std::uint16_t>(messages.size() - 1);
+  try {
+    message_index_.emplace(text, index);
+  } catch (...) {
+    messages.pop_back();
+    throw;
+  }
+  return index;
 }
 
 TStudyProgress TStudyRun::Progress() const { return {workers_->Done(), result_->plan.block.count}; }
@@ -478,6 +502,7 @@ void TStudyRun::Cancel() { workers_->RequestStop(); }
 
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
+  if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {
     MergeRanked();
