@@ -46,7 +46,7 @@ TRulesWindow::TRulesWindow(TForm1* form, QWidget* parent) : QWidget(parent), for
   connect(rules_, &TSettingsTable::Edited, this, &TRulesWindow::RuleEdited);
   connect(form_, &TForm1::ParametersChanged, this, &TRulesWindow::Refresh);
   connect(form_, &TForm1::Calculated, this, &TRulesWindow::Refresh);
-  connect(form_->UndoStack(), &QUndoStack::cleanChanged, this, &TRulesWindow::UpdateTitle);
+  connect(form_, &TForm1::ModifiedChanged, this, &TRulesWindow::UpdateTitle);
   Refresh();
 }
 

@@ -41,6 +41,11 @@ std::string ReplaceForcedExtension(std::string_view file_name) {
   return Join("Soubor „", file_name, "“ již existuje. Chcete ho nahradit?");
 }
 
+std::string ResultsOfAnotherDesign(std::string_view file_name) {
+  if (file_name.empty()) return "Výsledky patří k jinému návrhu, než je v tabulce";
+  return Join("Výsledky patří k jinému návrhu (", file_name, "), než je v tabulce");
+}
+
 std::string AboveLimit(std::string_view limit) { return Join("Překračuje mez ", limit, "."); }
 
 std::string BelowLimit(std::string_view limit) { return Join("Je pod mezí ", limit, "."); }

@@ -44,6 +44,16 @@ inline constexpr const char* kUndoRule = "změna návrhového pravidla";
 inline constexpr const char* kUndoCoefficient = "volba koeficientu";
 inline constexpr const char* kUndoNew = "nový návrh";
 inline constexpr const char* kUndoTable = "změna tabulky";
+inline constexpr const char* kUndoVariant = "varianta studie";
+
+// The shown results were calculated from another file's table: `file_name`
+// without its folder, empty for a table in no file.
+std::string ResultsOfAnotherDesign(std::string_view file_name);
+// A report or a print of results the table no longer holds.
+inline constexpr const char* kReportStaleQuestion =
+    "Tabulka parametrů se od posledního výpočtu změnila, zpráva by tedy popsala jiný návrh, "
+    "než jaký je v tabulce. Spočítat návrh nejdříve?";
+inline constexpr const char* kAnswerCalculate = "Spočítat";
 
 // The window "Návrhová pravidla".
 inline constexpr const char* kRulesWindowTitle = "Návrhová pravidla";

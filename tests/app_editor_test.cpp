@@ -220,7 +220,7 @@ TEST_F(Editor, NewStartsFromTheDefaultsAfterTheQuestion) {
   window->NewAction->trigger();
   EXPECT_EQ(Lines(), DefaultParameterLines());
   EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
-  EXPECT_EQ(form->CoefficientChoice->currentText().toStdString(), "žádný");
+  EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
   EXPECT_EQ(Title(), "Kerunda");
   EXPECT_TRUE(form->CurrentFile().isEmpty());
   EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(text::kSaveChangesQuestion),
@@ -285,8 +285,11 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
   };
   const OpenCase cases[] = {{"koeficient=wahl", cmWahl},
                             {"koeficient=uic", cmUIC},
-                            {nullptr, cmUIC},  // an older file leaves it
-                            {"koeficient=nic", cmUIC},
+                            // An older file, or a name that is no method, opens
+                            // as at start, whatever was open before.
+                            {nullptr, kNoItem},
+                            {"koeficient=uic", cmUIC},
+                            {"koeficient=nic", kNoItem},
                             {"koeficient=zadny", cmNone}};
   int n = 0;
   for (const OpenCase& c : cases) {
@@ -294,6 +297,9 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
     WriteBytes(Path(name), JoinTextLines(c.row != nullptr ? Defaults({c.row}) : Defaults()));
     OpenFrom(name);
     EXPECT_EQ(form->SelectedCoefficientItem(), c.item) << name;
+    if (c.item == kNoItem) {
+      EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
+    }
   }
 
   // Calculate takes the drop-down, whatever the row says.
