@@ -32,9 +32,7 @@ bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row -
 // rows and the check settings' rows.
 std::vector<std::string> KeptRowKeys() {
   std::vector<std::string> keys;
-  for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
+  for (const TSettingRow& row : kSettingRows) keys.emplace_back(row.key);
   return keys;
 }
 
@@ -172,7 +170,7 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
     return;
   }
   // Rows after the 14th are written as the settings windows write them.
-  SetSettingRowText(lines, std::string(key).c_str(), text);
+  SetSettingRowText(lines, key, text);
 }
 
 }  // namespace
