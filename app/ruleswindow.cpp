@@ -18,13 +18,12 @@
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 
 namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
