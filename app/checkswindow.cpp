@@ -244,7 +244,7 @@ std::optional<std::string> TChecksWindow::KeptText(std::size_t index) const {
 
 void TChecksWindow::Refresh() {
   const bool usable = ShowSettings();
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
   if (!design) {
@@ -260,7 +260,7 @@ void TChecksWindow::Refresh() {
     return;
   }
   // Against the nest masses the shown results were calculated with.
-  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules().value_or(TRuleSet{}));
+  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
   ShowChecks(*shown_);
 }
 
