@@ -45,8 +45,8 @@ const bool registered = [] {
       {"rules/auto_gap15",
        DefaultsWith({"mezera_f8=15", "hmotnost_dvojice_sek=auto", "hmotnost_dvojice_prim=auto"})},
   };
-  for (const auto& [name, lines] : tables)
-    benchmark::RegisterBenchmark(name, [lines](benchmark::State& state) {
+  for (const auto& [name, table] : tables)
+    benchmark::RegisterBenchmark(name, [lines = table](benchmark::State& state) {
       CalculateTableOf(state, lines);
     })->Unit(benchmark::kMicrosecond);
   return true;

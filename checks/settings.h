@@ -28,9 +28,17 @@ struct TCheckSettings {
   double seating_sek = 0.5;      // seating coefficient ν: both ends clamped and guided parallel
   double seating_prim = 0.5;
   double wheel_diameter = 0.92;  // m
+  // How far the body moves each stage's ends apart sideways, m; none when
+  // the engineer has not given it, and then no stress under offset.
+  std::optional<double> lateral_offset_sek;
+  std::optional<double> lateral_offset_prim;
+  double min_solid_clearance = 0;  // least radial clearance of a nest at solid length, m
 
   double Seating(TStage stage) const {
     return stage == TStage::Secondary ? seating_sek : seating_prim;
+  }
+  const std::optional<double>& LateralOffset(TStage stage) const {
+    return stage == TStage::Secondary ? lateral_offset_sek : lateral_offset_prim;
   }
   bool operator==(const TCheckSettings&) const = default;
 };

@@ -117,6 +117,37 @@ std::string ChecksText(const TChecks& checks) {
   }
   stages.AppendTo(out);
 
+  // The nest in the bogie: the springs sideways, the stages and the car.
+  out += '\n';
+  out += text::kLateralHeading;
+  out += "\n\n";
+  TTextTable lateral;
+  lateral.Add(stage_row);
+  lateral.Add(role_row);
+  for (const TQuantityInfo& q : kLateralQuantities) {
+    std::vector<std::string> row = {q.name, q.display.unit};
+    for (const TSpringChecks& c : checks.springs)
+      row.push_back(Marked(QuantityText(c, q), QuantityWarned(c, q)));
+    lateral.Add(std::move(row));
+  }
+  lateral.AppendTo(out);
+  out += '\n';
+  TTextTable lateral_stages;
+  lateral_stages.Add({text::kChecksStagesHeading, text::kChecksUnitHeading,
+                      StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
+                      StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    std::vector<std::string> row = {q.name, q.display.unit};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& s = checks.Stage(stage);
+      row.push_back(Marked(StageQuantityText(s, q), StageQuantityWarned(s, q)));
+    }
+    lateral_stages.Add(std::move(row));
+  }
+  for (const TCarFigureInfo& f : kLateralFrequencies)
+    lateral_stages.Add({f.figure.name, f.figure.display.unit, Marked(CarFigureText(checks, f), false)});
+  lateral_stages.AppendTo(out);
+
   out += '\n';
   out += text::kChecksWarningsHeading;
   out += '\n';
@@ -132,6 +163,12 @@ std::string ChecksText(const TChecks& checks) {
     if (!checks.Stage(stage).nest_mass_differs) continue;
     out += StageHeading(stage) + ": " + text::kCheckNestMassDiffers + "\n";
     any = true;
+  }
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    for (TStageWarning w : checks.Stage(stage).warnings) {
+      out += StageHeading(stage) + ": " + StageWarningInfo(w).explanation + "\n";
+      any = true;
+    }
   }
   if (!any) {
     out += text::kChecksNoWarnings;

@@ -20,11 +20,17 @@ inline constexpr int kExitCommandError = 2;
 inline constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 
 // The whole batch tool: the process set up for scripts (closed standard
-// streams reopened on /dev/null, temporaries removed on SIGTERM, SIGINT and
+// streams held by /dev/null and remembered, temporaries removed on SIGTERM, SIGINT and
 // SIGHUP, SIGXFSZ ignored, the regional settings taken), then the
 // subcommand named by argv[1] ("study"), or else the calculation of one
-// parameter file. Gives the exit status.
+// parameter file. Gives the exit status; running out of memory or threads
+// is kExitCommandError with a message.
 int BatchMain(int argc, char** argv);
+
+// A run meant for standard output when the program was started without one:
+// says so on standard error (naming `program`) and gives true, so the run
+// ends with kExitCommandError instead of passing its output off as written.
+bool RefuseClosedStandardOutput(const char* program);
 
 struct BatchRun {
   TOutcome outcome;                   // of Open, or else of Calculate

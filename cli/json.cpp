@@ -46,6 +46,10 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     ordered_json warnings = ordered_json::array();
     for (TCheckWarning w : c.warnings) warnings.push_back(WarningInfo(w).code);
     spring["warnings"] = warnings;
+    for (const TQuantityInfo& q : kLateralQuantities) {
+      const std::optional<double> value = QuantityValue(c, q);
+      spring[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    }
     springs.push_back(spring);
   }
 
@@ -55,6 +59,13 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     ordered_json j = ordered_json::object();
     for (const TStageQuantityInfo& q : kStageQuantities) j[q.key] = s.*q.value;
     j["nest_mass_differs"] = s.nest_mass_differs;
+    for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+      const std::optional<double> value = StageQuantityValue(s, q);
+      j[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    }
+    ordered_json warnings = ordered_json::array();
+    for (TStageWarning w : s.warnings) warnings.push_back(StageWarningInfo(w).code);
+    j["warnings"] = warnings;
     stages[StageKey(stage)] = j;
   }
 
@@ -63,6 +74,10 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   j[kWheelFrequency.key] = checks.wheel_frequency;
   j["springs"] = springs;
   j["stages"] = stages;
+  for (const TCarFigureInfo& f : kLateralFrequencies) {
+    const std::optional<double>& value = checks.*f.value;
+    j[f.figure.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+  }
   return j;
 }
 

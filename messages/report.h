@@ -94,7 +94,7 @@ inline constexpr const char* kReportVerdicts = "Posouzení pružin";
 inline constexpr const char* kVerdictPasses = "vyhovuje";
 inline constexpr const char* kVerdictFails = "nevyhovuje: ";
 // What a spring fails, in the order of the checks' warnings.
-inline constexpr std::array<const char*, 8> kWarningShortNames = {
+inline constexpr std::array<const char*, 9> kWarningShortNames = {
     "rezerva nad délkou na blok",
     "napětí při délce na blok",
     "vybočení",
@@ -103,6 +103,7 @@ inline constexpr std::array<const char*, 8> kWarningShortNames = {
     "průměr drátu",
     "střední průměr",
     "volná délka",
+    "napětí při příčném posuvu",
 };
 inline constexpr const char* kVerdictNestMass = "hmotnost dvojice pružin v modelu zatížení";
 

@@ -60,10 +60,14 @@ bool IsNumericStudyColumn(std::string_view column) {
 }
 
 std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i, std::size_t column) {
+  return StudyRecordValue(result, result.records[i], result.VariantOf(i), column);
+}
+
+std::optional<double> StudyRecordValue(const TStudyResult& result, const TVariantRecord& record,
+                                       std::size_t variant, std::size_t column) {
   const TStudyPlan& plan = result.plan;
-  const TVariantRecord& record = result.records[i];
   const std::size_t keys = plan.axes.size();
-  if (column < keys) return plan.ValueOf(result.VariantOf(i), column);
+  if (column < keys) return plan.ValueOf(variant, column);
   if (column < keys + kTextColumns) return std::nullopt;
   const std::size_t c = column - keys - kTextColumns;
   const bool ok = record.outcome == TVariantOutcome::Ok;

@@ -31,6 +31,9 @@ bool IsNumericStudyColumn(std::string_view column);
 // exactly this number, so ranking the records and ranking the CSV's fields
 // read back agree.
 std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i, std::size_t column);
+// The same of a record of `variant` not (yet) among the result's records.
+std::optional<double> StudyRecordValue(const TStudyResult& result, const TVariantRecord& record,
+                                       std::size_t variant, std::size_t column);
 
 // One line each, ended by "\n". `i` indexes result.records.
 void AppendStudyCsvHeader(const TStudyPlan& plan, std::string& out);

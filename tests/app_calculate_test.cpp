@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"short", {"sezeni=78", "stani=62", "m=1"}, "List index out of bounds (3)"},
         ErrorCase{"empty table", {}, "'' is not a valid floating point value."},
         ErrorCase{"no springs", DefaultsWith(8, "0"), "Floating point division by zero."}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& row) {
+      std::string name = row.param.what;
       for (char& c : name)
         if (c == ' ') c = '_';
       return name;

@@ -431,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"typed_out_of_range", nullptr, "E", "0,4", "0.4",
                        "Mimo platný rozsah od 100000 do 300000 MPa.",
                        "210000"}),
-    [](const ::testing::TestParamInfo<BadSettingCase>& info) {
-      return std::string(info.param.what);
+    [](const ::testing::TestParamInfo<BadSettingCase>& row) {
+      return std::string(row.param.what);
     });
 
 TEST_F(ChecksWindow, RowsCannotBeWrittenIntoATableShortOfItsRows) {

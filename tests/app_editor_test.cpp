@@ -105,41 +105,41 @@ TEST_P(UndoEachChange, StepsBackAndForth) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, UndoEachChange,
     ::testing::Values(
-        UndoCase{"edit", [](Editor& t) { t.EditValue(6, QStringLiteral("150")); }, text::kUndoEdit},
+        UndoCase{"edit", [](Editor& e) { e.EditValue(6, QStringLiteral("150")); }, text::kUndoEdit},
         UndoCase{"open",
-                 [](Editor& t) {
-                   WriteBytes(t.Path("jiny.txt"), "a=1\r\nb=2\r\n");
-                   t.OpenFrom("jiny.txt");
+                 [](Editor& e) {
+                   WriteBytes(e.Path("jiny.txt"), "a=1\r\nb=2\r\n");
+                   e.OpenFrom("jiny.txt");
                  },
                  text::kUndoOpen},
         // The defaults' secondary diameter, 250 mm, is written back as 232.
-        UndoCase{"write_back", [](Editor& t) { t.Calculate(); }, text::kUndoWriteBack},
+        UndoCase{"write_back", [](Editor& e) { e.Calculate(); }, text::kUndoWriteBack},
         UndoCase{"checks_setting",
-                 [](Editor& t) {
-                   TChecksWindow* checks = t.window->ShowChecks();
-                   t.Type(checks->SettingEdit(5), "840");
+                 [](Editor& e) {
+                   TChecksWindow* checks = e.window->ShowChecks();
+                   e.Type(checks->SettingEdit(5), "840");
                  },
                  text::kUndoSettings},
         UndoCase{"rule",
-                 [](Editor& t) {
-                   TRulesWindow* rules = t.window->ShowRules();
-                   t.Type(rules->RuleEdit(8), "15");
+                 [](Editor& e) {
+                   TRulesWindow* rules = e.window->ShowRules();
+                   e.Type(rules->RuleEdit(8), "15");
                  },
                  text::kUndoRule},
         UndoCase{"coefficient",
-                 [](Editor& t) {
-                   QComboBox* choice = t.form->CoefficientChoice;
+                 [](Editor& e) {
+                   QComboBox* choice = e.form->CoefficientChoice;
                    choice->setFocus();
                    QTest::keyClick(choice, Qt::Key_Down);  // the next item, as picked
                  },
                  text::kUndoCoefficient},
         UndoCase{"new",
-                 [](Editor& t) {
-                   t.dialogs.save_answers.push_back(TDialogs::DiscardChanges);
-                   t.window->NewAction->trigger();
+                 [](Editor& e) {
+                   e.dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+                   e.window->NewAction->trigger();
                  },
-                 text::kUndoNew, [](Editor& t) { t.form->SetParameterLines({"a=1"}); }}),
-    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.what); });
+                 text::kUndoNew, [](Editor& e) { e.form->SetParameterLines({"a=1"}); }}),
+    [](const ::testing::TestParamInfo<UndoCase>& row) { return std::string(row.param.what); });
 
 TEST_F(Editor, UndoingBackToTheSavedTableClearsTheMark) {
   EditValue(1, QStringLiteral("80"));

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"save_cancelled", true, false, TDialogs::SaveChanges, CloseCase::Cancelled,
                   false},
         CloseCase{"save_failed", true, true, TDialogs::SaveChanges, CloseCase::Failed, false}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.what); });
 
 // The protocol and the report describe one calculation: an edit and a
 // Calculate that fails leave them with the inputs of the shown results, and

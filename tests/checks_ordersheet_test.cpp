@@ -69,7 +69,7 @@ TEST_P(PlateLengthsOfCars, BothSpringsOfAPairAreTestedBetweenTheSamePlates) {
 INSTANTIATE_TEST_SUITE_P(Cars, PlateLengthsOfCars,
                          testing::Values(CarCase{"none", 0, "300"}, CarCase{"wahl", 1, "300"},
                                          CarCase{"uic", 3, "350"}, CarCase{"sopwith", 2, "420"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MakerFigures, EndCoilsQuantityAndFailedChecks) {
   const TSuspensionDesign s = Car(DefaultParameterLines(), 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ std::vector<std::string> Codes(const TSpringChecks& c) {
 // covered; every figure worked out from the state's fields in 50-digit
 // decimal arithmetic with E 2.06e11 Pa, density 7850 kg/m3, Rm 1600 MPa and
 // seating 0.5. None of these stocky springs can buckle.
-struct HandSpring {
+struct HandChecks {
   const char* method;  // batch name
   const char* spring;
   double mass, surge_frequency, solid_length, min_gap_sum_static, min_gap_sum_dynamic,
@@ -64,7 +65,7 @@ struct HandSpring {
       bergstraesser, tau_k1, tau_k7, tau_k8, tau_k_stroke;
 };
 
-const HandSpring kHandSprings[] = {
+const HandChecks kHandSprings[] = {
     {"zadny", "sek_outer", 33.76514246099331, 44.961218928701001, 0.21080000000000002,
      0.026599999999999999, 0.053199999999999997, 0.0032611918889106084, 45926.065446229644,
      690320210.52180183, 896000000, 1.851182580370732, 0.21541316675709918, 1.205811138014528,
@@ -84,7 +85,7 @@ const HandSpring kHandSprings[] = {
 };
 
 TEST(ChecksDefaultCar, FiguresAgreeWithHandValuesForEachMethod) {
-  for (const HandSpring& h : kHandSprings) {
+  for (const HandChecks& h : kHandSprings) {
     SCOPED_TRACE(std::string(h.method) + " " + h.spring);
     const TChecks checks = CheckSprings(DefaultCar(*ItemOfBatchName(h.method)), TCheckSettings{});
     const TSpringChecks& c = checks.springs[SpringIndex(h.spring)];
@@ -476,10 +477,24 @@ TEST(ChecksDisplay, FiguresInTheirUnits) {
 // member, each warning's red figure one of the figures.
 TEST(ChecksTables, KeysAndMembersHangTogether) {
   std::vector<std::string> keys;
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    keys.push_back(q.key);
+  for (const auto* table : {&kSpringQuantities[0], &kLateralQuantities[0]}) {
+    const std::size_t size =
+        table == &kSpringQuantities[0] ? kSpringQuantities.size() : kLateralQuantities.size();
+    for (const TQuantityInfo& q : std::span(table, size)) {
+      keys.push_back(q.key);
+      EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
+      EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+    }
+  }
+  std::vector<std::string> stage_keys;
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    stage_keys.push_back(q.key);
     EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
     EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+  }
+  for (const TStageWarningInfo& w : kStageWarnings) {
+    EXPECT_EQ(&StageWarningInfo(w.warning), &w) << w.code;
+    EXPECT_NE(std::find(stage_keys.begin(), stage_keys.end(), w.quantity), stage_keys.end()) << w.code;
   }
   for (const TWarningInfo& w : kCheckWarnings) {
     EXPECT_EQ(&WarningInfo(w.warning), &w) << w.code;
