@@ -64,7 +64,7 @@ inline constexpr const char* kStudyNo = "ne";
 
 // The figures of a variant, in the order of the study's figures (the
 // springs' D, then d, then nc; the summary's; the checks' nest masses).
-inline constexpr std::array<const char*, 20> kStudyFigureNames = {
+inline constexpr std::array<const char*, 25> kStudyFigureNames = {
     "D, sekundár vnější",
     "D, sekundár vnitřní",
     "D, primár vnější",
@@ -85,6 +85,11 @@ inline constexpr std::array<const char*, 20> kStudyFigureNames = {
     "Maximální vertikální posun nárazníků",
     "Hmotnost dvojice pružin, sekundár",
     "Hmotnost dvojice pružin, primár",
+    "Příčná tuhost stupně při F7, sekundár",
+    "Příčná tuhost stupně při F7, primár",
+    "Vůle hnízda při dosednutí, sekundár",
+    "Vůle hnízda při dosednutí, primár",
+    "Příčná frekvence obsazeného vozu",
 };
 inline constexpr const char* kStudySpringMass = "Hmotnost pružin obou stupňů";
 

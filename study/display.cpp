@@ -35,6 +35,17 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
       looks[i] = {text::kStudyFigureNames[i], spring->unit, spring->decimals};
     }
   }
+  // The lateral figures as the checks show them, in SI units: 619677 N/m,
+  // 0.0288 m, 0.817 Hz.
+  const auto set = [&looks](TStudyFigure figure, const char* unit, int decimals) {
+    looks[static_cast<std::size_t>(figure)].unit = unit;
+    looks[static_cast<std::size_t>(figure)].decimals = decimals;
+  };
+  set(TStudyFigure::kSekLateralStiffness, "N/m", 0);
+  set(TStudyFigure::kPrimLateralStiffness, "N/m", 0);
+  set(TStudyFigure::kSekNestClearanceSolid, "m", 4);
+  set(TStudyFigure::kPrimNestClearanceSolid, "m", 4);
+  set(TStudyFigure::kFLateralLoaded, "Hz", 3);
   return looks;
 }
 

@@ -339,7 +339,14 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
                                                  static_cast<long double>(checks.prim.stage_mass));
-        std::size_t warnings = 0;
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        f[static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness)] = checks.sek.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kPrimLateralStiffness)] =
+            checks.prim.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kSekNestClearanceSolid)] = checks.sek.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kPrimNestClearanceSolid)] = checks.prim.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kFLateralLoaded)] = checks.f_lateral_loaded.value_or(none);
+        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size();
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
       }

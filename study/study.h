@@ -19,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -160,16 +161,24 @@ enum class TVariantOutcome : std::uint8_t {
 };
 
 // The figures kept of a variant, in the order of the CSV's columns. The
-// springs' in kSprings order, D then d then nc; the checks' last.
+// springs' in kSprings order, D then d then nc; the checks' last, those of
+// the nest in the bogie (from kFirstLateralFigure) after the conforming
+// column, where they came to the CSV.
 enum class TStudyFigure : int {
   kSekOuterD, kSekInnerD, kPrimOuterD, kPrimInnerD,
   kSekOuterWire, kSekInnerWire, kPrimOuterWire, kPrimInnerWire,
   kSekOuterCoils, kSekInnerCoils, kPrimOuterCoils, kPrimInnerCoils,
   kKRatio, kKResult, kFEmpty, kFLoaded, kFBogie, kMaxBufferDisplacement,
   kSekNestMass, kPrimNestMass,
+  // The stages' lateral stiffness loaded (N/m) and the nests' clearance at
+  // solid length (m), the car's lateral frequency loaded (Hz); NaN where the
+  // checks give none.
+  kSekLateralStiffness, kPrimLateralStiffness, kSekNestClearanceSolid, kPrimNestClearanceSolid,
+  kFLateralLoaded,
 };
-inline constexpr std::size_t kStudyFigures = 20;
+inline constexpr std::size_t kStudyFigures = 25;
 inline constexpr std::size_t kFirstCheckFigure = static_cast<std::size_t>(TStudyFigure::kSekNestMass);
+inline constexpr std::size_t kFirstLateralFigure = static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness);
 inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "sek_outer.D",  "sek_inner.D",  "prim_outer.D",  "prim_inner.D",
     "sek_outer.d",  "sek_inner.d",  "prim_outer.d",  "prim_inner.d",
@@ -177,6 +186,9 @@ inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "k_ratio",      "k_result",     "f_empty",       "f_loaded",
     "f_bogie",      "max_buffer_displacement",
     "sek.nest_mass", "prim.nest_mass",
+    "sek.lateral_stiffness", "prim.lateral_stiffness",
+    "sek.nest_clearance_solid", "prim.nest_clearance_solid",
+    "f_lateral_loaded",
 };
 
 // What a study keeps of one variant.
@@ -190,7 +202,7 @@ struct TVariantRecord {
   // distinct text in every variant of the largest run.
   std::uint32_t message = 0;
   TVariantOutcome outcome = TVariantOutcome::NotRun;
-  std::uint8_t warnings = 0;   // check warnings of the four springs together
+  std::uint8_t warnings = 0;   // check warnings of the four springs and both stages together
   std::uint8_t red_limits = 0;  // summary values shown red; when Ok
   bool checked = false;         // the checks ran: Ok, and the settings are numbers
 
@@ -219,10 +231,12 @@ struct TStudyResult {
     return record.outcome == TVariantOutcome::Ok && record.checked;
   }
   // Whether the record has the figure: every figure for an Ok variant, the
-  // checks' ones only when the settings are numbers.
+  // checks' ones only when the settings are numbers, and a lateral one only
+  // where the checks give it.
   bool HasFigure(const TVariantRecord& record, TStudyFigure figure) const {
-    return static_cast<std::size_t>(figure) < kFirstCheckFigure ? record.outcome == TVariantOutcome::Ok
-                                                                : HasChecks(record);
+    const auto i = static_cast<std::size_t>(figure);
+    if (i < kFirstCheckFigure) return record.outcome == TVariantOutcome::Ok;
+    return HasChecks(record) && !std::isnan(record.figures[i]);
   }
   std::optional<double> FigureOf(const TVariantRecord& record, TStudyFigure figure) const {
     if (!HasFigure(record, figure)) return std::nullopt;

@@ -115,7 +115,9 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
             "sek_outer.D,sek_inner.D,prim_outer.D,prim_inner.D,sek_outer.d,sek_inner.d,prim_outer.d,prim_inner.d,"
             "sek_outer.nc,sek_inner.nc,prim_outer.nc,prim_inner.nc,"
             "k_ratio,k_result,f_empty,f_loaded,f_bogie,max_buffer_displacement,"
-            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming");
+            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming,"
+            "sek.lateral_stiffness,prim.lateral_stiffness,sek.nest_clearance_solid,prim.nest_clearance_solid,"
+            "f_lateral_loaded");
   std::vector<std::string> starts;
   while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1)));
   EXPECT_EQ(starts, (std::vector<std::string>{"280,0,uic", "280,4,uic", "300,0,uic", "300,4,uic", "280,0,wahl",
@@ -182,7 +184,7 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
   const ToolRun shortened = Run({"study", "--vary", "sek_l1=1:2:1", short_file});
   EXPECT_EQ(shortened.out.substr(shortened.out.find('\n') + 1),
             "1,none,error,List index out of bounds (2),0" + std::string(24, ',') +
-                "0\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n");
+                "0,,,,,\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n");
   EXPECT_NE(Run({"study", "--help"}).out.find("Usage: kerunda-calc study --vary KEY=FROM:TO:STEP"), std::string::npos);
   EXPECT_NE(Run({"--help"}).out.find("kerunda-calc study --vary"), std::string::npos);
 }
@@ -269,7 +271,8 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
   ASSERT_EQ(full.exit_code, 0) << full.err;
   for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
     ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
-  ASSERT_NE(RankedByHand(full.out, {true, "", false, 0}).find(",1\n"), std::string::npos) << "no conforming row";
+  const std::string conforming = RankedByHand(full.out, {true, "", false, 0});
+  ASSERT_GT(std::count(conforming.begin(), conforming.end(), '\n'), 1) << "no conforming row";
 
   const std::vector<Ranking> rankings = {
       {},
@@ -278,6 +281,7 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
       {false, "f_loaded", true, 7},
       {false, "passes", false, 0},           // whole numbers: many ties, kept in variant order
       {false, "sek_l1", true, 3},            // an axis
+      {false, "sek.nest_clearance_solid", true, 0},  // a column after conforming
       {false, "prim_inner.nc", false, 5},
       {true, "spring_mass", false, 2},
       {false, "", false, 5},
@@ -315,7 +319,7 @@ TEST_F(CliStudyTest, ATopRunsBeyondTheRowLimitAndItsShardsMergeToIt) {
   const std::string file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
   const std::vector<std::string> study = {"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1",
                                           "--minimize", "passes"};
-  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n";
+  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n";
   const ToolRun whole = Run(With(study, {"--top", "3", file}));
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   EXPECT_EQ(whole.out.substr(whole.out.find('\n') + 1), "1,1" + row_end + "1,2" + row_end + "1,3" + row_end);
@@ -613,6 +617,71 @@ TEST_F(CliStudyTest, JobScriptFailsItsTaskOnAnyFailure) {
     EXPECT_EQ(fs::exists(dir_ / "out" / "shard-00002.csv"), c.shard);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "shard-00002.csv.part"));
     EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
+  }
+}
+
+// 70,000 variants, each with its own message: every row tells its own
+// value, on any number of threads and through shards alike.
+TEST_F(CliStudyTest, EveryVariantKeepsItsOwnMessage) {
+  const std::string file = params_.string();
+  const std::vector<std::string> study = {"study", "--vary", "napeti_f8=-70000:-1:1"};
+  const ToolRun one = Run(With(study, {"--jobs", "1", file}));
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  const std::vector<std::string> lines = SplitTextLines(one.out);
+  ASSERT_EQ(lines.size(), 70001u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string value = lines[i].substr(0, lines[i].find(','));
+    ASSERT_NE(lines[i].find("'" + value + "'\""), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(Run(With(study, {"--jobs", "7", file})).out, one.out);
+  std::vector<std::string> merge = {"merge"};
+  for (const char* shard : {"1/2", "2/2"}) {
+    const fs::path csv = dir_ / (std::string("m") + shard[0] + ".csv");
+    WriteBytes(csv, Run(With(study, {"--shard", shard, file})).out);
+    merge.push_back(csv.string());
+  }
+  EXPECT_EQ(Run(merge).out, one.out);
+}
+
+// Limits of the machine, as clusters set them: a study whose threads cannot
+// all start runs on those that did; one for which memory runs out, and a
+// merge of endless bytes, end with a message, never an abort.
+TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+#endif
+  const std::string file = params_.string();
+  const std::vector<std::string> quick = {"study", "--vary", "napeti_f8=-400:-1:1"};
+  const std::string alone = Run(With(quick, {"--jobs", "1", file})).out;
+  RunPlace place;
+  place.program = "/bin/sh";
+  struct Case {
+    const char* what;
+    std::string kilobytes;  // ulimit -v
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      // 200 threads of 8 MB stacks do not fit 100 MB: some start.
+      {"threads that cannot start", "100000", With(quick, {"--jobs", "200", file}), 0, ""},
+      // The million records take all but a little: then no thread starts.
+      {"records that do not fit", "195313", {"study", "--vary", "m_h2o=1:1000000:1", file}, 2, "kerunda-calc: "},
+      {"a merge of endless bytes", "1000000", {"merge", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"-c", "ulimit -v " + c.kilobytes + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunIn(args, {}, place);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.exit_code == 0) {
+      EXPECT_TRUE(run.out == alone) << run.out.size() << " bytes, not " << alone.size();
+    }
   }
 }
 

@@ -339,7 +339,7 @@ TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
   EXPECT_TRUE(result->cancelled);
   std::string csv;
   AppendStudyCsvRow(*result, result->records.size() - 1, csv);
-  EXPECT_EQ(csv, "350,250,244,wahl,not_run" + std::string(26, ',') + "0\n");
+  EXPECT_EQ(csv, "350,250,244,wahl,not_run" + std::string(26, ',') + "0,,,,,\n");
   std::size_t ran = 0;
   for (std::size_t v = 0; v < result->records.size(); ++v) {
     const TVariantRecord& r = result->records[v];
@@ -406,14 +406,17 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
       EXPECT_EQ(f[keys + 3], std::to_string(r.passes));
       const bool ok = r.outcome == TVariantOutcome::Ok;
       const bool checks = ok && c.checks_error.empty();
+      // The nest's figures come after conforming, where they joined the CSV.
+      const std::size_t warnings = keys + 4 + kFirstLateralFigure;
       for (std::size_t i = 0; i < kStudyFigures; ++i) {
-        const std::string& field = f[keys + 4 + i];
-        if (i < kFirstCheckFigure ? ok : checks)
-          EXPECT_EQ(Bits(std::strtod(field.c_str(), nullptr)), Bits(r.figures[i])) << header[keys + 4 + i];
+        const std::size_t column = i < kFirstLateralFigure ? keys + 4 + i : warnings + 4 + (i - kFirstLateralFigure);
+        const std::string& field = f[column];
+        EXPECT_EQ(header[column], kStudyFigureKeys[i]);
+        if ((i < kFirstCheckFigure ? ok : checks) && !std::isnan(r.figures[i]))
+          EXPECT_EQ(Bits(std::strtod(field.c_str(), nullptr)), Bits(r.figures[i])) << header[column];
         else
-          EXPECT_EQ(field, "") << header[keys + 4 + i];
+          EXPECT_EQ(field, "") << header[column];
       }
-      const std::size_t warnings = keys + 4 + kStudyFigures;
       EXPECT_EQ(f[warnings], checks ? std::to_string(r.warnings) : "");
       EXPECT_EQ(f[warnings + 1], ok ? std::to_string(r.red_limits) : "");
       if (checks)
@@ -421,7 +424,7 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
       else
         EXPECT_EQ(f[warnings + 2], "");
       EXPECT_EQ(f[warnings + 3], checks && r.red_limits == 0 && r.warnings == 0 ? "1" : "0");
-      EXPECT_EQ(f.size(), warnings + 4);
+      EXPECT_EQ(f.size(), warnings + 4 + (kStudyFigures - kFirstLateralFigure));
     }
     EXPECT_FALSE(std::getline(in, line));
   }
