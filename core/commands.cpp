@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "messages/errors.h"
 #include "params/methods.h"
+#include "params/properties.h"
 #include "params/table.h"
 #include "protocol/protocol.h"
 #include "textio/files.h"
@@ -38,7 +39,14 @@ std::vector<std::string>& TCommandCore::OwnLines() {
 }
 
 bool TCommandCore::TableDiffersFromResults() const {
-  return results_ && lines_ != results_->lines && *lines_ != *results_->lines;
+  return results_ && lines_ != results_->lines && DifferBeyondProperties(*lines_, *results_->lines);
+}
+
+void TCommandCore::ForgetResults() { results_.reset(); }
+
+const std::string& TCommandCore::ResultFilePath() const {
+  static const std::string none;
+  return results_ ? results_->file_path : none;
 }
 
 namespace {
@@ -82,6 +90,7 @@ TOutcome TCommandCore::Calculate() {
     view.lines = {};
     TResults results;
     results.lines = lines_;
+    results.file_path = file_path_;
     results.design = state_;
     results.rules = rules_;
     results.view = std::move(view);
@@ -100,12 +109,14 @@ TOutcome TCommandCore::Open(const std::string& path) {
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());
   }
+  ForgetDesignState();
   file_path_ = path;
   return {};
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
   SetLines(SplitTextLines(bytes));
+  ForgetDesignState();
   file_path_.clear();
   return {};
 }
