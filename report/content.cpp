@@ -11,6 +11,7 @@
 #include "checks/display.h"
 #include "checks/quantities.h"
 #include "kerunda_version.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/report.h"
 #include "messages/rules.h"
@@ -253,6 +254,46 @@ std::vector<TRow> StageCheckRows(const TChecks& checks) {
   return rows;
 }
 
+// The nest in the bogie: each spring sideways and at solid length.
+std::vector<TRow> LateralSpringRows(const TChecks& checks) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  for (const TQuantityInfo& q : kLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (const TSpringChecks& c : checks.springs) {
+      const bool warned = QuantityWarned(c, q);
+      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<TRow> LateralStageRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& st = checks.Stage(stage);
+      const bool warned = StageQuantityWarned(st, q);
+      row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The car's lateral frequencies on both stages in series.
+std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit))}};
+  for (const TCarFigureInfo& f : kLateralFrequencies)
+    rows.push_back({Name(Q(f.figure.name)), Figure(Comma(CarFigureText(checks, f))), Name(Q(f.figure.display.unit))});
+  return rows;
+}
+
 QString SpringTitle(const TSpringInfo& s) { return Q(text::SpringTitle(s.stage_heading, s.role_heading)); }
 
 std::size_t WarningIndex(TCheckWarning w) {
@@ -270,6 +311,9 @@ TLines WarningLines(const TChecks& checks) {
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     if (checks.Stage(stage).nest_mass_differs)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
+  for (TStage stage : {TStage::Secondary, TStage::Primary})
+    for (TStageWarning w : checks.Stage(stage).warnings)
+      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation), true});
   if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
   return lines;
 }
@@ -286,6 +330,19 @@ TLines VerdictLines(const TChecks& checks) {
       verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
     }
     lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
+  }
+  // Each stage's nest as it sits in the bogie.
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    const std::vector<TStageWarning>& warnings = checks.Stage(stage).warnings;
+    QString verdict = Q(text::kVerdictPasses);
+    if (!warnings.empty()) {
+      QStringList failed;
+      for (TStageWarning w : warnings) failed << Q(StageWarningInfo(w).verdict);
+      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+    }
+    lines.push_back({StageHeading(stage) + QStringLiteral(", ") + Q(text::kVerdictNestInBogie) +
+                         QStringLiteral(": ") + verdict,
+                     !warnings.empty()});
   }
   return lines;
 }
@@ -437,6 +494,12 @@ TReportContent ReportContent(const TReportSource& source) {
     for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
     s.push_back(Section({Q(text::kChecksTitle), SpringCheckRows(checks), 2}));
     s.push_back(Section({{}, StageCheckRows(checks), 1}));
+    s.push_back(Section({Q(text::kLateralHeading), LateralSpringRows(checks), 2}));
+    s.push_back(Section({{}, LateralStageRows(checks), 1}));
+    s.push_back(Section({{}, LateralFrequencyRows(checks), 1}));
+    TLines notes;
+    for (const std::string& note : LateralOffsetNotes(checks)) notes.push_back({Q(note), false});
+    if (!notes.empty()) s.push_back(Section(TParagraphSection{{}, notes}));
     s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportWarnedNote), false}}}));
     s.push_back(Section(TParagraphSection{Q(text::kReportVerdicts), VerdictLines(checks)}));
     s.push_back(Section(TParagraphSection{Q(text::kChecksWarningsHeading), WarningLines(checks)}));
