@@ -108,7 +108,7 @@ int BatchMain(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: %s\n", kBatchProgram, SystemErrorText(ENOMEM).c_str());
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "%s: %s: %s\n", kBatchProgram, error.what(), SystemErrorText(error.code().value()).c_str());
+    std::fprintf(stderr, "%s: %s\n", kBatchProgram, error.what());
   }
   return kExitCommandError;
 }

@@ -9,6 +9,8 @@
 
 #include "calc/numbers.h"
 #include "checks/display.h"
+#include "checks/ordersheet.h"
+#include "pictures/paint.h"
 #include "checks/quantities.h"
 #include "kerunda_version.h"
 #include "messages/lateral.h"
@@ -376,43 +378,89 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
   return rows;
 }
 
-// The order sheet of one spring: what a spring maker quotes and coils from.
+// The order sheet of one spring: what a spring maker quotes, coils and
+// tests from. Its forces are at the nest's plate lengths, the same for both
+// springs of the pair; the maker's free-text rows print "neuvedeno" when
+// empty.
 std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TSpringChecks* checks,
-                            double solid_length) {
+                            const TSpringChecks& plain) {
   const TSpringInfo& info = kSprings[i];
   const TSpring& p = source.design.*info.member;
-  auto point = [](double force, double length) {
-    return Shown(force, kKn) + QStringLiteral(" kN / ") + Shown(length, kMm) + QStringLiteral(" mm");
+  const TDesignProperties& maker = source.properties;
+  const TMakerPoints points = MakerPoints(source.design, i);
+  auto point = [](const TTestPoint& t) {
+    return Shown(t.force, kKn) + QStringLiteral(" kN / ") + Shown(t.length, kMm) + QStringLiteral(" mm");
   };
-  const std::string& material = source.properties.material;
+  auto given = [](const std::string& value) { return value.empty() ? Q(text::kOrderNotGiven) : Q(value); };
+  const auto with = [](const QString& figure, const QString& unit) {
+    return unit.isEmpty() ? figure : figure + QLatin1Char(' ') + unit;
+  };
+  const QString mm = QStringLiteral("mm");
   std::vector<TRow> rows = {
-      {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true), Heading(Q(text::kReportUnit))},
-      {Name(Q(text::kOrderWire)), Figure(Shown(p.d, kMm)), Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderMeanDiameter)), Figure(Shown(p.D, kMm)), Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderOuterDiameter)), Figure(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm)),
-       Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderInnerDiameter)), Figure(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm)),
-       Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc)), Name({})},
-      {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk)), Name({})},
+      {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true)},
+      {Name(Q(text::kOrderPartNumber)), Figure(given(maker.part_number[i]))},
+      {Name(Q(text::kOrderQuantityPerCar)),
+       Figure(with(Comma(FormatNumber(QuantityPerCar(source.design, info.stage))), Q(text::kOrderPieces)))},
+      {Name(Q(text::kOrderWire)), Figure(with(Shown(p.d, kMm), mm))},
+      {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
+      {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
+      {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
+      {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
+      {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
+      {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
+      {Name(Q(text::kOrderEnds)), Figure(Q(text::kOrderEndsGround))},
       // Opposite hands, so that the inner spring's coils cannot slip between
       // the outer one's; the nests are drawn so.
-      {Name(Q(text::kOrderDirection)), Figure(Q(info.outer ? text::kOrderRightHand : text::kOrderLeftHand)), Name({})},
-      {Name(Q(text::kOrderEnds)), Figure(Q(text::kOrderEndsClosedGround)), Name({})},
-      {Name(Q(text::kOrderFreeLength)), Figure(Shown(p.l0, kMm)), Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderSolidLength)), Figure(Shown(solid_length, kMm)), Name(QStringLiteral("mm"))},
-      {Name(Q(text::kOrderPoint1)), Figure(point(p.F1, p.l1)), Name({})},
-      {Name(Q(text::kOrderPoint7)), Figure(point(p.F7, p.l7)), Name({})},
-      {Name(Q(text::kOrderPoint8)), Figure(point(p.F8, p.l8)), Name({})},
-      {Name(Q(text::kOrderRate)), Figure(Shown(p.k, kNPerMm)), Name(QStringLiteral("N/mm"))},
-      {Name(Q(text::kOrderMass)), Figure(checks ? Shown(checks->mass, {"kg", 0, 2}) : QString()), Name(QStringLiteral("kg"))},
-      {Name(Q(text::kOrderMaterial)), Figure(material.empty() ? Q(text::kOrderNotGiven) : Q(material)), Name({})},
+      {Name(Q(text::kOrderDirection)),
+       Figure(Q(info.outer ? text::kOrderRightHand : text::kOrderLeftHand) + Q(text::kOrderOppositeHands))},
+      {Name(Q(text::kOrderEndPosition)), Figure(Q(text::kOrderEndPositionValue))},
+      {Name(Q(text::kOrderFreeLength)), Figure(with(Shown(p.l0, kMm), mm))},
+      {Name(Q(text::kOrderSolidLengthMax)), Figure(with(Shown(plain.solid_length, kMm), mm))},
+      {Name(Q(text::kOrderGapSum)), Figure(with(Shown(plain.min_gap_sum_dynamic, kMm), mm))},
+      {Name(Q(text::kOrderLeastWorkingLength)), Figure(with(Shown(points.f8.length, kMm), mm))},
+      {Name(Q(text::kOrderPoint1)), Figure(point(points.empty))},
+      {Heading(Q(text::kOrderTestPoint)), Heading(point(points.loaded), true)},
+      {Name(Q(text::kOrderTestTolerance)), Figure(given(maker.tolerance))},
+      {Name(Q(text::kOrderPoint8)), Figure(point(points.f8))},
+      {Name(Q(text::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
+      {Name(Q(text::kOrderMass)),
+       Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
+      {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
       {Name(Q(text::kOrderRm)),
-       Figure(source.checks.checks ? Shown(source.checks.checks->settings.Rm, kMpa) : QString()),
-       Name(QStringLiteral("MPa"))},
+       Figure(source.checks.checks ? with(Shown(source.checks.checks->settings.Rm, kMpa), QStringLiteral("MPa"))
+                                   : QString())},
+      {Name(Q(text::kOrderBar)), Figure(Q(text::kOrderBarValue))},
+      {Name(Q(text::kOrderForming)), Figure(Q(text::kOrderFormingValue))},
+      {Name(Q(text::kPropertyHardness)), Figure(given(maker.hardness))},
+      {Name(Q(text::kPropertyShotPeening)), Figure(given(maker.shot_peening))},
+      {Name(Q(text::kPropertyPresetting)), Figure(given(maker.presetting))},
+      {Name(Q(text::kPropertyCrackTest)), Figure(given(maker.crack_test))},
+      {Name(Q(text::kPropertySurface)), Figure(given(maker.surface_protection))},
+      {Name(Q(text::kOrderSorting)), Figure(given(maker.sorting))},
   };
   return rows;
 }
+
+// The verdict at the top of a sheet: the spring passes its checks, or what
+// it fails, in red; a design whose checks could not run is not passed.
+TReportLine SheetVerdict(const TReportSource& source, std::size_t i) {
+  if (!source.checks.checks) return {Q(text::kSheetFails) + QStringLiteral(": ") + Q(text::kSheetNotChecked), true};
+  const std::vector<std::string> failed = FailedChecks(*source.checks.checks, i);
+  if (failed.empty()) return {Q(text::kSheetPasses), false};
+  QStringList reasons;
+  for (const std::string& f : failed) reasons << Q(f);
+  return {Q(text::kSheetFails) + QStringLiteral(": ") + reasons.join(QStringLiteral(", ")), true};
+}
+
+bool AnySpringFails(const TReportSource& source) {
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    if (SheetVerdict(source, i).red) return true;
+  return false;
+}
+
+// The order sheet's side view: a box of paper beside the data, in mm.
+constexpr double kOrderViewHeight = 150;
+constexpr double kOrderViewWidth = 62;
 
 // The scale of the order sheets' side views: the one of 1:1, 1:2, 1:2.5,
 // 1:5, 1:10 … that lets the tallest spring stand in `room` millimetres.
@@ -474,6 +522,10 @@ TReportContent ReportContent(const TReportSource& source) {
   std::vector<TReportSection>& s = content.sections;
 
   s.push_back({TTitleSection{Q(text::kReportTitle), Q(text::ReportGeneratedLine(protocol.generated))}});
+  // The one document that leaves the house: a design that fails says so
+  // before anyone reaches its order sheets.
+  if (AnySpringFails(source))
+    s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportNotForOrdering), true}}}));
   s.push_back(Section({Q(text::kReportInputs), InputRows(protocol), 1}));
   s.push_back(Section(TParagraphSection{Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}}}));
   s.push_back(Section({Q(text::kProtocolRules), RuleRows(source.rules), 1}));
@@ -517,18 +569,28 @@ TReportContent ReportContent(const TReportSource& source) {
   s.push_back({TPictureSection{{}, TPictureKind::PrimCharacteristic, kCharacteristicCanvas}, false});
   s.push_back({TNestPairSection{Q(text::kReportNests), kNestsCanvas}, true});
 
-  // The order sheets, two to a page; the solid length of closed and ground
+  // The order sheets, one to a page; the solid length of closed and ground
   // ends needs no setting of the checks.
   const TChecks plain = CheckSprings(source.design, TCheckSettings{});
-  const double view_height = 62, view_width = 46;  // mm of paper
-  const double reduction = SideViewReduction(source.design, view_height - 6, view_width - 4);
+  // The dimension lines take their room beside the springs first.
+  QMarginsF room;
+  for (const TSpringInfo& info : kSprings) {
+    const TSpring& spring = source.design.*info.member;
+    const QMarginsF m = DimensionedSideViewMargins(MakeCoil(spring, info.outer, spring.l0), ',');
+    room = QMarginsF(std::max(room.left(), m.left()), std::max(room.top(), m.top()), std::max(room.right(), m.right()),
+                     std::max(room.bottom(), m.bottom()));
+  }
+  const double reduction =
+      SideViewReduction(source.design, kOrderViewHeight - kViewPixelMm * (room.top() + room.bottom()) - 6,
+                        kOrderViewWidth - kViewPixelMm * (room.left() + room.right()) - 4);
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpring& spring = source.design.*kSprings[i].member;
     s.push_back({TOrderSheetSection{Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
-                                    OrderRows(source, i, spring_checks[i], plain.springs[i].solid_length),
-                                    MakeCoil(spring, kSprings[i].outer, spring.l0), reduction,
-                                    ReductionText(reduction), view_height, view_width},
-                 i % 2 == 0});
+                                    SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i]),
+                                    MakeCoil(spring, kSprings[i].outer, spring.l0),
+                                    MakerPoints(source.design, i).loaded.length * 1000, reduction,
+                                    ReductionText(reduction), kOrderViewHeight, kOrderViewWidth},
+                 true});
   }
 
   const TDesignProperties& about = source.properties;
@@ -539,6 +601,7 @@ TReportContent ReportContent(const TReportSource& source) {
       {Q(text::kTitleDate), Q(protocol.generated)},
       {Q(text::kPropertyAuthor), Q(about.author)},
       {Q(text::kPropertyChecker), Q(about.checker)},
+      {Q(text::kPropertyApprover), Q(about.approver)},
       {Q(text::kTitleFile), Q(source.file_name)},
       {Q(text::kTitleProgram), QStringLiteral("Kerunda " KERUNDA_VERSION ", ")},
   }};

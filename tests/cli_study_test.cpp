@@ -620,6 +620,71 @@ TEST_F(CliStudyTest, JobScriptFailsItsTaskOnAnyFailure) {
   }
 }
 
+// 70,000 variants, each with its own message: every row tells its own
+// value, on any number of threads and through shards alike.
+TEST_F(CliStudyTest, EveryVariantKeepsItsOwnMessage) {
+  const std::string file = params_.string();
+  const std::vector<std::string> study = {"study", "--vary", "napeti_f8=-70000:-1:1"};
+  const ToolRun one = Run(With(study, {"--jobs", "1", file}));
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  const std::vector<std::string> lines = SplitTextLines(one.out);
+  ASSERT_EQ(lines.size(), 70001u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string value = lines[i].substr(0, lines[i].find(','));
+    ASSERT_NE(lines[i].find("'" + value + "'\""), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(Run(With(study, {"--jobs", "7", file})).out, one.out);
+  std::vector<std::string> merge = {"merge"};
+  for (const char* shard : {"1/2", "2/2"}) {
+    const fs::path csv = dir_ / (std::string("m") + shard[0] + ".csv");
+    WriteBytes(csv, Run(With(study, {"--shard", shard, file})).out);
+    merge.push_back(csv.string());
+  }
+  EXPECT_EQ(Run(merge).out, one.out);
+}
+
+// Limits of the machine, as clusters set them: a study whose threads cannot
+// all start runs on those that did; one for which memory runs out, and a
+// merge of endless bytes, end with a message, never an abort.
+TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+#endif
+  const std::string file = params_.string();
+  const std::vector<std::string> quick = {"study", "--vary", "napeti_f8=-400:-1:1"};
+  const std::string alone = Run(With(quick, {"--jobs", "1", file})).out;
+  RunPlace place;
+  place.program = "/bin/sh";
+  struct Case {
+    const char* what;
+    std::string kilobytes;  // ulimit -v
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      // 200 threads of 8 MB stacks do not fit 100 MB: some start.
+      {"threads that cannot start", "100000", With(quick, {"--jobs", "200", file}), 0, ""},
+      // The million records take all but a little: then no thread starts.
+      {"records that do not fit", "195313", {"study", "--vary", "m_h2o=1:1000000:1", file}, 2, "kerunda-calc: "},
+      {"a merge of endless bytes", "1000000", {"merge", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"-c", "ulimit -v " + c.kilobytes + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunIn(args, {}, place);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.exit_code == 0) {
+      EXPECT_TRUE(run.out == alone) << run.out.size() << " bytes, not " << alone.size();
+    }
+  }
+}
+
 TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no terminal to be had";
