@@ -47,6 +47,10 @@ inline constexpr const char* kVerdictNestInBogie = "dvojice pružin v podvozku";
 inline constexpr const char* kVerdictLateralSway = "příčná tuhost při F8 není kladná";
 inline constexpr const char* kVerdictNestClearance = "vůle hnízda při dosednutí";
 
+// The order sheets.
+inline constexpr const char* kOrderOutsideDiameterSolid = "Vnější průměr při dosednutí";
+inline constexpr const char* kOrderLateralStiffness = "Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)";
+
 inline constexpr const char* kSettingLateralOffsetSek = "Příčný posuv, sekundár";
 inline constexpr const char* kSettingLateralOffsetPrim = "Příčný posuv, primár";
 inline constexpr const char* kSettingMinSolidClearance = "Nejmenší vůle hnízda při dosednutí";

@@ -405,6 +405,8 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
       {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
       {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
+      // The coils grow as they close: what the nest's fit is checked with.
+      {Name(Q(text::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
       {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
       {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
       {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
@@ -423,6 +425,12 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Name(Q(text::kOrderTestTolerance)), Figure(given(maker.tolerance))},
       {Name(Q(text::kOrderPoint8)), Figure(point(points.f8))},
       {Name(Q(text::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
+      // A second test point for the maker: the lateral rate with both ends
+      // held parallel at F7 and l7.
+      {Name(Q(text::kOrderLateralStiffness)),
+       Figure(checks ? with(Comma(QuantityText(*checks, kLateralQuantities[1])),
+                            checks->lateral_stiffness_loaded ? QStringLiteral("N/mm") : QString())
+                     : QString())},
       {Name(Q(text::kOrderMass)),
        Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
       {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
