@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "report/report.h"
 #include "core/output.h"
 
@@ -42,7 +43,17 @@ TReportCommands::TReportCommands(TForm1* form, QWidget* window)
   ReportDialog.filters = {QString::fromUtf8(text::kFilterPdf)};
 }
 
+bool TReportCommands::ResultsMatchTable() {
+  if (!form_->Core().TableDiffersFromResults()) return true;
+  if (!form_->Dialogs().AskProceed(QString::fromUtf8(text::kReportStaleQuestion),
+                                   QString::fromUtf8(text::kAnswerCalculate)))
+    return false;
+  form_->CalculateClick();
+  return form_->Core().Results() && !form_->Core().TableDiffersFromResults();
+}
+
 void TReportCommands::SaveReportPdf() {
+  if (!ResultsMatchTable()) return;
   ReportDialog.initial_dir = form_->StartFolder();
   if (!ReportDialog.file_name.isEmpty())
     ReportDialog.file_name = QDir(ReportDialog.initial_dir).filePath(QFileInfo(ReportDialog.file_name).fileName());
@@ -65,6 +76,7 @@ void TReportCommands::SaveReportPdf() {
 }
 
 void TReportCommands::Print() {
+  if (!ResultsMatchTable()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));

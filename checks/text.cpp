@@ -179,9 +179,8 @@ std::string ChecksText(const TChecks& checks) {
   out += '\n';
   TTextTable settings;
   settings.Add({text::kChecksSettingsHeading, text::kChecksUnitHeading, ""});
-  for (const TSettingInfo& s : kCheckSettings)
-    settings.Add({s.name, s.display.unit,
-                  FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))});
+  for (const TSettingRow& s : kCheckSettings)
+    settings.Add({s.name, s.unit, CheckSettingText(checks.settings, s)});
   settings.AppendTo(out);
   return out;
 }

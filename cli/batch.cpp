@@ -13,6 +13,7 @@
 #include "cli/study_main.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "params/methods.h"
 #include "textio/cleanup.h"
 #include "textio/files.h"
 
@@ -35,7 +36,7 @@ std::string ReadStandardInput() {
   return bytes;
 }
 
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coefficient_item,
+BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated) {
   BatchRun run;
   if (param_file == "-") {
@@ -51,7 +52,7 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coeffic
   // table, and nothing is calculated.
   if (!run.outcome.ok()) return run;
 
-  core.SetCoefficientItem(coefficient_item);
+  core.SetCoefficientItem(coefficient_item.value_or(OpenedCoefficientItem(core.Lines())));
   run.outcome = core.Calculate();
   if (!run.outcome.ok()) return run;
   try {

@@ -4,6 +4,7 @@
 // Calculate, through the same command core.
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,11 @@ struct BatchRun {
 std::string ReadStandardInput();
 
 // Open `param_file` ("-": standard input), pick `coefficient_item` (kNoItem:
-// none, as in a fresh window), Calculate, and build the protocol that Export
+// none, as in a fresh window) or, when none is given, the item of the file's
+// coefficient row as the window's Open picks it, Calculate, and build the protocol that Export
 // would write at `generated`. The core keeps the table, the design state and
 // the results.
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coefficient_item,
+BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated);
 
 }  // namespace kerunda

@@ -31,7 +31,10 @@ nlohmann::ordered_json StateJson(const TSuspensionDesign& s) {
 nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   using nlohmann::ordered_json;
   ordered_json settings = ordered_json::object();
-  for (const TSettingInfo& s : kCheckSettings) settings[s.key] = checks.settings.*s.member;
+  for (const TSettingRow& s : kCheckSettings) {
+    const std::optional<double> value = CheckSettingValue(checks.settings, s);
+    settings[s.json_key] = value ? ordered_json(*value) : ordered_json(nullptr);
+  }
 
   ordered_json springs = ordered_json::array();
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
@@ -83,8 +86,8 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
 nlohmann::ordered_json RulesJson(const TRuleSet& rules, int runs) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   nlohmann::ordered_json iterated = nlohmann::ordered_json::object();
-  for (const TRuleRow& row : kRuleRows) {
-    j[row.json_key] = RuleSiValue(row, rules.values.*row.member);
+  for (const TSettingRow& row : kRuleRows) {
+    j[row.json_key] = SettingSiValue(row, rules.values.*row.rule);
     if (row.auto_flag != nullptr) iterated[row.json_key] = IsAuto(rules, row);
   }
   j["auto"] = iterated;

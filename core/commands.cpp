@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "messages/errors.h"
 #include "params/methods.h"
+#include "params/properties.h"
 #include "params/table.h"
 #include "protocol/protocol.h"
 #include "textio/files.h"
@@ -38,7 +39,15 @@ std::vector<std::string>& TCommandCore::OwnLines() {
 }
 
 bool TCommandCore::TableDiffersFromResults() const {
-  return results_ && lines_ != result_lines_ && *lines_ != *result_lines_;
+  return results_ && lines_ != result_lines_ && DifferBeyondProperties(*lines_, *result_lines_);
+}
+
+void TCommandCore::ForgetResults() {
+  results_.reset();
+  result_state_.reset();
+  result_rules_.reset();
+  result_lines_.reset();
+  result_file_path_.clear();
 }
 
 namespace {
@@ -83,6 +92,7 @@ TOutcome TCommandCore::Calculate() {
     results_ = std::move(view);
     result_state_ = state_;
     result_rules_ = rules_;
+    result_file_path_ = file_path_;
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());
   }
@@ -95,12 +105,14 @@ TOutcome TCommandCore::Open(const std::string& path) {
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());
   }
+  ForgetDesignState();
   file_path_ = path;
   return {};
 }
 
 TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
   SetLines(SplitTextLines(bytes));
+  ForgetDesignState();
   file_path_.clear();
   return {};
 }

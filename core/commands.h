@@ -57,8 +57,16 @@ class TCommandCore {
   // its diameters back: the inputs (and the rule rows) of the results. Until
   // the first success, the table itself.
   const std::vector<std::string>& ResultLines() const { return results_ ? *result_lines_ : *lines_; }
-  // Whether the table has been changed since the results were calculated.
+  // Whether the table has been changed since the results were calculated;
+  // the property rows (title block, material) change no result and do not
+  // count.
   bool TableDiffersFromResults() const;
+  // The parameter file the results were calculated from, as FilePath() was
+  // at that Calculate; empty before the first.
+  const std::string& ResultFilePath() const { return result_file_path_; }
+  // The results belong to no table any more (a new design): nothing is
+  // shown, exported or reported until the next Calculate.
+  void ForgetResults();
   // Counters of the last Calculate.
   const CalcContext& Counters() const { return counters_; }
   // The rules the last Calculate calculated with (auto nest masses as used)
@@ -78,7 +86,10 @@ class TCommandCore {
   // Calculate: reads the table and the choice, calculates, and on success
   // keeps the results and writes changed outer diameters back into the table.
   TOutcome Calculate();
-  // Open: the file's lines replace the table. Only a regular file of at most
+  // Open: the file's lines replace the table, and the design state starts
+  // as in a fresh window, so that no coefficient method carries over from
+  // the design before and a file calculates as the batch tool calculates
+  // it. Only a regular file of at most
   // kMaxParameterFileBytes is read; a folder, a device, a pipe or a larger
   // file fails at once. On an error the table stays.
   TOutcome Open(const std::string& path);
@@ -101,6 +112,10 @@ class TCommandCore {
   const std::string& FilePath() const { return file_path_; }
   // A new design from the defaults belongs to no file.
   void ForgetFilePath() { file_path_.clear(); }
+  // Undo back across an Open gives the table its file again.
+  void SetFilePath(std::string path) { file_path_ = std::move(path); }
+  // The design state as a fresh window has it: no method carried over.
+  void ForgetDesignState() { state_ = TSuspensionDesign{}; }
 
  private:
   // A parameter file may trail millions of lines after its rows: the table
@@ -117,6 +132,7 @@ class TCommandCore {
   std::optional<TResultsView> results_;
   std::optional<TSuspensionDesign> result_state_;
   TLines result_lines_;
+  std::string result_file_path_;
   CalcContext counters_;
   TRuleSet rules_;
   int runs_ = 0;

@@ -18,6 +18,13 @@ inline constexpr const char* kStudyTo = "Do";
 inline constexpr const char* kStudyStep = "Krok";
 inline constexpr const char* kStudyMethods = "Bezpečnostní koeficient";
 inline constexpr const char* kStudyRun = "Spustit";
+// The main window's table is no longer the one the study started from.
+inline constexpr const char* kStudyBaseChanged =
+    "Tabulka hlavního okna se od spuštění studie změnila: varianty vycházejí z původní tabulky.";
+inline constexpr const char* kStudyReplaceTable =
+    "Tabulka hlavního okna už není základem této studie. Nahradit ji celou tabulkou varianty "
+    "(jedním krokem, který jde vrátit)?";
+inline constexpr const char* kStudyReplace = "Nahradit";
 inline constexpr const char* kStudyCancel = "Zrušit";
 inline constexpr const char* kStudyExport = "Export do CSV…";
 inline constexpr const char* kStudyBestToTable = "Nejlepší do tabulky";

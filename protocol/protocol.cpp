@@ -147,12 +147,12 @@ std::string ProtocolTimestamp(const std::tm& local_time) {
     // Not even a handle on the C locale (out of memory): its formats, which
     // are all digits and need no locale to be written.
     std::string text = FormatTime("%m/%d/%y", local_time);
-    if (!midnight) text += " " + FormatTime("%H:%M:%S", local_time);
+    if (!midnight) text.append(" ").append(FormatTime("%H:%M:%S", local_time));
     return text;
   }
   std::string text = FormatTime(nl_langinfo_l(D_FMT, locale), local_time, locale);
   // Midnight to the second is written as the date alone.
-  if (!midnight) text += " " + FormatTime(nl_langinfo_l(T_FMT, locale), local_time, locale);
+  if (!midnight) text.append(" ").append(FormatTime(nl_langinfo_l(T_FMT, locale), local_time, locale));
   freelocale(locale);
   return text;
 }

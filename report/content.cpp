@@ -352,9 +352,9 @@ TLines VerdictLines(const TChecks& checks) {
 std::vector<TRow> SettingRows(const TChecks& checks) {
   std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kChecksUnitHeading))}};
-  for (const TSettingInfo& s : kCheckSettings)
-    rows.push_back({Name(Q(s.name)), Figure(Comma(FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent)))),
-                    Name(Q(s.display.unit))});
+  for (const TSettingRow& s : kCheckSettings)
+    rows.push_back({Name(Q(s.name)), Figure(Comma(CheckSettingText(checks.settings, s))),
+                    Name(Q(s.unit))});
   return rows;
 }
 
@@ -364,13 +364,13 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
   std::vector<TRow> rows = {{Heading(Q(text::kReportRule)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kReportUnit)), Heading(Q(text::kReportRuleDefault), true)}};
   const std::vector<TRuleText> differing = DifferingRules(rules);
-  for (const TRuleRow& row : kRuleRows) {
+  for (const TSettingRow& row : kRuleRows) {
     const bool differs = std::any_of(differing.begin(), differing.end(),
                                      [&row](const TRuleText& d) { return d.name == row.name; });
     // An iterated nest mass to 0.01 kg, the iteration's own tolerance.
     const std::string value =
         IsAuto(rules, row) ? std::string(kRuleAuto) + " (" +
-                                 FormatNumber(RoundToDecimals(rules.values.*row.member, 2)) + ")"
+                                 FormatNumber(RoundToDecimals(rules.values.*row.rule, 2)) + ")"
                            : RuleValueText(rules, row);
     rows.push_back({Name(Q(row.name)), Figure(Comma(value)), Name(Q(row.unit)),
                     Figure(differs ? Comma(row.default_value) : QString())});

@@ -22,6 +22,9 @@ template <class... Ts>
 struct TOverloaded : Ts... {
   using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's template arguments by itself.
+template <class... Ts>
+TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 using TCell = TReportCell;
 using TRow = TReportRow;

@@ -137,10 +137,7 @@ std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t
 std::string StudyRowTitle(std::string_view key) {
   for (const TParameterRow& row : kParameterTable)
     if (key == row.key) return text::WithUnit(row.name, row.unit);
-  for (const TRuleRow& row : kRuleRows)
-    if (key == row.key) return text::WithUnit(row.name, row.unit);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr && key == setting.row_key) return text::WithUnit(setting.name, setting.display.unit);
+  if (const TSettingRow* row = SettingRowOf(key)) return text::WithUnit(row->name, row->unit);
   return std::string(key);
 }
 

@@ -12,6 +12,8 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/study.h"
+#include "params/methods.h"
+#include "params/properties.h"
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
@@ -30,9 +32,7 @@ bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row -
 // rows and the check settings' rows.
 std::vector<std::string> KeptRowKeys() {
   std::vector<std::string> keys;
-  for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
+  for (const TSettingRow& row : kSettingRows) keys.emplace_back(row.key);
   return keys;
 }
 
@@ -170,7 +170,7 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
     return;
   }
   // Rows after the 14th are written as the settings windows write them.
-  SetSettingRowText(lines, std::string(key).c_str(), text);
+  SetSettingRowText(lines, key, text);
 }
 
 }  // namespace
@@ -196,6 +196,18 @@ void TStudyPlan::ApplyVariant(std::size_t variant, std::vector<std::string>& lin
   const TVariantPlace place = PlaceOf(variant);
   for (std::size_t a = 0; a < axes.size(); ++a)
     SetRow(lines, axes[a].row, axes[a].key, axes[a].Text(place.at[a], text_separator));
+}
+
+bool TStudyPlan::HoldsBase(const std::vector<std::string>& lines) const {
+  // Both tables with the first variant's values and one coefficient row:
+  // what is left is what the study took from its base.
+  std::vector<std::string> table = lines;
+  std::vector<std::string> start = base;
+  for (std::vector<std::string>* t : {&table, &start}) {
+    ApplyVariant(0, *t, separator);
+    WriteCoefficientRow(*t, kNoItem);
+  }
+  return !DifferBeyondProperties(table, start);
 }
 
 std::vector<std::string> TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {

@@ -129,6 +129,10 @@ struct TStudyPlan {
   std::vector<std::string> CalculatedLines(std::size_t variant) const;
   // Some axis is a row kept after the 14th.
   bool VariesKeptRows() const;
+  // The table is the base or one of its variants: it differs from the base
+  // at most in the varied rows, the coefficient row and the property rows
+  // (title block, material), none of which the study took from the base.
+  bool HoldsBase(const std::vector<std::string>& lines) const;
 };
 
 // The keys an axis can vary, in table order: the 14 rows, then the rows kept

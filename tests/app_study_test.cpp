@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <bit>
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include "study/csv.h"
 #include "study/ranking.h"
 #include "tests/app_support.h"
+#include "textio/textlines.h"
 
 namespace kerunda::testing {
 namespace {
@@ -313,11 +316,66 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(study->Plot->CellRect(other).isEmpty());
   study->PlotMethod->setCurrentIndex(1);
   ASSERT_FALSE(study->Plot->CellRect(other).isEmpty());
+  // The Calculate wrote its diameters back: the table is no longer the
+  // study's base, and the variant replaces it whole once agreed.
+  dialogs.proceed_answers.push_back(true);
   QTest::mouseDClick(study->Plot, Qt::LeftButton, {}, study->Plot->CellRect(other).center().toPoint());
+  EXPECT_TRUE(dialogs.proceed_answers.empty());
   // The window has calculated once: its table now converts with ".".
   EXPECT_EQ(MainValue("m_h2o"), "399.5");
   EXPECT_EQ(MainValue("sek_l1"), "310");
   EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
+}
+
+// The study remembers its base: after another file was opened it says so,
+// and "Nejlepší do tabulky" puts the study's whole variant table, in one
+// step, once the engineer agrees, so that Vypocet calculates the variant the
+// study calculated.
+TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeAfterAsking) {
+  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+  SetMethods({cmWahl});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  EXPECT_FALSE(study->BaseChangedLabel->isVisibleTo(study));
+  study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));
+  const std::optional<std::size_t> best = study->BestVariant();
+  ASSERT_TRUE(best.has_value());
+
+  QTemporaryDir dir;
+  std::vector<std::string> other = DefaultParameterLines();
+  other[5] = "max_v=140";
+  other[2] = "m_prazdna_skrin_bez_sek=15000";
+  const QString file = dir.filePath(QStringLiteral("vuz-orig.txt"));
+  WriteBytes(file.toStdString(), JoinTextLines(other));
+  ASSERT_TRUE(form->OpenFile(file));
+  EXPECT_TRUE(study->BaseChangedLabel->isVisibleTo(study));
+
+  // Zrušit keeps the other file's table.
+  dialogs.proceed_answers.push_back(false);
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kStudyReplaceTable)});
+  EXPECT_EQ(form->ParameterLines(), other);
+
+  const int steps = form->UndoStack()->index();
+  dialogs.proceed_answers.push_back(true);
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  std::vector<std::string> expected = result.plan.VariantLines(*best, form->Core().ConversionSeparator());
+  expected.push_back("koeficient=wahl");
+  EXPECT_EQ(form->ParameterLines(), expected);
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  EXPECT_FALSE(study->BaseChangedLabel->isVisibleTo(study));
+  // One step back: the other file's table and drop-down, as opened.
+  EXPECT_EQ(form->UndoStack()->index(), steps + 1);
+  window->UndoAction->trigger();
+  EXPECT_EQ(form->ParameterLines(), other);
+  EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
+  window->RedoAction->trigger();
+  EXPECT_EQ(form->ParameterLines(), expected);
+
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
+  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kKRatio)), Bits(form->Core().ResultDesign()->k_ratio));
+  EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kFEmpty)), Bits(form->Core().ResultDesign()->f_empty));
 }
 
 TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {

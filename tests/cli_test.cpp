@@ -124,6 +124,35 @@ TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
   }
 }
 
+// A file saved by the window carries its coefficient in the row
+// "koeficient": the tool takes it as the window's Open does, and --coef
+// wins over it.
+TEST_F(CliTest, TheFilesCoefficientRowPicksTheMethodUnlessCoefGivesOne) {
+  struct Case {
+    const char* row;   // null: a file without the row
+    const char* coef;  // null: no --coef
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"koeficient=wahl", nullptr, "wahl"},  {"koeficient=uic", nullptr, "uic"},
+      {"koeficient=wahl", "uic", "uic"},     {"koeficient=wahl", "none", "none"},
+      {nullptr, nullptr, "none"},            {"koeficient=nic", nullptr, "none"},
+  };
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row != nullptr ? c.row : "no row") + " --coef " + (c.coef != nullptr ? c.coef : "-"));
+    std::vector<std::string> lines = DefaultParameterLines();
+    if (c.row != nullptr) lines.push_back(c.row);
+    const fs::path params = ParamFile(lines);
+    std::vector<std::string> args;
+    if (c.coef != nullptr) args = {"--coef", c.coef};
+    args.insert(args.end(), {"-o", "-", params.string()});
+    const ToolRun run = Run(args, env);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / (std::string("protokol-") + c.golden + ".txt")));
+  }
+}
+
 TEST_F(CliTest, ProtocolDateComesFromTheLocalClock) {
   const fs::path params = ParamFile(DefaultParameterLines());
   const std::string before = ProtocolTimestamp(LocalTm(std::time(nullptr)));
