@@ -13,6 +13,7 @@
 #include "pictures/paint.h"
 #include "checks/quantities.h"
 #include "kerunda_version.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/report.h"
 #include "messages/rules.h"
@@ -177,6 +178,46 @@ std::vector<TRow> StageCheckRows(const TChecks& checks) {
   return rows;
 }
 
+// The nest in the bogie: each spring sideways and at solid length.
+std::vector<TRow> LateralSpringRows(const TChecks& checks) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  for (const TQuantityInfo& q : kLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (const TSpringChecks& c : checks.springs) {
+      const bool warned = QuantityWarned(c, q);
+      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<TRow> LateralStageRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& st = checks.Stage(stage);
+      const bool warned = StageQuantityWarned(st, q);
+      row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The car's lateral frequencies on both stages in series.
+std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit))}};
+  for (const TCarFigureInfo& f : kLateralFrequencies)
+    rows.push_back({Name(Q(f.figure.name)), Figure(Comma(CarFigureText(checks, f))), Name(Q(f.figure.display.unit))});
+  return rows;
+}
+
 QString SpringTitle(const TSpringInfo& s) { return Q(text::SpringTitle(s.stage_heading, s.role_heading)); }
 
 std::size_t WarningIndex(TCheckWarning w) {
@@ -194,6 +235,9 @@ TLines WarningLines(const TChecks& checks) {
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     if (checks.Stage(stage).nest_mass_differs)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
+  for (TStage stage : {TStage::Secondary, TStage::Primary})
+    for (TStageWarning w : checks.Stage(stage).warnings)
+      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation), true});
   if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
   return lines;
 }
@@ -210,6 +254,19 @@ TLines VerdictLines(const TChecks& checks) {
       verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
     }
     lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
+  }
+  // Each stage's nest as it sits in the bogie.
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    const std::vector<TStageWarning>& warnings = checks.Stage(stage).warnings;
+    QString verdict = Q(text::kVerdictPasses);
+    if (!warnings.empty()) {
+      QStringList failed;
+      for (TStageWarning w : warnings) failed << Q(StageWarningInfo(w).verdict);
+      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+    }
+    lines.push_back({StageHeading(stage) + QStringLiteral(", ") + Q(text::kVerdictNestInBogie) +
+                         QStringLiteral(": ") + verdict,
+                     !warnings.empty()});
   }
   return lines;
 }
@@ -270,6 +327,8 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
       {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
       {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
+      // The coils grow as they close: what the nest's fit is checked with.
+      {Name(Q(text::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
       {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
       {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
       {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
@@ -288,6 +347,12 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Name(Q(text::kOrderTestTolerance)), Figure(given(maker.tolerance))},
       {Name(Q(text::kOrderPoint8)), Figure(point(points.f8))},
       {Name(Q(text::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
+      // A second test point for the maker: the lateral rate with both ends
+      // held parallel at F7 and l7.
+      {Name(Q(text::kOrderLateralStiffness)),
+       Figure(checks ? with(Comma(QuantityText(*checks, kLateralQuantities[1])),
+                            checks->lateral_stiffness_loaded ? QStringLiteral("N/mm") : QString())
+                     : QString())},
       {Name(Q(text::kOrderMass)),
        Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
       {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
@@ -407,6 +472,12 @@ TReportContent ReportContent(const TReportSource& source) {
     for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
     s.push_back(Section({Q(text::kChecksTitle), SpringCheckRows(checks), 2}));
     s.push_back(Section({{}, StageCheckRows(checks), 1}));
+    s.push_back(Section({Q(text::kLateralHeading), LateralSpringRows(checks), 2}));
+    s.push_back(Section({{}, LateralStageRows(checks), 1}));
+    s.push_back(Section({{}, LateralFrequencyRows(checks), 1}));
+    TLines notes;
+    for (const std::string& note : LateralOffsetNotes(checks)) notes.push_back({Q(note), false});
+    if (!notes.empty()) s.push_back(Section(TParagraphSection{{}, notes}));
     s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportWarnedNote), false}}}));
     s.push_back(Section(TParagraphSection{Q(text::kReportVerdicts), VerdictLines(checks)}));
     s.push_back(Section(TParagraphSection{Q(text::kChecksWarningsHeading), WarningLines(checks)}));
