@@ -209,7 +209,7 @@ bool TChecksWindow::CopySelection() const {
 
 void TChecksWindow::Refresh() {
   settings_->Refresh();
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
   if (!design) {
@@ -223,7 +223,8 @@ void TChecksWindow::Refresh() {
     return;
   }
   // Against the nest masses the shown results were calculated with.
-  shown_ = CheckSprings(*design, settings_->Read().checks, form_->Core().ResultRules().value_or(TRuleSet{}));
+  shown_ = CheckSprings(*design, settings_->Read().checks,
+                        form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
   ShowChecks(*shown_);
 }
 

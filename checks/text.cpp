@@ -147,6 +147,7 @@ std::string ChecksText(const TChecks& checks) {
   for (const TCarFigureInfo& f : kLateralFrequencies)
     lateral_stages.Add({f.figure.name, f.figure.display.unit, Marked(CarFigureText(checks, f), false)});
   lateral_stages.AppendTo(out);
+  for (const std::string& note : LateralOffsetNotes(checks)) out += note + "\n";
 
   out += '\n';
   out += text::kChecksWarningsHeading;

@@ -294,7 +294,7 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
                             {"koeficient=zadny", cmNone}};
   int n = 0;
   for (const OpenCase& c : cases) {
-    const std::string name = "k" + std::to_string(++n) + ".txt";
+    const std::string name = std::string("k").append(std::to_string(++n)).append(".txt");
     WriteBytes(Path(name), JoinTextLines(c.row != nullptr ? Defaults({c.row}) : Defaults()));
     OpenFrom(name);
     EXPECT_EQ(form->SelectedCoefficientItem(), c.item) << name;
