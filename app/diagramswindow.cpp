@@ -101,7 +101,7 @@ TPictureView* TDiagramsWindow::View(TPictureKind kind) const {
 
 void TDiagramsWindow::Update() {
   // A failed Calculate leaves the last good design, as the results do.
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   if (design) pictures_ = MakePictures(*design);
   for (int i = 0; i < tabs_->count(); ++i)
     static_cast<TPictureView*>(tabs_->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);

@@ -534,25 +534,24 @@ void TForm1::CalculateClick() {
   if (outcome.ok()) emit Calculated();
 }
 
-void TForm1::ShowResultsView(const TResultsView& view) {
+void TForm1::ShowResultsView(const TResults& results) {
+  const TResultsView& view = results.view;
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column)
       ResultsGrid->item(row, column)->setText(Q(view.grid[row][column]));
-  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-    SummaryEdit(kSummaryKeys[i])->setText(Q(view.summary[i]));
+  const char separator = RegionalDecimalSeparator();
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i) {
+    const TSummaryFigure& figure = kSummaryFigures[i];
+    QLineEdit* edit = SummaryEdit(figure.key);
+    edit->setText(Q(view.summary[i]));
+    MarkRed(edit, LimitExplanation(figure, results.design.*figure.member, separator));
+  }
 
   for (QWidget* w : ResultsArea()) w->setVisible(true);
 
   QStringList memo;
   for (const std::string& line : view.memo) memo << Q(line);
   MessageStrip->setPlainText(memo.join(QLatin1Char('\n')));
-
-  const TSuspensionDesign& s = *core_.ResultDesign();
-  const char separator = RegionalDecimalSeparator();
-  MarkRed(BufferDisplacementEdit,
-          LimitExplanation("max_buffer_displacement", s.max_buffer_displacement, separator));
-  MarkRed(EmptyFrequencyEdit, LimitExplanation("f_empty", s.f_empty, separator));
-  MarkRed(LoadedFrequencyEdit, LimitExplanation("f_loaded", s.f_loaded, separator));
 }
 
 void TForm1::OpenClick() {

@@ -189,7 +189,7 @@ class TForm1 : public QWidget {
   void SetUpControls();
   // The grid, the summary panel and Export: hidden until the first results.
   std::vector<QWidget*> ResultsArea() const;
-  void ShowResultsView(const TResultsView& view);
+  void ShowResultsView(const TResults& results);
   QLineEdit* SummaryEdit(std::string_view key) const;
   // The outcome's boxes, in the order the engineer meets them.
   void ShowBoxes(const TOutcome& outcome);
