@@ -90,26 +90,26 @@ TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
     std::string error;
   };
   const Case cases[] = {
-      {{"hmotnost_osoby=abc"}, text::RuleNotANumber("hmotnost_osoby", "abc", false)},
-      {{"hmotnost_osoby=auto"}, text::RuleNotANumber("hmotnost_osoby", "auto", false)},
-      {{"hmotnost_dvojice_sek=automat"}, text::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
-      {{"hmotnost_dvojice_prim="}, text::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
-      {{"mezera_f8=0,5"}, text::RuleNotANumber("mezera_f8", "0,5", false)},
-      {{"hmotnost_osoby=0"}, text::RuleNotPositive("hmotnost_osoby", "0")},
-      {{"hmotnost_dvojice_sek=-45"}, text::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
-      {{"cilova_frekvence=-0"}, text::RuleNotPositive("cilova_frekvence", "-0")},
-      {{"napeti_f8=0"}, text::RuleNotPositive("napeti_f8", "0")},
-      {{"napeti_f8=1e999"}, text::RuleNotPositive("napeti_f8", "1e999")},
-      {{"mezera_f8=-15"}, text::RuleNotPositive("mezera_f8", "-15")},
-      {{"pomer_tuhosti=0"}, text::RuleNotPositive("pomer_tuhosti", "0")},
+      {{"hmotnost_osoby=abc"}, messages::RuleNotANumber("hmotnost_osoby", "abc", false)},
+      {{"hmotnost_osoby=auto"}, messages::RuleNotANumber("hmotnost_osoby", "auto", false)},
+      {{"hmotnost_dvojice_sek=automat"}, messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
+      {{"hmotnost_dvojice_prim="}, messages::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
+      {{"mezera_f8=0,5"}, messages::RuleNotANumber("mezera_f8", "0,5", false)},
+      {{"hmotnost_osoby=0"}, messages::RuleNotPositive("hmotnost_osoby", "0")},
+      {{"hmotnost_dvojice_sek=-45"}, messages::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
+      {{"cilova_frekvence=-0"}, messages::RuleNotPositive("cilova_frekvence", "-0")},
+      {{"napeti_f8=0"}, messages::RuleNotPositive("napeti_f8", "0")},
+      {{"napeti_f8=1e999"}, messages::RuleNotPositive("napeti_f8", "1e999")},
+      {{"mezera_f8=-15"}, messages::RuleNotPositive("mezera_f8", "-15")},
+      {{"pomer_tuhosti=0"}, messages::RuleNotPositive("pomer_tuhosti", "0")},
       {{"pomer_tuhosti_min=2.5"},
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.5", "pomer_tuhosti_max", "2.5")},
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.5", "pomer_tuhosti_max", "2.5")},
       {{"pomer_tuhosti_max=1.9", "pomer_tuhosti=1.9"},
-       text::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "1.9")},
-      {{"pomer_tuhosti=2.6"}, text::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
-      {{"pomer_tuhosti_min=2.3"}, text::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "1.9")},
+      {{"pomer_tuhosti=2.6"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
+      {{"pomer_tuhosti_min=2.3"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
       // The first bad row in table order is the one named.
-      {{"mezera_f8=x", "hmotnost_osoby=-1"}, text::RuleNotPositive("hmotnost_osoby", "-1")},
+      {{"mezera_f8=x", "hmotnost_osoby=-1"}, messages::RuleNotPositive("hmotnost_osoby", "-1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows.front());
@@ -118,8 +118,8 @@ TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
     EXPECT_EQ(read.error, c.error);
   }
   // The texts name the row and the value.
-  EXPECT_NE(text::RuleNotPositive("mezera_f8", "-15").find("mezera_f8"), std::string::npos);
-  EXPECT_NE(text::RuleNotPositive("mezera_f8", "-15").find("-15"), std::string::npos);
+  EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("mezera_f8"), std::string::npos);
+  EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("-15"), std::string::npos);
 }
 
 TEST(DesignRules, WrittenBackIntoTheirRows) {
@@ -151,9 +151,9 @@ TEST(DesignRules, TheRulesThatDifferAsTheyAreListed) {
   rules.sek_nest_auto = true;
   rules.values.sek_nest_mass = 42.0630386390309;
   const std::vector<TRuleText> expected = {
-      {text::kRuleSekNestMass, "auto (42.0630386390309)", "kg"},
-      {text::kRuleTargetStress, "650.5", "MPa"},
-      {text::kRuleTargetCoilGap, "15", "mm"},
+      {messages::kRuleSekNestMass, "auto (42.0630386390309)", "kg"},
+      {messages::kRuleTargetStress, "650.5", "MPa"},
+      {messages::kRuleTargetCoilGap, "15", "mm"},
   };
   EXPECT_EQ(DifferingRules(rules), expected);
   // An auto mass that lands on 100 kg is still told.

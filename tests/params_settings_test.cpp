@@ -60,24 +60,24 @@ TEST(SettingRows, EveryBadRowHasItsOwnProblem) {
   };
   const Expected expected[] = {
       {"hmotnost_osoby", TSettingProblemKind::NotANumber,
-       text::RuleNotANumber("hmotnost_osoby", "x", false), "„x“ není číslo."},
+       messages::RuleNotANumber("hmotnost_osoby", "x", false), "„x“ není číslo."},
       {"hmotnost_dvojice_sek", TSettingProblemKind::NotANumber,
-       text::RuleNotANumber("hmotnost_dvojice_sek", "automat", true), "„automat“ není číslo ani auto."},
-      {"napeti_f8", TSettingProblemKind::OutOfRange, text::RuleNotPositive("napeti_f8", "-720"),
+       messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true), "„automat“ není číslo ani auto."},
+      {"napeti_f8", TSettingProblemKind::OutOfRange, messages::RuleNotPositive("napeti_f8", "-720"),
        "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „-720“."},
       {"hustota", TSettingProblemKind::NotANumber, "'7850,5' is not a valid floating point value",
-       text::EntryNotReadByTable("7850,5")},
+       messages::EntryNotReadByTable("7850,5")},
       {"mez_pevnosti", TSettingProblemKind::BeyondNumbers, "Floating point overflow",
        "„1e999“ je mimo rozsah čísel."},
       {"prumer_kola", TSettingProblemKind::OutOfRange,
-       text::SettingOutOfRange("prumer_kola", "2000", "od 300 do 1500 mm"),
+       messages::SettingOutOfRange("prumer_kola", "2000", "od 300 do 1500 mm"),
        "Mimo platný rozsah od 300 do 1500 mm."},
       // A crossed band at both its ends, numbers as the fields show them.
       {"pomer_tuhosti_min", TSettingProblemKind::BandEmpty,
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
        "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2,6) musí být menší než „Největší poměr tuhosti“ (2,5)."},
       {"pomer_tuhosti_max", TSettingProblemKind::BandEmpty,
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
        "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2,6) musí být menší než „Největší poměr tuhosti“ (2,5)."},
   };
   ASSERT_EQ(read.problems.size(), std::size(expected));
@@ -145,7 +145,7 @@ TEST(SettingRows, FieldTextAndRowText) {
   EXPECT_EQ(SettingRowText(gap, "pul", '.'), "pul");
   // Before the first Calculate the table reads the comma: a point is told so.
   EXPECT_EQ(ReadSettings(WithRows({"mezera_f8=0.8"}), ',', ',').problems.at(0).czech,
-            text::EntryNotReadByTableComma("0.8"));
+            messages::EntryNotReadByTableComma("0.8"));
 }
 
 TEST(SettingRows, SiValues) {
