@@ -131,6 +131,7 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
 }  // namespace
 
 std::string TStudyAxis::Text(std::size_t i, char separator) const {
+  if (separator == texts_separator && i < texts.size()) return texts[i];
   return FormatNumber(from + static_cast<double>(i) * step, separator);
 }
 
@@ -256,6 +257,11 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
       axis.values.push_back(TextToReal(text, '.'));
       previous = std::move(text);
     }
+    if (counts[a] <= TStudyAxis::kKeptAxisTexts) {
+      axis.texts_separator = separator;
+      axis.texts.reserve(counts[a]);
+      for (std::size_t i = 0; i < counts[a]; ++i) axis.texts.push_back(axis.Text(i, separator));
+    }
   }
   plan.methods = std::move(methods);
   plan.separator = separator;
@@ -293,11 +299,12 @@ const char* OutcomeName(TVariantOutcome outcome) {
   return "not_run";
 }
 
-TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message) {
+TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
+                                TStageReuse* reuse) {
   TVariantRecord record;
   TSuspensionDesign state{};
   const std::vector<std::string> lines = plan.CalculatedLines(variant);
-  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state);
+  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
   record.passes = run.counters.passes;
   message.clear();
   switch (run.kind) {
@@ -357,6 +364,8 @@ struct TStudyRun::TWorker {
     TVariantRecord record;
   };
   std::vector<TKept> best;
+  TStageReuse reuse;
+  std::uint64_t passes = 0;
 };
 
 namespace {
@@ -408,7 +417,7 @@ void TStudyRun::Start(unsigned threads) {
     TVariantRecord record;
     std::string message;
     try {
-      record = CalculateVariant(result_->plan, variant, message);
+      record = CalculateVariant(result_->plan, variant, message, &worker_state_[worker]->reuse);
     } catch (const std::exception& error) {
       // Out of memory while building a table: that variant fails, the
       // study goes on.
@@ -417,6 +426,7 @@ void TStudyRun::Start(unsigned threads) {
       message = error.what();
     }
     if (!message.empty()) record.message = MessageIndex(message);
+    worker_state_[worker]->passes += static_cast<std::uint64_t>(record.passes);
     if (!ranking_) {
       result_->records[i] = record;
       return;
@@ -480,6 +490,16 @@ void TStudyRun::Cancel() { workers_->RequestStop(); }
 
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
+  result_->stage_passes_reused = 0;
+  result_->stage_passes_sized = 0;
+  for (const auto& worker : worker_state_) {
+    result_->stage_passes_reused += worker->reuse.reused;
+    result_->stage_passes_sized += worker->reuse.sized;
+    result_->passes_skipped += worker->reuse.passes_skipped;
+    result_->passes_balanced += worker->reuse.passes_balanced;
+    result_->passes += worker->passes;
+    result_->reuse_bytes = worker->reuse.Bytes();
+  }
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {
     MergeRanked();
