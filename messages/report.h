@@ -94,7 +94,7 @@ inline constexpr const char* kReportVerdicts = "Posouzení pružin";
 inline constexpr const char* kVerdictPasses = "vyhovuje";
 inline constexpr const char* kVerdictFails = "nevyhovuje: ";
 // What a spring fails, in the order of the checks' warnings.
-inline constexpr std::array<const char*, 8> kWarningShortNames = {
+inline constexpr std::array<const char*, 9> kWarningShortNames = {
     "rezerva nad délkou na blok",
     "napětí při délce na blok",
     "vybočení",
@@ -103,6 +103,7 @@ inline constexpr std::array<const char*, 8> kWarningShortNames = {
     "průměr drátu",
     "střední průměr",
     "volná délka",
+    "napětí při příčném posuvu",
 };
 inline constexpr const char* kVerdictNestMass = "hmotnost dvojice pružin v modelu zatížení";
 
@@ -118,17 +119,39 @@ inline constexpr const char* kOrderDirection = "Smysl vinutí";
 inline constexpr const char* kOrderRightHand = "pravý";
 inline constexpr const char* kOrderLeftHand = "levý";
 inline constexpr const char* kOrderEnds = "Konce pružiny";
-inline constexpr const char* kOrderEndsClosedGround = "přiložené a broušené";
-inline constexpr const char* kOrderFreeLength = "Volná délka L0";
-inline constexpr const char* kOrderSolidLength = "Délka na blok Lc";
+inline constexpr const char* kOrderFreeLength = "Volná délka L0 (informativně)";
 inline constexpr const char* kOrderPoint1 = "F1 / L1 (prázdný vůz)";
-inline constexpr const char* kOrderPoint7 = "F7 / L7 (obsazený vůz)";
 inline constexpr const char* kOrderPoint8 = "F8 / L8 (největší dynamická síla)";
 inline constexpr const char* kOrderRate = "Tuhost k";
 inline constexpr const char* kOrderMass = "Hmotnost";
 inline constexpr const char* kOrderMaterial = "Materiál";
 inline constexpr const char* kOrderRm = "Mez pevnosti v tahu Rm";
 inline constexpr const char* kOrderNotGiven = "neuvedeno";
+inline constexpr const char* kOrderPartNumber = "Číslo dílu";
+inline constexpr const char* kOrderQuantityPerCar = "Počet kusů na vůz";
+inline constexpr const char* kOrderPieces = "ks";
+inline constexpr const char* kOrderEndCoils = "Přiložené závity na každém konci";
+inline constexpr const char* kOrderEndsGround = "broušeno, nosná plocha ≥ 270°";
+inline constexpr const char* kOrderOppositeHands = " (dvojice vinuta opačně)";
+inline constexpr const char* kOrderEndPosition = "Poloha konců ve dvojici";
+inline constexpr const char* kOrderEndPositionValue = "vnitřní pootočena o 180°";
+inline constexpr const char* kOrderSolidLengthMax = "Délka na blok Lc max";
+inline constexpr const char* kOrderGapSum = "Nejmenší součet mezer Sa";
+inline constexpr const char* kOrderLeastWorkingLength = "Nejmenší pracovní délka L8";
+inline constexpr const char* kOrderTestPoint = "Zkušební bod F7 / L7";
+inline constexpr const char* kOrderTestTolerance = "Tolerance zkušební síly";
+inline constexpr const char* kOrderBar = "Polotovar";
+inline constexpr const char* kOrderBarValue = "tyč válcovaná za tepla, EN 10060";
+inline constexpr const char* kOrderForming = "Výroba";
+inline constexpr const char* kOrderFormingValue = "vinuto za tepla, zušlechtěno";
+inline constexpr const char* kOrderSorting = "Třídění a barevné značení";
+// The verdict at the top of each order sheet.
+inline constexpr const char* kSheetFails = "NEVYHOVUJE";
+inline constexpr const char* kSheetPasses = "vyhovuje EN 13906-1 (kontroly Kerundy)";
+inline constexpr const char* kSheetNotChecked = "kontroly pružin nelze provést";
+// On the first page of a design with a failing spring.
+inline constexpr const char* kReportNotForOrdering =
+    "NEVYHOVUJE: alespoň jedna pružina nevyhovuje kontrolám; výrobní listy tohoto návrhu nejsou určeny k objednávce.";
 inline constexpr const char* kOrderQuantity = "Údaj";
 
 // "Sekundár, vnější pružina".

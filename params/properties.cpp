@@ -60,7 +60,27 @@ std::string OneLine(std::string value) {
   return value;
 }
 
+bool IsPropertyLine(const std::vector<std::string>& lines, std::size_t i) {
+  if (i < static_cast<std::size_t>(kParameterRows)) return false;
+  const std::string key = LineKey(lines[i]);
+  for (const TPropertyRow& row : kPropertyRows)
+    if (key == row.key) return true;
+  return false;
+}
+
 }  // namespace
+
+bool DifferBeyondProperties(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && IsPropertyLine(a, i)) ++i;
+    while (j < b.size() && IsPropertyLine(b, j)) ++j;
+    if (i == a.size() || j == b.size()) return i != a.size() || j != b.size();
+    if (a[i] != b[j]) return true;
+    ++i;
+    ++j;
+  }
+}
 
 TDesignProperties ReadDesignProperties(const std::vector<std::string>& lines) {
   TDesignProperties properties;

@@ -65,4 +65,9 @@ TDesignProperties ReadDesignProperties(const std::vector<std::string>& lines);
 // is left unchanged and gives false.
 bool WriteDesignProperties(std::vector<std::string>& lines, const TDesignProperties& properties);
 
+// The two tables differ in more than their property rows: the title block
+// and the material change no result, so a table edited only there still
+// holds the inputs of results calculated before.
+bool DifferBeyondProperties(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
 }  // namespace kerunda

@@ -64,12 +64,15 @@ struct TNestPairSection {
   QSizeF canvas;
 };
 
-// The data of one spring beside its side view at 1 : `reduction`, in a box
-// `view_height` by `view_width` millimetres of paper.
+// The data of one spring beside its dimensioned side view at
+// 1 : `reduction`, in a box `view_height` by `view_width` millimetres of
+// paper, under the spring's verdict.
 struct TOrderSheetSection {
   QString heading;
+  TReportLine verdict;  // red when the spring fails
   std::vector<TReportRow> rows;
   TCoilDrawing coil;
+  double test_length = 0;  // mm, dimensioned beside L0
   double reduction = 1;
   QString scale_text;
   double view_height = 0;
@@ -85,11 +88,15 @@ struct TReportSection {
 };
 
 // The title block at the foot of every page: a small caption over its value.
+// The size on paper of a pixel of the pictures drawn inside the report's own
+// boxes (the order sheets' views), mm: their labels as large as the text.
+inline constexpr double kViewPixelMm = 0.25;
+
 struct TTitleField {
   QString caption;
   QString value;
 };
-using TTitleFields = std::array<TTitleField, 8>;  // two rows of four
+using TTitleFields = std::array<TTitleField, 9>;  // a row of four over a row of five
 
 struct TReportContent {
   TPictures pictures;  // of the design, for the picture sections

@@ -22,6 +22,9 @@ template <class... Ts>
 struct TOverloaded : Ts... {
   using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's template arguments by itself.
+template <class... Ts>
+TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 using TCell = TReportCell;
 using TRow = TReportRow;
@@ -154,33 +157,54 @@ class TReportLayout {
     }, true);
   }
 
-  // An order sheet: its heading, the data table on the left and the spring's
-  // side view at 1 : `reduction` on the right, in a box `view_height` mm high
-  // and `view_width` mm wide.
-  void OrderSheet(const QString& heading, const std::vector<TRow>& rows, const TCoilDrawing& coil, double reduction,
-                  const QString& scale_text, double view_height, double view_width, bool page_before) {
-    const double table_w = width_ - Mm(view_width) - Mm(6);
-    std::vector<double> widths = ColumnWidths(rows, table_w);
+  // An order sheet: its heading and the spring's verdict, the data table on
+  // the left and the spring's dimensioned side view at 1 : `reduction` on
+  // the right, in a box `view_height` mm high and `view_width` mm wide.
+  void OrderSheet(const TOrderSheetSection& t, bool page_before) {
+    const double table_w = width_ - Mm(t.view_width) - Mm(6);
+    std::vector<double> widths = ColumnWidths(t.rows, table_w);
     double total = 0;
     for (double w : widths) total += w;
     if (!widths.empty()) widths[0] += table_w - total;  // the names take the rest
-    const double heading_h = HeadingHeight(heading);
-    const double height = heading_h + std::max(rows.size() * RowHeight(), Mm(view_height));
-    const double view_left = width_ - Mm(view_width);
+    const double heading_h = HeadingHeight(t.heading);
+    const QFontMetricsF bold = Metrics(bold_);
+    const double verdict_h =
+        bold.boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, t.verdict.text).height() + Mm(2);
+    const double body_top = heading_h + verdict_h;
+    const double height = body_top + std::max(t.rows.size() * RowHeight(), Mm(t.view_height));
+    const double view_left = width_ - Mm(t.view_width);
     Add(height, [=, this](QPainter& p, double top) {
-      PaintHeading(p, top, heading);
-      PaintRows(p, rows, widths, top + heading_h, 1);
-      // The side view, standing on the box's lower edge, with its scale.
-      const QRectF box(view_left, top + heading_h, Mm(view_width), Mm(view_height));
+      PaintHeading(p, top, t.heading);
+      p.setFont(bold_);
+      p.setPen(t.verdict.red ? kRed : QColor(Qt::black));
+      p.drawText(QRectF(0, top + heading_h, width_, verdict_h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                 t.verdict.text);
+      PaintRows(p, t.rows, widths, top + body_top, 1);
+      // The side view, standing on the box's lower edge above its dimension
+      // lines, with its scale; painted in picture pixels of kViewPixelMm.
+      const QRectF box(view_left, top + body_top, Mm(t.view_width), Mm(t.view_height));
       p.setPen(QPen(kRule, Mm(0.2)));
       p.setBrush(Qt::NoBrush);
       p.drawRect(box);
-      const double per_mm = Mm(1) / reduction;  // device units per millimetre of spring
-      PaintSpringSideView(p, coil, QPointF(box.center().x(), box.bottom() - Mm(5)), per_mm);
+      const double pixel = Mm(kViewPixelMm);
+      const QMarginsF room = DimensionedSideViewMargins(t.coil, ',');
+      const double per_mm = Mm(1) / t.reduction / pixel;  // picture pixels per millimetre of spring
+      const double spring_w = 2 * per_mm * (t.coil.OutsideRadius() + t.coil.wire);
+      const double free_w = box.width() / pixel - room.left() - room.right() - spring_w;
+      p.save();
+      p.translate(box.topLeft());
+      p.scale(pixel, pixel);
+      // Centred in the box, clear of the scale's text at its foot.
+      const double drawing_h = room.top() + per_mm * t.coil.length + room.bottom();
+      const double free_h = box.height() / pixel - Mm(5) / pixel - drawing_h;
+      const QPointF foot(room.left() + std::max(0.0, free_w / 2) + spring_w / 2,
+                         std::max(0.0, free_h / 2) + room.top() + per_mm * t.coil.length);
+      PaintDimensionedSideView(p, t.coil, foot, per_mm, t.test_length, ',');
+      p.restore();
       p.setFont(small_);
       p.setPen(Qt::black);
       p.drawText(QRectF(box.left(), box.bottom() - Mm(4.5), box.width() - Mm(1.5), Mm(4)),
-                 Qt::AlignRight | Qt::AlignVCenter, scale_text);
+                 Qt::AlignRight | Qt::AlignVCenter, t.scale_text);
     }, page_before);
   }
 
@@ -255,8 +279,10 @@ class TReportLayout {
   std::vector<TBlock> blocks_;
 };
 
-// The title block at the foot of every page: two rows of four fields, each
-// a small caption over its value; an empty value stays blank for the pen.
+// The title block at the foot of every page: the document's four fields
+// above the five of who made, checked and approved it, from which file and
+// program; each a small caption over its value; an empty value stays blank
+// for the pen.
 
 double TitleBlockHeight(const TReportLayout& layout) {
   return 2 * (layout.Metrics(layout.Small()).height() + layout.Metrics(layout.Body()).height() + layout.Mm(1.6));
@@ -267,28 +293,32 @@ void PaintTitleBlock(QPainter& p, const TReportLayout& layout, double top, const
   const QFontMetricsF body = layout.Metrics(layout.Body());
   const double row_h = small.height() + body.height() + layout.Mm(1.6);
   // Project and drawing number take the wider columns.
-  const std::array<double, 4> shares = {0.3, 0.22, 0.18, 0.3};
+  const std::array<std::vector<double>, 2> shares = {{{0.3, 0.22, 0.18, 0.3}, {0.19, 0.19, 0.19, 0.18, 0.25}}};
   p.setPen(QPen(Qt::black, layout.Mm(0.35)));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(0, top, layout.Width(), 2 * row_h));
+  std::size_t field = 0;
   for (int r = 0; r < 2; ++r) {
     double x = 0;
-    for (int c = 0; c < 4; ++c) {
-      const double w = shares[static_cast<std::size_t>(c)] * layout.Width();
+    for (const double share : shares[static_cast<std::size_t>(r)]) {
+      const double w = share * layout.Width();
       const QRectF cell(x, top + r * row_h, w, row_h);
       p.setPen(QPen(Qt::black, layout.Mm(0.2)));
       p.drawRect(cell);
-      const TTitleField& f = fields[static_cast<std::size_t>(r * 4 + c)];
+      const TTitleField& f = fields[field++];
       p.setFont(layout.Small());
       p.setPen(QColor(0x50, 0x50, 0x50));
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4), w - layout.Mm(2), small.height()),
                  Qt::AlignLeft | Qt::AlignVCenter, f.caption);
-      p.setFont(layout.Body());
+      // A value too long for its cell (a report of ten pages and more) in
+      // the captions' smaller type before any of it is left out.
+      const bool fits = body.horizontalAdvance(f.value) <= w - layout.Mm(2);
+      p.setFont(fits ? layout.Body() : layout.Small());
       p.setPen(Qt::black);
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.6) + small.height(), w - layout.Mm(2),
                         body.height()),
                  Qt::AlignLeft | Qt::AlignVCenter,
-                 body.elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
+                 (fits ? body : small).elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
       x += w;
     }
   }
@@ -311,8 +341,7 @@ int PaintReport(QPagedPaintDevice& device, const TReportSource& source) {
                    [&](const TPictureSection& t) { layout.Picture(t.heading, pictures, t.kind, t.canvas, page_before); },
                    [&](const TNestPairSection& t) { layout.NestPair(t.heading, pictures, t.canvas); },
                    [&](const TOrderSheetSection& t) {
-                     layout.OrderSheet(t.heading, t.rows, t.coil, t.reduction, t.scale_text, t.view_height,
-                                       t.view_width, page_before);
+                     layout.OrderSheet(t, page_before);
                    },
                },
                section.body);

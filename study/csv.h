@@ -19,8 +19,9 @@ namespace kerunda {
 std::string ShortestNumber(double value);
 
 // The columns: the varied keys, method, outcome, message, passes, the
-// figures in kStudyFigureKeys order, warnings, red_limits (the red summary
-// marks), spring_mass (kg, every spring of both stages) and conforming.
+// figures in kStudyFigureKeys order up to kFirstLateralFigure, warnings,
+// red_limits (the red summary marks), spring_mass (kg, every spring of both
+// stages), conforming, then the nest's figures from kFirstLateralFigure.
 std::vector<std::string> StudyCsvColumns(const TStudyPlan& plan);
 
 // Every column but method, outcome and message holds numbers; those are the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 #include "calc/numbers.h"
 #include "checks/checks.h"
@@ -11,10 +12,12 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/study.h"
+#include "params/methods.h"
+#include "params/properties.h"
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
-#include "protocol/results.h"
+#include "protocol/quantities.h"
 #include "study/csv.h"
 #include "study/ranking.h"
 
@@ -29,9 +32,7 @@ bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row -
 // rows and the check settings' rows.
 std::vector<std::string> KeptRowKeys() {
   std::vector<std::string> keys;
-  for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
+  for (const TSettingRow& row : kSettingRows) keys.emplace_back(row.key);
   return keys;
 }
 
@@ -170,7 +171,7 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
     return;
   }
   // Rows after the 14th are written as the settings windows write them.
-  SetSettingRowText(lines, std::string(key).c_str(), text);
+  SetSettingRowText(lines, key, text);
 }
 
 }  // namespace
@@ -196,6 +197,18 @@ void TStudyPlan::ApplyVariant(std::size_t variant, std::vector<std::string>& lin
   const TVariantPlace place = PlaceOf(variant);
   for (std::size_t a = 0; a < axes.size(); ++a)
     SetRow(lines, axes[a].row, axes[a].key, axes[a].Text(place.at[a], text_separator));
+}
+
+bool TStudyPlan::HoldsBase(const std::vector<std::string>& lines) const {
+  // Both tables with the first variant's values and one coefficient row:
+  // what is left is what the study took from its base.
+  std::vector<std::string> table = lines;
+  std::vector<std::string> start = base;
+  for (std::vector<std::string>* t : {&table, &start}) {
+    ApplyVariant(0, *t, separator);
+    WriteCoefficientRow(*t, kNoItem);
+  }
+  return !DifferBeyondProperties(table, start);
 }
 
 std::vector<std::string> TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {
@@ -299,6 +312,19 @@ const char* OutcomeName(TVariantOutcome outcome) {
   return "not_run";
 }
 
+namespace {
+
+// The study's summary columns, where the design state keeps them.
+constexpr std::size_t kFirstSummaryFigure = static_cast<std::size_t>(TStudyFigure::kKRatio);
+constexpr auto kStudySummaryMembers = [] {
+  std::array<double TSuspensionDesign::*, kFirstCheckFigure - kFirstSummaryFigure> members{};
+  for (std::size_t i = 0; i < members.size(); ++i)
+    members[i] = SummaryFigureOfKey(kStudyFigureKeys[kFirstSummaryFigure + i])->member;
+  return members;
+}();
+
+}  // namespace
+
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
                                 TStageReuse* reuse) {
   TVariantRecord record;
@@ -317,15 +343,11 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[i + 4] = spring.d;
         f[i + 8] = spring.nc;
       }
-      f[static_cast<std::size_t>(TStudyFigure::kKRatio)] = state.k_ratio;
-      f[static_cast<std::size_t>(TStudyFigure::kKResult)] = state.k_result;
-      f[static_cast<std::size_t>(TStudyFigure::kFEmpty)] = state.f_empty;
-      f[static_cast<std::size_t>(TStudyFigure::kFLoaded)] = state.f_loaded;
-      f[static_cast<std::size_t>(TStudyFigure::kFBogie)] = state.f_bogie;
-      f[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)] = state.max_buffer_displacement;
-      const TRedLimits red = RedLimits(state.max_buffer_displacement, state.f_empty, state.f_loaded);
-      record.red_limits = static_cast<std::uint8_t>(int{red.max_buffer_displacement} + int{red.f_empty} +
-                                                    int{red.f_loaded});
+      for (std::size_t i = kFirstSummaryFigure; i < kFirstCheckFigure; ++i)
+        f[i] = state.*kStudySummaryMembers[i - kFirstSummaryFigure];
+      int red = 0;
+      for (const TSummaryFigure& figure : kSummaryFigures) red += Outside(figure, state.*figure.member) ? 1 : 0;
+      record.red_limits = static_cast<std::uint8_t>(red);
       // A varied setting row gives each variant its own settings.
       const std::optional<TCheckSettings> settings =
           plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;
@@ -336,7 +358,14 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
                                                  static_cast<long double>(checks.prim.stage_mass));
-        std::size_t warnings = 0;
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        f[static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness)] = checks.sek.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kPrimLateralStiffness)] =
+            checks.prim.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kSekNestClearanceSolid)] = checks.sek.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kPrimNestClearanceSolid)] = checks.prim.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kFLateralLoaded)] = checks.f_lateral_loaded.value_or(none);
+        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size();
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
       }
@@ -364,7 +393,10 @@ struct TStudyRun::TWorker {
     TVariantRecord record;
   };
   std::vector<TKept> best;
-  TStageReuse reuse;
+  // Made by the thread's first variant; none where memory does not allow
+  // it, and the thread calculates every variant on its own.
+  std::unique_ptr<TStageReuse> reuse;
+  bool reuse_tried = false;
   std::uint64_t passes = 0;
 };
 
@@ -413,42 +445,68 @@ void TStudyRun::Start(unsigned threads) {
   // their stage sizings: a thread takes them a few thousand at a time.
   constexpr std::size_t kRun = 4096;
   workers_ = std::make_unique<TIndexWorkers>(count, result_->threads, [this](std::size_t i, unsigned worker) {
-    const std::size_t variant = result_->plan.block.first + i;
-    TVariantRecord record;
-    std::string message;
+    // Once memory has run out the study is lost: the rest is not begun.
+    if (out_of_memory_.load(std::memory_order_relaxed)) return;
     try {
-      record = CalculateVariant(result_->plan, variant, message, &worker_state_[worker]->reuse);
-    } catch (const std::exception& error) {
-      // Out of memory while building a table: that variant fails, the
-      // study goes on.
-      record = TVariantRecord{};
-      record.outcome = TVariantOutcome::Error;
-      message = error.what();
-    }
-    if (!message.empty()) record.message = MessageIndex(message);
-    worker_state_[worker]->passes += static_cast<std::uint64_t>(record.passes);
-    if (!ranking_) {
-      result_->records[i] = record;
-      return;
-    }
-    if (ranking_->conforming && !result_->Conforming(record)) return;
-    TWorker::TKept kept{variant, 0, false, record};
-    if (ranking_->Sorts()) {
-      const std::optional<double> key = StudyRecordValue(*result_, record, variant, rank_column_);
-      kept.keyed = key && !std::isnan(*key);
-      if (kept.keyed) kept.key = *key;
-    }
-    std::vector<TWorker::TKept>& best = worker_state_[worker]->best;
-    const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
-    if (best.size() < *ranking_->top) {
-      best.push_back(kept);
-      std::push_heap(best.begin(), best.end(), before);
-    } else if (before(kept, best.front())) {
-      std::pop_heap(best.begin(), best.end(), before);
-      best.back() = kept;
-      std::push_heap(best.begin(), best.end(), before);
+      KeepVariant(i, worker);
+    } catch (const std::bad_alloc&) {
+      // A variant without its figures or its text would be a wrong row.
+      out_of_memory_.store(true, std::memory_order_relaxed);
     }
   }, kRun);
+  result_->threads = workers_->Threads();
+}
+
+TStageReuse* TStudyRun::Reuse(unsigned worker) {
+  TWorker& state = *worker_state_[worker];
+  if (!state.reuse_tried) {
+    state.reuse_tried = true;
+    try {
+      state.reuse = std::make_unique<TStageReuse>();
+    } catch (const std::bad_alloc&) {
+      state.reuse = nullptr;
+    }
+  }
+  return state.reuse.get();
+}
+
+void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
+  const std::size_t variant = result_->plan.block.first + i;
+  TVariantRecord record;
+  std::string message;
+  try {
+    record = CalculateVariant(result_->plan, variant, message, Reuse(worker));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    // A fault of this variant's own: it fails, the study goes on.
+    record = TVariantRecord{};
+    record.outcome = TVariantOutcome::Error;
+    message = error.what();
+  }
+  if (!message.empty()) record.message = MessageIndex(message);
+  worker_state_[worker]->passes += static_cast<std::uint64_t>(record.passes);
+  if (!ranking_) {
+    result_->records[i] = record;
+    return;
+  }
+  if (ranking_->conforming && !result_->Conforming(record)) return;
+  TWorker::TKept kept{variant, 0, false, record};
+  if (ranking_->Sorts()) {
+    const std::optional<double> key = StudyRecordValue(*result_, record, variant, rank_column_);
+    kept.keyed = key && !std::isnan(*key);
+    if (kept.keyed) kept.key = *key;
+  }
+  std::vector<TWorker::TKept>& best = worker_state_[worker]->best;
+  const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
+  if (best.size() < *ranking_->top) {
+    best.push_back(kept);
+    std::push_heap(best.begin(), best.end(), before);
+  } else if (before(kept, best.front())) {
+    std::pop_heap(best.begin(), best.end(), before);
+    best.back() = kept;
+    std::push_heap(best.begin(), best.end(), before);
+  }
 }
 
 void TStudyRun::MergeRanked() {
@@ -470,18 +528,21 @@ void TStudyRun::MergeRanked() {
 
 TStudyRun::~TStudyRun() { workers_.reset(); }
 
-std::uint16_t TStudyRun::MessageIndex(const std::string& text) {
+std::uint32_t TStudyRun::MessageIndex(const std::string& text) {
+  static_assert(kMaxStudyVariants < std::numeric_limits<std::uint32_t>::max(),
+                "every variant's own text has an index");
   const std::lock_guard<std::mutex> lock(messages_mutex_);
   std::vector<std::string>& messages = result_->messages;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (messages[i] == text) return static_cast<std::uint16_t>(i);
-  // Checked ranges leave a handful of distinct texts (the arithmetic faults,
-  // a bad base row); the last index stands for any beyond what a record
-  // names.
-  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
-  if (messages.size() > kMost) return static_cast<std::uint16_t>(kMost);
+  if (const auto found = message_index_.find(text); found != message_index_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(messages.size());
   messages.push_back(text);
-  return static_cast<std::uint16_t>(messages.size() - 1);
+  try {
+    message_index_.emplace(text, index);
+  } catch (...) {
+    messages.pop_back();
+    throw;
+  }
+  return index;
 }
 
 TStudyProgress TStudyRun::Progress() const { return {workers_->Done(), result_->plan.block.count}; }
@@ -490,15 +551,17 @@ void TStudyRun::Cancel() { workers_->RequestStop(); }
 
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
+  if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
   result_->stage_passes_reused = 0;
   result_->stage_passes_sized = 0;
   for (const auto& worker : worker_state_) {
-    result_->stage_passes_reused += worker->reuse.reused;
-    result_->stage_passes_sized += worker->reuse.sized;
-    result_->passes_skipped += worker->reuse.passes_skipped;
-    result_->passes_balanced += worker->reuse.passes_balanced;
     result_->passes += worker->passes;
-    result_->reuse_bytes = worker->reuse.Bytes();
+    if (!worker->reuse) continue;
+    result_->stage_passes_reused += worker->reuse->reused;
+    result_->stage_passes_sized += worker->reuse->sized;
+    result_->passes_skipped += worker->reuse->passes_skipped;
+    result_->passes_balanced += worker->reuse->passes_balanced;
+    result_->reuse_bytes = worker->reuse->Bytes();
   }
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {

@@ -18,6 +18,8 @@
 //   study/ranking.h      the conforming filter and the ranking.
 
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "calc/reuse.h"
@@ -133,6 +136,10 @@ struct TStudyPlan {
   std::vector<std::string> CalculatedLines(std::size_t variant) const;
   // Some axis is a row kept after the 14th.
   bool VariesKeptRows() const;
+  // The table is the base or one of its variants: it differs from the base
+  // at most in the varied rows, the coefficient row and the property rows
+  // (title block, material), none of which the study took from the base.
+  bool HoldsBase(const std::vector<std::string>& lines) const;
 };
 
 // The keys an axis can vary, in table order: the 14 rows, then the rows kept
@@ -165,16 +172,24 @@ enum class TVariantOutcome : std::uint8_t {
 };
 
 // The figures kept of a variant, in the order of the CSV's columns. The
-// springs' in kSprings order, D then d then nc; the checks' last.
+// springs' in kSprings order, D then d then nc; the checks' last, those of
+// the nest in the bogie (from kFirstLateralFigure) after the conforming
+// column, where they came to the CSV.
 enum class TStudyFigure : int {
   kSekOuterD, kSekInnerD, kPrimOuterD, kPrimInnerD,
   kSekOuterWire, kSekInnerWire, kPrimOuterWire, kPrimInnerWire,
   kSekOuterCoils, kSekInnerCoils, kPrimOuterCoils, kPrimInnerCoils,
   kKRatio, kKResult, kFEmpty, kFLoaded, kFBogie, kMaxBufferDisplacement,
   kSekNestMass, kPrimNestMass,
+  // The stages' lateral stiffness loaded (N/m) and the nests' clearance at
+  // solid length (m), the car's lateral frequency loaded (Hz); NaN where the
+  // checks give none.
+  kSekLateralStiffness, kPrimLateralStiffness, kSekNestClearanceSolid, kPrimNestClearanceSolid,
+  kFLateralLoaded,
 };
-inline constexpr std::size_t kStudyFigures = 20;
+inline constexpr std::size_t kStudyFigures = 25;
 inline constexpr std::size_t kFirstCheckFigure = static_cast<std::size_t>(TStudyFigure::kSekNestMass);
+inline constexpr std::size_t kFirstLateralFigure = static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness);
 inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "sek_outer.D",  "sek_inner.D",  "prim_outer.D",  "prim_inner.D",
     "sek_outer.d",  "sek_inner.d",  "prim_outer.d",  "prim_inner.d",
@@ -182,6 +197,9 @@ inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "k_ratio",      "k_result",     "f_empty",       "f_loaded",
     "f_bogie",      "max_buffer_displacement",
     "sek.nest_mass", "prim.nest_mass",
+    "sek.lateral_stiffness", "prim.lateral_stiffness",
+    "sek.nest_clearance_solid", "prim.nest_clearance_solid",
+    "f_lateral_loaded",
 };
 
 // What a study keeps of one variant.
@@ -191,9 +209,11 @@ struct TVariantRecord {
   std::array<double, kStudyFigures> figures{};
   double spring_mass = 0;      // kg, every spring of both stages; with the checks
   std::int32_t passes = 0;     // passes of the balance loop begun
-  std::uint16_t message = 0;   // index into TStudyResult::messages, 0 for none
+  // Index into TStudyResult::messages, 0 for none: wide enough for a
+  // distinct text in every variant of the largest run.
+  std::uint32_t message = 0;
   TVariantOutcome outcome = TVariantOutcome::NotRun;
-  std::uint8_t warnings = 0;   // check warnings of the four springs together
+  std::uint8_t warnings = 0;   // check warnings of the four springs and both stages together
   std::uint8_t red_limits = 0;  // summary values shown red; when Ok
   bool checked = false;         // the checks ran: Ok, and the settings are numbers
 
@@ -232,10 +252,12 @@ struct TStudyResult {
     return record.outcome == TVariantOutcome::Ok && record.checked;
   }
   // Whether the record has the figure: every figure for an Ok variant, the
-  // checks' ones only when the settings are numbers.
+  // checks' ones only when the settings are numbers, and a lateral one only
+  // where the checks give it.
   bool HasFigure(const TVariantRecord& record, TStudyFigure figure) const {
-    return static_cast<std::size_t>(figure) < kFirstCheckFigure ? record.outcome == TVariantOutcome::Ok
-                                                                : HasChecks(record);
+    const auto i = static_cast<std::size_t>(figure);
+    if (i < kFirstCheckFigure) return record.outcome == TVariantOutcome::Ok;
+    return HasChecks(record) && !std::isnan(record.figures[i]);
   }
   std::optional<double> FigureOf(const TVariantRecord& record, TStudyFigure figure) const {
     if (!HasFigure(record, figure)) return std::nullopt;
@@ -305,20 +327,26 @@ class TStudyRun {
   bool Finished() const { return workers_->Finished(); }
   // Waits until Finished and hands over the result: every variant, those not
   // begun before a Cancel as NotRun; for a ranked run the ranked rows of the
-  // variants that ran.
+  // variants that ran. Throws std::bad_alloc when memory ran out on the way
+  // (no partial result passes for the study).
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
 
  private:
   struct TWorker;
+  TStageReuse* Reuse(unsigned worker);
   void Start(unsigned threads);
-  std::uint16_t MessageIndex(const std::string& text);
+  // Calculates variant i of the block and keeps it; throws std::bad_alloc.
+  void KeepVariant(std::size_t i, unsigned worker);
+  std::uint32_t MessageIndex(const std::string& text);
   void MergeRanked();
 
   std::shared_ptr<TStudyResult> result_;
   std::optional<TStudyRanking> ranking_;
   std::size_t rank_column_ = 0;
   std::mutex messages_mutex_;
+  std::unordered_map<std::string, std::uint32_t> message_index_;
+  std::atomic<bool> out_of_memory_{false};
   std::vector<std::unique_ptr<TWorker>> worker_state_;
   bool merged_ = false;
   // Last: its threads are joined before anything they use goes.

@@ -1,6 +1,10 @@
 #include "study/workers.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <system_error>
 
 namespace kerunda {
 
@@ -16,8 +20,28 @@ TIndexWorkers::TIndexWorkers(std::size_t count, unsigned threads, TBody body, st
   if (n > 0) run_ = std::clamp<std::size_t>(count / (std::size_t{n} * 16), 1, std::max<std::size_t>(run, 1));
   running_.store(n, std::memory_order_relaxed);
   threads_.reserve(n);
-  for (unsigned t = 0; t < n; ++t)
-    threads_.emplace_back([this, t, token = stop_.get_token()] { Work(token, t); });
+  // Address space held back while the threads start: under a limit of it
+  // (as clusters set), the threads that cannot start leave this much to the
+  // variants' own tables instead of none.
+  constexpr std::size_t kHeadroom = std::size_t{64} << 20;
+  void* const headroom = ::mmap(nullptr, kHeadroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  for (unsigned t = 0; t < n; ++t) {
+    try {
+      threads_.emplace_back([this, t, token = stop_.get_token()] { Work(token, t); });
+    } catch (const std::system_error&) {
+      // A limit of the machine (address space, processes) allows no more
+      // threads: the indices are shared among the ones that did start, and
+      // they share the memory allocator's one arena, rather than reserve
+      // address space for one each that the limit no longer has.
+      ::mallopt(M_ARENA_MAX, 1);
+      running_.fetch_sub(n - t, std::memory_order_release);
+      break;
+    }
+  }
+  if (headroom != MAP_FAILED) ::munmap(headroom, kHeadroom);
+  if (threads_.empty() && n > 0)
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "no thread could be started");
 }
 
 TIndexWorkers::~TIndexWorkers() {

@@ -26,6 +26,8 @@ class TIndexWorkers {
   // Starts the threads at once: `threads` of them, one per core for 0, never
   // more than there are indices. A thread takes up to `run` neighbouring
   // indices at a time, fewer where that would leave a thread idle at the end.
+  // Where the system starts fewer threads, the indices go to those;
+  // Threads() tells how many. Throws std::system_error when not one starts.
   TIndexWorkers(std::size_t count, unsigned threads, TBody body, std::size_t run = 1);
   // Stops handing out indices and waits for the ones begun.
   ~TIndexWorkers();
