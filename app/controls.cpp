@@ -1,6 +1,5 @@
 #include "app/controls.h"
 
-#include <QLineEdit>
 #include <QPainter>
 
 namespace kerunda {
@@ -47,40 +46,13 @@ void TFixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->restore();
 }
 
-TEditableComboBox::TEditableComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
-  // Typed text never becomes a new item.
-  setInsertPolicy(QComboBox::NoInsert);
-  connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) { FollowText(text); });
-}
+TChoiceBox::TChoiceBox(QWidget* parent) : QComboBox(parent) { setEditable(false); }
 
-void TEditableComboBox::ShowTextWithoutItem(const QString& text) {
-  following_ = true;
+void TChoiceBox::ShowTextWithoutItem(const QString& text) {
+  setPlaceholderText(text);
   setCurrentIndex(-1);
-  setEditText(text);
-  following_ = false;
 }
 
-void TEditableComboBox::FollowText(const QString& text) {
-  if (following_) return;
-  const int item = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (item == currentIndex()) return;
-  // Changing the index rewrites the edit; keep the user's cursor and the
-  // completion's selection where they were.
-  QLineEdit* edit = lineEdit();
-  const int cursor = edit->cursorPosition();
-  const int selection_start = edit->selectionStart();
-  const int selection_length = static_cast<int>(edit->selectedText().size());
-  following_ = true;
-  setCurrentIndex(item);
-  if (edit->text() != text) edit->setText(text);
-  if (selection_length > 0 && cursor == selection_start)
-    edit->setSelection(selection_start + selection_length, -selection_length);
-  else if (selection_length > 0)
-    edit->setSelection(selection_start, selection_length);
-  else
-    edit->setCursorPosition(cursor);
-  following_ = false;
-}
+QString TChoiceBox::ShownText() const { return currentIndex() < 0 ? placeholderText() : currentText(); }
 
 }  // namespace kerunda

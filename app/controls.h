@@ -22,17 +22,16 @@ class TFixedCellDelegate : public QStyledItemDelegate {
   int fixed_columns_;
 };
 
-// An editable drop-down whose selected item follows the text: the item whose
-// text the edit shows, or none (-1) for typed free text.
-class TEditableComboBox : public QComboBox {
+// A drop-down the engineer picks from and cannot type into: no free text
+// can stand for a method, and keys such as Ctrl+E reach the window's
+// shortcuts. With no item selected it shows a text of its own.
+class TChoiceBox : public QComboBox {
  public:
-  explicit TEditableComboBox(QWidget* parent);
-  // Shows a text without selecting any item, whatever the text is.
+  explicit TChoiceBox(QWidget* parent);
+  // Shows `text` with no item selected.
   void ShowTextWithoutItem(const QString& text);
-
- private:
-  void FollowText(const QString& text);
-  bool following_ = false;
+  // The text the box shows: the item's, or the one shown without an item.
+  QString ShownText() const;
 };
 
 }  // namespace kerunda

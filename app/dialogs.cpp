@@ -75,6 +75,17 @@ bool TQtDialogs::AskReplace(const QString& question) {
   return box.clickedButton() == replace;
 }
 
+bool TQtDialogs::AskProceed(const QString& question, const QString& proceed) {
+  QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
+                  QMessageBox::NoButton, parent_);
+  QPushButton* yes = box.addButton(proceed, QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 std::optional<TFileChoice> TQtDialogs::Execute(const TFileDialog& dialog) {
   QFileDialog box(parent_);
   // The widget-based dialog is the one whose file type list can show the

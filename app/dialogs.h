@@ -44,6 +44,8 @@ class TDialogs {
   virtual Answer AskSaveChanges(const QString& question) = 0;
   // Whether to replace a file the engineer did not name; true to replace.
   virtual bool AskReplace(const QString& question) = 0;
+  // A question whose safe answer is Zrušit: true for the button `proceed`.
+  virtual bool AskProceed(const QString& question, const QString& proceed) = 0;
 };
 
 class TQtDialogs : public TDialogs {
@@ -55,6 +57,7 @@ class TQtDialogs : public TDialogs {
   std::optional<TFileChoice> Execute(const TFileDialog& dialog) override;
   Answer AskSaveChanges(const QString& question) override;
   bool AskReplace(const QString& question) override;
+  bool AskProceed(const QString& question, const QString& proceed) override;
 
  private:
   QWidget* parent_;

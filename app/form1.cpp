@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/appsetup.h"
@@ -20,6 +21,7 @@
 #include "app/parametermodel.h"
 #include "calc/numbers.h"
 #include "core/clock.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
@@ -100,42 +102,55 @@ void MarkRed(QLineEdit* edit, const std::string& explanation) {
   edit->setToolTip(Q(explanation));
 }
 
-// One change of the parameter table, done and undone as a whole: the lines
-// before and after, and the drop-down where the step set it (Open of a file
-// with the coefficient row, a method picked).
 }  // namespace
 
+// One change of the parameter table, done and undone as a whole: the lines
+// before and after, the drop-down where the step set it (Open of a file with
+// the coefficient row, a method picked) and, for an Open or Nový, the file
+// the table belongs to on either side.
 class TTableChange : public QUndoCommand {
  public:
-  TTableChange(TForm1* form, std::vector<std::string> before, std::vector<std::string> after,
-               const char* what, std::optional<int> coefficient_before,
-               std::optional<int> coefficient_after)
+  TTableChange(TForm1* form, std::uint64_t serial, std::vector<std::string> before,
+               std::vector<std::string> after, const char* what,
+               std::optional<int> coefficient_before, std::optional<int> coefficient_after)
       : QUndoCommand(QString::fromUtf8(what)),
         form_(form),
+        serial_(serial),
         before_(std::move(before)),
         after_(std::move(after)),
         coefficient_before_(coefficient_before),
         coefficient_after_(coefficient_after) {}
 
+  std::uint64_t Serial() const { return serial_; }
+  bool ChangesFile() const { return era_after_.has_value(); }
+  void SetEras(TForm1::TFileEra before, TForm1::TFileEra after) {
+    era_before_ = std::move(before);
+    era_after_ = std::move(after);
+  }
+  void SetEraBefore(const TForm1::TFileEra& era) { era_before_ = era; }
+  void SetEraAfter(const TForm1::TFileEra& era) { era_after_ = era; }
+
   void redo() override {
     form_->ApplyLines(after_);
     if (coefficient_after_) form_->ApplyCoefficient(*coefficient_after_);
+    if (era_after_) form_->ApplyEra(*era_after_);
   }
   void undo() override {
     form_->ApplyLines(before_);
     if (coefficient_after_ && coefficient_before_) form_->ApplyCoefficient(*coefficient_before_);
+    if (era_before_) form_->ApplyEra(*era_before_);
   }
 
  private:
   TForm1* form_;
+  std::uint64_t serial_;
   std::vector<std::string> before_;
   std::vector<std::string> after_;
   std::optional<int> coefficient_before_;
   std::optional<int> coefficient_after_;
+  std::optional<TForm1::TFileEra> era_before_;
+  std::optional<TForm1::TFileEra> era_after_;
 };
-
-namespace {
-}  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
@@ -169,6 +184,7 @@ TForm1::TForm1(QWidget* parent)
     item_now_ = item;
   });
   connect(CoefficientChoice, &QComboBox::activated, this, &TForm1::CoefficientPicked);
+  connect(undo_, &QUndoStack::indexChanged, this, &TForm1::NotifyModified);
 }
 
 TForm1::~TForm1() {
@@ -329,8 +345,73 @@ void TForm1::PushLines(std::vector<std::string> after, const char* what, int coe
                        std::optional<int> coefficient_after) {
   if (coefficient_after == coefficient_before) coefficient_after.reset();
   if (after == core_.Lines() && !coefficient_after) return;
-  undo_->push(new TTableChange(this, core_.Lines(), std::move(after), what, coefficient_before,
-                               coefficient_after));
+  Push(new TTableChange(this, next_serial_++, core_.Lines(), std::move(after), what,
+                        coefficient_before, coefficient_after));
+}
+
+void TForm1::PushFileStep(std::vector<std::string> after, const char* what, int coefficient_after,
+                          const QString& file) {
+  auto* change = new TTableChange(this, next_serial_++, core_.Lines(), std::move(after), what,
+                                  SelectedCoefficientItem(), coefficient_after);
+  // The step is the file's saved state: the table stands as the file holds it.
+  change->SetEras({current_file_, saved_serial_}, {file, change->Serial()});
+  Push(change);
+}
+
+void TForm1::Push(TTableChange* change) {
+  // The stack drops its oldest steps beyond its limit: the state before the
+  // oldest one kept is then the state after the last one dropped.
+  std::vector<std::uint64_t> kept;
+  for (int i = 0; i < undo_->index(); ++i)
+    kept.push_back(static_cast<const TTableChange*>(undo_->command(i))->Serial());
+  undo_->push(change);
+  if (undo_->count() > 0) {
+    const std::uint64_t oldest = static_cast<const TTableChange*>(undo_->command(0))->Serial();
+    const auto at = std::find(kept.begin(), kept.end(), oldest);
+    if (at != kept.end() && at != kept.begin()) bottom_serial_ = *(at - 1);
+  }
+  NotifyModified();
+}
+
+std::uint64_t TForm1::TopSerial() const {
+  const int index = undo_->index();
+  if (index == 0) return bottom_serial_;
+  return static_cast<const TTableChange*>(undo_->command(index - 1))->Serial();
+}
+
+void TForm1::ApplyEra(const TFileEra& era) {
+  current_file_ = era.file;
+  core_.SetFilePath(era.file.toStdString());
+  saved_serial_ = era.saved;
+}
+
+void TForm1::MarkSaved() {
+  saved_serial_ = TopSerial();
+  const TFileEra era{current_file_, saved_serial_};
+  // The Open or Nový that began this file's steps, and the one that ended
+  // them, give the table this file and this saved state when crossed back.
+  for (int i = undo_->index() - 1; i >= 0; --i) {
+    auto* change = const_cast<TTableChange*>(static_cast<const TTableChange*>(undo_->command(i)));
+    if (change->ChangesFile()) {
+      change->SetEraAfter(era);
+      break;
+    }
+  }
+  for (int i = undo_->index(); i < undo_->count(); ++i) {
+    auto* change = const_cast<TTableChange*>(static_cast<const TTableChange*>(undo_->command(i)));
+    if (change->ChangesFile()) {
+      change->SetEraBefore(era);
+      break;
+    }
+  }
+  NotifyModified();
+}
+
+// After every step and save: the title reads the file and the mark afresh.
+void TForm1::NotifyModified() { emit ModifiedChanged(); }
+
+void TForm1::ChangeDesign(std::vector<std::string> lines, int item, const char* what) {
+  PushLines(std::move(lines), what, item);
 }
 
 void TForm1::ApplyLines(const std::vector<std::string>& lines) {
@@ -366,7 +447,18 @@ void TForm1::CoefficientPicked(int item) {
             item);
 }
 
-bool TForm1::Modified() const { return !undo_->isClean(); }
+bool TForm1::Modified() const { return TopSerial() != saved_serial_; }
+
+bool TForm1::MayDiscardChanges() {
+  emit AboutToAsk();
+  if (!Modified()) return true;
+  switch (dialogs_->AskSaveChanges(QString::fromUtf8(text::kSaveChangesQuestion))) {
+    case TDialogs::SaveChanges: return SaveToCurrentFile();
+    case TDialogs::DiscardChanges: return true;
+    case TDialogs::KeepEditing: return false;
+  }
+  return false;
+}
 
 int TForm1::SelectedCoefficientItem() const { return CoefficientChoice->currentIndex(); }
 
@@ -407,10 +499,21 @@ std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
   return choice->file_name;
 }
 
-bool TForm1::MayWriteForcedName(const QString& confirmed) {
-  const QString forced = Q(ForceTxtExtension(confirmed.toStdString()));
-  if (forced == confirmed || !QFileInfo::exists(forced)) return true;
-  return dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.toStdString())));
+bool TForm1::MayWriteForcedName(const QString& confirmed, const std::string& extension) {
+  const TOutputName forced = ForcedOutputName(confirmed.toStdString(), extension);
+  return !forced.replaces_other || dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.path)));
+}
+
+std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of) {
+  const std::optional<QString> name = ExecuteDialog(dialog);
+  if (!name) return std::nullopt;
+  const std::string extension = extension_of(TFileChoice{*name, dialog.filter_index});
+  if (!MayWriteForcedName(*name, extension)) return std::nullopt;
+  return Q(ForcedOutputName(name->toStdString(), extension).path);
+}
+
+std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const std::string& extension) {
+  return ChooseOutputFile(dialog, [&extension](const TFileChoice&) { return extension; });
 }
 
 void TForm1::CalculateClick() {
@@ -431,28 +534,28 @@ void TForm1::CalculateClick() {
   if (outcome.ok()) emit Calculated();
 }
 
-void TForm1::ShowResultsView(const TResultsView& view) {
+void TForm1::ShowResultsView(const TResults& results) {
+  const TResultsView& view = results.view;
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column)
       ResultsGrid->item(row, column)->setText(Q(view.grid[row][column]));
-  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-    SummaryEdit(kSummaryKeys[i])->setText(Q(view.summary[i]));
+  const char separator = RegionalDecimalSeparator();
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i) {
+    const TSummaryFigure& figure = kSummaryFigures[i];
+    QLineEdit* edit = SummaryEdit(figure.key);
+    edit->setText(Q(view.summary[i]));
+    MarkRed(edit, LimitExplanation(figure, results.design.*figure.member, separator));
+  }
 
   for (QWidget* w : ResultsArea()) w->setVisible(true);
 
   QStringList memo;
   for (const std::string& line : view.memo) memo << Q(line);
   MessageStrip->setPlainText(memo.join(QLatin1Char('\n')));
-
-  const TSuspensionDesign& s = *core_.ResultDesign();
-  const char separator = RegionalDecimalSeparator();
-  MarkRed(BufferDisplacementEdit,
-          LimitExplanation("max_buffer_displacement", s.max_buffer_displacement, separator));
-  MarkRed(EmptyFrequencyEdit, LimitExplanation("f_empty", s.f_empty, separator));
-  MarkRed(LoadedFrequencyEdit, LimitExplanation("f_loaded", s.f_loaded, separator));
 }
 
 void TForm1::OpenClick() {
+  if (!MayDiscardChanges()) return;
   const std::optional<QString> name = ExecuteDialog(OpenDialog);
   if (name) OpenFile(*name);
 }
@@ -463,8 +566,8 @@ bool TForm1::OpenFile(const QString& file_name) {
   if (outcome.ok()) {
     std::vector<std::string> after = core_.Lines();
     core_.SetLines(before);
-    const std::optional<int> coefficient = CoefficientRowItem(after);
-    PushLines(std::move(after), text::kUndoOpen, coefficient);
+    const int coefficient = OpenedCoefficientItem(after);
+    PushFileStep(std::move(after), text::kUndoOpen, coefficient, file_name);
     // A file of other lines starts the view over, at its first row.
     parameters_->Reset();
     UseFile(file_name);
@@ -475,18 +578,19 @@ bool TForm1::OpenFile(const QString& file_name) {
 
 void TForm1::UseFile(const QString& file_name) {
   current_file_ = file_name;
+  core_.SetFilePath(file_name.toStdString());
   RememberFolder(file_name);
-  undo_->setClean();
+  MarkSaved();
   emit FileUsed(file_name);
 }
 
 void TForm1::SaveClick() { SaveWithDialog(); }
 
 bool TForm1::SaveWithDialog() {
-  const std::optional<QString> name = ExecuteDialog(SaveDialog);
-  if (!name || !MayWriteForcedName(*name)) return false;
+  const std::optional<QString> name = ChooseOutputFile(SaveDialog, ".txt");
+  if (!name) return false;
   const TOutcome outcome = core_.Save(name->toStdString());
-  if (outcome.ok()) UseFile(Q(ForceTxtExtension(name->toStdString())));
+  if (outcome.ok()) UseFile(*name);
   ShowBoxes(outcome);
   return outcome.ok();
 }
@@ -495,7 +599,7 @@ bool TForm1::SaveToCurrentFile() {
   if (current_file_.isEmpty()) return SaveWithDialog();
   // A file opened as ".dat" is saved as its ".txt", as the dialog's Save
   // does, and asks before that replaces another file.
-  if (!MayWriteForcedName(current_file_)) return false;
+  if (!MayWriteForcedName(current_file_, ".txt")) return false;
   const TOutcome outcome = core_.Save(current_file_.toStdString());
   if (outcome.ok()) UseFile(Q(ForceTxtExtension(current_file_.toStdString())));
   ShowBoxes(outcome);
@@ -503,15 +607,19 @@ bool TForm1::SaveToCurrentFile() {
 }
 
 void TForm1::NewDesign() {
-  PushLines(DefaultParameterLines(), text::kUndoNew, kNoItem);
-  current_file_.clear();
-  core_.ForgetFilePath();
-  undo_->setClean();
+  PushFileStep(DefaultParameterLines(), text::kUndoNew, kNoItem, QString());
+  core_.ForgetDesignState();
+  // The results were of the design before: a fresh window shows none.
+  core_.ForgetResults();
+  for (QWidget* w : ResultsArea()) w->setVisible(false);
+  MessageStrip->clear();
+  emit ResultsForgotten();
+  emit ParametersChanged();
 }
 
 void TForm1::ExportClick() {
-  const std::optional<QString> name = ExecuteDialog(ExportDialog);
-  if (!name || !MayWriteForcedName(*name)) return;
+  const std::optional<QString> name = ChooseOutputFile(ExportDialog, ".txt");
+  if (!name) return;
   TOutcome outcome;
   try {
     outcome = core_.Export(name->toStdString(), clock_());

@@ -83,7 +83,6 @@ TMainWindow::TMainWindow(QWidget* parent)
   QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   edit_menu_ = menuBar()->addMenu(Q(text::kMenuEdit));
-  QUndoStack* undo = form_->UndoStack();
   UndoAction = StepItem(text::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
                         &QUndoStack::undoTextChanged);
   UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -120,12 +119,19 @@ TMainWindow::TMainWindow(QWidget* parent)
     PrintAction->setEnabled(true);
     UpdateResultsStatus();
   });
-  connect(undo, &QUndoStack::cleanChanged, this, &TMainWindow::UpdateTitle);
+  connect(form_, &TForm1::ModifiedChanged, this, &TMainWindow::UpdateTitle);
+  connect(form_, &TForm1::AboutToAsk, this, &TMainWindow::CommitTypedValue);
+  connect(form_, &TForm1::ResultsForgotten, this, [this] {
+    for (QAction* action : {ExportAction, ReportPdfAction, PrintAction}) action->setEnabled(false);
+    UpdateResultsStatus();
+  });
   connect(form_, &TForm1::ParametersChanged, this, &TMainWindow::UpdateResultsStatus);
   connect(form_, &TForm1::FileUsed, this, [this](const QString& file_name) {
     RememberFile(file_name);
     UpdateTitle();
+    UpdateResultsStatus();
   });
+  connect(form_, &TForm1::ModifiedChanged, this, &TMainWindow::UpdateResultsStatus);
 
   recent_ = QSettings().value(QLatin1String(kRecentKey)).toStringList();
   while (recent_.size() > kRecentFiles) recent_.removeLast();
@@ -164,10 +170,14 @@ QAction* TMainWindow::StepItem(const char* name, void (QUndoStack::*step)(),
 // The report and the protocol describe the shown results; the engineer is
 // told when the table no longer holds their inputs.
 void TMainWindow::UpdateResultsStatus() {
-  if (form_->Core().TableDiffersFromResults())
-    statusBar()->showMessage(QString::fromUtf8(text::kResultsDifferFromTable));
-  else
+  const TCommandCore& core = form_->Core();
+  if (!core.TableDiffersFromResults())
     statusBar()->clearMessage();
+  else if (core.ResultFilePath() != core.FilePath())
+    statusBar()->showMessage(Q(text::ResultsOfAnotherDesign(
+        QFileInfo(QString::fromStdString(core.ResultFilePath())).fileName().toStdString()).c_str()));
+  else
+    statusBar()->showMessage(QString::fromUtf8(text::kResultsDifferFromTable));
 }
 
 void TMainWindow::UpdateTitle() {
@@ -203,12 +213,14 @@ void TMainWindow::RebuildRecentMenu() {
 }
 
 void TMainWindow::OpenRecent(const QString& file_name) {
+  if (!MayDiscardChanges()) return;
   // A file that is gone gives the usual open error and leaves the list.
   if (!form_->OpenFile(file_name)) ForgetFile(file_name);
 }
 
 void TMainWindow::OpenArguments(const QStringList& arguments) {
-  if (arguments.size() > 1 && !arguments.at(1).isEmpty()) form_->OpenFile(arguments.at(1));
+  if (arguments.size() > 1 && !arguments.at(1).isEmpty() && MayDiscardChanges())
+    form_->OpenFile(arguments.at(1));
 }
 
 void TMainWindow::NewDesign() {
@@ -320,17 +332,9 @@ void TMainWindow::CommitTypedValue() {
   if (rules_ != nullptr) rules_->CommitTypedSetting();
 }
 
-bool TMainWindow::MayDiscardChanges() {
-  // A value still being typed is a change too.
-  CommitTypedValue();
-  if (!Modified()) return true;
-  switch (form_->Dialogs().AskSaveChanges(Q(text::kSaveChangesQuestion))) {
-    case TDialogs::SaveChanges: return form_->SaveToCurrentFile();
-    case TDialogs::DiscardChanges: return true;
-    case TDialogs::KeepEditing: return false;
-  }
-  return false;
-}
+// A value still being typed is a change too: the form hands it over before
+// it asks.
+bool TMainWindow::MayDiscardChanges() { return form_->MayDiscardChanges(); }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
   if (MayDiscardChanges())

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/form1.h"
 #include "messages/report.h"
-#include "params/properties.h"
 #include "params/rows.h"
+
+#include <tuple>
 
 namespace kerunda {
 
@@ -24,20 +26,31 @@ TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent) : QDialog(pa
   setObjectName(QStringLiteral("PropertiesDialog"));
   setWindowTitle(Q(text::kPropertiesTitle));
   auto* layout = new QVBoxLayout(this);
-  auto* hint = new QLabel(Q(text::kPropertiesHint), this);
-  hint->setWordWrap(true);
-  layout->addWidget(hint);
-
-  auto* rows = new QFormLayout;
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("PropertiesPages"));
   const TDesignProperties properties = ReadDesignProperties(form_->ParameterLines());
-  for (std::size_t i = 0; i < kPropertyRows.size(); ++i) {
-    auto* field = new QLineEdit(QString::fromStdString(properties.*kPropertyRows[i].member), this);
-    field->setObjectName(QString::fromLatin1(kPropertyRows[i].key));
-    field->setMinimumWidth(320);
-    rows->addRow(Q(kPropertyRows[i].name), field);
-    fields_[i] = field;
+  for (const auto& [page, title, hint_text] :
+       {std::tuple{TPropertyPage::Document, text::kPropertiesPageDocument, text::kPropertiesHint},
+        std::tuple{TPropertyPage::Production, text::kPropertiesPageProduction, text::kPropertiesProductionHint}}) {
+    auto* sheet = new QWidget(pages);
+    auto* sheet_layout = new QVBoxLayout(sheet);
+    auto* hint = new QLabel(Q(hint_text), sheet);
+    hint->setWordWrap(true);
+    sheet_layout->addWidget(hint);
+    auto* rows = new QFormLayout;
+    for (std::size_t i = 0; i < kPropertyRows.size(); ++i) {
+      if (kPropertyRows[i].page != page) continue;
+      auto* field = new QLineEdit(QString::fromStdString(kPropertyRows[i].Of(properties)), sheet);
+      field->setObjectName(QString::fromLatin1(kPropertyRows[i].key));
+      field->setMinimumWidth(320);
+      rows->addRow(Q(kPropertyRows[i].name), field);
+      fields_[i] = field;
+    }
+    sheet_layout->addLayout(rows);
+    sheet_layout->addStretch();
+    pages->addTab(sheet, Q(title));
   }
-  layout->addLayout(rows);
+  layout->addWidget(pages);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Rows after the 14th need the 14 before them: a shorter table would read
@@ -63,7 +76,7 @@ QLineEdit* TPropertiesDialog::Field(const char* key) const {
 void TPropertiesDialog::accept() {
   TDesignProperties properties;
   for (std::size_t i = 0; i < kPropertyRows.size(); ++i)
-    properties.*kPropertyRows[i].member = fields_[i]->text().toStdString();
+    kPropertyRows[i].member(properties) = fields_[i]->text().toStdString();
   std::vector<std::string> lines = form_->ParameterLines();
   if (WriteDesignProperties(lines, properties)) form_->ChangeParameterLines(std::move(lines), text::kUndoProperties);
   QDialog::accept();

@@ -1,11 +1,14 @@
 #pragma once
 // Soubor → Vlastnosti návrhu: the title block's fields and the springs'
-// material, edited as the rows after the 14th that hold them. OK writes the
+// material on one page, what the spring maker must be told on the page
+// "Výroba", edited as the rows after the 14th that hold them. OK writes the
 // rows as one step the engineer can undo; Cancel leaves the table alone.
 
 #include <QDialog>
 
 #include <array>
+
+#include "params/properties.h"
 
 class QDialogButtonBox;
 class QLineEdit;
@@ -28,7 +31,7 @@ class TPropertiesDialog : public QDialog {
 
  private:
   TForm1* form_;
-  std::array<QLineEdit*, 6> fields_{};
+  std::array<QLineEdit*, kPropertyRows.size()> fields_{};
   QDialogButtonBox* buttons_;
 };
 

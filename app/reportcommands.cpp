@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "messages/windows.h"
 #include "report/report.h"
 #include "core/output.h"
 
@@ -42,29 +43,35 @@ TReportCommands::TReportCommands(TForm1* form, QWidget* window)
   ReportDialog.filters = {QString::fromUtf8(text::kFilterPdf)};
 }
 
+bool TReportCommands::ResultsMatchTable() {
+  if (!form_->Core().TableDiffersFromResults()) return true;
+  if (!form_->Dialogs().AskProceed(QString::fromUtf8(text::kReportStaleQuestion),
+                                   QString::fromUtf8(text::kAnswerCalculate)))
+    return false;
+  form_->CalculateClick();
+  return form_->Core().Results() && !form_->Core().TableDiffersFromResults();
+}
+
 void TReportCommands::SaveReportPdf() {
-  ReportDialog.initial_dir = form_->StartFolder();
-  if (!ReportDialog.file_name.isEmpty())
-    ReportDialog.file_name = QDir(ReportDialog.initial_dir).filePath(QFileInfo(ReportDialog.file_name).fileName());
-  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ReportDialog);
-  if (!choice) return;
-  QString name = choice->file_name;
-  if (QFileInfo(name).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-    name += QStringLiteral(".pdf");
-  ReportDialog.file_name = name;
-  ReportDialog.filter_index = choice->filter_index;
-  ReportDialog.initial_dir = QFileInfo(name).absolutePath();
-  form_->RememberFolder(name);
+  if (!ResultsMatchTable()) return;
+  // A name that ends in ".PDF" keeps its own spelling.
+  const std::optional<QString> name = form_->ChooseOutputFile(ReportDialog, [](const TFileChoice& choice) {
+    const QString suffix = QFileInfo(choice.file_name).suffix();
+    return suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? "." + suffix.toStdString()
+                                                                           : std::string(".pdf");
+  });
+  if (!name) return;
 
   const std::optional<TReportSource> source = SourceOf(*form_);
   if (!source) return;
   const QByteArray pdf = ReportPdf(*source);
   const TOutcome written = WriteGeneratedFile(
-      name.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), TGeneratedKind::Report);
+      name->toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), TGeneratedKind::Report);
   if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
 }
 
 void TReportCommands::Print() {
+  if (!ResultsMatchTable()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));

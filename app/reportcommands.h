@@ -24,7 +24,7 @@ class TReportCommands : public QObject {
   TReportCommands(TForm1* form, QWidget* window);
 
   // The report as PDF through the save dialog (".pdf" added to a name
-  // without it).
+  // without it); of stale results only after a Calculate.
   void SaveReportPdf();
   // The report in the print preview, whose print button leads to the
   // standard print dialog and the chosen printer.
@@ -40,6 +40,11 @@ class TReportCommands : public QObject {
   TFileDialog ReportDialog;
 
  private:
+  // A report is of one calculation: when the table no longer holds the
+  // results' inputs, the engineer is told so and may calculate first; true
+  // when the results match the table (then or already).
+  bool ResultsMatchTable();
+
   TForm1* form_;
   QWidget* window_;
   QPointer<TDiagramsWindow> diagrams_;

@@ -162,6 +162,11 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
   progress->addWidget(StatusLabel, 2);
+  BaseChangedLabel = new QLabel(U(text::kStudyBaseChanged), this);
+  BaseChangedLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+  BaseChangedLabel->setWordWrap(true);
+  BaseChangedLabel->setVisible(false);
+  progress->addWidget(BaseChangedLabel, 2);
 
   // The results table, its filters and its ranking.
   auto* table_side = new QWidget(this);
@@ -270,6 +275,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   connect(ExportButton, &QPushButton::clicked, this, &TStudyWindow::ExportClick);
   connect(BestButton, &QPushButton::clicked, this, &TStudyWindow::BestClick);
   connect(&poll_, &QTimer::timeout, this, &TStudyWindow::Poll);
+  connect(form_, &TForm1::ParametersChanged, this, &TStudyWindow::UpdateBaseNote);
   connect(OutcomeFilter, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateFilters);
   connect(MethodFilter, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateFilters);
   connect(WithinLimitsOnly, &QCheckBox::toggled, this, &TStudyWindow::UpdateFilters);
@@ -387,6 +393,7 @@ void TStudyWindow::EndRun() {
     StatusLabel->setText(StatusLabel->text() + Q(text::kStudyNoCheckFigures));
   ShowResult(result);
   SetInputsEnabled(true);
+  UpdateBaseNote();
   emit Finished();
 }
 
@@ -541,15 +548,30 @@ void TStudyWindow::SetInputsEnabled(bool enabled) {
   BestButton->setEnabled(enabled && best_.has_value());
 }
 
+void TStudyWindow::UpdateBaseNote() {
+  const std::shared_ptr<const TStudyResult>& result = Result();
+  BaseChangedLabel->setVisible(result != nullptr && !result->plan.HoldsBase(form_->ParameterLines()));
+}
+
 void TStudyWindow::UseVariant(std::size_t variant) {
   const std::shared_ptr<const TStudyResult>& result = Result();
   if (!result || variant >= result->plan.VariantCount()) return;
   const TStudyPlan& plan = result->plan;
+  const char separator = form_->Core().ConversionSeparator();
+  // The variant is the study's base with its values: on a table that still
+  // holds the base only the varied rows change; another table is replaced
+  // whole, once the engineer agrees.
   std::vector<std::string> lines = form_->ParameterLines();
-  plan.ApplyVariant(variant, lines, form_->Core().ConversionSeparator());
-  form_->SetParameterLines(std::move(lines));
+  if (plan.HoldsBase(lines)) {
+    plan.ApplyVariant(variant, lines, separator);
+  } else {
+    if (!form_->Dialogs().AskProceed(U(text::kStudyReplaceTable), U(text::kStudyReplace))) return;
+    lines = plan.VariantLines(variant, separator);
+  }
   // On a fresh design no item and "žádný" calculate alike.
-  form_->CoefficientChoice->setCurrentIndex(std::max(0, plan.MethodOf(variant)));
+  const int item = std::max(0, plan.MethodOf(variant));
+  WriteCoefficientRow(lines, item);
+  form_->ChangeDesign(std::move(lines), item, text::kUndoVariant);
   QWidget* main = form_->window();
   main->raise();
   main->activateWindow();
@@ -560,24 +582,11 @@ void TStudyWindow::CopySelection() { kerunda::CopySelection(*ResultsView); }
 void TStudyWindow::ExportClick() {
   const std::shared_ptr<const TStudyResult>& result = Result();
   if (!result) return;
-  // Starts where the engineer last kept a file, as every file dialog does.
-  ExportDialog.initial_dir = form_->StartFolder();
-  if (!ExportDialog.file_name.isEmpty())
-    ExportDialog.file_name = QDir(ExportDialog.initial_dir).filePath(QFileInfo(ExportDialog.file_name).fileName());
-  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ExportDialog);
-  if (!choice) return;
-  ExportDialog.file_name = choice->file_name;
-  ExportDialog.filter_index = choice->filter_index;
-  form_->RememberFolder(choice->file_name);
-  // The extension forced, as Save forces ".txt", and asked about as Save
-  // asks when the forced name is another file that exists.
-  const std::string path = ForceExtension(choice->file_name.toStdString(), ".csv");
-  if (Q(path) != choice->file_name && QFileInfo::exists(Q(path)) &&
-      !form_->Dialogs().AskReplace(Q(text::ReplaceForcedExtension(path))))
-    return;
+  const std::optional<QString> path = form_->ChooseOutputFile(ExportDialog, ".csv");
+  if (!path) return;
   // Written as every generated file is, whole or not at all.
   const TWriteOutcome outcome = WriteGeneratedFile(
-      path, [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
+      path->toStdString(), [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
   if (!outcome.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(outcome.error)));
 }
 

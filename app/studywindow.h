@@ -78,6 +78,8 @@ class TStudyWindow : public QWidget {
   QPushButton* BestButton;
   QProgressBar* Progress;
   QLabel* StatusLabel;
+  // Shown while the main window's table is not the study's base.
+  QLabel* BaseChangedLabel;
   QComboBox* OutcomeFilter;
   QComboBox* MethodFilter;
   QCheckBox* WithinLimitsOnly;
@@ -97,6 +99,7 @@ class TStudyWindow : public QWidget {
   void CancelClick();
   void ExportClick();
   void BestClick();
+  void UpdateBaseNote();
   void CopySelection();
 
  signals:

@@ -39,6 +39,10 @@ class ScriptedDialogs : public TDialogs {
     boxes.push_back(text);
     return true;
   }
+  bool AskProceed(const QString& text, const QString&) override {
+    boxes.push_back(text);
+    return true;
+  }
   QString file_name;
   QStringList boxes;
 };

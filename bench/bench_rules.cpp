@@ -37,7 +37,7 @@ void CalculateTableOf(benchmark::State& state, const std::vector<std::string>& l
 
 const bool registered = [] {
   std::vector<std::string> default_rows;
-  for (const TRuleRow& row : kRuleRows) default_rows.push_back(std::string(row.key) + "=" + row.default_value);
+  for (const TSettingRow& row : kRuleRows) default_rows.push_back(std::string(row.key) + "=" + row.default_value);
   const std::pair<const char*, std::vector<std::string>> tables[] = {
       {"rules/none", DefaultParameterLines()},
       {"rules/defaults_as_rows", DefaultsWith(default_rows)},
@@ -45,8 +45,8 @@ const bool registered = [] {
       {"rules/auto_gap15",
        DefaultsWith({"mezera_f8=15", "hmotnost_dvojice_sek=auto", "hmotnost_dvojice_prim=auto"})},
   };
-  for (const auto& [name, lines] : tables)
-    benchmark::RegisterBenchmark(name, [lines](benchmark::State& state) {
+  for (const auto& [name, table] : tables)
+    benchmark::RegisterBenchmark(name, [lines = table](benchmark::State& state) {
       CalculateTableOf(state, lines);
     })->Unit(benchmark::kMicrosecond);
   return true;

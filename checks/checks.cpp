@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "calc/formulas.h"
+#include "checks/lateral.h"
 
 namespace kerunda {
 
@@ -16,7 +17,8 @@ constexpr double kG = static_cast<double>(kShearModulus);  // 7.85e10 exactly
 // Uncorrected shear stress 8 D F / (pi d^3).
 double Shear(double D, double d, double F) { return 8 * D * F / (kPiD * d * d * d); }
 
-TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings& settings) {
+TSpringChecks CheckSpring(const TSpring& x, double seating, const std::optional<double>& offset,
+                          const TCheckSettings& settings) {
   TSpringChecks c;
   const double d = x.d, D = x.D, nc = x.nc;
   c.mass = SpringMass(x, settings.density);
@@ -44,6 +46,17 @@ TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings
   c.tau_k8 = c.bergstraesser * Shear(D, d, x.F8);
   c.tau_k_stroke = c.tau_k8 - c.tau_k7;
 
+  const TCoilSection section{d, D, nc};
+  c.lateral_stiffness_empty = LateralStiffness(section, settings.E, kG, x.F1, x.l1);
+  c.lateral_stiffness_loaded = LateralStiffness(section, settings.E, kG, x.F7, x.l7);
+  c.lateral_stiffness_f8 = LateralStiffness(section, settings.E, kG, x.F8, x.l8);
+  c.lateral_offset_given = offset.has_value();
+  if (offset && c.lateral_stiffness_f8)
+    c.tau_lateral = LateralOffsetStress(section, x.F8, x.l8, *c.lateral_stiffness_f8, *offset);
+  c.pitch = FreePitch(d, x.l0, c.solid_length, nc);
+  c.diameter_growth = DiameterGrowthAtSolid(c.pitch, d, D);
+  c.outside_diameter_solid = D + d + c.diameter_growth;
+
   auto warn = [&](bool failed, TCheckWarning w) {
     if (failed) c.warnings.push_back(w);
   };
@@ -56,11 +69,30 @@ TSpringChecks CheckSpring(const TSpring& x, double seating, const TCheckSettings
   warn(d < 0.008 || d > 0.060, TCheckWarning::Wire);
   warn(D > 0.460, TCheckWarning::Diameter);
   warn(x.l0 > 0.900, TCheckWarning::FreeLength);
+  warn(c.tau_lateral && *c.tau_lateral > c.tau_solid_limit, TCheckWarning::LateralStress);
   return c;
 }
 
-TStageChecks CheckStage(const TSpringChecks& outer, const TSpringChecks& inner, double springs,
-                        double assumed, bool assumed_auto) {
+// n · (outer + inner), or none when either spring has none.
+std::optional<double> StageStiffness(double springs, const std::optional<double>& outer,
+                                     const std::optional<double>& inner) {
+  if (!outer || !inner) return std::nullopt;
+  return springs * (*outer + *inner);
+}
+
+// The two stages in series, as the vertical frequencies take them; none
+// unless both are stiff sideways.
+std::optional<double> SeriesFrequency(const std::optional<double>& sek, const std::optional<double>& prim,
+                                      double mass) {
+  if (!sek || !prim || !(*sek > 0) || !(*prim > 0)) return std::nullopt;
+  const double k = *sek * *prim / (*sek + *prim);
+  return std::sqrt(k / mass) / (2 * kPiD);
+}
+
+TStageChecks CheckStage(const TSpring& outer_spring, const TSpring& inner_spring,
+                        const TSpringChecks& outer, const TSpringChecks& inner, double springs,
+                        double assumed, bool assumed_auto, const std::optional<double>& offset,
+                        const TCheckSettings& settings) {
   TStageChecks stage;
   stage.nest_mass = outer.mass + inner.mass;
   stage.assumed_nest_mass = assumed;
@@ -68,12 +100,31 @@ TStageChecks CheckStage(const TSpringChecks& outer, const TSpringChecks& inner, 
   stage.nest_mass_differs = assumed_auto
                                 ? !(std::fabs(stage.nest_mass - assumed) <= kAutoNestMassTolerance)
                                 : stage.nest_mass != assumed;
+  stage.lateral_stiffness_empty =
+      StageStiffness(springs, outer.lateral_stiffness_empty, inner.lateral_stiffness_empty);
+  stage.lateral_stiffness_loaded =
+      StageStiffness(springs, outer.lateral_stiffness_loaded, inner.lateral_stiffness_loaded);
+  stage.lateral_stiffness_f8 =
+      StageStiffness(springs, outer.lateral_stiffness_f8, inner.lateral_stiffness_f8);
+  stage.lateral_offset = offset;
+  const TSpring& o = outer_spring;
+  const TSpring& i = inner_spring;
+  stage.nest_clearance_solid =
+      ((o.D - o.d + outer.diameter_growth) - (i.D + i.d + inner.diameter_growth)) / 2;
+  if (!(stage.lateral_stiffness_f8 && *stage.lateral_stiffness_f8 > 0))
+    stage.warnings.push_back(TStageWarning::LateralSway);
+  if (stage.nest_clearance_solid < settings.min_solid_clearance)
+    stage.warnings.push_back(TStageWarning::NestClearance);
   return stage;
 }
 
 }  // namespace
 
 bool TSpringChecks::Has(TCheckWarning warning) const {
+  return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
+}
+
+bool TStageChecks::Has(TStageWarning warning) const {
   return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
 }
 
@@ -93,12 +144,18 @@ TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
   checks.settings = settings;
   checks.wheel_frequency = (s.max_v / 3.6) / (kPiD * settings.wheel_diameter);
   for (std::size_t i = 0; i < kSprings.size(); ++i)
-    checks.springs[i] =
-        CheckSpring(s.*kSprings[i].member, settings.Seating(kSprings[i].stage), settings);
-  checks.sek = CheckStage(checks.springs[0], checks.springs[1], s.sek_n_pruzin,
-                          rules.values.sek_nest_mass, rules.sek_nest_auto);
-  checks.prim = CheckStage(checks.springs[2], checks.springs[3], s.prim_n_pruzin,
-                           rules.values.prim_nest_mass, rules.prim_nest_auto);
+    checks.springs[i] = CheckSpring(s.*kSprings[i].member, settings.Seating(kSprings[i].stage),
+                                    settings.LateralOffset(kSprings[i].stage), settings);
+  checks.sek = CheckStage(s.sek_outer, s.sek_inner, checks.springs[0], checks.springs[1],
+                          s.sek_n_pruzin, rules.values.sek_nest_mass, rules.sek_nest_auto,
+                          settings.lateral_offset_sek, settings);
+  checks.prim = CheckStage(s.prim_outer, s.prim_inner, checks.springs[2], checks.springs[3],
+                           s.prim_n_pruzin, rules.values.prim_nest_mass, rules.prim_nest_auto,
+                           settings.lateral_offset_prim, settings);
+  checks.f_lateral_empty = SeriesFrequency(checks.sek.lateral_stiffness_empty,
+                                           checks.prim.lateral_stiffness_empty, s.m_empty_body);
+  checks.f_lateral_loaded = SeriesFrequency(checks.sek.lateral_stiffness_loaded,
+                                            checks.prim.lateral_stiffness_loaded, s.m_loaded_body);
   return checks;
 }
 

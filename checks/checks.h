@@ -29,6 +29,13 @@ enum class TCheckWarning {
   Wire,          // d outside [8, 60] mm
   Diameter,      // D above 460 mm
   FreeLength,    // l0 above 900 mm
+  LateralStress, // tau_lateral > tau_solid_limit
+};
+
+// What a stage's nest fails in the bogie, in the order of kStageWarnings.
+enum class TStageWarning {
+  LateralSway,    // no positive lateral stiffness at F8
+  NestClearance,  // nest_clearance_solid < min_solid_clearance
 };
 
 struct TSpringChecks {
@@ -51,6 +58,18 @@ struct TSpringChecks {
   double tau_k7 = 0;
   double tau_k8 = 0;
   double tau_k_stroke = 0;  // tau_k8 - tau_k7
+  // Lateral stiffness with both ends held parallel at F1 and l1, F7 and l7,
+  // F8 and l8; none where the spring has buckled so held.
+  std::optional<double> lateral_stiffness_empty;
+  std::optional<double> lateral_stiffness_loaded;
+  std::optional<double> lateral_stiffness_f8;
+  // The stress under the stage's lateral offset at F8 and l8; none without
+  // an offset or a lateral stiffness at F8.
+  std::optional<double> tau_lateral;
+  bool lateral_offset_given = false;  // the stage's offset is set
+  double pitch = 0;                   // free pitch d + (l0 - solid_length) / nc
+  double diameter_growth = 0;         // growth of the outside diameter at solid length
+  double outside_diameter_solid = 0;  // D + d + diameter_growth
   std::vector<TCheckWarning> warnings;  // in the order of kCheckWarnings
 
   bool Has(TCheckWarning warning) const;
@@ -64,6 +83,17 @@ struct TStageChecks {
   // wrong spring mass. An assumed mass iterated from the springs ("auto")
   // agrees within kAutoNestMassTolerance.
   bool nest_mass_differs = false;
+  // Number of springs times (outer + inner); none where either has none.
+  std::optional<double> lateral_stiffness_empty;
+  std::optional<double> lateral_stiffness_loaded;
+  std::optional<double> lateral_stiffness_f8;
+  std::optional<double> lateral_offset;  // the setting's, m
+  // Radial clearance between the outer spring's inside and the inner
+  // spring's outside, both grown to solid length.
+  double nest_clearance_solid = 0;
+  std::vector<TStageWarning> warnings;  // in the order of kStageWarnings
+
+  bool Has(TStageWarning warning) const;
 };
 
 struct TChecks {
@@ -72,6 +102,10 @@ struct TChecks {
   std::array<TSpringChecks, 4> springs;  // in kSprings order
   TStageChecks sek;
   TStageChecks prim;
+  // The car's lateral frequencies on both stages in series, body empty and
+  // loaded; none where a stage is not stiff sideways.
+  std::optional<double> f_lateral_empty;
+  std::optional<double> f_lateral_loaded;
 
   const TStageChecks& Stage(TStage stage) const {
     return stage == TStage::Secondary ? sek : prim;

@@ -11,6 +11,10 @@ std::optional<double> QuantityValue(const TSpringChecks& spring, const TQuantity
 
 std::string QuantityText(const TSpringChecks& spring, const TQuantityInfo& quantity) {
   const std::optional<double> value = QuantityValue(spring, quantity);
+  // The stress under offset tells why it has none: no offset, or no
+  // stiffness at F8 to carry one.
+  if (!value && quantity.optional_value == &TSpringChecks::tau_lateral && !spring.lateral_offset_given)
+    return text::kLateralStressNotGivenCell;
   if (!value) return quantity.if_none != nullptr ? quantity.if_none : "";
   return FormatFigure(*value, quantity.display);
 }
@@ -27,6 +31,53 @@ bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity) 
     if (marked != nullptr && std::strcmp(marked, quantity.key) == 0) return true;
   }
   return false;
+}
+
+}  // namespace kerunda
+
+namespace kerunda {
+
+std::optional<double> StageQuantityValue(const TStageChecks& stage, const TStageQuantityInfo& quantity) {
+  if (quantity.value != nullptr) return stage.*quantity.value;
+  return stage.*quantity.optional_value;
+}
+
+std::string StageQuantityText(const TStageChecks& stage, const TStageQuantityInfo& quantity) {
+  const std::optional<double> value = StageQuantityValue(stage, quantity);
+  if (!value) return quantity.if_none != nullptr ? quantity.if_none : "";
+  return FormatFigure(*value, quantity.display);
+}
+
+const TStageWarningInfo& StageWarningInfo(TStageWarning warning) {
+  for (const TStageWarningInfo& info : kStageWarnings)
+    if (info.warning == warning) return info;
+  return kStageWarnings.front();  // every enumerator has its row
+}
+
+bool StageQuantityWarned(const TStageChecks& stage, const TStageQuantityInfo& quantity) {
+  if (quantity.value == &TStageChecks::nest_mass && stage.nest_mass_differs) return true;
+  for (TStageWarning w : stage.warnings)
+    if (std::strcmp(StageWarningInfo(w).quantity, quantity.key) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> LateralOffsetNotes(const TChecks& checks) {
+  std::vector<std::string> notes;
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    if (checks.Stage(stage).lateral_offset) continue;
+    for (const TSpringInfo& spring : kSprings)
+      if (spring.stage == stage) {
+        notes.push_back(std::string(spring.stage_heading) + ": " + text::kLateralOffsetNotGivenNote);
+        break;
+      }
+  }
+  return notes;
+}
+
+std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure) {
+  const std::optional<double>& value = checks.*figure.value;
+  if (!value) return text::kCheckLateralFrequencyNone;
+  return FormatFigure(*value, figure.figure.display);
 }
 
 }  // namespace kerunda

@@ -7,9 +7,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checks/checks.h"
 #include "checks/display.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 
 namespace kerunda {
@@ -58,24 +60,66 @@ inline constexpr std::array<TQuantityInfo, 17> kSpringQuantities = {{
      nullptr},
 }};
 
+// The figures of a nest in the bogie, shown in a section of their own after
+// the EN 13906-1 checks and written after them in the JSON.
+inline constexpr TDisplay kLateralStiffnessDisplay = {"N/mm", -3, 1};
+inline constexpr std::array<TQuantityInfo, 7> kLateralQuantities = {{
+    {"lateral_stiffness_empty", text::kCheckLateralStiffnessEmpty, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_empty, text::kCheckLateralBuckled},
+    {"lateral_stiffness_loaded", text::kCheckLateralStiffnessLoaded, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_loaded, text::kCheckLateralBuckled},
+    {"lateral_stiffness_f8", text::kCheckLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
+    // None without an offset (a dash), or for a spring buckled at F8 with
+    // its ends held.
+    {"tau_lateral", text::kCheckTauLateral, {"MPa", -6, 1}, nullptr, &TSpringChecks::tau_lateral,
+     text::kCheckLateralBuckled},
+    {"pitch", text::kCheckFreePitch, {"mm", 3, 1}, &TSpringChecks::pitch, nullptr, nullptr},
+    {"diameter_growth", text::kCheckDiameterGrowth, {"mm", 3, 2}, &TSpringChecks::diameter_growth,
+     nullptr, nullptr},
+    {"outside_diameter_solid", text::kCheckOutsideDiameterSolid, {"mm", 3, 1},
+     &TSpringChecks::outside_diameter_solid, nullptr, nullptr},
+}};
+
 // The figure of a spring; nothing for a buckling deflection that has none.
 std::optional<double> QuantityValue(const TSpringChecks& spring, const TQuantityInfo& quantity);
 // Its text in the quantity's unit, or the quantity's text for no value.
 std::string QuantityText(const TSpringChecks& spring, const TQuantityInfo& quantity);
 
+// A figure of a stage: a double or an optional one, as a spring's.
 struct TStageQuantityInfo {
   const char* key;
   const char* name;
   TDisplay display;
   double TStageChecks::*value;
+  std::optional<double> TStageChecks::*optional_value;
+  const char* if_none;
 };
 
 inline constexpr std::array<TStageQuantityInfo, 3> kStageQuantities = {{
-    {"nest_mass", text::kCheckNestMass, {"kg", 0, 2}, &TStageChecks::nest_mass},
+    {"nest_mass", text::kCheckNestMass, {"kg", 0, 2}, &TStageChecks::nest_mass, nullptr, nullptr},
     {"assumed_nest_mass", text::kCheckAssumedNestMass, {"kg", 0, 2},
-     &TStageChecks::assumed_nest_mass},
-    {"stage_mass", text::kCheckStageMass, {"kg", 0, 2}, &TStageChecks::stage_mass},
+     &TStageChecks::assumed_nest_mass, nullptr, nullptr},
+    {"stage_mass", text::kCheckStageMass, {"kg", 0, 2}, &TStageChecks::stage_mass, nullptr, nullptr},
 }};
+
+inline constexpr std::array<TStageQuantityInfo, 5> kStageLateralQuantities = {{
+    {"lateral_stiffness_empty", text::kCheckStageLateralStiffnessEmpty, kLateralStiffnessDisplay,
+     nullptr, &TStageChecks::lateral_stiffness_empty, text::kCheckLateralBuckled},
+    {"lateral_stiffness_loaded", text::kCheckStageLateralStiffnessLoaded, kLateralStiffnessDisplay,
+     nullptr, &TStageChecks::lateral_stiffness_loaded, text::kCheckLateralBuckled},
+    {"lateral_stiffness_f8", text::kCheckStageLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
+     &TStageChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
+    {"lateral_offset", text::kCheckLateralOffset, {"mm", 3, 1}, nullptr, &TStageChecks::lateral_offset,
+     text::kLateralOffsetNotGivenCell},
+    {"nest_clearance_solid", text::kCheckNestClearanceSolid, {"mm", 3, 1},
+     &TStageChecks::nest_clearance_solid, nullptr, nullptr},
+}};
+
+std::optional<double> StageQuantityValue(const TStageChecks& stage, const TStageQuantityInfo& quantity);
+std::string StageQuantityText(const TStageChecks& stage, const TStageQuantityInfo& quantity);
+// Whether one of the stage's warnings marks this figure red.
+bool StageQuantityWarned(const TStageChecks& stage, const TStageQuantityInfo& quantity);
 
 // The wheel's rotation frequency, shown beside each spring's surge frequency.
 struct TFigureInfo {
@@ -86,6 +130,21 @@ struct TFigureInfo {
 inline constexpr TFigureInfo kWheelFrequency = {"wheel_frequency", text::kCheckWheelFrequency,
                                                 {"Hz", 0, 2}};
 
+// The car's lateral frequencies, and their text (kCheckLateralFrequencyNone
+// for none).
+struct TCarFigureInfo {
+  TFigureInfo figure;
+  std::optional<double> TChecks::*value;
+};
+inline constexpr std::array<TCarFigureInfo, 2> kLateralFrequencies = {{
+    {{"f_lateral_empty", text::kCheckLateralFrequencyEmpty, {"Hz", 0, 3}}, &TChecks::f_lateral_empty},
+    {{"f_lateral_loaded", text::kCheckLateralFrequencyLoaded, {"Hz", 0, 3}}, &TChecks::f_lateral_loaded},
+}};
+std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure);
+
+// "Sekundár: příčný posuv nezadán, …" for each stage without an offset.
+std::vector<std::string> LateralOffsetNotes(const TChecks& checks);
+
 struct TWarningInfo {
   TCheckWarning warning;
   const char* code;         // in the batch tool's JSON
@@ -93,7 +152,7 @@ struct TWarningInfo {
   const char* quantity;     // key of the figure to mark red; null when no figure shows it
 };
 
-inline constexpr std::array<TWarningInfo, 8> kCheckWarnings = {{
+inline constexpr std::array<TWarningInfo, 9> kCheckWarnings = {{
     {TCheckWarning::SolidReserve, "solid_reserve", text::kWarnSolidReserve, "solid_reserve"},
     {TCheckWarning::TauSolid, "tau_solid", text::kWarnTauSolid, "tau_solid"},
     {TCheckWarning::Buckling, "buckling", text::kWarnBuckling, "buckling_deflection"},
@@ -102,7 +161,25 @@ inline constexpr std::array<TWarningInfo, 8> kCheckWarnings = {{
     {TCheckWarning::Wire, "wire", text::kWarnWire, nullptr},
     {TCheckWarning::Diameter, "diameter", text::kWarnDiameter, nullptr},
     {TCheckWarning::FreeLength, "free_length", text::kWarnFreeLength, nullptr},
+    {TCheckWarning::LateralStress, "lateral_stress", text::kWarnLateralStress, "tau_lateral"},
 }};
+
+struct TStageWarningInfo {
+  TStageWarning warning;
+  const char* code;         // in the batch tool's JSON
+  const char* explanation;  // Czech
+  const char* verdict;      // Czech, a few words for the report's verdicts
+  const char* quantity;     // key of the stage's figure to mark red
+};
+
+inline constexpr std::array<TStageWarningInfo, 2> kStageWarnings = {{
+    {TStageWarning::LateralSway, "lateral_sway", text::kWarnLateralSway, text::kVerdictLateralSway,
+     "lateral_stiffness_f8"},
+    {TStageWarning::NestClearance, "nest_clearance", text::kWarnNestClearance,
+     text::kVerdictNestClearance, "nest_clearance_solid"},
+}};
+
+const TStageWarningInfo& StageWarningInfo(TStageWarning warning);
 
 const TWarningInfo& WarningInfo(TCheckWarning warning);
 // Whether one of the spring's warnings marks this figure red.

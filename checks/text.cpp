@@ -117,6 +117,38 @@ std::string ChecksText(const TChecks& checks) {
   }
   stages.AppendTo(out);
 
+  // The nest in the bogie: the springs sideways, the stages and the car.
+  out += '\n';
+  out += text::kLateralHeading;
+  out += "\n\n";
+  TTextTable lateral;
+  lateral.Add(stage_row);
+  lateral.Add(role_row);
+  for (const TQuantityInfo& q : kLateralQuantities) {
+    std::vector<std::string> row = {q.name, q.display.unit};
+    for (const TSpringChecks& c : checks.springs)
+      row.push_back(Marked(QuantityText(c, q), QuantityWarned(c, q)));
+    lateral.Add(std::move(row));
+  }
+  lateral.AppendTo(out);
+  out += '\n';
+  TTextTable lateral_stages;
+  lateral_stages.Add({text::kChecksStagesHeading, text::kChecksUnitHeading,
+                      StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
+                      StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    std::vector<std::string> row = {q.name, q.display.unit};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& s = checks.Stage(stage);
+      row.push_back(Marked(StageQuantityText(s, q), StageQuantityWarned(s, q)));
+    }
+    lateral_stages.Add(std::move(row));
+  }
+  for (const TCarFigureInfo& f : kLateralFrequencies)
+    lateral_stages.Add({f.figure.name, f.figure.display.unit, Marked(CarFigureText(checks, f), false)});
+  lateral_stages.AppendTo(out);
+  for (const std::string& note : LateralOffsetNotes(checks)) out += note + "\n";
+
   out += '\n';
   out += text::kChecksWarningsHeading;
   out += '\n';
@@ -133,6 +165,12 @@ std::string ChecksText(const TChecks& checks) {
     out += StageHeading(stage) + ": " + text::kCheckNestMassDiffers + "\n";
     any = true;
   }
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    for (TStageWarning w : checks.Stage(stage).warnings) {
+      out += StageHeading(stage) + ": " + StageWarningInfo(w).explanation + "\n";
+      any = true;
+    }
+  }
   if (!any) {
     out += text::kChecksNoWarnings;
     out += '\n';
@@ -141,9 +179,8 @@ std::string ChecksText(const TChecks& checks) {
   out += '\n';
   TTextTable settings;
   settings.Add({text::kChecksSettingsHeading, text::kChecksUnitHeading, ""});
-  for (const TSettingInfo& s : kCheckSettings)
-    settings.Add({s.name, s.display.unit,
-                  FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))});
+  for (const TSettingRow& s : kCheckSettings)
+    settings.Add({s.name, s.unit, CheckSettingText(checks.settings, s)});
   settings.AppendTo(out);
   return out;
 }

@@ -1,25 +1,27 @@
 #include "cli/batch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <new>
 #include <string_view>
+#include <system_error>
 
 #include "cli/calc_command.h"
 #include "cli/options.h"
 #include "cli/study_main.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
+#include "params/methods.h"
 #include "textio/cleanup.h"
 #include "textio/files.h"
 
 namespace kerunda {
 
 std::string ReadStandardInput() {
+  // Started without one: nothing to read, which must not pass for an empty table.
+  if (StandardDescriptorClosed(0)) throw KerundaError(text::CannotReadStandardInput(SystemErrorText(EBADF)));
   // The same limit as a named parameter file: "- < /dev/zero" must end.
   std::string bytes;
   char buffer[65536];
@@ -34,7 +36,7 @@ std::string ReadStandardInput() {
   return bytes;
 }
 
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coefficient_item,
+BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated) {
   BatchRun run;
   if (param_file == "-") {
@@ -50,7 +52,7 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coeffic
   // table, and nothing is calculated.
   if (!run.outcome.ok()) return run;
 
-  core.SetCoefficientItem(coefficient_item);
+  core.SetCoefficientItem(coefficient_item.value_or(OpenedCoefficientItem(core.Lines())));
   run.outcome = core.Calculate();
   if (!run.outcome.ok()) return run;
   try {
@@ -73,20 +75,6 @@ constexpr TSubcommand kSubcommands[] = {
     {"merge", MergeMain},
 };
 
-// A descriptor the caller left closed would be the next file opened: a
-// report meant for standard output would go into a file Qt or the tool
-// opened. They are held by /dev/null instead.
-void ReopenClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      ::dup2(opened, fd);
-      ::close(opened);
-    }
-  }
-}
-
 int CalcMain(int argc, char** argv) {
   TCalcOptions options;
   try {
@@ -96,6 +84,7 @@ int CalcMain(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.print != nullptr) {
+    if (RefuseClosedStandardOutput(kBatchProgram)) return kExitCommandError;
     std::fputs(options.print, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitCalculated : kExitCommandError;
   }
@@ -105,15 +94,30 @@ int CalcMain(int argc, char** argv) {
 }  // namespace
 
 int BatchMain(int argc, char** argv) {
-  ReopenClosedStandardStreams();
+  HoldClosedStandardDescriptors();
   RemoveTemporariesOnSignals();
   // The regional settings as the window gets them: the decimal separator of
   // the first Calculate and the date format of the protocol.
   std::setlocale(LC_ALL, "");
-  if (argc > 1)
-    for (const TSubcommand& command : kSubcommands)
-      if (command.name == argv[1]) return command.main(argc - 1, argv + 1);
-  return CalcMain(argc, argv);
+  // A limit of the machine ends the run with a message, never an abort: a
+  // cluster's address-space limit is no fault of the design.
+  try {
+    if (argc > 1)
+      for (const TSubcommand& command : kSubcommands)
+        if (command.name == argv[1]) return command.main(argc - 1, argv + 1);
+    return CalcMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: %s\n", kBatchProgram, SystemErrorText(ENOMEM).c_str());
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "%s: %s\n", kBatchProgram, error.what());
+  }
+  return kExitCommandError;
+}
+
+bool RefuseClosedStandardOutput(const char* program) {
+  if (!StandardDescriptorClosed(1)) return false;
+  std::fprintf(stderr, "%s: standard output: %s\n", program, SystemErrorText(EBADF).c_str());
+  return true;
 }
 
 }  // namespace kerunda

@@ -4,6 +4,7 @@
 // Calculate, through the same command core.
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,17 @@ inline constexpr int kExitCommandError = 2;
 inline constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 
 // The whole batch tool: the process set up for scripts (closed standard
-// streams reopened on /dev/null, temporaries removed on SIGTERM, SIGINT and
+// streams held by /dev/null and remembered, temporaries removed on SIGTERM, SIGINT and
 // SIGHUP, SIGXFSZ ignored, the regional settings taken), then the
 // subcommand named by argv[1] ("study"), or else the calculation of one
-// parameter file. Gives the exit status.
+// parameter file. Gives the exit status; running out of memory or threads
+// is kExitCommandError with a message.
 int BatchMain(int argc, char** argv);
+
+// A run meant for standard output when the program was started without one:
+// says so on standard error (naming `program`) and gives true, so the run
+// ends with kExitCommandError instead of passing its output off as written.
+bool RefuseClosedStandardOutput(const char* program);
 
 struct BatchRun {
   TOutcome outcome;                   // of Open, or else of Calculate
@@ -37,10 +44,11 @@ struct BatchRun {
 std::string ReadStandardInput();
 
 // Open `param_file` ("-": standard input), pick `coefficient_item` (kNoItem:
-// none, as in a fresh window), Calculate, and build the protocol that Export
+// none, as in a fresh window) or, when none is given, the item of the file's
+// coefficient row as the window's Open picks it, Calculate, and build the protocol that Export
 // would write at `generated`. The core keeps the table, the design state and
 // the results.
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, int coefficient_item,
+BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated);
 
 }  // namespace kerunda

@@ -44,12 +44,16 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --coef METHOD      stress correction coefficient: none (no item picked, as in\n"
-    "                     a fresh window; the default), zadny, wahl, sopwith, uic\n"
+    "                     a fresh window), zadny, wahl, sopwith, uic; without it the\n"
+    "                     file's row koeficient=METHOD decides as in the window's\n"
+    "                     Open, and a file without the row calculates as none\n"
     "  -o, --output FILE  write the protocol as Export writes it (Windows-1250,\n"
     "                     CR LF, the extension forced to .txt, but never over\n"
     "                     PARAMFILE or an existing file under the forced name);\n"
     "                     \"-\" writes its bytes to standard output; a device or a\n"
-    "                     pipe named as FILE is written in place, as named\n"
+    "                     pipe named as FILE is written in place, as named, and a\n"
+    "                     descriptor's name (/dev/stdout, /dev/fd/N) through that\n"
+    "                     descriptor, appending where it appends\n"
     "      --json         print one JSON object with the state, the results and the\n"
     "                     spring checks\n"
     "      --checks       print the spring checks to EN 13906-1 as a UTF-8 table in\n"
@@ -80,7 +84,9 @@ constexpr const char* kHelp =
     "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's and the\n"
     "report's date (up to the end of the year 9999); the same design and date\n"
     "give the same PDF, byte for byte.\n"
-    "Messages, changed diameters and errors go to standard error.\n"
+    "No two outputs may be one file. Messages, changed diameters and errors go\n"
+    "to standard error; a run whose output would go to a standard output the\n"
+    "tool was started without fails.\n"
     "\n"
     "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
     "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH, or\n"
@@ -141,7 +147,7 @@ std::string WriteCadFiles(const TCommandCore& core, const TCalcOptions& o, const
 
 std::string WriteReport(const TCommandCore& core, const std::tm& generated, const std::string& named,
                         const std::optional<TFileId>& parameter) {
-  const TTarget target = ResolveTarget(named, {false, parameter});
+  const TTarget target = ResolveTarget(named, {"", parameter});
   if (!target.error.empty()) return target.error;
   std::string error;
   const std::string pdf = Drawing().report_pdf(core, generated, error);
@@ -151,7 +157,7 @@ std::string WriteReport(const TCommandCore& core, const std::tm& generated, cons
 
 std::string WriteProtocol(const std::vector<std::string>& protocol, const std::string& named,
                           const std::optional<TFileId>& parameter) {
-  const TTarget target = ResolveTarget(named, {true, parameter});
+  const TTarget target = ResolveTarget(named, {".txt", parameter});
   if (!target.error.empty()) return target.error;
   return WriteErrorOf(WriteGeneratedFile(target.path, ProtocolBytes(protocol), TGeneratedKind::Protocol));
 }
@@ -167,6 +173,55 @@ void RefuseSharedStandardOutput(const TCalcOptions& o) {
   if (pdf_out && o.json) throw TUsageError("'--pdf -' and '--json' would both write to standard output");
   if (pdf_out && o.checks) throw TUsageError("'--pdf -' and '--checks' would both write to standard output");
   if (pdf_out && protocol_out) throw TUsageError("'--pdf -' and '-o -' would both write to standard output");
+}
+
+// Where an output named on the command line lands: a descriptor (standard
+// output for "-"), an existing file, or a new one by its full path.
+struct TOutputPlace {
+  std::string option;  // as the message quotes it: "-o p.txt"
+  std::optional<int> descriptor;
+  std::optional<TFileId> file;
+  std::string full;
+
+  bool operator==(const TOutputPlace& other) const {
+    if (descriptor || other.descriptor) return descriptor == other.descriptor;
+    if (file && other.file) return *file == *other.file;
+    return full == other.full;
+  }
+};
+
+TOutputPlace PlaceOf(std::string option, const std::string& path) {
+  TOutputPlace place{std::move(option), path == "-" ? std::optional<int>(1) : DescriptorOfName(path), {}, {}};
+  if (!place.descriptor) {
+    place.file = FileIdOf(path);
+    place.full = FullPath(path);
+  }
+  return place;
+}
+
+// One run asked to write one file twice would keep only the last of them:
+// refused before anything is written.
+void RefuseOneFileTwice(const TCalcOptions& o, const std::optional<TFileId>& parameter) {
+  std::vector<TOutputPlace> places;
+  if (o.output) {
+    const TTarget protocol = ResolveTarget(*o.output, {".txt", parameter});
+    places.push_back(PlaceOf("-o " + *o.output, protocol.error.empty() ? protocol.path : *o.output));
+  }
+  if (o.pdf) places.push_back(PlaceOf("--pdf " + *o.pdf, *o.pdf));
+  if (o.svg)
+    for (const std::string& name : Drawing().picture_names())
+      places.push_back(PlaceOf("--svg " + *o.svg, *o.svg + "/" + name));
+  for (std::size_t a = 0; a < places.size(); ++a)
+    for (std::size_t b = a + 1; b < places.size(); ++b)
+      if (places[a] == places[b])
+        throw TUsageError("'" + places[a].option + "' and '" + places[b].option + "' would write the same file" +
+                          (places[b].full.empty() ? std::string() : " \"" + places[b].full + "\""));
+}
+
+// Whether the run writes to standard output.
+bool WritesStandardOutput(const TCalcOptions& o) {
+  return o.json || o.checks || (o.output && *o.output == "-") || (o.pdf && *o.pdf == "-") ||
+         (!o.output && !o.pdf && !o.svg);
 }
 
 }  // namespace
@@ -228,11 +283,22 @@ int RunCalc(const TCalcOptions& options) {
     ~TDrawingEnd() { StopDrawing(); }
   } drawing_end;
 
+  if (WritesStandardOutput(options) && RefuseClosedStandardOutput(kBatchProgram)) return kExitCommandError;
+  const std::optional<TFileId> parameter = ParameterFileId(options.param_file);
+  try {
+    RefuseOneFileTwice(options, parameter);
+  } catch (const TUsageError& error) {
+    std::fprintf(stderr, "%s: %s; try '%s --help'\n", kBatchProgram, error.what(), kBatchProgram);
+    return kExitUsage;
+  } catch (const KerundaError& error) {
+    PrintDiagnostic(ErrorBoxText(error.what()));
+    return kExitCommandError;
+  }
+
   TCommandCore core(RegionalDecimalSeparator());
   const BatchRun run = RunBatch(core, options.param_file, options.coefficient_item, generated);
   const bool calculated = run.outcome.ok();
   std::string error = run.outcome.error;
-  const std::optional<TFileId> parameter = ParameterFileId(options.param_file);
 
   const bool protocol_to_stdout = options.output && *options.output == "-";
   if (calculated && options.output && !protocol_to_stdout) error = WriteProtocol(run.protocol, *options.output, parameter);
@@ -255,14 +321,14 @@ int RunCalc(const TCalcOptions& options) {
   // calculation and the protocol stand.
   std::optional<TChecksRun> checks;
   if (calculated && options.checks) {
-    checks = RunChecks(core);
+    checks = core.Results()->checks;
     if (!checks->checks && error.empty()) error = checks->error;
   }
 
   for (const TMessage& message : run.outcome.messages)
     if (!message.error) PrintDiagnostic(message.text);
   if (calculated)
-    for (const std::string& line : core.Results()->memo) PrintDiagnostic(line);
+    for (const std::string& line : core.Results()->view.memo) PrintDiagnostic(line);
   if (!error.empty()) PrintDiagnostic(ErrorBoxText(error));
 
   bool written = true;

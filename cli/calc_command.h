@@ -12,7 +12,9 @@ namespace kerunda {
 
 struct TCalcOptions {
   std::string param_file;
-  int coefficient_item = kNoItem;  // the drop-down's item
+  // The drop-down's item of --coef; without it the file's coefficient row
+  // decides, as the window's Open does.
+  std::optional<int> coefficient_item;
   std::optional<std::string> output;
   bool json = false;
   bool checks = false;

@@ -23,6 +23,8 @@ struct TDrawing {
   std::string (*report_pdf)(const TCommandCore& core, const std::tm& generated, std::string& error);
   // The four pictures as SVG, by file name ("sek-charakteristika.svg", ...).
   std::vector<std::pair<std::string, std::string>> (*picture_files)(const TCommandCore& core);
+  // Those files' names, known before anything is drawn.
+  std::vector<std::string> (*picture_names)();
   // Ends Qt and removes what it needed (its runtime folder); before exit.
   void (*stop)();
 };

@@ -81,9 +81,15 @@ std::vector<std::pair<std::string, std::string>> PictureFiles(const TCommandCore
   return files;
 }
 
+std::vector<std::string> PictureNames() {
+  std::vector<std::string> names;
+  for (const TPictureInfo& info : kPictures) names.push_back(std::string(info.file_stem) + ".svg");
+  return names;
+}
+
 void Stop() { Application().reset(); }
 
-constexpr TDrawing kDrawing = {ReportPdfBytes, PictureFiles, Stop};
+constexpr TDrawing kDrawing = {ReportPdfBytes, PictureFiles, PictureNames, Stop};
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 
 #include "cli/study_main.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -28,10 +30,10 @@
 #include "messages/study.h"
 #include "params/methods.h"
 #include "study/csv.h"
+#include "study/merge.h"
 #include "study/ranking.h"
 #include "study/study.h"
 #include "textio/files.h"
-#include "textio/ioerrors.h"
 #include "textio/textlines.h"
 
 namespace kerunda {
@@ -68,11 +70,14 @@ constexpr const char* kStudyHelp =
     "                     rows without the figure go last\n"
     "  --top N            keep the first N rows\n"
     "  --best FILE        write the first row's variant to FILE as a parameter\n"
-    "                     file (the table with the varied rows set, as Save writes\n"
-    "                     it); no row left: nothing written, exit status 1\n"
+    "                     file (the table with the varied rows set and the row's\n"
+    "                     method as its koeficient row, as Save writes it); no row\n"
+    "                     left: nothing written, exit status 1; \"-\" writes it to\n"
+    "                     standard output in place of the CSV\n"
     "  --shard K/N        run only the K-th of N contiguous, near-equal blocks of\n"
     "                     the variants, with the filter and the ranking applied;\n"
-    "                     'kerunda-calc merge' joins the shards\n"
+    "                     the CSV ends with the line '#shard K/N of study DIGEST,\n"
+    "                     ranked: ...'; 'kerunda-calc merge' joins the shards\n"
     "  --jobs N           run on N threads (default: one per core)\n"
     "  -h, --help         show this help and exit\n"
     "\n"
@@ -86,7 +91,9 @@ constexpr const char* kStudyHelp =
     "a variant that did not calculate leaves its figures empty. The installed\n"
     "lengths and diameters (prim_l1, sek_l1, prim_d, sek_d) take whole\n"
     "millimetres only. At most 1000000 variants in one run (a shard counts its\n"
-    "own). Progress goes to standard error when it is a terminal.\n"
+    "own); with --top N, N up to 100000, the run keeps only its best N rows as\n"
+    "it goes and may hold up to 10000000000. Progress goes to standard error\n"
+    "when it is a terminal.\n"
     "\n"
     "Exit status: 0 the study ran (whatever the variants' outcomes), 1 --best\n"
     "and no row left, 2 the parameter file cannot be read or an output cannot be\n"
@@ -96,21 +103,24 @@ constexpr const char* kMergeHelp =
     "Usage: kerunda-calc merge [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
     "                          [--top N] [--best FILE --base PARAMFILE] SHARD.csv...\n"
     "\n"
-    "Joins the CSVs of 'kerunda-calc study --shard K/N' in the order given (\"-\"\n"
-    "for standard input) and ranks them with the same options as the shards:\n"
-    "the output is byte for byte that of one study run with those options.\n"
-    "Every file must have the same header.\n"
+    "Joins the CSVs of 'kerunda-calc study --shard K/N' (\"-\" for standard input,\n"
+    "once) and ranks them with the same options as the shards: the output is\n"
+    "byte for byte that of one study run with those options. The files must be\n"
+    "exactly shards 1..N of one study (as their last lines say) ranked as asked\n"
+    "here; they are taken in K order, whatever order they are given in.\n"
     "\n"
     "Options:\n"
     "  --conforming, --minimize COLUMN, --maximize COLUMN, --top N  as for study\n"
     "  --best FILE        write the first row's variant to FILE as a parameter\n"
-    "                     file: the table of --base with the varied rows set\n"
+    "                     file: the table of --base with the varied rows set and\n"
+    "                     the row's method as its koeficient row (\"-\": standard\n"
+    "                     output, in place of the CSV)\n"
     "  --base PARAMFILE   the parameter file the shards were run from\n"
     "  -h, --help         show this help and exit\n"
     "\n"
-    "Exit status: 0 merged, 1 --best and no row left, 2 a file cannot be read\n"
-    "or an output cannot be written, 64 wrong usage, a file that is no study CSV\n"
-    "or one whose header differs.\n";
+    "Exit status: 0 merged, 1 --best and no row left, 2 a file cannot be read,\n"
+    "an output cannot be written or memory ran out, 64 wrong usage, a file that\n"
+    "is no study CSV, or a set of files that is not the shards of one study.\n";
 
 struct StudyOptions {
   std::vector<TStudyRangeText> ranges;
@@ -119,6 +129,7 @@ struct StudyOptions {
   TStudyRanking ranking;
   std::optional<std::string> best;
   TStudyShard shard;
+  bool sharded = false;  // --shard given: the CSV ends with the shard's identity
   std::string param_file;
 };
 
@@ -161,6 +172,7 @@ TStudyShard ParseShard(const std::string& value) {
 std::vector<TOption> RankingOptions(TStudyRanking& ranking, std::optional<std::string>& best) {
   auto sort_by = [&ranking](bool maximize) {
     return [&ranking, maximize](const std::string& column) {
+      if (column.empty()) UsageError(std::string("'") + (maximize ? "--maximize" : "--minimize") + "' needs a column");
       if (ranking.Sorts() && (ranking.column != column || ranking.maximize != maximize))
         UsageError("one of '--minimize' and '--maximize', once");
       ranking.column = column;
@@ -256,7 +268,11 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
          methods_given = true;
        }},
       {"--jobs", "", TOption::Value, [&](const std::string& v) { options.jobs = ParseJobs(v); }},
-      {"--shard", "", TOption::Value, [&](const std::string& v) { options.shard = ParseShard(v); }},
+      {"--shard", "", TOption::Value,
+       [&](const std::string& v) {
+         options.shard = ParseShard(v);
+         options.sharded = true;
+       }},
   };
   for (TOption& option : RankingOptions(options.ranking, options.best)) table.push_back(std::move(option));
   const TCommandLine line = ReadCommandLine(std::move(table), kStudyHelp, argc, argv);
@@ -282,23 +298,14 @@ std::vector<std::string> ReadBase(const std::string& param_file) {
 }
 
 // Where --best writes, told before anything runs: the name as given (no
-// extension forced on it), never the parameter file read, nor a folder.
+// extension forced on it), never the parameter file read, nor a folder;
+// "-" is standard output.
 std::string BestTarget(const std::string& named, const std::string& param_file) {
+  if (named == "-") return named;
   const std::optional<TFileId> parameter = param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
-  const TTarget target = ResolveTarget(named, {false, parameter});
+  const TTarget target = ResolveTarget(named, {"", parameter});
   if (!target.error.empty()) CommandError(target.error);
   return target.path;
-}
-
-// Writes the table as Save writes it.
-void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
-  try {
-    ReplaceFileContents(path, JoinTextLines(lines));
-  } catch (const FileWriteError& error) {
-    CommandError(SaveErrorText(error));
-  } catch (const KerundaError& error) {
-    CommandError(error.what());
-  }
 }
 
 bool WriteStdout(std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); }
@@ -306,6 +313,23 @@ bool WriteStdout(std::string_view piece) { return std::fwrite(piece.data(), 1, p
 void FlushStdout(bool written) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written)
     CommandError(std::string("standard output: ") + std::strerror(errno));
+}
+
+// Writes the table as Save writes it; a failure names the file.
+void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
+  if (path == "-") return FlushStdout(WriteStdout(JoinTextLines(lines)));
+  const TWriteOutcome outcome = WriteGeneratedFile(path, JoinTextLines(lines), TGeneratedKind::StudyTable);
+  if (!outcome.ok()) CommandError(outcome.error);
+}
+
+// A merge holds every shard open; a job array of thousands of tasks must
+// not fail on the soft limit of open files when the hard one allows them.
+void RaiseOpenFileLimit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 // A line on the terminal, rewritten in place, with the time left from the
@@ -327,16 +351,22 @@ void ShowProgress(const TStudyProgress& progress, double seconds) {
 int StudyMain(int argc, char** argv) {
   command = "study";
   const StudyOptions options = ParseStudyOptions(argc, argv);
+  if (RefuseClosedStandardOutput("kerunda-calc study")) return kExitCommandError;
   // The ranges and the ranking are the command line's: a bad one is wrong
   // usage, told before the file is read.
+  // With --top the run keeps only its best rows as it goes, so it may hold
+  // far more variants than the rows of a full CSV.
+  const bool streams = options.ranking.top && *options.ranking.top <= kMaxStudyTop;
+  const std::size_t most = streams ? kMaxRankedStudyVariants : kMaxStudyVariants;
   try {
-    const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard);
+    const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard, most);
     if (options.ranking.Sorts()) RankColumn(StudyCsvColumns(checked), options.ranking.column);
   } catch (const KerundaError& error) {
     UsageError(error.what());
   }
   const std::string best = options.best ? BestTarget(*options.best, options.param_file) : std::string();
-  TStudyPlan plan = PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard);
+  TStudyPlan plan =
+      PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard, most);
   if (!plan.checks_error.empty())
     std::fprintf(stderr, "kerunda-calc study: no check figures: %s\n", ErrorBoxText(plan.checks_error).c_str());
 
@@ -346,7 +376,8 @@ int StudyMain(int argc, char** argv) {
   };
   std::shared_ptr<const TStudyResult> result;
   {
-    TStudyRun run(std::move(plan), options.jobs);
+    TStudyRun run = streams ? TStudyRun(std::move(plan), options.ranking, options.jobs)
+                            : TStudyRun(std::move(plan), options.jobs);
     if (isatty(STDERR_FILENO) == 1) {
       while (!run.Finished()) {
         ShowProgress(run.Progress(), seconds());
@@ -361,41 +392,20 @@ int StudyMain(int argc, char** argv) {
   std::vector<std::size_t> rows;
   const bool selects = options.ranking.Selects() || options.best;
   if (selects) rows = RankStudy(*result, options.ranking);
-  FlushStdout(WriteStudyCsv(*result, WriteStdout, selects ? &rows : nullptr));
+  // "--best -" puts the table where the CSV would go, as "-o -" puts the
+  // protocol's bytes in place of its text.
+  if (best != "-") {
+    bool written = WriteStudyCsv(*result, WriteStdout, selects ? &rows : nullptr);
+    if (options.sharded)
+      written = written && WriteStdout(ShardIdentityLine(ShardIdentityOf(result->plan, options.shard, options.ranking)));
+    FlushStdout(written);
+  }
   if (options.best) {
     if (rows.empty()) return kExitNoRow;
     WriteBest(best, VariantTable(*result, rows.front()));
   }
   return kExitRan;
 }
-
-namespace {
-
-// A whole file, however large: a merge of many shards without --top may
-// join a million rows.
-std::string ReadCsv(const std::string& path) {
-  if (path == "-") {
-    std::string bytes;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, n);
-    if (std::ferror(stdin)) CommandError("standard input: " + SystemErrorText(errno));
-    return bytes;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) CommandError(path + ": " + SystemErrorText(errno));
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) CommandError(path + ": " + SystemErrorText(error));
-  return bytes;
-}
-
-}  // namespace
 
 int MergeMain(int argc, char** argv) {
   command = "merge";
@@ -408,38 +418,55 @@ int MergeMain(int argc, char** argv) {
   for (TOption& option : RankingOptions(ranking, best)) table.push_back(std::move(option));
   const std::vector<std::string> files = ReadCommandLine(std::move(table), kMergeHelp, argc, argv).operands;
   if (files.empty()) UsageError("no shard CSV given");
+  if (RefuseClosedStandardOutput("kerunda-calc merge")) return kExitCommandError;
+  // Standard input holds one file: read for a second, it would be empty.
+  if (std::count(files.begin(), files.end(), "-") + (base && *base == "-" ? 1 : 0) > 1)
+    UsageError("'-' (standard input) given more than once");
   if (best && !base) UsageError("'--best' needs '--base PARAMFILE', the table the shards were run from");
   if (base && !best) UsageError("'--base' is for '--best'");
 
-  TStudyCsvMerge merge;
-  std::vector<std::size_t> rows;
-  try {
-    for (const std::string& file : files) AddStudyCsv(merge, file, ReadCsv(file));
-    rows = RankMerge(merge, ranking);
-  } catch (const KerundaError& error) {
-    UsageError(error.what());
-  }
   std::string best_path;
   std::vector<std::string> base_lines;
   if (best) {
     best_path = BestTarget(*best, *base);
     base_lines = ReadBase(*base);
+    // No table to set the variant's rows in: the file would calculate nothing.
+    if (base_lines.empty()) CommandError(text::StudyEmptyBase(*base == "-" ? "standard input" : FullPath(*base)));
   }
 
-  std::string out = merge.header;
-  bool written = true;
-  for (std::size_t row : rows) {
-    out += merge.rows[row];
-    if (out.size() >= 64 * 1024) {
-      written = written && WriteStdout(out);
-      out.clear();
+  // Every shard is held open from its check to its merge: the file merged
+  // is the file checked.
+  RaiseOpenFileLimit();
+  std::vector<TMergeSource> sources;
+  struct TClose {
+    std::vector<TMergeSource>& sources;
+    ~TClose() {
+      for (const TMergeSource& source : sources)
+        if (source.file != nullptr && source.file != stdin) std::fclose(source.file);
     }
+  } close{sources};
+  sources.reserve(files.size());
+  for (const std::string& file : files) {
+    std::FILE* opened = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+    if (opened == nullptr) CommandError(file + ": " + SystemErrorText(errno));
+    sources.push_back({file, opened});
   }
-  written = written && WriteStdout(out);
-  FlushStdout(written);
+  TMergeResult merged;
+  try {
+    // "--best -": the table goes where the CSV would.
+    const bool csv_out = !best || *best != "-";
+    merged = MergeStudyShards(sources, ranking, [csv_out](std::string_view piece) {
+      return !csv_out || WriteStdout(piece);
+    });
+  } catch (const TMergeRefused& error) {
+    UsageError(error.what());
+  } catch (const KerundaError& error) {
+    CommandError(error.what());
+  }
+  if (!best || *best != "-") FlushStdout(merged.written);
   if (best) {
-    if (rows.empty()) return kExitNoRow;
-    WriteBest(best_path, MergedRowTable(merge, rows.front(), std::move(base_lines), '.'));
+    if (!merged.first_row) return kExitNoRow;
+    WriteBest(best_path, MergedRowTable(merged.columns, *merged.first_row, std::move(base_lines), '.'));
   }
   return kExitRan;
 }

@@ -144,33 +144,52 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
   return {};
 }
 
+TOutputName ForcedOutputName(const std::string& named, const std::string& extension) {
+  TOutputName name;
+  name.path = extension.empty() ? named : ForceExtension(named, extension);
+  struct stat st {};
+  name.replaces_other = name.path != named && ::lstat(name.path.c_str(), &st) == 0;
+  return name;
+}
+
 TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   TTarget target;
-  const std::string full = FullPath(named);
-  auto refuse = [&target](std::string text) {
-    target.error = std::move(text);
+  auto refuse = [&target](const std::string& path, std::string description) {
+    target.error = text::CannotCreateFile(FullPath(path), description);
     return target;
   };
-  struct stat st {};
-  const bool exists = ::stat(named.c_str(), &st) == 0;
-  if ((exists && S_ISDIR(st.st_mode)) || named.ends_with('/'))
-    return refuse(text::CannotCreateFile(full, SystemErrorText(EISDIR)));
-  // Standard output, a terminal, /dev/full, a pipe: written as named, never a
-  // new file beside them. A name of an open descriptor counts so too when it
-  // leads to a regular file (standard output redirected into one).
-  const bool descriptor = named.starts_with("/dev/fd/") || named.starts_with("/proc/self/fd/") ||
-                          named == "/dev/stdout" || named == "/dev/stderr";
-  if (exists && (!S_ISREG(st.st_mode) || descriptor)) {
+  auto is_parameter = [&rules](const std::optional<TFileId>& id) {
+    return id && rules.parameter && *id == *rules.parameter;
+  };
+  // A descriptor handed over by name: through it, and never the parameter
+  // file however it was opened (/dev/stdin, /dev/fd/3 3<vuz.txt).
+  if (const std::optional<int> descriptor = DescriptorOfName(named)) {
+    const std::optional<TFileId> id = StandardDescriptorClosed(*descriptor) ? std::nullopt : FileIdOf(*descriptor);
+    if (!id) return refuse(named, SystemErrorText(EBADF));
+    if (is_parameter(id)) return refuse(named, text::kIsTheParameterFile);
     target.path = named;
     return target;
   }
-  target.path = rules.force_txt ? ForceTxtExtension(named) : named;
-  const std::optional<TFileId> id = FileIdOf(target.path);
-  if (id && rules.parameter && *id == *rules.parameter)
-    return refuse(text::CannotCreateFile(FullPath(target.path), text::kIsTheParameterFile));
-  struct stat forced {};
-  if (target.path != named && ::lstat(target.path.c_str(), &forced) == 0)
-    return refuse(text::CannotCreateFile(FullPath(target.path), text::kExistsUnnamed));
+  struct stat st {};
+  const bool exists = ::stat(named.c_str(), &st) == 0;
+  if ((exists && S_ISDIR(st.st_mode)) || named.ends_with('/')) return refuse(named, SystemErrorText(EISDIR));
+  // Standard output, a terminal, /dev/full, a pipe: written as named, never a
+  // new file beside them.
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (is_parameter(FileIdOf(named))) return refuse(named, text::kIsTheParameterFile);
+    target.path = named;
+    return target;
+  }
+  const TOutputName forced = ForcedOutputName(named, rules.extension);
+  target.path = forced.path;
+  if (is_parameter(FileIdOf(target.path))) return refuse(target.path, text::kIsTheParameterFile);
+  if (forced.replaces_other) return refuse(target.path, text::kExistsUnnamed);
+  // A new file in a folder that is not there: said so, before the file's
+  // own texts would call the name invalid.
+  const std::string folder = FolderOf(FullPath(target.path));
+  struct stat folder_st {};
+  if (::stat(folder.c_str(), &folder_st) != 0 && errno == ENOENT)
+    return refuse(target.path, text::FolderDoesNotExist(folder));
   return target;
 }
 

@@ -46,21 +46,33 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
                              const std::vector<std::pair<std::string, std::string>>& files,
                              TGeneratedKind kind);
 
+// The name an output with a forced extension is written under, for the
+// window's file dialogs and the batch tool alike: the extension (".txt",
+// ".pdf", with its dot; empty forces none) replaces the name's own or is
+// appended. `replaces_other` says that the forced name differs from the one
+// given and is a file that exists: the window asks before it replaces it,
+// the batch tool refuses it.
+struct TOutputName {
+  std::string path;
+  bool replaces_other = false;
+};
+TOutputName ForcedOutputName(const std::string& named, const std::string& extension);
+
 // Where a file named on the batch tool's command line goes, and why not.
 struct TTargetRules {
-  bool force_txt = false;            // the protocol: the extension forced to ".txt"
+  std::string extension;             // forced on the name ("" for none)
   std::optional<TFileId> parameter;  // the parameter file read: never written over
 };
 struct TTarget {
   std::string path;   // the file to write
   std::string error;  // when not empty, nothing may be written
 };
-// A device, a pipe or a socket (after links), and a name of an open
-// descriptor (/dev/stdout, /dev/fd/N), is written as named, like standard
-// output. A folder, or a name
-// ending in "/", is refused. Otherwise the extension is forced where asked;
-// a forced name that differs from the given one must not replace an existing
-// file, and no target may be the parameter file.
+// No target may be the parameter file, whatever name leads to it. A name of
+// an open descriptor (/dev/stdout, /dev/fd/N) is written through that
+// descriptor, and a device, a pipe or a socket as named, like standard
+// output. A folder, a name ending in "/" or one in a folder that does not
+// exist is refused. Otherwise the extension is forced by ForcedOutputName,
+// and a forced name must not replace another file.
 TTarget ResolveTarget(const std::string& named, const TTargetRules& rules);
 
 }  // namespace kerunda

@@ -16,5 +16,6 @@ inline constexpr const char* kIsTheParameterFile = "It is the parameter file bei
 inline constexpr const char* kExistsUnnamed =
     "It exists and its name was not given (the extension was forced); give that name to replace it";
 inline constexpr const char* kNotAFolder = "Not a directory";
+std::string FolderDoesNotExist(std::string_view folder);
 
 }  // namespace kerunda::text

@@ -19,11 +19,28 @@ inline constexpr const char* kPropertyAuthor = "Vypracoval";
 inline constexpr const char* kPropertyChecker = "Kontroloval";
 inline constexpr const char* kPropertyRevision = "Revize";
 inline constexpr const char* kPropertyMaterial = "Materiál pružin";
+inline constexpr const char* kPropertyApprover = "Schválil";
+inline constexpr const char* kPropertyTolerance = "Tolerance zkušební síly";
+inline constexpr const char* kPropertySurface = "Povrchová ochrana";
+inline constexpr const char* kPropertyShotPeening = "Kuličkování";
+inline constexpr const char* kPropertyHardness = "Tvrdost";
+inline constexpr const char* kPropertyPresetting = "Předlisování";
+inline constexpr const char* kPropertyCrackTest = "Zkouška na trhliny";
+inline constexpr const char* kPropertySorting = "Třídění do zatěžovacích tříd a barevné značení";
+inline constexpr const char* kPropertyPartSekOuter = "Číslo dílu – sekundár, vnější";
+inline constexpr const char* kPropertyPartSekInner = "Číslo dílu – sekundár, vnitřní";
+inline constexpr const char* kPropertyPartPrimOuter = "Číslo dílu – primár, vnější";
+inline constexpr const char* kPropertyPartPrimInner = "Číslo dílu – primár, vnitřní";
+// The pages of the properties dialog.
+inline constexpr const char* kPropertiesPageDocument = "Dokument";
+inline constexpr const char* kPropertiesPageProduction = "Výroba";
 inline constexpr const char* kPropertiesTitle = "Vlastnosti návrhu";
 inline constexpr const char* kMenuProperties = "&Vlastnosti návrhu…";
 inline constexpr const char* kUndoProperties = "vlastnosti návrhu";
 inline constexpr const char* kPropertiesHint =
     "Údaje rohového razítka zprávy a materiál pružin pro výrobní list; prázdné pole zůstane ve zprávě volné.";
+inline constexpr const char* kPropertiesProductionHint =
+    "Údaje pro výrobce pružin na výrobních listech zprávy; prázdné pole se vytiskne jako „neuvedeno“.";
 // A property row cannot be written: the table has fewer than its 14 rows.
 inline constexpr const char* kPropertiesNeedRows =
     "Vlastnosti nelze uložit: tabulka parametrů nemá všech 14 řádků.";
@@ -77,7 +94,7 @@ inline constexpr const char* kReportVerdicts = "Posouzení pružin";
 inline constexpr const char* kVerdictPasses = "vyhovuje";
 inline constexpr const char* kVerdictFails = "nevyhovuje: ";
 // What a spring fails, in the order of the checks' warnings.
-inline constexpr std::array<const char*, 8> kWarningShortNames = {
+inline constexpr std::array<const char*, 9> kWarningShortNames = {
     "rezerva nad délkou na blok",
     "napětí při délce na blok",
     "vybočení",
@@ -86,6 +103,7 @@ inline constexpr std::array<const char*, 8> kWarningShortNames = {
     "průměr drátu",
     "střední průměr",
     "volná délka",
+    "napětí při příčném posuvu",
 };
 inline constexpr const char* kVerdictNestMass = "hmotnost dvojice pružin v modelu zatížení";
 
@@ -101,17 +119,39 @@ inline constexpr const char* kOrderDirection = "Smysl vinutí";
 inline constexpr const char* kOrderRightHand = "pravý";
 inline constexpr const char* kOrderLeftHand = "levý";
 inline constexpr const char* kOrderEnds = "Konce pružiny";
-inline constexpr const char* kOrderEndsClosedGround = "přiložené a broušené";
-inline constexpr const char* kOrderFreeLength = "Volná délka L0";
-inline constexpr const char* kOrderSolidLength = "Délka na blok Lc";
+inline constexpr const char* kOrderFreeLength = "Volná délka L0 (informativně)";
 inline constexpr const char* kOrderPoint1 = "F1 / L1 (prázdný vůz)";
-inline constexpr const char* kOrderPoint7 = "F7 / L7 (obsazený vůz)";
 inline constexpr const char* kOrderPoint8 = "F8 / L8 (největší dynamická síla)";
 inline constexpr const char* kOrderRate = "Tuhost k";
 inline constexpr const char* kOrderMass = "Hmotnost";
 inline constexpr const char* kOrderMaterial = "Materiál";
 inline constexpr const char* kOrderRm = "Mez pevnosti v tahu Rm";
 inline constexpr const char* kOrderNotGiven = "neuvedeno";
+inline constexpr const char* kOrderPartNumber = "Číslo dílu";
+inline constexpr const char* kOrderQuantityPerCar = "Počet kusů na vůz";
+inline constexpr const char* kOrderPieces = "ks";
+inline constexpr const char* kOrderEndCoils = "Přiložené závity na každém konci";
+inline constexpr const char* kOrderEndsGround = "broušeno, nosná plocha ≥ 270°";
+inline constexpr const char* kOrderOppositeHands = " (dvojice vinuta opačně)";
+inline constexpr const char* kOrderEndPosition = "Poloha konců ve dvojici";
+inline constexpr const char* kOrderEndPositionValue = "vnitřní pootočena o 180°";
+inline constexpr const char* kOrderSolidLengthMax = "Délka na blok Lc max";
+inline constexpr const char* kOrderGapSum = "Nejmenší součet mezer Sa";
+inline constexpr const char* kOrderLeastWorkingLength = "Nejmenší pracovní délka L8";
+inline constexpr const char* kOrderTestPoint = "Zkušební bod F7 / L7";
+inline constexpr const char* kOrderTestTolerance = "Tolerance zkušební síly";
+inline constexpr const char* kOrderBar = "Polotovar";
+inline constexpr const char* kOrderBarValue = "tyč válcovaná za tepla, EN 10060";
+inline constexpr const char* kOrderForming = "Výroba";
+inline constexpr const char* kOrderFormingValue = "vinuto za tepla, zušlechtěno";
+inline constexpr const char* kOrderSorting = "Třídění a barevné značení";
+// The verdict at the top of each order sheet.
+inline constexpr const char* kSheetFails = "NEVYHOVUJE";
+inline constexpr const char* kSheetPasses = "vyhovuje EN 13906-1 (kontroly Kerundy)";
+inline constexpr const char* kSheetNotChecked = "kontroly pružin nelze provést";
+// On the first page of a design with a failing spring.
+inline constexpr const char* kReportNotForOrdering =
+    "NEVYHOVUJE: alespoň jedna pružina nevyhovuje kontrolám; výrobní listy tohoto návrhu nejsou určeny k objednávce.";
 inline constexpr const char* kOrderQuantity = "Údaj";
 
 // "Sekundár, vnější pružina".

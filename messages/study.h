@@ -19,5 +19,13 @@ std::string StudyNoRankColumn(std::string_view column, std::string_view columns)
 std::string StudyMergeHeaderDiffers(std::string_view file, std::string_view first);
 std::string StudyMergeNoHeader(std::string_view file);
 std::string StudyMergeBadRow(std::string_view file, std::size_t line);
+std::string StudyMergeRowTooLong(std::string_view file, std::size_t most);
+std::string StudyMergeNoIdentity(std::string_view file);
+std::string StudyMergeOtherRanking(std::string_view file, std::string_view shard_ranking,
+                                   std::string_view asked);
+std::string StudyMergeOtherStudy(std::string_view file, std::string_view first);
+std::string StudyMergeShardTwice(std::size_t k, std::size_t count, std::string_view a, std::string_view b);
+std::string StudyMergeShardsMissing(std::string_view shards, std::size_t count);
+std::string StudyEmptyBase(std::string_view file);
 
 }  // namespace kerunda::text

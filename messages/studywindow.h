@@ -18,6 +18,13 @@ inline constexpr const char* kStudyTo = "Do";
 inline constexpr const char* kStudyStep = "Krok";
 inline constexpr const char* kStudyMethods = "Bezpečnostní koeficient";
 inline constexpr const char* kStudyRun = "Spustit";
+// The main window's table is no longer the one the study started from.
+inline constexpr const char* kStudyBaseChanged =
+    "Tabulka hlavního okna se od spuštění studie změnila: varianty vycházejí z původní tabulky.";
+inline constexpr const char* kStudyReplaceTable =
+    "Tabulka hlavního okna už není základem této studie. Nahradit ji celou tabulkou varianty "
+    "(jedním krokem, který jde vrátit)?";
+inline constexpr const char* kStudyReplace = "Nahradit";
 inline constexpr const char* kStudyCancel = "Zrušit";
 inline constexpr const char* kStudyExport = "Export do CSV…";
 inline constexpr const char* kStudyBestToTable = "Nejlepší do tabulky";
@@ -64,7 +71,7 @@ inline constexpr const char* kStudyNo = "ne";
 
 // The figures of a variant, in the order of the study's figures (the
 // springs' D, then d, then nc; the summary's; the checks' nest masses).
-inline constexpr std::array<const char*, 20> kStudyFigureNames = {
+inline constexpr std::array<const char*, 25> kStudyFigureNames = {
     "D, sekundár vnější",
     "D, sekundár vnitřní",
     "D, primár vnější",
@@ -85,6 +92,11 @@ inline constexpr std::array<const char*, 20> kStudyFigureNames = {
     "Maximální vertikální posun nárazníků",
     "Hmotnost dvojice pružin, sekundár",
     "Hmotnost dvojice pružin, primár",
+    "Příčná tuhost stupně při F7, sekundár",
+    "Příčná tuhost stupně při F7, primár",
+    "Vůle hnízda při dosednutí, sekundár",
+    "Vůle hnízda při dosednutí, primár",
+    "Příčná frekvence obsazeného vozu",
 };
 inline constexpr const char* kStudySpringMass = "Hmotnost pružin obou stupňů";
 

@@ -11,10 +11,15 @@ namespace kerunda::text {
 
 // A settings, rules or study field that holds no number.
 std::string EntryNotANumber(std::string_view typed);
+// The same for a nest mass, which may also be found from the springs.
+std::string EntryNotANumberNorAuto(std::string_view typed);
 std::string EntryOutOfRange(std::string_view typed);
 // A number with the comma in a settings row of the table, which the table
 // reads with the point once a calculation has run.
 std::string EntryNotReadByTable(std::string_view cell);
+// A number with the point while the table still reads with the desktop's
+// comma, before the first calculation.
+std::string EntryNotReadByTableComma(std::string_view cell);
 // A number outside the range its setting makes sense in: "od 300 do 1500 mm".
 std::string EntryOutsideRange(std::string_view range);
 // A name within a sentence, in Czech quotation marks.
@@ -39,6 +44,16 @@ inline constexpr const char* kUndoRule = "změna návrhového pravidla";
 inline constexpr const char* kUndoCoefficient = "volba koeficientu";
 inline constexpr const char* kUndoNew = "nový návrh";
 inline constexpr const char* kUndoTable = "změna tabulky";
+inline constexpr const char* kUndoVariant = "varianta studie";
+
+// The shown results were calculated from another file's table: `file_name`
+// without its folder, empty for a table in no file.
+std::string ResultsOfAnotherDesign(std::string_view file_name);
+// A report or a print of results the table no longer holds.
+inline constexpr const char* kReportStaleQuestion =
+    "Tabulka parametrů se od posledního výpočtu změnila, zpráva by tedy popsala jiný návrh, "
+    "než jaký je v tabulce. Spočítat návrh nejdříve?";
+inline constexpr const char* kAnswerCalculate = "Spočítat";
 
 // The window "Návrhová pravidla".
 inline constexpr const char* kRulesWindowTitle = "Návrhová pravidla";

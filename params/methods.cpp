@@ -36,6 +36,10 @@ std::optional<int> CoefficientRowItem(const std::vector<std::string>& lines) {
   return ItemOfBatchName(LineValue(lines[*line]));
 }
 
+int OpenedCoefficientItem(const std::vector<std::string>& lines) {
+  return CoefficientRowItem(lines).value_or(kNoItem);
+}
+
 bool WriteCoefficientRow(std::vector<std::string>& lines, int item) {
   return SetSettingRowText(lines, kCoefficientRowKey, BatchNameOfItem(item));
 }

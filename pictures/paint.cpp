@@ -783,6 +783,61 @@ void PaintSpringSideView(QPainter& painter, const TCoilDrawing& coil, const QPoi
   painter.restore();
 }
 
+namespace {
+
+// The order sheet's view as a one-spring nest without plates: the seat at
+// y = 0, the spring free to L0, its dimension lines around it.
+TNestState SideViewState(const TCoilDrawing& coil, double test_length, char separator) {
+  TNestState state;
+  state.outer = coil;
+  state.plate_gap = coil.length;
+  state.plate_half_width = coil.OutsideRadius();
+  const double out = coil.OutsideRadius(), in = coil.InsideRadius();
+  const auto text = [separator](const char* symbol, double mm) {
+    return std::string(symbol) + " = " + MillimetreText(mm, separator);
+  };
+  state.dimensions = {
+      {text("Di", 2 * in), -in, in, coil.length, TDimensionSide::Top, 0},
+      {text("De", 2 * out), -out, out, coil.length, TDimensionSide::Top, 1},
+      {text("L0", coil.length), 0, coil.length, -out, TDimensionSide::Left, 0},
+      {text("L7", test_length), 0, test_length, out, TDimensionSide::Right, 0},
+      {text("d", coil.wire), coil.mean_diameter / 2 - coil.wire / 2, coil.mean_diameter / 2 + coil.wire / 2, 0,
+       TDimensionSide::Bottom, 0},
+  };
+  return state;
+}
+
+}  // namespace
+
+QMarginsF DimensionedSideViewMargins(const TCoilDrawing& coil, char separator) {
+  const QFontMetricsF label(PictureFont(kLabelPixels));
+  const TNestState state = SideViewState(coil, coil.length, separator);
+  const TSideLevels levels = LevelsOf(state);
+  return {SideRoom(levels.left, label.height()), SideRoom(levels.top, label.height()),
+          std::max(SideRoom(levels.right, label.height()), BottomTextWidth(state, label)),
+          SideRoom(levels.bottom, label.height())};
+}
+
+void PaintDimensionedSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale,
+                              double test_length_mm, char separator) {
+  PaintSpringSideView(painter, coil, foot, scale);
+  TNestLayout layout;
+  layout.scale = scale;
+  const TNestState state = SideViewState(coil, test_length_mm, separator);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The test plate's position, dashed across the spring.
+  const double half = scale * (coil.OutsideRadius() + coil.wire);
+  const double y = foot.y() - scale * test_length_mm;
+  painter.setPen(QPen(kInk, 0.8, Qt::DashLine));
+  painter.drawLine(QPointF(foot.x() - half, y), QPointF(foot.x() + half, y));
+  // The axis.
+  painter.setPen(QPen(kInk, 0.6, Qt::DashDotLine));
+  painter.drawLine(QPointF(foot.x(), foot.y() + 6), QPointF(foot.x(), foot.y() - scale * coil.length - 6));
+  for (const TDimension& d : state.dimensions) DrawDimension(&painter, d, state, foot, layout);
+  painter.restore();
+}
+
 std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout) {
   std::vector<QRectF> bounds;
   const std::pair<const TNestState*, QPointF> nests[] = {{&picture.free, layout.free_origin},

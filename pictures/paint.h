@@ -7,6 +7,7 @@
 // every cut (the half section, the ground ends) is computed.
 
 #include <QFont>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -74,6 +75,14 @@ void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& ar
 // standing with its lower ground end on `foot` (the axis), its ends closed
 // and ground flat: the order sheet's small view to scale.
 void PaintSpringSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale);
+
+// The same view dimensioned for the maker, in picture pixels: d, De, Di,
+// L0 and the test length L7 (mm), with the test plate dashed across the
+// spring; the margins (left, top, right, bottom) its dimension lines take
+// beside the spring.
+void PaintDimensionedSideView(QPainter& painter, const TCoilDrawing& coil, const QPointF& foot, double scale,
+                              double test_length_mm, char separator);
+QMarginsF DimensionedSideViewMargins(const TCoilDrawing& coil, char separator);
 
 // The canvas rectangles a dimension line and its text take, for tests that
 // nothing leaves the picture.

@@ -32,10 +32,13 @@ void AppendNumber(double value, std::string& out) {
 // counted from passes.
 constexpr std::size_t kPassesColumn = 0;
 constexpr std::size_t kFirstFigureColumn = 1;
-constexpr std::size_t kWarningsColumn = kFirstFigureColumn + kStudyFigures;
+constexpr std::size_t kWarningsColumn = kFirstFigureColumn + kFirstLateralFigure;
 constexpr std::size_t kRedLimitsColumn = kWarningsColumn + 1;
 constexpr std::size_t kSpringMassColumn = kWarningsColumn + 2;
 constexpr std::size_t kConformingColumn = kWarningsColumn + 3;
+// The nest's figures, added after the columns that were there before them.
+constexpr std::size_t kFirstLateralColumn = kConformingColumn + 1;
+constexpr std::size_t kEndColumn = kFirstLateralColumn + (kStudyFigures - kFirstLateralFigure);
 constexpr std::size_t kTextColumns = 3;  // method, outcome, message
 
 }  // namespace
@@ -50,8 +53,9 @@ std::vector<std::string> StudyCsvColumns(const TStudyPlan& plan) {
   std::vector<std::string> columns;
   for (const TStudyAxis& axis : plan.axes) columns.push_back(axis.key);
   for (const char* name : {"method", "outcome", "message", "passes"}) columns.emplace_back(name);
-  for (const char* key : kStudyFigureKeys) columns.emplace_back(key);
+  for (std::size_t f = 0; f < kFirstLateralFigure; ++f) columns.emplace_back(kStudyFigureKeys[f]);
   for (const char* name : {"warnings", "red_limits", "spring_mass", "conforming"}) columns.emplace_back(name);
+  for (std::size_t f = kFirstLateralFigure; f < kStudyFigures; ++f) columns.emplace_back(kStudyFigureKeys[f]);
   return columns;
 }
 
@@ -60,10 +64,14 @@ bool IsNumericStudyColumn(std::string_view column) {
 }
 
 std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i, std::size_t column) {
+  return StudyRecordValue(result, result.records[i], result.VariantOf(i), column);
+}
+
+std::optional<double> StudyRecordValue(const TStudyResult& result, const TVariantRecord& record,
+                                       std::size_t variant, std::size_t column) {
   const TStudyPlan& plan = result.plan;
-  const TVariantRecord& record = result.records[i];
   const std::size_t keys = plan.axes.size();
-  if (column < keys) return plan.ValueOf(result.VariantOf(i), column);
+  if (column < keys) return plan.ValueOf(variant, column);
   if (column < keys + kTextColumns) return std::nullopt;
   const std::size_t c = column - keys - kTextColumns;
   const bool ok = record.outcome == TVariantOutcome::Ok;
@@ -73,6 +81,10 @@ std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i
   }
   if (c < kWarningsColumn) {
     const auto figure = static_cast<TStudyFigure>(c - kFirstFigureColumn);
+    return result.FigureOf(record, figure);
+  }
+  if (c >= kFirstLateralColumn && c < kEndColumn) {
+    const auto figure = static_cast<TStudyFigure>(kFirstLateralFigure + (c - kFirstLateralColumn));
     return result.FigureOf(record, figure);
   }
   switch (c) {
@@ -104,7 +116,7 @@ void AppendStudyCsvRow(const TStudyResult& result, std::size_t i, std::string& o
   const TStudyPlan& plan = result.plan;
   const TVariantRecord& record = result.records[i];
   const std::size_t keys = plan.axes.size();
-  const std::size_t columns = keys + kTextColumns + kConformingColumn + 1;
+  const std::size_t columns = keys + kTextColumns + kEndColumn;
   for (std::size_t column = 0; column < columns; ++column) {
     if (column > 0) out += ',';
     if (column == keys) {

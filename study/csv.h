@@ -19,8 +19,9 @@ namespace kerunda {
 std::string ShortestNumber(double value);
 
 // The columns: the varied keys, method, outcome, message, passes, the
-// figures in kStudyFigureKeys order, warnings, red_limits (the red summary
-// marks), spring_mass (kg, every spring of both stages) and conforming.
+// figures in kStudyFigureKeys order up to kFirstLateralFigure, warnings,
+// red_limits (the red summary marks), spring_mass (kg, every spring of both
+// stages), conforming, then the nest's figures from kFirstLateralFigure.
 std::vector<std::string> StudyCsvColumns(const TStudyPlan& plan);
 
 // Every column but method, outcome and message holds numbers; those are the
@@ -31,6 +32,9 @@ bool IsNumericStudyColumn(std::string_view column);
 // exactly this number, so ranking the records and ranking the CSV's fields
 // read back agree.
 std::optional<double> StudyColumnValue(const TStudyResult& result, std::size_t i, std::size_t column);
+// The same of a record of `variant` not (yet) among the result's records.
+std::optional<double> StudyRecordValue(const TStudyResult& result, const TVariantRecord& record,
+                                       std::size_t variant, std::size_t column);
 
 // One line each, ended by "\n". `i` indexes result.records.
 void AppendStudyCsvHeader(const TStudyPlan& plan, std::string& out);

@@ -8,6 +8,7 @@
 #include "calc/numbers.h"
 #include "messages/errors.h"
 #include "messages/study.h"
+#include "params/methods.h"
 #include "study/csv.h"
 
 namespace kerunda {
@@ -22,29 +23,6 @@ std::string NumericColumnList(const std::vector<std::string>& columns) {
     list += column;
   }
   return list;
-}
-
-std::optional<double> FieldNumber(std::string_view field) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (field.empty() || ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
-  return value;
-}
-
-// The end of the CSV record starting at `from`: just after its "\n" outside
-// quotes, or the text's end.
-std::size_t RecordEnd(std::string_view csv, std::size_t from) {
-  bool quoted = false;
-  for (std::size_t i = from; i < csv.size(); ++i) {
-    if (csv[i] == '"') quoted = !quoted;
-    else if (csv[i] == '\n' && !quoted) return i + 1;
-  }
-  return csv.size();
-}
-
-std::string_view WithoutBreak(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  return line;
 }
 
 }  // namespace
@@ -95,52 +73,11 @@ std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanki
 }
 
 std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i) {
-  return result.plan.VariantLines(result.VariantOf(i));
-}
-
-void AddStudyCsv(TStudyCsvMerge& merge, std::string_view name, std::string_view csv) {
-  const std::size_t header_end = RecordEnd(csv, 0);
-  const std::string_view header = csv.substr(0, header_end);
-  if (header.empty() || header.back() != '\n') throw KerundaError(text::StudyMergeNoHeader(name));
-  std::vector<std::string> columns = SplitStudyCsvLine(WithoutBreak(header));
-  if (merge.columns.empty()) {
-    if (std::find(columns.begin(), columns.end(), "conforming") == columns.end())
-      throw KerundaError(text::StudyMergeNoHeader(name));
-    merge.header = header;
-    merge.columns = std::move(columns);
-  } else if (header != merge.header) {
-    throw KerundaError(text::StudyMergeHeaderDiffers(name, merge.header));
-  }
-  std::size_t line = 2;
-  for (std::size_t at = header_end; at < csv.size(); ++line) {
-    const std::size_t end = RecordEnd(csv, at);
-    const std::string_view row = csv.substr(at, end - at);
-    if (row.back() != '\n' || SplitStudyCsvLine(WithoutBreak(row)).size() != merge.columns.size())
-      throw KerundaError(text::StudyMergeBadRow(name, line));
-    merge.rows.emplace_back(row);
-    at = end;
-  }
-}
-
-std::vector<std::size_t> RankMerge(const TStudyCsvMerge& merge, const TStudyRanking& ranking) {
-  const std::size_t conforming = RankColumn(merge.columns, "conforming");
-  const std::size_t column = ranking.Sorts() ? RankColumn(merge.columns, ranking.column) : 0;
-  // One row's fields at a time: a merge without --top may join a million rows.
-  return RankRows(
-      merge.rows.size(), ranking,
-      [&merge, conforming](std::size_t i) {
-        return SplitStudyCsvLine(WithoutBreak(merge.rows[i]))[conforming] == "1";
-      },
-      [&merge, column](std::size_t i) { return FieldNumber(SplitStudyCsvLine(WithoutBreak(merge.rows[i]))[column]); });
-}
-
-std::vector<std::string> MergedRowTable(const TStudyCsvMerge& merge, std::size_t row,
-                                        std::vector<std::string> base, char separator) {
-  const std::vector<std::string> fields = SplitStudyCsvLine(WithoutBreak(merge.rows[row]));
-  for (std::size_t c = 0; c < merge.columns.size() && merge.columns[c] != "method"; ++c)
-    if (const std::optional<double> value = FieldNumber(fields[c]))
-      SetVariedRow(base, merge.columns[c], FormatNumber(*value, separator));
-  return base;
+  std::vector<std::string> lines = result.plan.VariantLines(result.VariantOf(i));
+  // The method travels with the table, as Save keeps the drop-down's pick:
+  // the file calculates the row it was ranked by.
+  WriteCoefficientRow(lines, result.plan.MethodOf(result.VariantOf(i)));
+  return lines;
 }
 
 }  // namespace kerunda

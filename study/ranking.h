@@ -18,16 +18,7 @@
 
 namespace kerunda {
 
-struct TStudyRanking {
-  bool conforming = false;  // only rows whose conforming column is 1
-  std::string column;       // the column sorted by; empty keeps the variant order
-  bool maximize = false;    // largest first; else smallest first
-  std::optional<std::size_t> top;  // at most this many rows
-
-  bool Sorts() const { return !column.empty(); }
-  // Anything but every row in variant order.
-  bool Selects() const { return conforming || Sorts() || top.has_value(); }
-};
+// TStudyRanking is in study/study.h: a run can keep only its ranked rows.
 
 // The rows [0, count) in ranked order: `conforming(i)` says whether row i
 // conforms, `key(i)` gives its figure in the sorted column (nothing, or
@@ -45,30 +36,8 @@ std::size_t RankColumn(const std::vector<std::string>& columns, std::string_view
 std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanking& ranking);
 
 // The best variant as a parameter table: the plan's base with the variant's
-// rows set, written with the plan's separator.
+// rows set, written with the plan's separator, and its coefficient method
+// in the row "koeficient".
 std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i);
-
-// Study CSVs of shards joined and ranked. Each file's text goes in whole;
-// the header is the first file's.
-struct TStudyCsvMerge {
-  std::string header;                // its line, "\n" included
-  std::vector<std::string> columns;  // the header's fields
-  std::vector<std::string> rows;     // each row's line, "\n" included, in order
-};
-
-// Adds one CSV's rows after those before. Throws KerundaError when the text
-// has no header, a header other than the first one's, or a row whose fields
-// do not match it. `name` names the file in those texts.
-void AddStudyCsv(TStudyCsvMerge& merge, std::string_view name, std::string_view csv);
-
-// The merge's rows in ranked order. Throws KerundaError for a column that is
-// no numeric one of the header, or a header without conforming when asked.
-std::vector<std::size_t> RankMerge(const TStudyCsvMerge& merge, const TStudyRanking& ranking);
-
-// A merged row's variant as a parameter table: `base` with the rows of the
-// varied keys (the columns before method) set to the row's values, written
-// with `separator`.
-std::vector<std::string> MergedRowTable(const TStudyCsvMerge& merge, std::size_t row,
-                                        std::vector<std::string> base, char separator);
 
 }  // namespace kerunda

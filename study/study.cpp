@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 #include "calc/numbers.h"
 #include "checks/checks.h"
@@ -11,10 +12,14 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/study.h"
+#include "params/methods.h"
+#include "params/properties.h"
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
-#include "protocol/results.h"
+#include "protocol/quantities.h"
+#include "study/csv.h"
+#include "study/ranking.h"
 
 namespace kerunda {
 
@@ -27,9 +32,7 @@ bool IsWholeRow(int row) { return kParameterTable[static_cast<std::size_t>(row -
 // rows and the check settings' rows.
 std::vector<std::string> KeptRowKeys() {
   std::vector<std::string> keys;
-  for (const TRuleRow& rule : kRuleRows) keys.emplace_back(rule.key);
-  for (const TSettingInfo& setting : kCheckSettings)
-    if (setting.row_key != nullptr) keys.emplace_back(setting.row_key);
+  for (const TSettingRow& row : kSettingRows) keys.emplace_back(row.key);
   return keys;
 }
 
@@ -167,7 +170,7 @@ void SetRow(std::vector<std::string>& lines, int row, std::string_view key, cons
     return;
   }
   // Rows after the 14th are written as the settings windows write them.
-  SetSettingRowText(lines, std::string(key).c_str(), text);
+  SetSettingRowText(lines, key, text);
 }
 
 }  // namespace
@@ -195,6 +198,18 @@ void TStudyPlan::ApplyVariant(std::size_t variant, std::vector<std::string>& lin
     SetRow(lines, axes[a].row, axes[a].key, axes[a].Text(place.at[a], text_separator));
 }
 
+bool TStudyPlan::HoldsBase(const std::vector<std::string>& lines) const {
+  // Both tables with the first variant's values and one coefficient row:
+  // what is left is what the study took from its base.
+  std::vector<std::string> table = lines;
+  std::vector<std::string> start = base;
+  for (std::vector<std::string>* t : {&table, &start}) {
+    ApplyVariant(0, *t, separator);
+    WriteCoefficientRow(*t, kNoItem);
+  }
+  return !DifferBeyondProperties(table, start);
+}
+
 std::vector<std::string> TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {
   std::vector<std::string> lines = base;
   ApplyVariant(variant, lines, text_separator);
@@ -212,7 +227,7 @@ std::vector<std::string> TStudyPlan::CalculatedLines(std::size_t variant) const 
 }
 
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
-                     std::vector<int> methods, char separator, TStudyShard shard) {
+                     std::vector<int> methods, char separator, TStudyShard shard, std::size_t most) {
   if (ranges.empty() || ranges.size() > kMaxStudyAxes) throw KerundaError(text::StudyAxisCount(ranges.size()));
   if (methods.empty()) throw KerundaError(text::kStudyNoMethod);
   if (shard.index < 1 || shard.index > shard.count)
@@ -241,8 +256,7 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
   };
   plan.block.first = bound(shard.index - 1);
   plan.block.count = bound(shard.index) - plan.block.first;
-  if (plan.block.count > kMaxStudyVariants)
-    throw KerundaError(text::StudyTooManyVariants(what, WithThousands(kMaxStudyVariants)));
+  if (plan.block.count > most) throw KerundaError(text::StudyTooManyVariants(what, WithThousands(most)));
 
   for (std::size_t a = 0; a < plan.axes.size(); ++a) {
     TStudyAxis& axis = plan.axes[a];
@@ -292,6 +306,19 @@ const char* OutcomeName(TVariantOutcome outcome) {
   return "not_run";
 }
 
+namespace {
+
+// The study's summary columns, where the design state keeps them.
+constexpr std::size_t kFirstSummaryFigure = static_cast<std::size_t>(TStudyFigure::kKRatio);
+constexpr auto kStudySummaryMembers = [] {
+  std::array<double TSuspensionDesign::*, kFirstCheckFigure - kFirstSummaryFigure> members{};
+  for (std::size_t i = 0; i < members.size(); ++i)
+    members[i] = SummaryFigureOfKey(kStudyFigureKeys[kFirstSummaryFigure + i])->member;
+  return members;
+}();
+
+}  // namespace
+
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message) {
   TVariantRecord record;
   TSuspensionDesign state{};
@@ -309,15 +336,11 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[i + 4] = spring.d;
         f[i + 8] = spring.nc;
       }
-      f[static_cast<std::size_t>(TStudyFigure::kKRatio)] = state.k_ratio;
-      f[static_cast<std::size_t>(TStudyFigure::kKResult)] = state.k_result;
-      f[static_cast<std::size_t>(TStudyFigure::kFEmpty)] = state.f_empty;
-      f[static_cast<std::size_t>(TStudyFigure::kFLoaded)] = state.f_loaded;
-      f[static_cast<std::size_t>(TStudyFigure::kFBogie)] = state.f_bogie;
-      f[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)] = state.max_buffer_displacement;
-      const TRedLimits red = RedLimits(state.max_buffer_displacement, state.f_empty, state.f_loaded);
-      record.red_limits = static_cast<std::uint8_t>(int{red.max_buffer_displacement} + int{red.f_empty} +
-                                                    int{red.f_loaded});
+      for (std::size_t i = kFirstSummaryFigure; i < kFirstCheckFigure; ++i)
+        f[i] = state.*kStudySummaryMembers[i - kFirstSummaryFigure];
+      int red = 0;
+      for (const TSummaryFigure& figure : kSummaryFigures) red += Outside(figure, state.*figure.member) ? 1 : 0;
+      record.red_limits = static_cast<std::uint8_t>(red);
       // A varied setting row gives each variant its own settings.
       const std::optional<TCheckSettings> settings =
           plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;
@@ -328,7 +351,14 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
                                                  static_cast<long double>(checks.prim.stage_mass));
-        std::size_t warnings = 0;
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        f[static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness)] = checks.sek.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kPrimLateralStiffness)] =
+            checks.prim.lateral_stiffness_loaded.value_or(none);
+        f[static_cast<std::size_t>(TStudyFigure::kSekNestClearanceSolid)] = checks.sek.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kPrimNestClearanceSolid)] = checks.prim.nest_clearance_solid;
+        f[static_cast<std::size_t>(TStudyFigure::kFLateralLoaded)] = checks.f_lateral_loaded.value_or(none);
+        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size();
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
       }
@@ -346,51 +376,161 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
   return record;
 }
 
+// What one thread keeps of a ranked run: its best rows so far, as a heap
+// whose top is the worst of them.
+struct TStudyRun::TWorker {
+  struct TKept {
+    std::size_t variant = 0;
+    double key = 0;
+    bool keyed = false;
+    TVariantRecord record;
+  };
+  std::vector<TKept> best;
+};
+
+namespace {
+
+// The ranking's order of two kept rows: by the figure (rows without one
+// last), then by the variant order, as a stable sort of every row gives it.
+struct TRankedBefore {
+  bool sorts = false;
+  bool maximize = false;
+  template <class T>
+  bool operator()(const T& a, const T& b) const {
+    if (sorts) {
+      if (a.keyed != b.keyed) return a.keyed;
+      if (a.keyed) {
+        if (maximize ? a.key > b.key : a.key < b.key) return true;
+        if (maximize ? b.key > a.key : b.key < a.key) return false;
+      }
+    }
+    return a.variant < b.variant;
+  }
+};
+
+}  // namespace
+
 TStudyRun::TStudyRun(TStudyPlan plan, unsigned threads) : result_(std::make_shared<TStudyResult>()) {
   result_->plan = std::move(plan);
   result_->records.resize(result_->plan.block.count);
+  Start(threads);
+}
+
+TStudyRun::TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads)
+    : result_(std::make_shared<TStudyResult>()), ranking_(ranking) {
+  result_->plan = std::move(plan);
+  result_->ranked = true;
+  if (ranking.Sorts()) rank_column_ = RankColumn(StudyCsvColumns(result_->plan), ranking.column);
+  Start(threads);
+}
+
+void TStudyRun::Start(unsigned threads) {
   result_->messages.emplace_back();
-  result_->threads = TIndexWorkers::ThreadsFor(result_->records.size(), threads);
-  workers_ = std::make_unique<TIndexWorkers>(result_->records.size(), result_->threads, [this](std::size_t i) {
-    TVariantRecord record;
-    std::string message;
+  const std::size_t count = result_->plan.block.count;
+  result_->threads = TIndexWorkers::ThreadsFor(count, threads);
+  for (unsigned t = 0; t < result_->threads; ++t) worker_state_.push_back(std::make_unique<TWorker>());
+  // Neighbouring variants differ in the last axes only and share most of
+  // their stage sizings: a thread takes them a few thousand at a time.
+  constexpr std::size_t kRun = 4096;
+  workers_ = std::make_unique<TIndexWorkers>(count, result_->threads, [this](std::size_t i, unsigned worker) {
+    // Once memory has run out the study is lost: the rest is not begun.
+    if (out_of_memory_.load(std::memory_order_relaxed)) return;
     try {
-      record = CalculateVariant(result_->plan, result_->VariantOf(i), message);
-    } catch (const std::exception& error) {
-      // Out of memory while building a table: that variant fails, the
-      // study goes on.
-      record = TVariantRecord{};
-      record.outcome = TVariantOutcome::Error;
-      message = error.what();
+      KeepVariant(i, worker);
+    } catch (const std::bad_alloc&) {
+      // A variant without its figures or its text would be a wrong row.
+      out_of_memory_.store(true, std::memory_order_relaxed);
     }
-    if (!message.empty()) record.message = MessageIndex(message);
+  }, kRun);
+  result_->threads = workers_->Threads();
+}
+
+void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
+  const std::size_t variant = result_->plan.block.first + i;
+  TVariantRecord record;
+  std::string message;
+  try {
+    record = CalculateVariant(result_->plan, variant, message);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    // A fault of this variant's own: it fails, the study goes on.
+    record = TVariantRecord{};
+    record.outcome = TVariantOutcome::Error;
+    message = error.what();
+  }
+  if (!message.empty()) record.message = MessageIndex(message);
+  if (!ranking_) {
     result_->records[i] = record;
-  });
+    return;
+  }
+  if (ranking_->conforming && !result_->Conforming(record)) return;
+  TWorker::TKept kept{variant, 0, false, record};
+  if (ranking_->Sorts()) {
+    const std::optional<double> key = StudyRecordValue(*result_, record, variant, rank_column_);
+    kept.keyed = key && !std::isnan(*key);
+    if (kept.keyed) kept.key = *key;
+  }
+  std::vector<TWorker::TKept>& best = worker_state_[worker]->best;
+  const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
+  if (best.size() < *ranking_->top) {
+    best.push_back(kept);
+    std::push_heap(best.begin(), best.end(), before);
+  } else if (before(kept, best.front())) {
+    std::pop_heap(best.begin(), best.end(), before);
+    best.back() = kept;
+    std::push_heap(best.begin(), best.end(), before);
+  }
+}
+
+void TStudyRun::MergeRanked() {
+  std::vector<TWorker::TKept> all;
+  for (const auto& worker : worker_state_) {
+    all.insert(all.end(), worker->best.begin(), worker->best.end());
+    worker->best = {};
+  }
+  const TRankedBefore before{ranking_->Sorts(), ranking_->maximize};
+  std::sort(all.begin(), all.end(), before);
+  if (all.size() > *ranking_->top) all.resize(*ranking_->top);
+  result_->records.reserve(all.size());
+  result_->variants.reserve(all.size());
+  for (const TWorker::TKept& kept : all) {
+    result_->records.push_back(kept.record);
+    result_->variants.push_back(kept.variant);
+  }
 }
 
 TStudyRun::~TStudyRun() { workers_.reset(); }
 
-std::uint16_t TStudyRun::MessageIndex(const std::string& text) {
+std::uint32_t TStudyRun::MessageIndex(const std::string& text) {
+  static_assert(kMaxStudyVariants < std::numeric_limits<std::uint32_t>::max(),
+                "every variant's own text has an index");
   const std::lock_guard<std::mutex> lock(messages_mutex_);
   std::vector<std::string>& messages = result_->messages;
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    if (messages[i] == text) return static_cast<std::uint16_t>(i);
-  // Checked ranges leave a handful of distinct texts (the arithmetic faults,
-  // a bad base row); the last index stands for any beyond what a record
-  // names.
-  constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
-  if (messages.size() > kMost) return static_cast<std::uint16_t>(kMost);
+  if (const auto found = message_index_.find(text); found != message_index_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(messages.size());
   messages.push_back(text);
-  return static_cast<std::uint16_t>(messages.size() - 1);
+  try {
+    message_index_.emplace(text, index);
+  } catch (...) {
+    messages.pop_back();
+    throw;
+  }
+  return index;
 }
 
-TStudyProgress TStudyRun::Progress() const { return {workers_->Done(), result_->records.size()}; }
+TStudyProgress TStudyRun::Progress() const { return {workers_->Done(), result_->plan.block.count}; }
 
 void TStudyRun::Cancel() { workers_->RequestStop(); }
 
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
-  result_->cancelled = workers_->Done() < result_->records.size();
+  if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  result_->cancelled = workers_->Done() < result_->plan.block.count;
+  if (ranking_ && !merged_) {
+    MergeRanked();
+    merged_ = true;
+  }
   return result_;
 }
 

@@ -18,6 +18,8 @@
 //   study/ranking.h      the conforming filter and the ranking.
 
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/settings.h"
@@ -32,7 +35,11 @@
 
 namespace kerunda {
 
+// A run that keeps every row holds them all; one that keeps only its ranked
+// best N (N up to kMaxStudyTop) holds N a thread, so it may run far more.
 inline constexpr std::size_t kMaxStudyVariants = 1'000'000;
+inline constexpr std::size_t kMaxRankedStudyVariants = 10'000'000'000;
+inline constexpr std::size_t kMaxStudyTop = 100'000;
 inline constexpr std::size_t kMaxStudyAxes = 6;
 
 // A varied parameter as the engineer types it: key, from, to and step.
@@ -122,6 +129,10 @@ struct TStudyPlan {
   std::vector<std::string> CalculatedLines(std::size_t variant) const;
   // Some axis is a row kept after the 14th.
   bool VariesKeptRows() const;
+  // The table is the base or one of its variants: it differs from the base
+  // at most in the varied rows, the coefficient row and the property rows
+  // (title block, material), none of which the study took from the base.
+  bool HoldsBase(const std::vector<std::string>& lines) const;
 };
 
 // The keys an axis can vary, in table order: the 14 rows, then the rows kept
@@ -139,11 +150,12 @@ bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const s
 // Throws KerundaError with the text of the first fault: a key that is no
 // parameter, a parameter varied twice, not one to six ranges, no method, a
 // from, to or step that is no number, a step of 0, a range that does not
-// reach its end, neighbouring values that read alike, more than
-// kMaxStudyVariants variants in the run (the shard's own, for a shard), a
-// shard that is no K of N.
+// reach its end, neighbouring values that read alike, more than `most`
+// variants in the run (the shard's own, for a shard), a shard that is no K
+// of N.
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
-                     std::vector<int> methods, char separator = '.', TStudyShard shard = {});
+                     std::vector<int> methods, char separator = '.', TStudyShard shard = {},
+                     std::size_t most = kMaxStudyVariants);
 
 enum class TVariantOutcome : std::uint8_t {
   NotRun,         // cancelled before it began
@@ -153,16 +165,24 @@ enum class TVariantOutcome : std::uint8_t {
 };
 
 // The figures kept of a variant, in the order of the CSV's columns. The
-// springs' in kSprings order, D then d then nc; the checks' last.
+// springs' in kSprings order, D then d then nc; the checks' last, those of
+// the nest in the bogie (from kFirstLateralFigure) after the conforming
+// column, where they came to the CSV.
 enum class TStudyFigure : int {
   kSekOuterD, kSekInnerD, kPrimOuterD, kPrimInnerD,
   kSekOuterWire, kSekInnerWire, kPrimOuterWire, kPrimInnerWire,
   kSekOuterCoils, kSekInnerCoils, kPrimOuterCoils, kPrimInnerCoils,
   kKRatio, kKResult, kFEmpty, kFLoaded, kFBogie, kMaxBufferDisplacement,
   kSekNestMass, kPrimNestMass,
+  // The stages' lateral stiffness loaded (N/m) and the nests' clearance at
+  // solid length (m), the car's lateral frequency loaded (Hz); NaN where the
+  // checks give none.
+  kSekLateralStiffness, kPrimLateralStiffness, kSekNestClearanceSolid, kPrimNestClearanceSolid,
+  kFLateralLoaded,
 };
-inline constexpr std::size_t kStudyFigures = 20;
+inline constexpr std::size_t kStudyFigures = 25;
 inline constexpr std::size_t kFirstCheckFigure = static_cast<std::size_t>(TStudyFigure::kSekNestMass);
+inline constexpr std::size_t kFirstLateralFigure = static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness);
 inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "sek_outer.D",  "sek_inner.D",  "prim_outer.D",  "prim_inner.D",
     "sek_outer.d",  "sek_inner.d",  "prim_outer.d",  "prim_inner.d",
@@ -170,6 +190,9 @@ inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
     "k_ratio",      "k_result",     "f_empty",       "f_loaded",
     "f_bogie",      "max_buffer_displacement",
     "sek.nest_mass", "prim.nest_mass",
+    "sek.lateral_stiffness", "prim.lateral_stiffness",
+    "sek.nest_clearance_solid", "prim.nest_clearance_solid",
+    "f_lateral_loaded",
 };
 
 // What a study keeps of one variant.
@@ -179,9 +202,11 @@ struct TVariantRecord {
   std::array<double, kStudyFigures> figures{};
   double spring_mass = 0;      // kg, every spring of both stages; with the checks
   std::int32_t passes = 0;     // passes of the balance loop begun
-  std::uint16_t message = 0;   // index into TStudyResult::messages, 0 for none
+  // Index into TStudyResult::messages, 0 for none: wide enough for a
+  // distinct text in every variant of the largest run.
+  std::uint32_t message = 0;
   TVariantOutcome outcome = TVariantOutcome::NotRun;
-  std::uint8_t warnings = 0;   // check warnings of the four springs together
+  std::uint8_t warnings = 0;   // check warnings of the four springs and both stages together
   std::uint8_t red_limits = 0;  // summary values shown red; when Ok
   bool checked = false;         // the checks ran: Ok, and the settings are numbers
 
@@ -190,8 +215,11 @@ struct TVariantRecord {
 
 struct TStudyResult {
   TStudyPlan plan;
-  // In variant order: records[i] is variant plan.block.first + i.
+  // In variant order: records[i] is variant plan.block.first + i. A run
+  // that kept only its ranked rows holds those, in ranked order, and
+  // `variants` tells whose they are.
   std::vector<TVariantRecord> records;
+  std::vector<std::size_t> variants;
   // The distinct message texts, "" first: the no combination box's text, or
   // an error's (without the error box's full stop).
   std::vector<std::string> messages;
@@ -207,10 +235,12 @@ struct TStudyResult {
     return record.outcome == TVariantOutcome::Ok && record.checked;
   }
   // Whether the record has the figure: every figure for an Ok variant, the
-  // checks' ones only when the settings are numbers.
+  // checks' ones only when the settings are numbers, and a lateral one only
+  // where the checks give it.
   bool HasFigure(const TVariantRecord& record, TStudyFigure figure) const {
-    return static_cast<std::size_t>(figure) < kFirstCheckFigure ? record.outcome == TVariantOutcome::Ok
-                                                                : HasChecks(record);
+    const auto i = static_cast<std::size_t>(figure);
+    if (i < kFirstCheckFigure) return record.outcome == TVariantOutcome::Ok;
+    return HasChecks(record) && !std::isnan(record.figures[i]);
   }
   std::optional<double> FigureOf(const TVariantRecord& record, TStudyFigure figure) const {
     if (!HasFigure(record, figure)) return std::nullopt;
@@ -221,7 +251,10 @@ struct TStudyResult {
     return HasChecks(record) && record.red_limits == 0 && record.warnings == 0;
   }
   // The variant of records[i].
-  std::size_t VariantOf(std::size_t i) const { return plan.block.first + i; }
+  std::size_t VariantOf(std::size_t i) const { return variants.empty() ? plan.block.first + i : variants[i]; }
+  // Only the ranked rows were kept: records are in ranked order.
+  bool Ranked() const { return ranked; }
+  bool ranked = false;
 };
 
 // The names of the outcomes in the CSV: ok, no_combination, error, not_run.
@@ -229,6 +262,20 @@ const char* OutcomeName(TVariantOutcome outcome);
 
 // One variant of the full order, calculated on the calling thread.
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message);
+
+// What a run keeps of its rows (see study/ranking.h): the conforming ones,
+// sorted by a numeric column (ties keep the variant order, rows without the
+// figure go last), the first N.
+struct TStudyRanking {
+  bool conforming = false;  // only rows whose conforming column is 1
+  std::string column;       // the column sorted by; empty keeps the variant order
+  bool maximize = false;    // largest first; else smallest first
+  std::optional<std::size_t> top;  // at most this many rows
+
+  bool Sorts() const { return !column.empty(); }
+  // Anything but every row in variant order.
+  bool Selects() const { return conforming || Sorts() || top.has_value(); }
+};
 
 struct TStudyProgress {
   std::size_t done = 0;
@@ -242,6 +289,12 @@ class TStudyRun {
   // Starts at once on `threads` threads (0: one per core), over the plan's
   // block of variants.
   explicit TStudyRun(TStudyPlan plan, unsigned threads = 0);
+  // Keeps only the ranked rows, streaming: each thread holds the best
+  // *ranking.top of the variants it ran, and Wait merges them in variant
+  // order, so the result is the ranking of every row, ties and all, held in
+  // memory bounded by the top and the threads. The ranking must have a top
+  // and, if it sorts, a numeric column of the plan (RankColumn).
+  TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads = 0);
   // Cancels and waits for the variants begun.
   ~TStudyRun();
   TStudyRun(const TStudyRun&) = delete;
@@ -253,15 +306,29 @@ class TStudyRun {
   void Cancel();
   bool Finished() const { return workers_->Finished(); }
   // Waits until Finished and hands over the result: every variant, those not
-  // begun before a Cancel as NotRun.
+  // begun before a Cancel as NotRun; for a ranked run the ranked rows of the
+  // variants that ran. Throws std::bad_alloc when memory ran out on the way
+  // (no partial result passes for the study).
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
 
  private:
-  std::uint16_t MessageIndex(const std::string& text);
+  struct TWorker;
+  void Start(unsigned threads);
+  // Calculates variant i of the block and keeps it; throws std::bad_alloc.
+  void KeepVariant(std::size_t i, unsigned worker);
+  std::uint32_t MessageIndex(const std::string& text);
+  void MergeRanked();
 
   std::shared_ptr<TStudyResult> result_;
+  std::optional<TStudyRanking> ranking_;
+  std::size_t rank_column_ = 0;
   std::mutex messages_mutex_;
+  std::unordered_map<std::string, std::uint32_t> message_index_;
+  std::atomic<bool> out_of_memory_{false};
+  std::vector<std::unique_ptr<TWorker>> worker_state_;
+  bool merged_ = false;
+  // Last: its threads are joined before anything they use goes.
   std::unique_ptr<TIndexWorkers> workers_;
 };
 

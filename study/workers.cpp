@@ -1,6 +1,10 @@
 #include "study/workers.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <system_error>
 
 namespace kerunda {
 
@@ -9,13 +13,35 @@ unsigned TIndexWorkers::ThreadsFor(std::size_t count, unsigned threads) {
   return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
 }
 
-TIndexWorkers::TIndexWorkers(std::size_t count, unsigned threads, TBody body)
+TIndexWorkers::TIndexWorkers(std::size_t count, unsigned threads, TBody body, std::size_t run)
     : count_(count), body_(std::move(body)) {
   const unsigned n = count == 0 ? 0 : ThreadsFor(count, threads);
+  // Some 16 runs a thread at least, so that the last ones even out.
+  if (n > 0) run_ = std::clamp<std::size_t>(count / (std::size_t{n} * 16), 1, std::max<std::size_t>(run, 1));
   running_.store(n, std::memory_order_relaxed);
   threads_.reserve(n);
-  for (unsigned t = 0; t < n; ++t)
-    threads_.emplace_back([this, token = stop_.get_token()] { Work(token); });
+  // Address space held back while the threads start: under a limit of it
+  // (as clusters set), the threads that cannot start leave this much to the
+  // variants' own tables instead of none.
+  constexpr std::size_t kHeadroom = std::size_t{64} << 20;
+  void* const headroom = ::mmap(nullptr, kHeadroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  for (unsigned t = 0; t < n; ++t) {
+    try {
+      threads_.emplace_back([this, t, token = stop_.get_token()] { Work(token, t); });
+    } catch (const std::system_error&) {
+      // A limit of the machine (address space, processes) allows no more
+      // threads: the indices are shared among the ones that did start, and
+      // they share the memory allocator's one arena, rather than reserve
+      // address space for one each that the limit no longer has.
+      ::mallopt(M_ARENA_MAX, 1);
+      running_.fetch_sub(n - t, std::memory_order_release);
+      break;
+    }
+  }
+  if (headroom != MAP_FAILED) ::munmap(headroom, kHeadroom);
+  if (threads_.empty() && n > 0)
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "no thread could be started");
 }
 
 TIndexWorkers::~TIndexWorkers() {
@@ -23,12 +49,15 @@ TIndexWorkers::~TIndexWorkers() {
   Wait();
 }
 
-void TIndexWorkers::Work(std::stop_token stop) {
+void TIndexWorkers::Work(std::stop_token stop, unsigned worker) {
   while (!stop.stop_requested()) {
-    const std::size_t index = next_.fetch_add(1, std::memory_order_relaxed);
-    if (index >= count_) break;
-    body_(index);
-    done_.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t first = next_.fetch_add(run_, std::memory_order_relaxed);
+    if (first >= count_) break;
+    const std::size_t end = std::min(count_, first + run_);
+    std::size_t index = first;
+    // A Cancel is seen between any two indices of a run.
+    for (; index < end && !stop.stop_requested(); ++index) body_(index, worker);
+    done_.fetch_add(index - first, std::memory_order_relaxed);
   }
   running_.fetch_sub(1, std::memory_order_release);
 }

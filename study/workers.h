@@ -1,9 +1,12 @@
 #pragma once
 // The threads a study runs its variants on: a team of std::jthreads started
-// for one job, each taking the next index from one shared counter. Variants
-// of one car cost very different times (a pair found at once, or many passes
-// of the balance loop), so handing out one index at a time keeps every core
-// busy to the end, and each index writes only its own slot of the results.
+// for one job, each taking the next run of neighbouring indices from one
+// shared counter. Variants of one car cost very different times (a pair
+// found at once, or many passes of the balance loop), so the runs are short
+// enough to keep every core busy to the end; neighbouring variants share
+// most of their stage sizings, so a thread that takes them together reuses
+// what it sized. Each index writes only its own slot of the results, or its
+// thread's own part.
 
 #include <atomic>
 #include <cstddef>
@@ -16,13 +19,16 @@ namespace kerunda {
 
 class TIndexWorkers {
  public:
-  // Called once for every index of [0, count), from any of the threads; it
-  // must not throw.
-  using TBody = std::function<void(std::size_t index)>;
+  // Called once for every index of [0, count), from any of the threads,
+  // with the number of the thread (0 to Threads() - 1); it must not throw.
+  using TBody = std::function<void(std::size_t index, unsigned worker)>;
 
   // Starts the threads at once: `threads` of them, one per core for 0, never
-  // more than there are indices.
-  TIndexWorkers(std::size_t count, unsigned threads, TBody body);
+  // more than there are indices. A thread takes up to `run` neighbouring
+  // indices at a time, fewer where that would leave a thread idle at the end.
+  // Where the system starts fewer threads, the indices go to those;
+  // Threads() tells how many. Throws std::system_error when not one starts.
+  TIndexWorkers(std::size_t count, unsigned threads, TBody body, std::size_t run = 1);
   // Stops handing out indices and waits for the ones begun.
   ~TIndexWorkers();
   TIndexWorkers(const TIndexWorkers&) = delete;
@@ -44,9 +50,10 @@ class TIndexWorkers {
   static unsigned ThreadsFor(std::size_t count, unsigned threads);
 
  private:
-  void Work(std::stop_token stop);
+  void Work(std::stop_token stop, unsigned worker);
 
   const std::size_t count_;
+  std::size_t run_ = 1;
   const TBody body_;
   std::stop_source stop_;
   std::atomic<std::size_t> next_{0};

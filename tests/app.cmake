@@ -7,8 +7,8 @@ if(TARGET kerunda_app)
   kerunda_add_test(app_tests
     SOURCES app_environment.cpp app_window_test.cpp app_calculate_test.cpp app_files_test.cpp
             app_dialogs_test.cpp app_mainwindow_test.cpp app_checks_window_test.cpp
-            app_editor_test.cpp
-    LIBS kerunda_app Qt6::Test
+            app_editor_test.cpp app_design_test.cpp
+    LIBS kerunda_app Kerunda::batch Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8"
     KERUNDA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden")

@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"short", {"sezeni=78", "stani=62", "m=1"}, "List index out of bounds (3)"},
         ErrorCase{"empty table", {}, "'' is not a valid floating point value."},
         ErrorCase{"no springs", DefaultsWith(8, "0"), "Floating point division by zero."}),
-    [](const auto& info) {
-      std::string name = info.param.what;
+    [](const auto& row) {
+      std::string name = row.param.what;
       for (char& c : name)
         if (c == ' ') c = '_';
       return name;
@@ -186,17 +186,18 @@ TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResult
   EXPECT_EQ(form->Core().Design().coefficient_method, cmUIC);
 }
 
-TEST_F(CalculateCommand, CoefficientFollowsTheSelectedItemAndCarriesOverWithoutOne) {
+TEST_F(CalculateCommand, CoefficientFollowsTheSelectedItemAndANewDesignForgetsIt) {
   form->CoefficientChoice->setCurrentIndex(cmWahl);
   Calculate();
   EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);
   EXPECT_NE(Cell(8, 1), "1");  // the Wahl coefficient is above one
 
-  form->CoefficientChoice->lineEdit()->selectAll();
-  QTest::keyClicks(form->CoefficientChoice->lineEdit(), "vlastni");
+  // A new design starts as a fresh window: no item, and no method carried
+  // over from the design before.
+  form->NewDesign();
   ASSERT_EQ(form->SelectedCoefficientItem(), -1);
   Calculate();
-  EXPECT_EQ(form->Core().Design().coefficient_method, cmWahl);
+  EXPECT_EQ(form->Core().Design().coefficient_method, cmNone);
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 

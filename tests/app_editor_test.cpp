@@ -105,41 +105,41 @@ TEST_P(UndoEachChange, StepsBackAndForth) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, UndoEachChange,
     ::testing::Values(
-        UndoCase{"edit", [](Editor& t) { t.EditValue(6, QStringLiteral("150")); }, text::kUndoEdit},
+        UndoCase{"edit", [](Editor& e) { e.EditValue(6, QStringLiteral("150")); }, text::kUndoEdit},
         UndoCase{"open",
-                 [](Editor& t) {
-                   WriteBytes(t.Path("jiny.txt"), "a=1\r\nb=2\r\n");
-                   t.OpenFrom("jiny.txt");
+                 [](Editor& e) {
+                   WriteBytes(e.Path("jiny.txt"), "a=1\r\nb=2\r\n");
+                   e.OpenFrom("jiny.txt");
                  },
                  text::kUndoOpen},
         // The defaults' secondary diameter, 250 mm, is written back as 232.
-        UndoCase{"write_back", [](Editor& t) { t.Calculate(); }, text::kUndoWriteBack},
+        UndoCase{"write_back", [](Editor& e) { e.Calculate(); }, text::kUndoWriteBack},
         UndoCase{"checks_setting",
-                 [](Editor& t) {
-                   TChecksWindow* checks = t.window->ShowChecks();
-                   t.Type(checks->SettingEdit(5), "840");
+                 [](Editor& e) {
+                   TChecksWindow* checks = e.window->ShowChecks();
+                   e.Type(checks->SettingEdit(5), "840");
                  },
                  text::kUndoSettings},
         UndoCase{"rule",
-                 [](Editor& t) {
-                   TRulesWindow* rules = t.window->ShowRules();
-                   t.Type(rules->RuleEdit(8), "15");
+                 [](Editor& e) {
+                   TRulesWindow* rules = e.window->ShowRules();
+                   e.Type(rules->RuleEdit(8), "15");
                  },
                  text::kUndoRule},
         UndoCase{"coefficient",
-                 [](Editor& t) {
-                   QComboBox* choice = t.form->CoefficientChoice;
+                 [](Editor& e) {
+                   QComboBox* choice = e.form->CoefficientChoice;
                    choice->setFocus();
                    QTest::keyClick(choice, Qt::Key_Down);  // the next item, as picked
                  },
                  text::kUndoCoefficient},
         UndoCase{"new",
-                 [](Editor& t) {
-                   t.dialogs.save_answers.push_back(TDialogs::DiscardChanges);
-                   t.window->NewAction->trigger();
+                 [](Editor& e) {
+                   e.dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+                   e.window->NewAction->trigger();
                  },
-                 text::kUndoNew, [](Editor& t) { t.form->SetParameterLines({"a=1"}); }}),
-    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.what); });
+                 text::kUndoNew, [](Editor& e) { e.form->SetParameterLines({"a=1"}); }}),
+    [](const ::testing::TestParamInfo<UndoCase>& row) { return std::string(row.param.what); });
 
 TEST_F(Editor, UndoingBackToTheSavedTableClearsTheMark) {
   EditValue(1, QStringLiteral("80"));
@@ -220,7 +220,7 @@ TEST_F(Editor, NewStartsFromTheDefaultsAfterTheQuestion) {
   window->NewAction->trigger();
   EXPECT_EQ(Lines(), DefaultParameterLines());
   EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
-  EXPECT_EQ(form->CoefficientChoice->currentText().toStdString(), "žádný");
+  EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
   EXPECT_EQ(Title(), "Kerunda");
   EXPECT_TRUE(form->CurrentFile().isEmpty());
   EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(text::kSaveChangesQuestion),
@@ -285,15 +285,21 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
   };
   const OpenCase cases[] = {{"koeficient=wahl", cmWahl},
                             {"koeficient=uic", cmUIC},
-                            {nullptr, cmUIC},  // an older file leaves it
-                            {"koeficient=nic", cmUIC},
+                            // An older file, or a name that is no method, opens
+                            // as at start, whatever was open before.
+                            {nullptr, kNoItem},
+                            {"koeficient=uic", cmUIC},
+                            {"koeficient=nic", kNoItem},
                             {"koeficient=zadny", cmNone}};
   int n = 0;
   for (const OpenCase& c : cases) {
-    const std::string name = "k" + std::to_string(++n) + ".txt";
+    const std::string name = std::string("k").append(std::to_string(++n)).append(".txt");
     WriteBytes(Path(name), JoinTextLines(c.row != nullptr ? Defaults({c.row}) : Defaults()));
     OpenFrom(name);
     EXPECT_EQ(form->SelectedCoefficientItem(), c.item) << name;
+    if (c.item == kNoItem) {
+      EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
+    }
   }
 
   // Calculate takes the drop-down, whatever the row says.
@@ -437,8 +443,12 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       {"no_number", 0, "ctyricet", "hmotnost_osoby=ctyricet", {0}, "„ctyricet“ není číslo."},
       {"auto", 1, " auto", "hmotnost_dvojice_sek=auto", {}, ""},
       {"zero", 7, "0", "napeti_f8=0", {7},
-       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne '0'"},
-      {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5}, nullptr},
+       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „0“."},
+      // Both ends of a crossed band, and a target outside the band on the target's field.
+      {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5, 6},
+       "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2.6) musí být menší než „Největší poměr tuhosti“ (2.5)."},
+      {"target_outside", 5, "2.3", "pomer_tuhosti_min=2.3", {4},
+       "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2.25) musí ležet v pásmu od 2.3 do 2.5."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Defaults();

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "tests/app_support.h"
+#include "messages/messages.h"
 #include "protocol/protocol.h"
 #include "params/table.h"
 #include "textio/files.h"
@@ -62,13 +63,14 @@ TEST_F(Files, DefaultsSaveAsFourteenLinesAndOpenBackAlike) {
   EXPECT_FALSE(fs::exists(Path("sada")));
 
   form->SetParameterLines({"x=1"});
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   dialogs.Confirm(Path("sada.txt"));
   Click(form->OpenButton);
   EXPECT_EQ(form->ParameterLines(), DefaultParameterLines());
   dialogs.Confirm(Path("sada.txt"));
   Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("sada.txt")), kDefaultFile);
-  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
 }
 
 TEST_F(Files, OpenTakesAnyExtensionAndAnyLineBreaksSaveForcesTxtAndCrLf) {
@@ -163,6 +165,7 @@ TEST_F(Files, EmptyFileGivesAnEmptyTableThatSavesEmpty) {
 
 TEST_F(Files, CancelledDialogsChangeNothing) {
   form->SetParameterLines({"a=1"});
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   dialogs.Cancel();
   Click(form->OpenButton);
   dialogs.Cancel();
@@ -178,7 +181,8 @@ TEST_F(Files, CancelledDialogsChangeNothing) {
   EXPECT_TRUE(form->SaveDialog.file_name.isEmpty());
   EXPECT_TRUE(form->ExportDialog.file_name.isEmpty());
   EXPECT_TRUE(fs::is_empty(dir.path().toStdString()));
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("List index out of bounds (1)")});
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(text::kSaveChangesQuestion),
+                                             Error("List index out of bounds (1)")}));
 }
 
 // Each dialog keeps its own name and file type; every dialog starts in the
@@ -382,12 +386,14 @@ TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
     SCOPED_TRACE(c.what);
     form->SetParameterLines({"a=1"});
     dialogs.boxes.clear();
+    dialogs.save_answers.push_back(TDialogs::DiscardChanges);
     dialogs.Confirm(c.path);
     Click(form->OpenButton);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].error);
-    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot open file \"")));
-    EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[0];
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0], Message(text::kSaveChangesQuestion));
+    EXPECT_TRUE(dialogs.boxes[1].error);
+    EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("Cannot open file \"")));
+    EXPECT_TRUE(dialogs.boxes[1].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[1];
     EXPECT_EQ(form->ParameterLines(), std::vector<std::string>{"a=1"});
   }
 }

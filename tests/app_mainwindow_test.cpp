@@ -89,10 +89,12 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
   QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(ReadBytes(Path("protokol.txt")).substr(0, 8), "PROTOKOL");
 
+  // The write-back is an unsaved change: Open asks first.
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   dialogs.Confirm(Path("sada.txt"));
   QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=250");  // as saved before Calculate
-  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
   EXPECT_TRUE(dialogs.answers.empty());
 }
 
@@ -141,12 +143,14 @@ TEST_F(WindowTitle, NamesTheFileAndMarksUnsavedChanges) {
   EditValue(1, QStringLiteral("80"));
   EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
   WriteBytes(Path("jiny.txt"), JoinTextLines(DefaultParameterLines()));
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   OpenFrom("jiny.txt");
   EXPECT_EQ(Title(), "Kerunda – jiny.txt");
   EXPECT_FALSE(window->Modified());
 
   // A failed Open or a cancelled Save keeps the title.
   EditValue(1, QStringLiteral("81"));
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   OpenFrom("chybi.txt");
   dialogs.Cancel();
   window->SaveAsAction->trigger();
@@ -209,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"save_cancelled", true, false, TDialogs::SaveChanges, CloseCase::Cancelled,
                   false},
         CloseCase{"save_failed", true, true, TDialogs::SaveChanges, CloseCase::Failed, false}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.what); });
 
 // The protocol and the report describe one calculation: an edit and a
 // Calculate that fails leave them with the inputs of the shown results, and
@@ -304,11 +308,13 @@ TEST_F(RecentFiles, AnEntryOpensItsFile) {
   OpenFrom("vuz.txt");
   form->SetParameterLines(DefaultParameterLines());
 
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   RecentMenu()->actions().at(0)->trigger();
   EXPECT_EQ(form->ParameterLines(), lines);
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
-  // Opening a recent file replaces the table as Open does, without a question.
-  EXPECT_TRUE(dialogs.boxes.empty());
+  // Opening a recent file replaces the table as Open does, after the same
+  // question about the changes.
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
   EXPECT_TRUE(dialogs.shown.size() == 1u);  // only the first Open's dialog
 }
 

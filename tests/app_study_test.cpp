@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <bit>
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include "study/csv.h"
 #include "study/ranking.h"
 #include "tests/app_support.h"
+#include "textio/textlines.h"
 
 namespace kerunda::testing {
 namespace {
@@ -182,11 +185,11 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
   for (int row = 0; row < model.rowCount(); ++row) {
     const TVariantRecord& r = shown.records[static_cast<std::size_t>(row)];
     const bool ok = r.outcome == TVariantOutcome::Ok;
-    const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement), r.Figure(TStudyFigure::kFEmpty),
-                                     r.Figure(TStudyFigure::kFLoaded));
-    const std::pair<TStudyFigure, bool> marks[] = {{TStudyFigure::kMaxBufferDisplacement, ok && red.max_buffer_displacement},
-                                                   {TStudyFigure::kFEmpty, ok && red.f_empty},
-                                                   {TStudyFigure::kFLoaded, ok && red.f_loaded},
+    auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+    const std::pair<TStudyFigure, bool> marks[] = {
+        {TStudyFigure::kMaxBufferDisplacement, ok && r.Figure(TStudyFigure::kMaxBufferDisplacement) > 0.07},
+        {TStudyFigure::kFEmpty, ok && off_ride(r.Figure(TStudyFigure::kFEmpty))},
+        {TStudyFigure::kFLoaded, ok && off_ride(r.Figure(TStudyFigure::kFLoaded))},
                                                    {TStudyFigure::kFBogie, false}};
     for (const auto& [figure, expected] : marks) {
       const QVariant background = model.data(model.index(row, model.FigureColumn(figure)), Qt::BackgroundRole);
@@ -245,9 +248,8 @@ TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
       if (c.outcome_item > 0 && r.outcome != outcomes[c.outcome_item]) continue;
       if (c.method_item > 0 && result.plan.PlaceOf(v).method != static_cast<std::size_t>(c.method_item - 1)) continue;
       if (c.within_limits) {
-        const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement),
-                                         r.Figure(TStudyFigure::kFEmpty), r.Figure(TStudyFigure::kFLoaded));
-        if (r.outcome != TVariantOutcome::Ok || red.max_buffer_displacement || red.f_empty || red.f_loaded) continue;
+        // Within the limits: no red summary figure.
+        if (r.outcome != TVariantOutcome::Ok || r.red_limits != 0) continue;
       }
       expected.push_back(static_cast<int>(v));
     }
@@ -295,7 +297,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
 
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
-  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[variant];
   for (int i = 0; i < 4; ++i) {
@@ -313,11 +315,66 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(study->Plot->CellRect(other).isEmpty());
   study->PlotMethod->setCurrentIndex(1);
   ASSERT_FALSE(study->Plot->CellRect(other).isEmpty());
+  // The Calculate wrote its diameters back: the table is no longer the
+  // study's base, and the variant replaces it whole once agreed.
+  dialogs.proceed_answers.push_back(true);
   QTest::mouseDClick(study->Plot, Qt::LeftButton, {}, study->Plot->CellRect(other).center().toPoint());
+  EXPECT_TRUE(dialogs.proceed_answers.empty());
   // The window has calculated once: its table now converts with ".".
   EXPECT_EQ(MainValue("m_h2o"), "399.5");
   EXPECT_EQ(MainValue("sek_l1"), "310");
   EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
+}
+
+// The study remembers its base: after another file was opened it says so,
+// and "Nejlepší do tabulky" puts the study's whole variant table, in one
+// step, once the engineer agrees, so that Vypocet calculates the variant the
+// study calculated.
+TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeAfterAsking) {
+  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+  SetMethods({cmWahl});
+  RunAndWait();
+  const TStudyResult& result = *study->Result();
+  EXPECT_FALSE(study->BaseChangedLabel->isVisibleTo(study));
+  study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));
+  const std::optional<std::size_t> best = study->BestVariant();
+  ASSERT_TRUE(best.has_value());
+
+  QTemporaryDir dir;
+  std::vector<std::string> other = DefaultParameterLines();
+  other[5] = "max_v=140";
+  other[2] = "m_prazdna_skrin_bez_sek=15000";
+  const QString file = dir.filePath(QStringLiteral("vuz-orig.txt"));
+  WriteBytes(file.toStdString(), JoinTextLines(other));
+  ASSERT_TRUE(form->OpenFile(file));
+  EXPECT_TRUE(study->BaseChangedLabel->isVisibleTo(study));
+
+  // Zrušit keeps the other file's table.
+  dialogs.proceed_answers.push_back(false);
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kStudyReplaceTable)});
+  EXPECT_EQ(form->ParameterLines(), other);
+
+  const int steps = form->UndoStack()->index();
+  dialogs.proceed_answers.push_back(true);
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  std::vector<std::string> expected = result.plan.VariantLines(*best, form->Core().ConversionSeparator());
+  expected.push_back("koeficient=wahl");
+  EXPECT_EQ(form->ParameterLines(), expected);
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  EXPECT_FALSE(study->BaseChangedLabel->isVisibleTo(study));
+  // One step back: the other file's table and drop-down, as opened.
+  EXPECT_EQ(form->UndoStack()->index(), steps + 1);
+  window->UndoAction->trigger();
+  EXPECT_EQ(form->ParameterLines(), other);
+  EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
+  window->RedoAction->trigger();
+  EXPECT_EQ(form->ParameterLines(), expected);
+
+  QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
+  EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kKRatio)), Bits(form->Core().ResultDesign()->k_ratio));
+  EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kFEmpty)), Bits(form->Core().ResultDesign()->f_empty));
 }
 
 TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
@@ -586,7 +643,7 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   }
   EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
-  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[*best];
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));

@@ -113,6 +113,18 @@ class FakeDialogs : public TDialogs {
     return answer;
   }
 
+  bool AskProceed(const QString& question, const QString& proceed) override {
+    boxes.push_back({false, question});
+    proceed_buttons.push_back(proceed);
+    if (proceed_answers.empty()) {
+      ADD_FAILURE() << "asked " << question.toStdString() << " without an answer ready";
+      return false;
+    }
+    const bool answer = proceed_answers.front();
+    proceed_answers.pop_front();
+    return answer;
+  }
+
   void Confirm(const std::string& file_name, int filter_index = 0) {
     answers.push_back(TFileChoice{QString::fromStdString(file_name), filter_index});
   }
@@ -123,6 +135,8 @@ class FakeDialogs : public TDialogs {
   std::deque<std::optional<TFileChoice>> answers;
   std::deque<Answer> save_answers;
   std::deque<bool> replace_answers;
+  std::deque<bool> proceed_answers;
+  QStringList proceed_buttons;  // the proceeding button of each such question
   QPixmap about_icon;  // the icon the About box showed
 };
 

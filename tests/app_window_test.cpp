@@ -73,7 +73,7 @@ QString CaptionOf(QWidget* w) {
   if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
-  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  if (auto* combo = dynamic_cast<TChoiceBox*>(w)) return combo->ShownText();
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return memo->toPlainText();
   return {};
 }
@@ -243,41 +243,17 @@ TEST_F(StartUp, ClosingAnEditorUnchangedKeepsALineWithoutEqualsSign) {
 }
 
 TEST_F(StartUp, CoefficientChoiceShowsZadnyWithNoItemSelected) {
-  TEditableComboBox* combo = form->CoefficientChoice;
+  TChoiceBox* combo = form->CoefficientChoice;
   ASSERT_EQ(combo->count(), 4);
   EXPECT_EQ(combo->itemText(0), "žádný");
   EXPECT_EQ(combo->itemText(1), "podle Wahla");
   EXPECT_EQ(combo->itemText(2), "podle Sopwitha");
   EXPECT_EQ(combo->itemText(3), "podle UIC");
-  EXPECT_TRUE(combo->isEditable());
-  EXPECT_EQ(combo->currentText(), "žádný");
+  // A list to pick from: no text can be typed into it.
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->lineEdit(), nullptr);
+  EXPECT_EQ(combo->ShownText(), "žádný");
   EXPECT_EQ(combo->currentIndex(), -1);
-  EXPECT_EQ(form->SelectedCoefficientItem(), -1);
-}
-
-TEST_F(StartUp, TypedTextSelectsTheItemItSpellsOrNone) {
-  TEditableComboBox* combo = form->CoefficientChoice;
-  QLineEdit* edit = combo->lineEdit();
-  edit->setFocus();
-  edit->selectAll();
-  // The completion offers "podle Wahla" on the way; the finished text wins.
-  QTest::keyClicks(edit, "podle UIC");
-  EXPECT_EQ(combo->currentText(), "podle UIC");
-  EXPECT_EQ(form->SelectedCoefficientItem(), 3);
-
-  edit->selectAll();
-  QTest::keyClicks(edit, "xyz");
-  EXPECT_EQ(combo->currentText(), "xyz");
-  EXPECT_EQ(form->SelectedCoefficientItem(), -1);
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(combo->count(), 4);  // typed text never becomes an item
-  EXPECT_EQ(form->SelectedCoefficientItem(), -1);
-
-  combo->setCurrentIndex(1);
-  EXPECT_EQ(combo->currentText(), "podle Wahla");
-  QTest::keyClick(edit, Qt::Key_End);
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(combo->currentText(), "podle Wahl");
   EXPECT_EQ(form->SelectedCoefficientItem(), -1);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ std::vector<std::string> Codes(const TSpringChecks& c) {
 // covered; every figure worked out from the state's fields in 50-digit
 // decimal arithmetic with E 2.06e11 Pa, density 7850 kg/m3, Rm 1600 MPa and
 // seating 0.5. None of these stocky springs can buckle.
-struct HandSpring {
+struct HandChecks {
   const char* method;  // batch name
   const char* spring;
   double mass, surge_frequency, solid_length, min_gap_sum_static, min_gap_sum_dynamic,
@@ -64,7 +65,7 @@ struct HandSpring {
       bergstraesser, tau_k1, tau_k7, tau_k8, tau_k_stroke;
 };
 
-const HandSpring kHandSprings[] = {
+const HandChecks kHandSprings[] = {
     {"zadny", "sek_outer", 33.76514246099331, 44.961218928701001, 0.21080000000000002,
      0.026599999999999999, 0.053199999999999997, 0.0032611918889106084, 45926.065446229644,
      690320210.52180183, 896000000, 1.851182580370732, 0.21541316675709918, 1.205811138014528,
@@ -84,7 +85,7 @@ const HandSpring kHandSprings[] = {
 };
 
 TEST(ChecksDefaultCar, FiguresAgreeWithHandValuesForEachMethod) {
-  for (const HandSpring& h : kHandSprings) {
+  for (const HandChecks& h : kHandSprings) {
     SCOPED_TRACE(std::string(h.method) + " " + h.spring);
     const TChecks checks = CheckSprings(DefaultCar(*ItemOfBatchName(h.method)), TCheckSettings{});
     const TSpringChecks& c = checks.springs[SpringIndex(h.spring)];
@@ -396,7 +397,7 @@ TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
     EXPECT_EQ(read.settings.has_value(), c.valid) << read.error;
     if (c.valid) continue;
     const std::string key = LineKey(c.row);
-    const TSettingInfo& setting = *CheckSettingOfRow(key.c_str());
+    const TSettingRow& setting = *CheckSettingOfRow(key);
     EXPECT_EQ(read.error, text::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
   }
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
@@ -411,18 +412,18 @@ TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
 }
 
 TEST(ChecksSettings, WrittenBackIntoTheirRows) {
-  const TSettingInfo& rm = *CheckSettingOfRow("mez_pevnosti");
-  const TSettingInfo& wheel = *CheckSettingOfRow("prumer_kola");
-  const TSettingInfo& sek = *CheckSettingOfRow("ulozeni_sek");
+  const TSettingRow& rm = *CheckSettingOfRow("mez_pevnosti");
+  const TSettingRow& wheel = *CheckSettingOfRow("prumer_kola");
+  const TSettingRow& sek = *CheckSettingOfRow("ulozeni_sek");
 
   // A missing row is appended, an existing one rewritten where it stands.
   std::vector<std::string> lines = WithRows({"poznamka=x", "prumer_kola=900"});
-  ASSERT_TRUE(WriteCheckSetting(lines, rm, 1.75e9));
-  ASSERT_TRUE(WriteCheckSetting(lines, wheel, 0.93));
-  ASSERT_TRUE(WriteCheckSetting(lines, sek, 0.75, ','));
+  ASSERT_TRUE(WriteSetting(lines, rm, 1750));
+  ASSERT_TRUE(WriteSetting(lines, wheel, 930));
+  ASSERT_TRUE(WriteSetting(lines, sek, 0.75, ','));
   EXPECT_EQ(lines, WithRows({"poznamka=x", "prumer_kola=930", "mez_pevnosti=1750",
                              "ulozeni_sek=0,75"}));
-  ASSERT_TRUE(WriteCheckSetting(lines, sek, 0.6));
+  ASSERT_TRUE(WriteSetting(lines, sek, 0.6));
   EXPECT_EQ(lines.back(), "ulozeni_sek=0.6");
 
   // What is written reads back as the same setting.
@@ -433,19 +434,19 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   EXPECT_EQ(read.settings->seating_sek, 0.6);
 
   // The text as typed, even one that is no number: the checks then show why.
-  ASSERT_TRUE(SetCheckSettingText(lines, rm, "tisic"));
+  ASSERT_TRUE(SetSettingText(lines, rm, "tisic"));
   EXPECT_EQ(ReadCheckSettings(lines, '.').error, text::NotValidFloat("tisic"));
 
   // The steel's constants have rows as every other setting.
-  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("E"), 2.1e11));
-  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("density"), 7800));
+  ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("E"), 210000));
+  ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("density"), 7800));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"modul_pruznosti=210000", "hustota=7800"}));
 
   // No row to write in a table short of its 14 rows, where an appended line
   // would be read as one of them.
   std::vector<std::string> short_table = {"sezeni=78"};
-  EXPECT_FALSE(WriteCheckSetting(short_table, rm, 1.75e9));
+  EXPECT_FALSE(WriteSetting(short_table, rm, 1750));
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }
 
@@ -476,10 +477,24 @@ TEST(ChecksDisplay, FiguresInTheirUnits) {
 // member, each warning's red figure one of the figures.
 TEST(ChecksTables, KeysAndMembersHangTogether) {
   std::vector<std::string> keys;
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    keys.push_back(q.key);
+  for (const auto* table : {&kSpringQuantities[0], &kLateralQuantities[0]}) {
+    const std::size_t size =
+        table == &kSpringQuantities[0] ? kSpringQuantities.size() : kLateralQuantities.size();
+    for (const TQuantityInfo& q : std::span(table, size)) {
+      keys.push_back(q.key);
+      EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
+      EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+    }
+  }
+  std::vector<std::string> stage_keys;
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    stage_keys.push_back(q.key);
     EXPECT_NE(q.value == nullptr, q.optional_value == nullptr) << q.key;
     EXPECT_EQ(q.optional_value != nullptr, q.if_none != nullptr) << q.key;
+  }
+  for (const TStageWarningInfo& w : kStageWarnings) {
+    EXPECT_EQ(&StageWarningInfo(w.warning), &w) << w.code;
+    EXPECT_NE(std::find(stage_keys.begin(), stage_keys.end(), w.quantity), stage_keys.end()) << w.code;
   }
   for (const TWarningInfo& w : kCheckWarnings) {
     EXPECT_EQ(&WarningInfo(w.warning), &w) << w.code;

@@ -88,7 +88,8 @@ TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
       std::vector<std::string> keys;
       for (const auto& item : checks.items()) keys.push_back(item.key());
       EXPECT_EQ(keys,
-                (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages"}));
+                (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages",
+                                          "f_lateral_empty", "f_lateral_loaded"}));
       ASSERT_EQ(checks["springs"].size(), kSprings.size());
       for (std::size_t i = 0; i < kSprings.size(); ++i)
         EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);

@@ -154,24 +154,43 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    int fsize_blocks;  // ulimit -f, 0 for none
+    std::string shell;  // what a shell does before it starts the run ("ulimit -f 1"), or nothing
     int exit_code;
     std::string error;  // a part of the last line on standard error
   } cases[] = {
-      {"forced .txt is the input", {"-o", "vuz.dat", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
-      {"appended .txt is the input", {"-o", "vuz", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
-      {"report over the input", {"--pdf", "vuz.txt", "vuz.txt"}, 0, 2, "It is the parameter file being read"},
-      {"input from standard input", {"-o", "vuz.txt", "-"}, 0, 2, "It is the parameter file being read"},
-      {"forced .txt replaces an unnamed file", {"-o", "p", "vuz.txt"}, 0, 2, "its name was not given"},
-      {"folder with a slash", {"-o", "slozka/", "vuz.txt"}, 0, 2, "Is a directory"},
-      {"folder", {"-o", "slozka", "vuz.txt"}, 0, 2, "Is a directory"},
-      {"pictures into a file", {"--svg", "p.txt", "vuz.txt"}, 0, 2, "Not a directory"},
-      {"full device, in place", {"-o", "/dev/full", "vuz.txt"}, 0, 2, "Disk full"},
-      {"null device, in place", {"-o", "/dev/null", "vuz.txt"}, 0, 0, ""},
-      {"protocol beyond the size limit", {"-o", "p.txt", "vuz.txt"}, 1, 2, "I/O error 223 (File too large)"},
-      {"report beyond the size limit", {"--pdf", "r.pdf", "vuz.txt"}, 8, 2, "File too large"},
-      {"pictures beyond the size limit", {"--svg", "obrazky", "vuz.txt"}, 100, 2, "File too large"},
-      {"new picture folder beyond the limit", {"--svg", "nove", "vuz.txt"}, 100, 2, "File too large"},
+      // A descriptor's name leads to the file it was opened on: standard
+      // input is vuz.txt here.
+      {"descriptor of the input", {"-o", "/proc/self/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"descriptor folder", {"-o", "/dev/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"standard input by name", {"-o", "/dev/stdin", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"report over the input's descriptor", {"--pdf", "/dev/fd/0", "vuz.txt"}, "", 2,
+       "It is the parameter file being read"},
+      {"another descriptor on the input", {"-o", "/dev/fd/3", "vuz.txt"}, "exec 3<vuz.txt", 2,
+       "It is the parameter file being read"},
+      {"best over the input's descriptor", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/fd/0", "vuz.txt"},
+       "", 2, "It is the parameter file being read"},
+      {"descriptor not open", {"-o", "/dev/fd/9", "vuz.txt"}, "", 2, "Bad file descriptor"},
+      {"folder that does not exist", {"-o", "chybi/p.txt", "vuz.txt"}, "", 2, "does not exist"},
+      // One file asked for twice: refused before either is written.
+      {"protocol and report in one file", {"-o", "p.txt", "--pdf", "p.txt", "vuz.txt"}, "", 64, "the same file"},
+      {"report over a picture", {"--pdf", "obrazky/sek-pruziny.svg", "--svg", "obrazky", "vuz.txt"}, "", 64,
+       "the same file"},
+      {"report and protocol to one descriptor", {"-o", "/dev/stdout", "--pdf", "/proc/self/fd/1", "vuz.txt"}, "",
+       64, "the same file"},
+      {"forced .txt is the input", {"-o", "vuz.dat", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"appended .txt is the input", {"-o", "vuz", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"report over the input", {"--pdf", "vuz.txt", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+      {"input from standard input", {"-o", "vuz.txt", "-"}, "", 2, "It is the parameter file being read"},
+      {"forced .txt replaces an unnamed file", {"-o", "p", "vuz.txt"}, "", 2, "its name was not given"},
+      {"folder with a slash", {"-o", "slozka/", "vuz.txt"}, "", 2, "Is a directory"},
+      {"folder", {"-o", "slozka", "vuz.txt"}, "", 2, "Is a directory"},
+      {"pictures into a file", {"--svg", "p.txt", "vuz.txt"}, "", 2, "Not a directory"},
+      {"full device, in place", {"-o", "/dev/full", "vuz.txt"}, "", 2, "Disk full"},
+      {"null device, in place", {"-o", "/dev/null", "vuz.txt"}, "", 0, ""},
+      {"protocol beyond the size limit", {"-o", "p.txt", "vuz.txt"}, "ulimit -f 1", 2, "I/O error 223 (File too large)"},
+      {"report beyond the size limit", {"--pdf", "r.pdf", "vuz.txt"}, "ulimit -f 8", 2, "File too large"},
+      {"pictures beyond the size limit", {"--svg", "obrazky", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
+      {"new picture folder beyond the limit", {"--svg", "nove", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,9 +206,8 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
     std::vector<std::string> args = c.args;
     RunPlace place;
     place.stdin_path = File("vuz.txt");
-    if (c.fsize_blocks != 0) {
-      args.insert(args.begin(), {"-c", "ulimit -f " + std::to_string(c.fsize_blocks) + "; exec \"$0\" \"$@\"",
-                                 KERUNDA_CALC_PATH});
+    if (!c.shell.empty()) {
+      args.insert(args.begin(), {"-c", c.shell + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH});
       place.program = "/bin/sh";
     }
     const ToolRun run = RunIn(args, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
@@ -210,6 +228,45 @@ TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
     EXPECT_FALSE(fs::exists(File("nove")));
     EXPECT_FALSE(fs::exists("/dev/full.txt"));
     EXPECT_FALSE(fs::exists("/dev/null.txt"));
+    EXPECT_FALSE(fs::exists("/dev/stdin.txt"));
+  }
+}
+
+// A descriptor named as the target is written through, as the shell
+// redirection it stands for: appended to where it was opened to append, at
+// its start where the shell emptied the file, never replaced by a new file.
+TEST_F(CliFilesTest, DescriptorTargetsAreWrittenThroughTheDescriptor) {
+  WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
+  const ToolRun alone = Run({"-o", "-", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
+  ASSERT_EQ(alone.exit_code, 0) << alone.err;
+  const std::string protocol = alone.out;
+  struct Case {
+    const char* what;
+    std::string shell;  // the command line, the tool as "$0"
+    std::string before;  // log's bytes before the run
+    std::string after;
+  } cases[] = {
+      {"standard output appended", "exec \"$0\" -o /dev/stdout vuz.txt >>log", "old\n", "old\n" + protocol},
+      {"descriptor 3 appended", "exec \"$0\" -o /dev/fd/3 vuz.txt 3>>log", "old\n", "old\n" + protocol},
+      {"process's own folder", "exec \"$0\" -o /proc/self/fd/1 vuz.txt >>log", "old\n", "old\n" + protocol},
+      {"emptied by the shell", "exec \"$0\" -o /dev/stdout vuz.txt >log", "old\n", protocol},
+      {"a link to standard output", "ln -s /dev/stdout odkaz; exec \"$0\" -o odkaz vuz.txt >>log", "old\n",
+       "old\n" + protocol},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(File("odkaz"));
+    WriteBytes(File("log"), c.before);
+    struct stat before {};
+    ASSERT_EQ(::stat(File("log").c_str(), &before), 0);
+    RunPlace place;
+    place.program = "/bin/sh";
+    const ToolRun run = RunIn({"-c", c.shell, KERUNDA_CALC_PATH}, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ReadBytes(File("log")), c.after);
+    struct stat after {};
+    ASSERT_EQ(::stat(File("log").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced, not written through";
   }
 }
 
@@ -272,10 +329,10 @@ TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
 }
 
 // A script that starts the tool with its standard streams closed: the tool
-// holds them with /dev/null, so the report meant for standard output cannot
-// go into a file opened meanwhile, and a closed standard input reads as
-// empty.
-TEST_F(CliFilesTest, ClosedStandardStreamsAreHeldByDevNull) {
+// holds them with /dev/null, so that no file opened meanwhile becomes one of
+// them, and remembers them: a run whose output would go to a closed one ends
+// with exit 2 and writes nothing, a closed standard input is no empty table.
+TEST_F(CliFilesTest, ClosedStandardStreamsFailTheRunsThatUseThem) {
   WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
   const std::vector<std::string> env_strings = ChildEnvironment({{"SOURCE_DATE_EPOCH", "1700000000"}});
   std::vector<char*> envp;
@@ -287,10 +344,17 @@ TEST_F(CliFilesTest, ClosedStandardStreamsAreHeldByDevNull) {
     int exit_code;
     std::size_t protocol_lines;  // in p.txt afterwards
   } cases[] = {
-      {{"--pdf", "-", "-o", "p.txt", "vuz.txt"}, 1, 0, 64},
-      {{"-o", "-", "vuz.txt"}, 1, 0, 0},
+      {{"--pdf", "-", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
+      {{"-o", "-", "vuz.txt"}, 1, 2, 0},
+      {{"vuz.txt"}, 1, 2, 0},
+      {{"--json", "vuz.txt"}, 1, 2, 0},
+      {{"--checks", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
+      {{"--help"}, 1, 2, 0},
+      {{"-o", "/dev/stdout", "vuz.txt"}, 1, 2, 0},
+      {{"study", "--vary", "sek_l1=280:300:20", "vuz.txt"}, 1, 2, 0},
+      {{"-o", "p.txt", "vuz.txt"}, 1, 0, 64},  // nothing for standard output
       {{"-o", "p.txt", "vuz.txt"}, 2, 0, 64},
-      {{"-o", "p.txt", "-"}, 0, 2, 0},  // an empty table: no rows to calculate
+      {{"-o", "p.txt", "-"}, 0, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " with fd " + std::to_string(c.closed_fd) + " closed");
@@ -319,8 +383,8 @@ TEST_F(CliFilesTest, ClosedStandardStreamsAreHeldByDevNull) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), c.exit_code) << ReadBytes(err_path);
     EXPECT_EQ(SplitTextLines(ReadBytes(File("p.txt"))).size(), c.protocol_lines);
-    if (c.closed_fd != 2) {
-      EXPECT_EQ(ReadBytes(err_path).find("standard output"), std::string::npos);
+    if (c.closed_fd != 2 && c.exit_code == 2) {
+      EXPECT_NE(ReadBytes(err_path).find("Bad file descriptor"), std::string::npos) << ReadBytes(err_path);
     }
   }
 }

@@ -205,7 +205,8 @@ TEST_F(CliPicturesTest, FilesThatCannotBeWrittenAreErrors) {
     std::string error;
   } cases[] = {
       {"report into a missing folder", {"--pdf", (dir_ / "none" / "r.pdf").string()},
-       "Cannot create file \"" + (dir_ / "none" / "r.pdf").string() + "\". No such file or directory."},
+       "Cannot create file \"" + (dir_ / "none" / "r.pdf").string() + "\". The folder \"" + (dir_ / "none").string() +
+           "\" does not exist."},
       {"pictures into a file", {"--svg", (dir_ / "a-file").string()},
        "Cannot create file \"" + (dir_ / "a-file").string() + "\". Not a directory."},
   };

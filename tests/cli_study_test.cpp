@@ -115,7 +115,9 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
             "sek_outer.D,sek_inner.D,prim_outer.D,prim_inner.D,sek_outer.d,sek_inner.d,prim_outer.d,prim_inner.d,"
             "sek_outer.nc,sek_inner.nc,prim_outer.nc,prim_inner.nc,"
             "k_ratio,k_result,f_empty,f_loaded,f_bogie,max_buffer_displacement,"
-            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming");
+            "sek.nest_mass,prim.nest_mass,warnings,red_limits,spring_mass,conforming,"
+            "sek.lateral_stiffness,prim.lateral_stiffness,sek.nest_clearance_solid,prim.nest_clearance_solid,"
+            "f_lateral_loaded");
   std::vector<std::string> starts;
   while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(',', line.find(',', line.find(',') + 1) + 1)));
   EXPECT_EQ(starts, (std::vector<std::string>{"280,0,uic", "280,4,uic", "300,0,uic", "300,4,uic", "280,0,wahl",
@@ -147,6 +149,11 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
        "kerunda-calc study: sek_l1 is varied twice"},
       {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", file}, 64,
        "kerunda-calc study: The study has more than 1,000,000 variants"},
+      // Only a run that keeps its best N, N up to 100,000, holds more.
+      {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", "--top", "100001", file}, 64,
+       "kerunda-calc study: The study has more than 1,000,000 variants"},
+      {{"study", "--vary", "sek_l1=0:99999:1", "--vary", "prim_l1=0:100000:1", "--top", "3", file}, 64,
+       "kerunda-calc study: The study has more than 10,000,000,000 variants"},
       {{"study", "--vary", "sek_l1=1:2:1", "--coef", "wahl,hooke", file}, 64,
        "kerunda-calc study: unknown coefficient 'hooke' (none, zadny, wahl, sopwith, uic)"},
       {{"study", "--vary", "sek_l1=1:2:1", "--jobs", "0", file}, 64,
@@ -177,7 +184,7 @@ TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
   const ToolRun shortened = Run({"study", "--vary", "sek_l1=1:2:1", short_file});
   EXPECT_EQ(shortened.out.substr(shortened.out.find('\n') + 1),
             "1,none,error,List index out of bounds (2),0" + std::string(24, ',') +
-                "0\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0\n");
+                "0,,,,,\n2,none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n");
   EXPECT_NE(Run({"study", "--help"}).out.find("Usage: kerunda-calc study --vary KEY=FROM:TO:STEP"), std::string::npos);
   EXPECT_NE(Run({"--help"}).out.find("kerunda-calc study --vary"), std::string::npos);
 }
@@ -264,7 +271,8 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
   ASSERT_EQ(full.exit_code, 0) << full.err;
   for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
     ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
-  ASSERT_NE(RankedByHand(full.out, {true, "", false, 0}).find(",1\n"), std::string::npos) << "no conforming row";
+  const std::string conforming = RankedByHand(full.out, {true, "", false, 0});
+  ASSERT_GT(std::count(conforming.begin(), conforming.end(), '\n'), 1) << "no conforming row";
 
   const std::vector<Ranking> rankings = {
       {},
@@ -273,6 +281,7 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
       {false, "f_loaded", true, 7},
       {false, "passes", false, 0},           // whole numbers: many ties, kept in variant order
       {false, "sek_l1", true, 3},            // an axis
+      {false, "sek.nest_clearance_solid", true, 0},  // a column after conforming
       {false, "prim_inner.nc", false, 5},
       {true, "spring_mass", false, 2},
       {false, "", false, 5},
@@ -304,6 +313,31 @@ TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
   }
 }
 
+// A table too short to calculate fails each variant at once: a million
+// variants cost little, and every row ties on its passes.
+TEST_F(CliStudyTest, ATopRunsBeyondTheRowLimitAndItsShardsMergeToIt) {
+  const std::string file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
+  const std::vector<std::string> study = {"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1",
+                                          "--minimize", "passes"};
+  const std::string row_end = ",none,error,List index out of bounds (2),0" + std::string(24, ',') + "0,,,,,\n";
+  const ToolRun whole = Run(With(study, {"--top", "3", file}));
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  EXPECT_EQ(whole.out.substr(whole.out.find('\n') + 1), "1,1" + row_end + "1,2" + row_end + "1,3" + row_end);
+  const ToolRun last = Run({"study", "--vary", "sek_l1=1:1001:1", "--vary", "prim_l1=1:1000:1", "--maximize",
+                            "sek_l1", "--top", "1", file});
+  EXPECT_EQ(last.out.substr(last.out.find('\n') + 1), "1001,1" + row_end);
+
+  std::vector<std::string> merge_args = {"merge", "--minimize", "passes", "--top", "3"};
+  for (const char* shard : {"1/2", "2/2"}) {
+    const ToolRun part = Run(With(study, {"--top", "3", "--shard", shard, file}));
+    ASSERT_EQ(part.exit_code, 0) << part.err;
+    const fs::path csv = dir_ / ("shard" + std::string(1, shard[0]) + ".csv");
+    std::ofstream(csv, std::ios::binary) << part.out;
+    merge_args.push_back(csv.string());
+  }
+  EXPECT_EQ(Run(merge_args).out, whole.out);
+}
+
 TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
   const std::string file = params_.string();
   const fs::path best = dir_ / "nejlepsi.par";  // no extension forced on a name given whole
@@ -316,7 +350,10 @@ TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
   const std::vector<std::string> row = Fields(first.substr(0, first.size() - 1));
   ASSERT_EQ(row.size(), columns.size());
 
-  // The base with the varied rows set, the missing setting row appended.
+  // The base with the varied rows set, the missing setting row appended,
+  // and the row's method kept as Save keeps the drop-down's pick.
+  const std::size_t method = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "method") -
+                                                      columns.begin());
   std::vector<std::string> lines = DefaultParameterLines();
   for (std::size_t c = 0; columns[c] != "method"; ++c) {
     const int table_row = ParameterRowOf(columns[c].c_str());
@@ -325,14 +362,14 @@ TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
     else
       lines.push_back(columns[c] + "=" + row[c]);
   }
+  lines.push_back("koeficient=" + row[method]);
   EXPECT_EQ(ReadBytes(best), JoinTextLines(lines));
 
-  // Opened and calculated with the row's method, it gives the row.
+  // Opened and calculated with the method its row names, it gives the row.
   TCommandCore core('.');
   ASSERT_TRUE(core.Open(best.string()).ok());
-  const std::size_t method = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "method") -
-                                                      columns.begin());
-  core.SetCoefficientItem(*ItemOfBatchName(row[method]));
+  ASSERT_TRUE(CoefficientRowItem(core.Lines()).has_value());
+  core.SetCoefficientItem(*CoefficientRowItem(core.Lines()));
   ASSERT_TRUE(core.Calculate().ok());
   const TSuspensionDesign& s = core.Design();
   const auto field = [&](const char* name) {
@@ -360,6 +397,23 @@ TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
   EXPECT_EQ(merged.exit_code, 0) << merged.err;
   EXPECT_EQ(merged.out, run.out);
   EXPECT_EQ(ReadBytes(merged_best), ReadBytes(best));
+
+  // A base that holds another method than the row's: the row's wins, in
+  // the study's best file and the merge's alike; "--best -" puts the same
+  // bytes on standard output in place of the CSV.
+  std::vector<std::string> wahl_base = DefaultParameterLines();
+  wahl_base.push_back("koeficient=wahl");
+  const std::string wahl_file = ParamFile(wahl_base, "wahl.txt").string();
+  const std::vector<std::string> uic = {"--vary", "sek_l1=280:300:20", "--coef", "uic", "--top", "1"};
+  const ToolRun uic_run = Run(With(With({"study"}, uic), {"--best", best.string(), wahl_file}));
+  ASSERT_EQ(uic_run.exit_code, 0) << uic_run.err;
+  const std::vector<std::string> uic_lines = SplitTextLines(ReadBytes(best));
+  EXPECT_EQ(std::count(uic_lines.begin(), uic_lines.end(), "koeficient=uic"), 1);
+  EXPECT_EQ(std::count(uic_lines.begin(), uic_lines.end(), "koeficient=wahl"), 0);
+  const ToolRun to_stdout = Run(With(With({"study"}, uic), {"--best", "-", wahl_file}));
+  EXPECT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+  EXPECT_EQ(to_stdout.out, ReadBytes(best));
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
 
   // No row left: the file is neither written nor replaced, and the status is 1.
   const fs::path kept = ParamFile({"stara=1"}, "stary.txt");
@@ -434,10 +488,10 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
   std::vector<std::string> comma = DefaultParameterLines();
   comma[0] = "sezeni=78,5";
   const std::string comma_file = ParamFile(comma, "carka.txt").string();
-  const auto comma_shard = [&](const char* shard) {
-    const ToolRun run = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", "--shard", shard,
+  const auto comma_shard = [&](const char* which) {
+    const ToolRun run = Run({"study", "--vary", "sek_l1=280:300:10", "--minimize", "passes", "--shard", which,
                              comma_file});
-    const fs::path path = dir_ / (std::string("carka") + shard[0] + ".csv");
+    const fs::path path = dir_ / (std::string("carka") + which[0] + ".csv");
     std::ofstream(path, std::ios::binary) << run.out;
     return path.string();
   };
@@ -445,6 +499,190 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
   ASSERT_NE(whole.out.find(",\"'78,5' is not a valid floating point value\","), std::string::npos) << whole.out;
   EXPECT_EQ(Run({"merge", "--minimize", "passes", comma_shard("1/2"), comma_shard("2/2")}).out, whole.out);
   EXPECT_NE(Run({"merge", "--help"}).out.find("Usage: kerunda-calc merge"), std::string::npos);
+}
+
+// A merge takes exactly shards 1..N of one study ranked one way, in any
+// order given, and in K order: the bytes of the single run. Every other
+// set is refused with exit 64 before a row is written.
+TEST_F(CliStudyTest, MergeTakesExactlyTheShardsOfOneStudy) {
+  const std::string file = params_.string();
+  // Whole numbers of passes: ties everywhere, so the order of the shards shows.
+  const std::vector<std::string> study = {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2",
+                                          "--minimize", "passes"};
+  const auto shard = [&](const std::string& name, const std::vector<std::string>& args, const std::string& base) {
+    const ToolRun run = Run(With(With({"study"}, args), {base}));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    WriteBytes(dir_ / name, run.out);
+    return (dir_ / name).string();
+  };
+  const std::string s1 = shard("s1.csv", With(study, {"--shard", "1/3"}), file);
+  const std::string s2 = shard("s2.csv", With(study, {"--shard", "2/3"}), file);
+  const std::string s3 = shard("s3.csv", With(study, {"--shard", "3/3"}), file);
+  const std::string whole = Run(With(With({"study"}, study), {file})).out;
+  ASSERT_NE(ReadBytes(s2).rfind("\n#shard 2/3 of study "), std::string::npos) << ReadBytes(s2);
+
+  std::vector<std::string> other_lines = DefaultParameterLines();
+  other_lines[0] = "sezeni=80";
+  const std::string other_base = ParamFile(other_lines, "jiny.txt").string();
+  const std::string base2 = shard("base2.csv", With(study, {"--shard", "2/3"}), other_base);
+  const std::string range2 = shard("range2.csv", {"--vary", "sek_l1=280:360:20", "--vary", "mezera_f8=8:12:2",
+                                                  "--minimize", "passes", "--shard", "2/3"}, file);
+  const std::string ranked2 = shard("ranked2.csv", {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2",
+                                                    "--maximize", "passes", "--shard", "2/3"}, file);
+  const std::string count2 = shard("count2.csv", With(study, {"--shard", "2/4"}), file);
+  const std::string s3_text = ReadBytes(s3);
+  WriteBytes(dir_ / "cut3.csv", s3_text.substr(0, s3_text.rfind("#shard")));
+  const std::string cut3 = (dir_ / "cut3.csv").string();
+  WriteBytes(dir_ / "conforming.csv", "conforming\n1\n");
+  const std::string conforming = (dir_ / "conforming.csv").string();
+  const std::vector<std::string> minimize = {"--minimize", "passes"};
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after "merge"
+    int exit_code;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      {"in order", With(minimize, {s1, s2, s3}), 0, ""},
+      {"in any order", With(minimize, {s3, s1, s2}), 0, ""},
+      {"a shard twice", With(minimize, {s1, s2, s2, s3}), 64, "shard 2/3 given twice: " + s2 + " and " + s2},
+      {"a shard missing", With(minimize, {s1, s3}), 64, "shards missing of 3: 2"},
+      {"another base", With(minimize, {s1, base2, s3}), 64, base2 + ": a shard of another study than " + s1},
+      {"other ranges", With(minimize, {s1, range2, s3}), 64, range2 + ": a shard of another study"},
+      {"another number of shards", With(minimize, {s1, count2, s3}), 64, count2 + ": a shard of another study"},
+      {"a shard ranked otherwise", With(minimize, {s1, ranked2, s3}), 64,
+       ranked2 + ": the shard is ranked 'maximize passes', the merge 'minimize passes'"},
+      {"the merge ranked otherwise", {s1, s2, s3}, 64, "the merge 'in variant order'"},
+      {"a shard cut short", With(minimize, {s1, s2, cut3}), 64, cut3 + ": no '#shard K/N' line at its end"},
+      {"only a conforming column", With(minimize, {conforming}), 64, conforming + ": no study header"},
+      {"endless bytes", With(minimize, {"/dev/zero"}), 64, "/dev/zero: a line longer than"},
+      {"standard input twice", With(minimize, {"-", "-"}), 64, "'-' (standard input) given more than once"},
+      {"standard input as base and shard", With(minimize, {"--best", "b.txt", "--base", "-", "-"}), 64,
+       "given more than once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = Run(With({"merge"}, c.args));
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, c.exit_code == 0 ? whole : "");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
+
+  // A shard through a pipe is read once, and merged as the files are.
+  RunPlace place;
+  place.program = "/bin/sh";
+  const ToolRun piped = RunIn({"-c", "cat \"$1\" | \"$0\" merge --minimize passes \"$2\" - \"$3\"",
+                               KERUNDA_CALC_PATH, s2, s3, s1},
+                              {}, place);
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out, whole);
+
+  // A base that holds no line is no table for the best file.
+  WriteBytes(dir_ / "prazdny.txt", "");
+  const ToolRun empty_base =
+      Run({"merge", "--minimize", "passes", "--best", "b.txt", "--base", (dir_ / "prazdny.txt").string(), s1, s2, s3});
+  EXPECT_EQ(empty_base.exit_code, 2) << empty_base.err;
+  EXPECT_NE(empty_base.err.find("It holds no line"), std::string::npos) << empty_base.err;
+  EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
+}
+
+// The job script as a task of an array runs on its own: a task whose study
+// fails fails, and leaves neither its shard nor a part of it; --best, which
+// every task would write alike, is refused.
+TEST_F(CliStudyTest, JobScriptFailsItsTaskOnAnyFailure) {
+  const Env task = {{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"KERUNDA_CALC", KERUNDA_CALC_PATH}};
+  RunPlace place;
+  place.program = "/bin/bash";
+  const std::string out = (dir_ / "out").string();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the script and OUTDIR
+    int exit_code;
+    bool shard;  // shard-00002.csv written
+  } cases[] = {
+      {"a study that runs", {"--vary", "sek_l1=280:340:20", params_.string()}, 0, true},
+      {"a base that cannot be read", {"--vary", "sek_l1=280:340:20", (dir_ / "chybi.txt").string()}, 2, false},
+      {"a study that is wrong usage", {"--vary", "sek_l1=280", params_.string()}, 64, false},
+      {"--best", {"--vary", "sek_l1=280:340:20", "--best", "b.txt", params_.string()}, 64, false},
+      {"--best=", {"--vary", "sek_l1=280:340:20", "--best=b.txt", params_.string()}, 64, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    std::vector<std::string> args = {KERUNDA_JOB_SCRIPT, out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunIn(args, task, place);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_EQ(fs::exists(dir_ / "out" / "shard-00002.csv"), c.shard);
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "shard-00002.csv.part"));
+    EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
+  }
+}
+
+// 70,000 variants, each with its own message: every row tells its own
+// value, on any number of threads and through shards alike.
+TEST_F(CliStudyTest, EveryVariantKeepsItsOwnMessage) {
+  const std::string file = params_.string();
+  const std::vector<std::string> study = {"study", "--vary", "napeti_f8=-70000:-1:1"};
+  const ToolRun one = Run(With(study, {"--jobs", "1", file}));
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  const std::vector<std::string> lines = SplitTextLines(one.out);
+  ASSERT_EQ(lines.size(), 70001u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string value = lines[i].substr(0, lines[i].find(','));
+    ASSERT_NE(lines[i].find("'" + value + "'\""), std::string::npos) << lines[i];
+  }
+  EXPECT_EQ(Run(With(study, {"--jobs", "7", file})).out, one.out);
+  std::vector<std::string> merge = {"merge"};
+  for (const char* shard : {"1/2", "2/2"}) {
+    const fs::path csv = dir_ / (std::string("m") + shard[0] + ".csv");
+    WriteBytes(csv, Run(With(study, {"--shard", shard, file})).out);
+    merge.push_back(csv.string());
+  }
+  EXPECT_EQ(Run(merge).out, one.out);
+}
+
+// Limits of the machine, as clusters set them: a study whose threads cannot
+// all start runs on those that did; one for which memory runs out, and a
+// merge of endless bytes, end with a message, never an abort.
+TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+#endif
+  const std::string file = params_.string();
+  const std::vector<std::string> quick = {"study", "--vary", "napeti_f8=-400:-1:1"};
+  const std::string alone = Run(With(quick, {"--jobs", "1", file})).out;
+  RunPlace place;
+  place.program = "/bin/sh";
+  struct Case {
+    const char* what;
+    std::string kilobytes;  // ulimit -v
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      // 200 threads of 8 MB stacks do not fit 100 MB: some start.
+      {"threads that cannot start", "100000", With(quick, {"--jobs", "200", file}), 0, ""},
+      // The million records take all but a little: then no thread starts.
+      {"records that do not fit", "195313", {"study", "--vary", "m_h2o=1:1000000:1", file}, 2, "kerunda-calc: "},
+      {"a merge of endless bytes", "1000000", {"merge", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"-c", "ulimit -v " + c.kilobytes + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunIn(args, {}, place);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.exit_code == 0) {
+      EXPECT_TRUE(run.out == alone) << run.out.size() << " bytes, not " << alone.size();
+    }
+  }
 }
 
 TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {

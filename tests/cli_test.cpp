@@ -63,7 +63,7 @@ struct CoreSteps {
   std::vector<std::string> messages;  // texts of the message boxes, in order
 
   const TSuspensionDesign& s() const { return core.Design(); }
-  const TResultsView& view() const { return *core.Results(); }
+  const TResultsView& view() const { return core.Results()->view; }
 };
 
 std::unique_ptr<CoreSteps> DoCoreSteps(const fs::path& path, int item) {
@@ -121,6 +121,35 @@ TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
     // nothing else.
     EXPECT_EQ(text_run.err, Utf8Text(window->view().memo));
     EXPECT_FALSE(window->view().memo.empty());
+  }
+}
+
+// A file saved by the window carries its coefficient in the row
+// "koeficient": the tool takes it as the window's Open does, and --coef
+// wins over it.
+TEST_F(CliTest, TheFilesCoefficientRowPicksTheMethodUnlessCoefGivesOne) {
+  struct Case {
+    const char* row;   // null: a file without the row
+    const char* coef;  // null: no --coef
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"koeficient=wahl", nullptr, "wahl"},  {"koeficient=uic", nullptr, "uic"},
+      {"koeficient=wahl", "uic", "uic"},     {"koeficient=wahl", "none", "none"},
+      {nullptr, nullptr, "none"},            {"koeficient=nic", nullptr, "none"},
+  };
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row != nullptr ? c.row : "no row") + " --coef " + (c.coef != nullptr ? c.coef : "-"));
+    std::vector<std::string> lines = DefaultParameterLines();
+    if (c.row != nullptr) lines.push_back(c.row);
+    const fs::path params = ParamFile(lines);
+    std::vector<std::string> args;
+    if (c.coef != nullptr) args = {"--coef", c.coef};
+    args.insert(args.end(), {"-o", "-", params.string()});
+    const ToolRun run = Run(args, env);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / (std::string("protokol-") + c.golden + ".txt")));
   }
 }
 
@@ -208,12 +237,15 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
     EXPECT_EQ(j["passes"], window->core.Counters().passes);
     const TResultsView& view = window->view();
     EXPECT_EQ(j["grid"], Json(view.grid));
-    ASSERT_EQ(j["summary"].size(), kSummaryKeys.size());
-    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-      EXPECT_EQ(j["summary"][std::string(kSummaryKeys[i])], view.summary[i]);
-    EXPECT_EQ(j["red"], Json({{"max_buffer_displacement", view.red.max_buffer_displacement},
-                              {"f_empty", view.red.f_empty},
-                              {"f_loaded", view.red.f_loaded}}));
+    ASSERT_EQ(j["summary"].size(), kSummaryFigures.size());
+    for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+      EXPECT_EQ(j["summary"][std::string(kSummaryFigures[i].key)], view.summary[i]);
+    const TSuspensionDesign& s = window->s();
+    auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+    EXPECT_EQ(j["red"].dump(), Json({{"max_buffer_displacement", s.max_buffer_displacement > 0.07},
+                                     {"f_empty", off_ride(s.f_empty)},
+                                     {"f_loaded", off_ride(s.f_loaded)}})
+                                   .dump());
     EXPECT_EQ(j["memo"], Json(view.memo));
     EXPECT_EQ(j["params"], Json(window->core.Lines()));
     EXPECT_EQ(j["protocol"], Json(window->run.protocol));

@@ -146,8 +146,8 @@ TEST(GeneratedFile, TargetsOfTheBatchTool) {
   WriteFileBytes(dir / "stary.txt", "old\r\n");
   fs::create_directory(dir / "slozka");
   ::mkfifo((dir / "roura").c_str(), 0600);
-  const TTargetRules protocol = {true, FileIdOf(dir / "vuz.txt")};
-  const TTargetRules report = {false, FileIdOf(dir / "vuz.txt")};
+  const TTargetRules protocol = {".txt", FileIdOf(dir / "vuz.txt")};
+  const TTargetRules report = {"", FileIdOf(dir / "vuz.txt")};
   struct Case {
     std::string named;
     TTargetRules rules;

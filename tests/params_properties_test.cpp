@@ -31,6 +31,23 @@ TEST(DesignProperties, ReadFromTheFirstRowAfterTheFourteenthThatHasTheKey) {
   EXPECT_EQ(ReadDesignProperties({}), TDesignProperties{});
 }
 
+TEST(DesignProperties, TheMakersRowsAndPartNumbersGoThroughTheirRows) {
+  TDesignProperties p;
+  p.tolerance = "±3 %";
+  p.sorting = "2 třídy, modrá a žlutá";
+  p.part_number = {"P-101", "", "P-201", "P-202"};
+  p.approver = "Ing. Novák";
+  std::vector<std::string> lines = DefaultParameterLines();
+  ASSERT_TRUE(WriteDesignProperties(lines, p));
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 14, lines.end()),
+            (std::vector<std::string>{"schvalil=Ing. Novák", "tolerance=±3 %", "trideni=2 třídy, modrá a žlutá",
+                                      "cislo_dilu_sek_vnejsi=P-101", "cislo_dilu_prim_vnejsi=P-201",
+                                      "cislo_dilu_prim_vnitrni=P-202"}));
+  EXPECT_EQ(ReadDesignProperties(lines), p);
+  EXPECT_TRUE(IsPropertyKey("zkouska_trhlin"));
+  EXPECT_FALSE(IsPropertyKey("sek_l1"));
+}
+
 TEST(DesignProperties, WrittenInPlaceOrAppendedOnlyWithAValue) {
   std::vector<std::string> lines = With({"ulozeni_sek=0.5", "revize=A"});
   TDesignProperties p;

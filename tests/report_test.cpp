@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -143,7 +145,10 @@ class ReportOfADesignFile : public ReportTest {
     if (IsSkipped()) return;
     std::vector<std::string> lines = DefaultParameterLines();
     for (const char* row : {"projekt=Vůz Bmz 2. třídy", "cislo_vykresu=K-2024-017", "vypracoval=Ing. Jana Dvořáková",
-                            "kontroloval=Ing. Petr Šťastný", "revize=B", "material=51CrV4 podle EN 10089"})
+                            "kontroloval=Ing. Petr Šťastný", "revize=B", "material=51CrV4 podle EN 10089",
+                            "schvalil=Ing. Marie Nováková", "tolerance=EN 15800 stupeň 2", "kulickovani=S 170, 0,3 mmA",
+                            "trideni=2 třídy: modrá, žlutá", "cislo_dilu_sek_vnejsi=K-1001-01",
+                            "cislo_dilu_prim_vnitrni=K-1002-02"})
       lines.push_back(row);
     TCommandCore writer('.');
     writer.SetLines(lines);
@@ -185,7 +190,7 @@ TEST_F(ReportOfADesignFile, EveryPageHasTheTitleBlockFromTheFile) {
     SCOPED_TRACE("page " + std::to_string(page));
     const std::string text = PageText(page);
     for (const char* field : {"Vůz Bmz 2. třídy", "K-2024-017", "Ing. Jana Dvořáková", "Ing. Petr Šťastný",
-                              "návrh-vozu.txt", "Kerunda " KERUNDA_VERSION, "03/05/24 09:07:03"})
+                              "Ing. Marie Nováková", "návrh-vozu.txt", "Kerunda " KERUNDA_VERSION, "03/05/24 09:07:03"})
       EXPECT_NE(text.find(field), std::string::npos) << field;
     EXPECT_TRUE(OnOneLine(text, {"Revize", "Datum"}));
     EXPECT_NE(text.find("Strana " + std::to_string(page) + " z " + std::to_string(pages_)), std::string::npos);
@@ -199,11 +204,15 @@ TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
   core_ = TCommandCore('.');  // a table typed in, from no file
   const std::string text = testing::PdfText(Report(lines, "blank.pdf"));
   // The captions stand, their values are empty; no file was opened.
-  EXPECT_TRUE(OnOneLine(text, {"Vypracoval", "Kontroloval", "Soubor parametrů", "Program"}));
+  EXPECT_TRUE(OnOneLine(text, {"Vypracoval", "Kontroloval", "Schválil", "Soubor parametrů", "Program"}));
   EXPECT_TRUE(OnOneLine(text, {"Kerunda " KERUNDA_VERSION ", Strana 1 z"}));
   EXPECT_EQ(text.find("návrh-vozu.txt"), std::string::npos);
   // No material given: every order section says so.
-  EXPECT_EQ(Count(text, "neuvedeno"), 4u);
+  std::size_t materials = 0;
+  std::istringstream lines_of(text);
+  for (std::string line; std::getline(lines_of, line);)
+    if (OnOneLine(line, {"Materiál", "neuvedeno"})) ++materials;
+  EXPECT_EQ(materials, 4u);
 }
 
 TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
@@ -237,6 +246,11 @@ TEST_F(ReportTest, ARuleThatDiffersShowsItsDefaultAndSpringsThatPassSaySo) {
                               "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
                               "Primár, vnitřní pružina: vyhovuje\n"})
     EXPECT_NE(text.find(verdict), std::string::npos) << verdict;
+  // Two springs fail: the design is not for ordering, and only the passing
+  // springs' sheets say they pass.
+  EXPECT_NE(text.find("nejsou určeny k objednávce"), std::string::npos);
+  EXPECT_EQ(Count(text, "vyhovuje EN 13906-1 (kontroly Kerundy)"), 2u);
+  EXPECT_EQ(Count(text, "NEVYHOVUJE: rezerva nad délkou na blok"), 2u);
 }
 
 TEST_F(ReportOfADesignFile, FiguresInMillimetresKilonewtonsAndMegapascalsWithTheDecimalComma) {
@@ -290,30 +304,110 @@ TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
     const char* L0;
     const char* Lc;
     const char* hand;
+    const char* De_solid;  // D + d grown at solid length
+    const char* lateral;   // N/mm at F7 and l7; the secondary inner spring's negative
   };
   // De = D + d, Di = D - d; Lc of closed and ground ends, (ncelk - 0.3) d.
   const TOrder orders[] = {
-      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý"},
-      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý"},
-      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý"},
-      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý"},
+      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý", "267,6", "166,7"},
+      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý", "142,0", "-11,7"},
+      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý", "265,5", "720,9"},
+      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý", "182,2", "215,0"},
   };
   for (const TOrder& o : orders) {
     SCOPED_TRACE(o.spring);
     const std::string section = OrderSection(o.spring);
     ASSERT_FALSE(section.empty());
-    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", o.De, "mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", o.Di, "mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Volná délka L0", o.L0, "mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc", o.Lc, "mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", o.hand}));
-    EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "přiložené a broušené"}));
+    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", std::string(o.De) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", std::string(o.Di) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Volná délka L0 (informativně)", std::string(o.L0) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc max", std::string(o.Lc) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr při dosednutí", std::string(o.De_solid) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)", std::string(o.lateral) + " N/mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", std::string(o.hand) + " (dvojice vinuta opačně)"}));
+    EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "broušeno, nosná plocha ≥ 270°"}));
+    EXPECT_TRUE(OnOneLine(section, {"Přiložené závity na každém konci", "0,75"}));
+    EXPECT_TRUE(OnOneLine(section, {"Počet kusů na vůz", "4 ks"}));
     EXPECT_TRUE(OnOneLine(section, {"Materiál", "51CrV4 podle EN 10089"}));
-    EXPECT_TRUE(OnOneLine(section, {"Mez pevnosti v tahu Rm", "1600", "MPa"}));
+    EXPECT_TRUE(OnOneLine(section, {"Mez pevnosti v tahu Rm", "1600 MPa"}));
     EXPECT_NE(section.find("F8 / L8"), std::string::npos);
     EXPECT_NE(section.find("1 : "), std::string::npos) << "the side view's scale";
   }
   EXPECT_TRUE(OnOneLine(OrderSection("Sekundár, vnější pružina"), {"F8 / L8 (největší dynamická síla)", "45,24 kN / 214,1 mm"}));
+}
+
+// A force and a length as an order sheet shows them: "27,19 kN / 300,0 mm".
+struct TShownPoint {
+  double kn = 0, mm = 0;
+  bool found = false;
+};
+
+TShownPoint PointOnLine(const std::string& section, const std::string& name) {
+  std::istringstream lines(section);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(name);
+    if (at == std::string::npos) continue;
+    std::string rest = line.substr(at + name.size());
+    std::replace(rest.begin(), rest.end(), ',', '.');
+    TShownPoint p;
+    if (std::sscanf(rest.c_str(), " %lf kN / %lf mm", &p.kn, &p.mm) == 2) p.found = true;
+    return p;
+  }
+  return {};
+}
+
+// The sheets' test points are where the nest's plates stand, the same
+// length for both springs of a pair, and each force is the spring's own
+// k (l0 - L) at the length shown.
+TEST_F(ReportOfADesignFile, TestPointsAtThePlatesWithEachSpringsOwnForce) {
+  const TSuspensionDesign& s = *core_.ResultDesign();
+  const char* const names[] = {"Sekundár, vnější pružina", "Sekundár, vnitřní pružina", "Primár, vnější pružina",
+                               "Primár, vnitřní pružina"};
+  const char* const points[] = {"F1 / L1 (prázdný vůz)", "Zkušební bod F7 / L7", "F8 / L8 (největší dynamická síla)"};
+  std::array<std::array<TShownPoint, 3>, 4> shown;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t p = 0; p < 3; ++p) {
+      shown[i][p] = PointOnLine(OrderSection(names[i]), points[p]);
+      ASSERT_TRUE(shown[i][p].found) << names[i] << " " << points[p];
+      const TSpring& spring = s.Spring(static_cast<int>(i));
+      // The force to its 0.01 kN from the length to its 0.1 mm.
+      const double force = spring.k * (spring.l0 - shown[i][p].mm / 1000) / 1000;
+      EXPECT_NEAR(shown[i][p].kn, force, 0.005 + spring.k * 0.00005 / 1000 + 1e-9) << names[i] << " " << points[p];
+    }
+  for (std::size_t pair : {0u, 2u})
+    for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(shown[pair][p].mm, shown[pair + 1][p].mm) << names[pair] << p;
+  EXPECT_EQ(shown[0][0].mm, 300.0);  // the stage's installed lengths
+  EXPECT_EQ(shown[2][0].mm, 180.0);
+  // The inner spring, shortened by the pair's equalisation, carries less
+  // at the installed length than its share in the grid.
+  EXPECT_LT(shown[1][0].kn, s.sek_inner.F1 / 1000 - 0.005);
+}
+
+// The maker's rows as the file gives them, "neuvedeno" where it does not,
+// and the verdict of the default car's failing springs on every sheet.
+TEST_F(ReportOfADesignFile, MakersRowsAndTheVerdictOnEverySheet) {
+  struct TExpected {
+    const char* spring;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const TExpected expected[] = {
+      {"Sekundár, vnější pružina",
+       {{"Číslo dílu", "K-1001-01"}, {"Tolerance zkušební síly", "EN 15800 stupeň 2"},
+        {"Kuličkování", "S 170, 0,3 mmA"}, {"Třídění a barevné značení", "2 třídy: modrá, žlutá"},
+        {"Tvrdost", "neuvedeno"}, {"Předlisování", "neuvedeno"}, {"Zkouška na trhliny", "neuvedeno"},
+        {"Povrchová ochrana", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+      {"Sekundár, vnitřní pružina", {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+      {"Primár, vnější pružina",
+       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
+      {"Primár, vnitřní pružina", {{"Číslo dílu", "K-1002-02"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+  };
+  for (const TExpected& e : expected) {
+    SCOPED_TRACE(e.spring);
+    const std::string section = OrderSection(e.spring);
+    for (const auto& row : e.rows) EXPECT_TRUE(OnOneLine(section, row)) << row[0];
+    EXPECT_EQ(section.find("vyhovuje EN 13906-1"), std::string::npos);
+  }
+  EXPECT_NE(PageText(1).find("nejsou určeny k objednávce"), std::string::npos);
 }
 
 TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) {
@@ -326,7 +420,10 @@ TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) 
   EXPECT_NE(text.find("Sekundár – charakteristika pružin"), std::string::npos);
   EXPECT_NE(text.find("Primár – dvojice pružin v měřítku"), std::string::npos);
   // The order sheets still give what needs no setting.
-  EXPECT_TRUE(OnOneLine(text, {"Délka na blok Lc", "210,8", "mm"}));
+  EXPECT_TRUE(OnOneLine(text, {"Délka na blok Lc max", "210,8 mm"}));
+  // No checks, no verdict: no sheet is passed for ordering.
+  EXPECT_EQ(Count(text, "NEVYHOVUJE: kontroly pružin nelze provést"), 4u);
+  EXPECT_NE(text.find("nejsou určeny k objednávce"), std::string::npos);
 }
 
 TEST(ReportSource, NoneBeforeTheFirstSuccessfulCalculate) {

@@ -15,7 +15,8 @@ if(TARGET kerunda-calc)
   kerunda_add_test(cli_study_tests
     SOURCES cli_study_test.cpp
     LIBS Kerunda::study Kerunda::batch)
-  target_compile_definitions(cli_study_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  target_compile_definitions(cli_study_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>"
+                             KERUNDA_JOB_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/slurm-study.sh")
   add_dependencies(cli_study_tests kerunda-calc)
 endif()
 

@@ -110,8 +110,9 @@ class StudyTest : public ::testing::Test {
         for (const TSpringChecks& spring : checks.checks->springs) warnings += spring.warnings.size();
         EXPECT_EQ(r.warnings, warnings);
         EXPECT_EQ(Bits(r.spring_mass), Bits(checks.checks->sek.stage_mass + checks.checks->prim.stage_mass));
-        const TRedLimits red = RedLimits(s.max_buffer_displacement, s.f_empty, s.f_loaded);
-        EXPECT_EQ(r.red_limits, int{red.max_buffer_displacement} + int{red.f_empty} + int{red.f_loaded});
+        auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+        EXPECT_EQ(r.red_limits, int{s.max_buffer_displacement > 0.07} + int{off_ride(s.f_empty)} +
+                                    int{off_ride(s.f_loaded)});
         break;
       }
       case TOutcomeKind::NoCombination:
@@ -338,7 +339,7 @@ TEST_F(StudyTest, CancelLeavesTheVariantsNotBegunAsNotRun) {
   EXPECT_TRUE(result->cancelled);
   std::string csv;
   AppendStudyCsvRow(*result, result->records.size() - 1, csv);
-  EXPECT_EQ(csv, "350,250,244,wahl,not_run" + std::string(26, ',') + "0\n");
+  EXPECT_EQ(csv, "350,250,244,wahl,not_run" + std::string(26, ',') + "0,,,,,\n");
   std::size_t ran = 0;
   for (std::size_t v = 0; v < result->records.size(); ++v) {
     const TVariantRecord& r = result->records[v];
@@ -405,14 +406,17 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
       EXPECT_EQ(f[keys + 3], std::to_string(r.passes));
       const bool ok = r.outcome == TVariantOutcome::Ok;
       const bool checks = ok && c.checks_error.empty();
+      // The nest's figures come after conforming, where they joined the CSV.
+      const std::size_t warnings = keys + 4 + kFirstLateralFigure;
       for (std::size_t i = 0; i < kStudyFigures; ++i) {
-        const std::string& field = f[keys + 4 + i];
-        if (i < kFirstCheckFigure ? ok : checks)
-          EXPECT_EQ(Bits(std::strtod(field.c_str(), nullptr)), Bits(r.figures[i])) << header[keys + 4 + i];
+        const std::size_t column = i < kFirstLateralFigure ? keys + 4 + i : warnings + 4 + (i - kFirstLateralFigure);
+        const std::string& field = f[column];
+        EXPECT_EQ(header[column], kStudyFigureKeys[i]);
+        if ((i < kFirstCheckFigure ? ok : checks) && !std::isnan(r.figures[i]))
+          EXPECT_EQ(Bits(std::strtod(field.c_str(), nullptr)), Bits(r.figures[i])) << header[column];
         else
-          EXPECT_EQ(field, "") << header[keys + 4 + i];
+          EXPECT_EQ(field, "") << header[column];
       }
-      const std::size_t warnings = keys + 4 + kStudyFigures;
       EXPECT_EQ(f[warnings], checks ? std::to_string(r.warnings) : "");
       EXPECT_EQ(f[warnings + 1], ok ? std::to_string(r.red_limits) : "");
       if (checks)
@@ -420,7 +424,7 @@ TEST_F(StudyTest, CsvReadsBackToTheRecordsWithFailedFiguresEmpty) {
       else
         EXPECT_EQ(f[warnings + 2], "");
       EXPECT_EQ(f[warnings + 3], checks && r.red_limits == 0 && r.warnings == 0 ? "1" : "0");
-      EXPECT_EQ(f.size(), warnings + 4);
+      EXPECT_EQ(f.size(), warnings + 4 + (kStudyFigures - kFirstLateralFigure));
     }
     EXPECT_FALSE(std::getline(in, line));
   }
@@ -467,20 +471,28 @@ TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
   const std::vector<std::optional<double>> keys = {3, std::nullopt, 1, 3, nan, 1, -0.0, 0};
   const std::vector<bool> conforming = {true, true, false, true, true, true, false, true};
   struct Case {
-    TStudyRanking ranking;
+    bool conforming;
+    const char* column;
+    bool maximize;
+    std::optional<std::size_t> top;
     std::vector<std::size_t> rows;
   };
-  const std::vector<Case> cases = {
-      {{}, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {{false, "k", false, {}}, {6, 7, 2, 5, 0, 3, 1, 4}},  // -0 and 0 tie
-      {{false, "k", true, {}}, {0, 3, 2, 5, 6, 7, 1, 4}},
-      {{true, "k", false, 3}, {7, 5, 0}},
-      {{true, "", false, 2}, {0, 1}},
-      {{false, "k", true, 20}, {0, 3, 2, 5, 6, 7, 1, 4}},
+  const Case cases[] = {
+      {false, "", false, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {false, "k", false, {}, {6, 7, 2, 5, 0, 3, 1, 4}},  // -0 and 0 tie
+      {false, "k", true, {}, {0, 3, 2, 5, 6, 7, 1, 4}},
+      {true, "k", false, 3, {7, 5, 0}},
+      {true, "", false, 2, {0, 1}},
+      {false, "k", true, 20, {0, 3, 2, 5, 6, 7, 1, 4}},
   };
   for (const Case& c : cases) {
+    TStudyRanking ranking;
+    ranking.conforming = c.conforming;
+    ranking.column = c.column;
+    ranking.maximize = c.maximize;
+    ranking.top = c.top;
     EXPECT_EQ(RankRows(
-                  keys.size(), c.ranking, [&](std::size_t i) { return conforming[i]; },
+                  keys.size(), ranking, [&](std::size_t i) { return conforming[i]; },
                   [&](std::size_t i) { return keys[i]; }),
               c.rows);
   }

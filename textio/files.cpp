@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -118,7 +122,77 @@ std::string NotRegularFileText(mode_t mode) {
   return text::kNotARegularFile;
 }
 
+// "/proc/self/fd/7", "/proc/1234/fd/7" (this process) or
+// "/proc/1234/task/1240/fd/7": the descriptor's number.
+std::optional<int> DescriptorInProc(const std::string& path) {
+  std::string_view rest = path;
+  auto take = [&rest](std::string_view prefix) {
+    if (!rest.starts_with(prefix)) return false;
+    rest.remove_prefix(prefix.size());
+    return true;
+  };
+  auto take_number = [&rest](long long& number) {
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (ec != std::errc() || end == rest.data()) return false;
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    return true;
+  };
+  long long number = 0;
+  if (!take("/proc/")) return std::nullopt;
+  if (!take("self/") && !take("thread-self/")) {
+    if (!take_number(number) || number != ::getpid() || !take("/")) return std::nullopt;
+    if (take("task/") && (!take_number(number) || !take("/"))) return std::nullopt;
+  }
+  if (!take("fd/") || !take_number(number) || !rest.empty() || number < 0 || number > INT32_MAX)
+    return std::nullopt;
+  return static_cast<int>(number);
+}
+
+// The standard descriptors the program was started without.
+bool closed_at_start[3] = {false, false, false};
+
 }  // namespace
+
+std::optional<int> DescriptorOfName(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::string current = std::filesystem::path(FullPath(path)).lexically_normal().string();
+  for (int hops = 0; hops < 40; ++hops) {
+    // The folder as the system resolves it: /dev/fd is a link to
+    // /proc/self/fd, and a link of the user's may lead into either.
+    const std::size_t slash = current.rfind('/');
+    const std::string folder = slash == 0 ? std::string("/") : current.substr(0, slash);
+    const std::string name = current.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) != nullptr)
+      current = (std::string(resolved) == "/" ? std::string() : std::string(resolved)) + "/" + name;
+    if (const std::optional<int> fd = DescriptorInProc(current)) return fd;
+    // A link at the end (/dev/stdout leads to /proc/self/fd/1) is followed
+    // by its text: the descriptor's own link would name the file it leads to.
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    const std::string base = current.substr(0, current.rfind('/') + 1);
+    current = std::filesystem::path(target[0] == '/' ? target : base + target).lexically_normal().string();
+  }
+  return std::nullopt;
+}
+
+void HoldClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closed_at_start[fd] = true;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+bool StandardDescriptorClosed(int fd) { return fd >= 0 && fd <= 2 && closed_at_start[fd]; }
 
 std::string FullPath(const std::string& path) {
   std::error_code ec;
@@ -229,6 +303,14 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 
 TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(path)) {
   if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full_);
+  // A descriptor handed over by name is written through itself, in place,
+  // whatever it leads to: a file the shell opened to append is appended to.
+  if (const std::optional<int> descriptor = DescriptorOfName(path)) {
+    fd_ = StandardDescriptorClosed(*descriptor) ? -1 : ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 3);
+    if (fd_ < 0) throw FileWriteError(FileWriteError::Create, EBADF, full_);
+    return;
+  }
+
   int link_error = 0;
   target_ = ResolveFinalLinks(path, link_error);
   if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full_);

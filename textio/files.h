@@ -99,6 +99,22 @@ class TFileReplacement {
   bool done_ = false;
 };
 
+// The descriptor a name stands for: /dev/stdin, /dev/stdout, /dev/stderr,
+// /dev/fd/N and /proc/self/fd/N (or /proc/<this process>/fd/N), also when
+// reached through links or a folder that leads there. Such a name is the
+// descriptor the caller handed over (a shell redirection): writing it must
+// go through that descriptor, at its offset and appending where it was
+// opened to append, never by a new file renamed over whatever it leads to.
+std::optional<int> DescriptorOfName(const std::string& path);
+
+// Descriptors 0 to 2 that the program was started without are held by
+// /dev/null, so that no file opened later becomes standard output by
+// chance; each one is remembered, and what is meant for it fails with "Bad
+// file descriptor" instead of vanishing. Called once, first thing.
+void HoldClosedStandardDescriptors();
+// Whether descriptor `fd` (0 to 2) was closed when the program started.
+bool StandardDescriptorClosed(int fd);
+
 // The device and inode of an existing file (links followed), to tell that
 // two names are one file.
 struct TFileId {

@@ -1,0 +1,543 @@
+#include "report/content.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "calc/numbers.h"
+#include "checks/display.h"
+#include "checks/ordersheet.h"
+#include "pictures/paint.h"
+#include "checks/quantities.h"
+#include "kerunda_version.h"
+#include "messages/lateral.h"
+#include "messages/messages.h"
+#include "messages/report.h"
+#include "messages/rules.h"
+#include "params/rows.h"
+
+namespace kerunda {
+
+namespace {
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+using TCell = TReportCell;
+using TRow = TReportRow;
+using TLines = std::vector<TReportLine>;
+
+TCell Figure(const QString& text, bool red = false) { return {text, false, red, true}; }
+TCell Name(const QString& text) { return {text}; }
+TCell Heading(const QString& text, bool right = false) { return {text, true, false, right}; }
+
+// The report writes numbers as Czech does, with a decimal comma; the
+// figures themselves come from the one formatting of the results.
+QString Comma(std::string figure) {
+  std::replace(figure.begin(), figure.end(), '.', ',');
+  return Q(figure);
+}
+QString Shown(double value_si, const TDisplay& display) { return Comma(FormatFigure(value_si, display)); }
+
+using figures::kKn;
+using figures::kMm;
+using figures::kMpa;
+using figures::kNPerMm;
+
+// Coils come in quarters: up to two decimals, no trailing zeros.
+QString Coils(double n) {
+  std::string text = FormatFigure(n, {"", 0, 2});
+  if (text.find('.') != std::string::npos) {
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+  }
+  return Comma(text);
+}
+
+static_assert(text::kWarningShortNames.size() == kCheckWarnings.size());
+
+std::vector<TRow> InputRows(const TProtocol& protocol) {
+  std::vector<TRow> rows = {{Heading(Q(text::kReportParameter)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit))}};
+  for (std::size_t i = 0; i < protocol.inputs.size() && i < kParameterTable.size(); ++i)
+    rows.push_back({Name(Q(kParameterTable[i].name)), Figure(Comma(protocol.inputs[i].value)),
+                    Name(Q(kParameterTable[i].unit))});
+  return rows;
+}
+
+// A figure of one spring in the report's unit; nothing under an outer
+// spring for a figure of the pair.
+QString ReportText(const TSpringFigure& figure, const TSuspensionDesign& s, const TSpringInfo& spring) {
+  if (figure.pair && spring.outer) return {};
+  const double value = figure.value(s, spring);
+  return figure.coils ? Coils(value) : Shown(value, figure.report);
+}
+
+std::vector<TRow> SpringHeadingRows(const QString& first, const QString& second) {
+  std::vector<TRow> rows(2);
+  rows[0] = {Heading(first)};
+  rows[1] = {Heading({})};
+  for (const TSpringInfo& s : kSprings) {
+    rows[0].push_back(Heading(Q(s.stage_heading), true));
+    rows[1].push_back(Heading(Q(s.role_heading), true));
+  }
+  rows[0].push_back(Heading(second));
+  rows[1].push_back(Heading({}));
+  return rows;
+}
+
+std::vector<TRow> GridRows(const TSuspensionDesign& design) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kReportUnit));
+  for (const TSpringFigure& figure : kSpringFigures) {
+    TRow row = {Name(Q(figure.name))};
+    for (const TSpringInfo& spring : kSprings) row.push_back(Figure(ReportText(figure, design, spring)));
+    row.push_back(Name(Q(figure.report.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+QString StageHeading(TStage stage) {
+  for (const TSpringInfo& s : kSprings)
+    if (s.stage == stage) return Q(s.stage_heading);
+  return {};
+}
+
+// The stiffnesses of both stages side by side; then the single figures, the
+// ones outside their limits red and marked.
+std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
+  std::vector<TRow> rows = {{Heading({}), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kReportUnit))}};
+  for (const TProtocolSummaryLine& line : protocol.stage_stiffness) {
+    TRow row = {Name(Q(line.label))};
+    const char* unit = "";
+    for (const TProtocolFigure& f : line.figures) {
+      const TSummaryFigure& figure = SummaryFigure(f.key);
+      row.push_back(Figure(Shown(design.*figure.member, figure.report)));
+      unit = figure.report.unit;
+    }
+    row.push_back(Name(Q(unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit)), Heading({})}};
+  for (const TProtocolSummaryLine& line : protocol.summary) {
+    if (line.figures.empty()) continue;
+    const TSummaryFigure& figure = SummaryFigure(line.figures[0].key);
+    const double value = design.*figure.member;
+    const bool outside = Outside(figure, value);
+    rows.push_back({Name(Q(line.label)), Figure(Shown(value, figure.report), outside), Name(Q(figure.report.unit)),
+                    TCell{outside ? Q(text::kReportOutsideLimits) : QString(), false, true, false}});
+  }
+  return rows;
+}
+
+QString Marked(const QString& figure, bool warned) { return figure + (warned ? QStringLiteral(" !") : QString()); }
+
+std::vector<TRow> SpringCheckRows(const TChecks& checks) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  for (const TQuantityInfo& q : kSpringQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (const TSpringChecks& c : checks.springs) {
+      const bool warned = QuantityWarned(c, q);
+      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+    if (q.value == &TSpringChecks::surge_frequency) {
+      TRow wheel = {Name(Q(kWheelFrequency.name))};
+      for (std::size_t i = 0; i < checks.springs.size(); ++i)
+        wheel.push_back(Figure(Shown(checks.wheel_frequency, kWheelFrequency.display)));
+      wheel.push_back(Name(Q(kWheelFrequency.display.unit)));
+      rows.push_back(std::move(wheel));
+    }
+  }
+  return rows;
+}
+
+std::vector<TRow> StageCheckRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  for (const TStageQuantityInfo& q : kStageQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& s = checks.Stage(stage);
+      const bool warned = s.nest_mass_differs && q.value == &TStageChecks::nest_mass;
+      row.push_back(Figure(Marked(Shown(s.*q.value, q.display), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The nest in the bogie: each spring sideways and at solid length.
+std::vector<TRow> LateralSpringRows(const TChecks& checks) {
+  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  for (const TQuantityInfo& q : kLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (const TSpringChecks& c : checks.springs) {
+      const bool warned = QuantityWarned(c, q);
+      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<TRow> LateralStageRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
+    TRow row = {Name(Q(q.name))};
+    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+      const TStageChecks& st = checks.Stage(stage);
+      const bool warned = StageQuantityWarned(st, q);
+      row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
+    }
+    row.push_back(Name(Q(q.display.unit)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The car's lateral frequencies on both stages in series.
+std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit))}};
+  for (const TCarFigureInfo& f : kLateralFrequencies)
+    rows.push_back({Name(Q(f.figure.name)), Figure(Comma(CarFigureText(checks, f))), Name(Q(f.figure.display.unit))});
+  return rows;
+}
+
+QString SpringTitle(const TSpringInfo& s) { return Q(text::SpringTitle(s.stage_heading, s.role_heading)); }
+
+std::size_t WarningIndex(TCheckWarning w) {
+  for (std::size_t i = 0; i < kCheckWarnings.size(); ++i)
+    if (kCheckWarnings[i].warning == w) return i;
+  return 0;
+}
+
+// Each warning as its sentence, under the spring it concerns.
+TLines WarningLines(const TChecks& checks) {
+  TLines lines;
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    for (TCheckWarning w : checks.springs[i].warnings)
+      lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + Q(WarningInfo(w).explanation), true});
+  for (TStage stage : {TStage::Secondary, TStage::Primary})
+    if (checks.Stage(stage).nest_mass_differs)
+      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
+  for (TStage stage : {TStage::Secondary, TStage::Primary})
+    for (TStageWarning w : checks.Stage(stage).warnings)
+      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation), true});
+  if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
+  return lines;
+}
+
+// One line a spring: it passes, or what it fails.
+TLines VerdictLines(const TChecks& checks) {
+  TLines lines;
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    const std::vector<TCheckWarning>& warnings = checks.springs[i].warnings;
+    QString verdict = Q(text::kVerdictPasses);
+    if (!warnings.empty()) {
+      QStringList failed;
+      for (TCheckWarning w : warnings) failed << Q(text::kWarningShortNames[WarningIndex(w)]);
+      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+    }
+    lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
+  }
+  // Each stage's nest as it sits in the bogie.
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    const std::vector<TStageWarning>& warnings = checks.Stage(stage).warnings;
+    QString verdict = Q(text::kVerdictPasses);
+    if (!warnings.empty()) {
+      QStringList failed;
+      for (TStageWarning w : warnings) failed << Q(StageWarningInfo(w).verdict);
+      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+    }
+    lines.push_back({StageHeading(stage) + QStringLiteral(", ") + Q(text::kVerdictNestInBogie) +
+                         QStringLiteral(": ") + verdict,
+                     !warnings.empty()});
+  }
+  return lines;
+}
+
+std::vector<TRow> SettingRows(const TChecks& checks) {
+  std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kChecksUnitHeading))}};
+  for (const TSettingRow& s : kCheckSettings)
+    rows.push_back({Name(Q(s.name)), Figure(Comma(CheckSettingText(checks.settings, s))),
+                    Name(Q(s.unit))});
+  return rows;
+}
+
+// Every rule the design was sized with, its default beside the ones that
+// differ from it (those the protocol lists after its 64 lines).
+std::vector<TRow> RuleRows(const TRuleSet& rules) {
+  std::vector<TRow> rows = {{Heading(Q(text::kReportRule)), Heading(Q(text::kReportValue), true),
+                             Heading(Q(text::kReportUnit)), Heading(Q(text::kReportRuleDefault), true)}};
+  const std::vector<TRuleText> differing = DifferingRules(rules);
+  for (const TSettingRow& row : kRuleRows) {
+    const bool differs = std::any_of(differing.begin(), differing.end(),
+                                     [&row](const TRuleText& d) { return d.name == row.name; });
+    // An iterated nest mass to 0.01 kg, the iteration's own tolerance.
+    const std::string value =
+        IsAuto(rules, row) ? std::string(kRuleAuto) + " (" +
+                                 FormatNumber(RoundToDecimals(rules.values.*row.rule, 2)) + ")"
+                           : RuleValueText(rules, row);
+    rows.push_back({Name(Q(row.name)), Figure(Comma(value)), Name(Q(row.unit)),
+                    Figure(differs ? Comma(row.default_value) : QString())});
+  }
+  return rows;
+}
+
+// The order sheet of one spring: what a spring maker quotes, coils and
+// tests from. Its forces are at the nest's plate lengths, the same for both
+// springs of the pair; the maker's free-text rows print "neuvedeno" when
+// empty.
+std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TSpringChecks* checks,
+                            const TSpringChecks& plain) {
+  const TSpringInfo& info = kSprings[i];
+  const TSpring& p = source.results.design.*info.member;
+  const TDesignProperties& maker = source.properties;
+  const TMakerPoints points = MakerPoints(source.results.design, i);
+  auto point = [](const TTestPoint& t) {
+    return Shown(t.force, kKn) + QStringLiteral(" kN / ") + Shown(t.length, kMm) + QStringLiteral(" mm");
+  };
+  auto given = [](const std::string& value) { return value.empty() ? Q(text::kOrderNotGiven) : Q(value); };
+  const auto with = [](const QString& figure, const QString& unit) {
+    return unit.isEmpty() ? figure : figure + QLatin1Char(' ') + unit;
+  };
+  const QString mm = QStringLiteral("mm");
+  std::vector<TRow> rows = {
+      {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true)},
+      {Name(Q(text::kOrderPartNumber)), Figure(given(maker.part_number[i]))},
+      {Name(Q(text::kOrderQuantityPerCar)),
+       Figure(with(Comma(FormatNumber(QuantityPerCar(source.results.design, info.stage))), Q(text::kOrderPieces)))},
+      {Name(Q(text::kOrderWire)), Figure(with(Shown(p.d, kMm), mm))},
+      {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
+      {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
+      {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
+      // The coils grow as they close: what the nest's fit is checked with.
+      {Name(Q(text::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
+      {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
+      {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
+      {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
+      {Name(Q(text::kOrderEnds)), Figure(Q(text::kOrderEndsGround))},
+      // Opposite hands, so that the inner spring's coils cannot slip between
+      // the outer one's; the nests are drawn so.
+      {Name(Q(text::kOrderDirection)),
+       Figure(Q(info.outer ? text::kOrderRightHand : text::kOrderLeftHand) + Q(text::kOrderOppositeHands))},
+      {Name(Q(text::kOrderEndPosition)), Figure(Q(text::kOrderEndPositionValue))},
+      {Name(Q(text::kOrderFreeLength)), Figure(with(Shown(p.l0, kMm), mm))},
+      {Name(Q(text::kOrderSolidLengthMax)), Figure(with(Shown(plain.solid_length, kMm), mm))},
+      {Name(Q(text::kOrderGapSum)), Figure(with(Shown(plain.min_gap_sum_dynamic, kMm), mm))},
+      {Name(Q(text::kOrderLeastWorkingLength)), Figure(with(Shown(points.f8.length, kMm), mm))},
+      {Name(Q(text::kOrderPoint1)), Figure(point(points.empty))},
+      {Heading(Q(text::kOrderTestPoint)), Heading(point(points.loaded), true)},
+      {Name(Q(text::kOrderTestTolerance)), Figure(given(maker.tolerance))},
+      {Name(Q(text::kOrderPoint8)), Figure(point(points.f8))},
+      {Name(Q(text::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
+      // A second test point for the maker: the lateral rate with both ends
+      // held parallel at F7 and l7.
+      {Name(Q(text::kOrderLateralStiffness)),
+       Figure(checks ? with(Comma(QuantityText(*checks, kLateralQuantities[1])),
+                            checks->lateral_stiffness_loaded ? QStringLiteral("N/mm") : QString())
+                     : QString())},
+      {Name(Q(text::kOrderMass)),
+       Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
+      {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
+      {Name(Q(text::kOrderRm)),
+       Figure(source.results.checks.checks ? with(Shown(source.results.checks.checks->settings.Rm, kMpa), QStringLiteral("MPa"))
+                                   : QString())},
+      {Name(Q(text::kOrderBar)), Figure(Q(text::kOrderBarValue))},
+      {Name(Q(text::kOrderForming)), Figure(Q(text::kOrderFormingValue))},
+      {Name(Q(text::kPropertyHardness)), Figure(given(maker.hardness))},
+      {Name(Q(text::kPropertyShotPeening)), Figure(given(maker.shot_peening))},
+      {Name(Q(text::kPropertyPresetting)), Figure(given(maker.presetting))},
+      {Name(Q(text::kPropertyCrackTest)), Figure(given(maker.crack_test))},
+      {Name(Q(text::kPropertySurface)), Figure(given(maker.surface_protection))},
+      {Name(Q(text::kOrderSorting)), Figure(given(maker.sorting))},
+  };
+  return rows;
+}
+
+// The verdict at the top of a sheet: the spring passes its checks, or what
+// it fails, in red; a design whose checks could not run is not passed.
+TReportLine SheetVerdict(const TReportSource& source, std::size_t i) {
+  if (!source.results.checks.checks) return {Q(text::kSheetFails) + QStringLiteral(": ") + Q(text::kSheetNotChecked), true};
+  const std::vector<std::string> failed = FailedChecks(*source.results.checks.checks, i);
+  if (failed.empty()) return {Q(text::kSheetPasses), false};
+  QStringList reasons;
+  for (const std::string& f : failed) reasons << Q(f);
+  return {Q(text::kSheetFails) + QStringLiteral(": ") + reasons.join(QStringLiteral(", ")), true};
+}
+
+bool AnySpringFails(const TReportSource& source) {
+  for (std::size_t i = 0; i < kSprings.size(); ++i)
+    if (SheetVerdict(source, i).red) return true;
+  return false;
+}
+
+// The order sheet's side view: a box of paper beside the data, in mm.
+constexpr double kOrderViewHeight = 150;
+constexpr double kOrderViewWidth = 62;
+
+// The scale of the order sheets' side views: the one of 1:1, 1:2, 1:2.5,
+// 1:5, 1:10 … that lets the tallest spring stand in `room` millimetres.
+double SideViewReduction(const TSuspensionDesign& design, double room_height, double room_width) {
+  double tallest = 0, widest = 0;
+  for (const TSpringInfo& s : kSprings) {
+    const TSpring& p = design.*s.member;
+    tallest = std::max(tallest, p.l0 * 1000);
+    widest = std::max(widest, (p.D + 2 * p.d) * 1000);
+  }
+  const double needed = std::max(tallest / room_height, widest / room_width);
+  for (double power = 1; power < 1e6; power *= 10)
+    for (double factor : {1.0, 2.0, 2.5, 5.0})
+      if (factor * power >= needed) return factor * power;
+  return 1e6;
+}
+
+QString ReductionText(double reduction) {
+  return QStringLiteral("1 : ") + Comma(FormatNumber(reduction));
+}
+
+// The report's pictures are laid out a little narrower than their files, so
+// that their text stays legible on the page.
+const QSizeF kCharacteristicCanvas(780, 500);
+const QSizeF kNestsCanvas(780, 560);
+
+}  // namespace
+
+std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std::tm& local_time) {
+  if (!core.Results()) return std::nullopt;
+  TReportSource source;
+  source.protocol = core.Protocol(local_time);
+  source.results = *core.Results();
+  // The title block describes the document, not the design: it follows the
+  // table as it is now, so fields filled in after the Calculate are printed.
+  source.properties = ReadDesignProperties(core.Lines());
+  source.file_name = std::filesystem::path(core.FilePath()).filename().string();
+  source.local_time = local_time;
+  return source;
+}
+
+namespace {
+
+TReportSection Section(TTableSection table, bool page_before = false) { return {std::move(table), page_before}; }
+TReportSection Section(TParagraphSection paragraphs, bool page_before = false) {
+  return {std::move(paragraphs), page_before};
+}
+
+}  // namespace
+
+TReportContent ReportContent(const TReportSource& source) {
+  TReportContent content;
+  content.pictures = MakePictures(source.results.design, ',');
+  const TProtocol& protocol = source.protocol;
+  std::vector<TReportSection>& s = content.sections;
+
+  s.push_back({TTitleSection{Q(text::kReportTitle), Q(text::ReportGeneratedLine(protocol.generated))}});
+  // The one document that leaves the house: a design that fails says so
+  // before anyone reaches its order sheets.
+  if (AnySpringFails(source))
+    s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportNotForOrdering), true}}}));
+  s.push_back(Section({Q(text::kReportInputs), InputRows(protocol), 1}));
+  s.push_back(Section(TParagraphSection{Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}}}));
+  s.push_back(Section({Q(text::kProtocolRules), RuleRows(source.results.rules), 1}));
+  s.push_back(Section({Q(text::kReportResults), GridRows(source.results.design), 2}));
+  {
+    TLines notes;
+    for (const std::string& line : source.results.view.memo) notes.push_back({Q(line), false});
+    if (notes.empty()) notes.push_back({Q(text::kReportNoDiameterChange), false});
+    s.push_back(Section(TParagraphSection{Q(text::kReportDiameterNotes), notes}));
+  }
+  s.push_back(Section({Q(text::kReportSummary), StageSummaryRows(protocol, source.results.design), 1}));
+  s.push_back(Section({{}, SingleSummaryRows(protocol, source.results.design), 1}));
+  s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportLimitsNoteMm), false}}}));
+
+  const TSpringChecks* spring_checks[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (source.results.checks.checks) {
+    const TChecks& checks = *source.results.checks.checks;
+    for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
+    s.push_back(Section({Q(text::kChecksTitle), SpringCheckRows(checks), 2}));
+    s.push_back(Section({{}, StageCheckRows(checks), 1}));
+    s.push_back(Section({Q(text::kLateralHeading), LateralSpringRows(checks), 2}));
+    s.push_back(Section({{}, LateralStageRows(checks), 1}));
+    s.push_back(Section({{}, LateralFrequencyRows(checks), 1}));
+    TLines notes;
+    for (const std::string& note : LateralOffsetNotes(checks)) notes.push_back({Q(note), false});
+    if (!notes.empty()) s.push_back(Section(TParagraphSection{{}, notes}));
+    s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportWarnedNote), false}}}));
+    s.push_back(Section(TParagraphSection{Q(text::kReportVerdicts), VerdictLines(checks)}));
+    s.push_back(Section(TParagraphSection{Q(text::kChecksWarningsHeading), WarningLines(checks)}));
+    s.push_back(Section({{}, SettingRows(checks), 1}));
+  } else {
+    s.push_back(Section(TParagraphSection{Q(text::kChecksTitle),
+                                          {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.results.checks.error),
+                                            true}}},
+                        true));
+  }
+
+  s.push_back({TPictureSection{Q(text::kReportCharacteristics), TPictureKind::SekCharacteristic,
+                               kCharacteristicCanvas},
+               true});
+  s.push_back({TPictureSection{{}, TPictureKind::PrimCharacteristic, kCharacteristicCanvas}, false});
+  s.push_back({TNestPairSection{Q(text::kReportNests), kNestsCanvas}, true});
+
+  // The order sheets, one to a page; the solid length of closed and ground
+  // ends needs no setting of the checks.
+  const TChecks plain = CheckSprings(source.results.design, TCheckSettings{});
+  // The dimension lines take their room beside the springs first.
+  QMarginsF room;
+  for (const TSpringInfo& info : kSprings) {
+    const TSpring& spring = source.results.design.*info.member;
+    const QMarginsF m = DimensionedSideViewMargins(MakeCoil(spring, info.outer, spring.l0), ',');
+    room = QMarginsF(std::max(room.left(), m.left()), std::max(room.top(), m.top()), std::max(room.right(), m.right()),
+                     std::max(room.bottom(), m.bottom()));
+  }
+  const double reduction =
+      SideViewReduction(source.results.design, kOrderViewHeight - kViewPixelMm * (room.top() + room.bottom()) - 6,
+                        kOrderViewWidth - kViewPixelMm * (room.left() + room.right()) - 4);
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    const TSpring& spring = source.results.design.*kSprings[i].member;
+    s.push_back({TOrderSheetSection{Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
+                                    SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i]),
+                                    MakeCoil(spring, kSprings[i].outer, spring.l0),
+                                    MakerPoints(source.results.design, i).loaded.length * 1000, reduction,
+                                    ReductionText(reduction), kOrderViewHeight, kOrderViewWidth},
+                 true});
+  }
+
+  const TDesignProperties& about = source.properties;
+  content.title_fields = {{
+      {Q(text::kPropertyProject), Q(about.project)},
+      {Q(text::kPropertyDrawing), Q(about.drawing_number)},
+      {Q(text::kPropertyRevision), Q(about.revision)},
+      {Q(text::kTitleDate), Q(protocol.generated)},
+      {Q(text::kPropertyAuthor), Q(about.author)},
+      {Q(text::kPropertyChecker), Q(about.checker)},
+      {Q(text::kPropertyApprover), Q(about.approver)},
+      {Q(text::kTitleFile), Q(source.file_name)},
+      {Q(text::kTitleProgram), QStringLiteral("Kerunda " KERUNDA_VERSION ", ")},
+  }};
+  return content;
+}
+
+TTitleFields TitleFieldsOfPage(const TReportContent& content, int page, int pages) {
+  TTitleFields fields = content.title_fields;
+  fields.back().value += Q(text::ReportPage(page, pages));
+  return fields;
+}
+
+}  // namespace kerunda

@@ -1,0 +1,295 @@
+// The window never loses work and never mixes two designs: every way of
+// opening asks about unsaved changes, a step back across an Open gives the
+// table its own file again, a report is always of one calculation, the
+// coefficient is picked from a list, and a file calculates alike in the
+// window and in the batch tool. Real files in a temporary folder, the
+// dialogs answered by the test.
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "app/controls.h"
+#include "app/reportcommands.h"
+#include "cli/batch.h"
+#include "messages/messages.h"
+#include "messages/results.h"
+#include "messages/windows.h"
+#include "params/methods.h"
+#include "params/properties.h"
+#include "params/table.h"
+#include "report/report.h"
+#include "tests/app_main_support.h"
+#include "textio/textlines.h"
+
+namespace kerunda::testing {
+namespace {
+
+// Two designs in two files: vuz.txt (the defaults with 60 standing
+// places) and vuz-orig.txt (the defaults at 140 km/h).
+class Design : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    vuz = DefaultParameterLines();
+    vuz[1] = "stani=60";
+    orig = DefaultParameterLines();
+    orig[5] = "max_v=140";
+    WriteBytes(Path("vuz.txt"), JoinTextLines(vuz));
+    WriteBytes(Path("vuz-orig.txt"), JoinTextLines(orig));
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(window.get(), static_cast<Qt::Key>(key), modifiers);
+  }
+  std::vector<std::string> Lines() const { return form->ParameterLines(); }
+  std::string Full(const std::string& name) const { return QFileInfo(QString::fromStdString(Path(name))).absoluteFilePath().toStdString(); }
+  // The drop-down moved by the keyboard onto `item`, as an engineer picks.
+  void Pick(int item) {
+    TChoiceBox* choice = form->CoefficientChoice;
+    choice->setFocus();
+    while (choice->currentIndex() < item) QTest::keyClick(choice, Qt::Key_Down);
+    while (choice->currentIndex() > item) QTest::keyClick(choice, Qt::Key_Up);
+  }
+  QString Status() const { return window->statusBar()->currentMessage(); }
+
+  std::vector<std::string> vuz;
+  std::vector<std::string> orig;
+};
+
+// The ways a file comes into the window; each answers its own file dialog,
+// if it shows one.
+struct OpenWay {
+  const char* what;
+  enum Kind { CtrlO, Button, RecentFile, DroppedFile } kind;
+};
+
+class EveryWayOfOpening : public Design, public ::testing::WithParamInterface<OpenWay> {
+ protected:
+  void Open(const std::string& name) {
+    switch (GetParam().kind) {
+      case OpenWay::CtrlO:
+        dialogs.Confirm(Path(name));
+        Key(Qt::Key_O);
+        break;
+      case OpenWay::Button:
+        dialogs.Confirm(Path(name));
+        QTest::mouseClick(form->OpenButton, Qt::LeftButton);
+        break;
+      case OpenWay::RecentFile: window->OpenRecent(QString::fromStdString(Full(name))); break;
+      case OpenWay::DroppedFile: {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path(name)))});
+        const QPoint at = window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        break;
+      }
+    }
+  }
+};
+
+TEST_P(EveryWayOfOpening, AsksAboutUnsavedChangesAndUndoGivesTheTableItsOwnFileBack) {
+  OpenFrom("vuz-orig.txt");  // so that the recent files hold both
+  OpenFrom("vuz.txt");
+  EditValue(1, QStringLiteral("80"));
+  ASSERT_EQ(Title(), "Kerunda – vuz.txt*");
+  std::vector<std::string> edited = vuz;
+  edited[0] = "sezeni=80";
+
+  // Zpět in the question: nothing opens.
+  dialogs.save_answers.push_back(TDialogs::KeepEditing);
+  const std::size_t dialogs_before = dialogs.shown.size();
+  Open("vuz-orig.txt");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.shown.size(), dialogs_before) << "no file dialog after Zpět";
+  dialogs.answers.clear();
+  EXPECT_EQ(Lines(), edited);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+
+  // Zahodit: the other file opens.
+  dialogs.boxes.clear();
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+  Open("vuz-orig.txt");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(Lines(), orig);
+  EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
+
+  // A step back across the Open is the edited table of vuz.txt, unsaved:
+  // Ctrl+S writes it into vuz.txt and leaves vuz-orig.txt alone.
+  Key(Qt::Key_Z);
+  EXPECT_EQ(Lines(), edited);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+  Key(Qt::Key_S);
+  EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(edited));
+  EXPECT_EQ(ReadBytes(Path("vuz-orig.txt")), JoinTextLines(orig));
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+  // Forward again: vuz-orig.txt as opened, saved.
+  Key(Qt::Key_Y);
+  EXPECT_EQ(Lines(), orig);
+  EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
+  // And back: vuz.txt as just saved.
+  Key(Qt::Key_Z);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+
+  // Uložit: the changes go into their own file first.
+  EditValue(1, QStringLiteral("81"));
+  edited[0] = "sezeni=81";
+  dialogs.boxes.clear();
+  dialogs.save_answers.push_back(TDialogs::SaveChanges);
+  Open("vuz-orig.txt");
+  EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(edited));
+  EXPECT_EQ(Lines(), orig);
+  EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_TRUE(dialogs.answers.empty());
+  EXPECT_TRUE(dialogs.save_answers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EveryWayOfOpening,
+    ::testing::Values(OpenWay{"ctrl_o", OpenWay::CtrlO}, OpenWay{"button", OpenWay::Button},
+                      OpenWay{"recent_file", OpenWay::RecentFile},
+                      OpenWay{"dropped_file", OpenWay::DroppedFile}),
+    [](const ::testing::TestParamInfo<OpenWay>& way) { return std::string(way.param.what); });
+
+// The recent files' menu entry itself runs the same question.
+TEST_F(Design, TheRecentFilesMenuAsksToo) {
+  OpenFrom("vuz-orig.txt");
+  OpenFrom("vuz.txt");
+  EditValue(1, QStringLiteral("80"));
+  QMenu* recent = nullptr;
+  for (QAction* a : window->FileMenu()->actions())
+    if (a->menu() != nullptr) recent = a->menu();
+  ASSERT_NE(recent, nullptr);
+  dialogs.save_answers.push_back(TDialogs::KeepEditing);
+  recent->actions().at(1)->trigger();  // vuz-orig.txt
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(Lines().at(0), "sezeni=80");
+}
+
+// A report, a print and an export are of one calculation: the table of
+// another file refuses the PDF and the print until it is calculated, and a
+// new design shows no results at all.
+TEST_F(Design, AReportNeverPairsOneFilesResultsWithAnothersTable) {
+  const std::tm moment = form->Clock()();
+  form->SetClock([moment] { return moment; });
+  OpenFrom("vuz.txt");
+  Calculate();  // writes the secondary diameter back
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+  OpenFrom("vuz-orig.txt");
+  EXPECT_EQ(Status(), QString::fromStdString(text::ResultsOfAnotherDesign("vuz.txt")));
+
+  // Zrušit: no file dialog, no PDF.
+  dialogs.boxes.clear();
+  dialogs.proceed_answers.push_back(false);
+  const std::size_t dialogs_before = dialogs.shown.size();
+  window->ReportPdfAction->trigger();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kReportStaleQuestion)});
+  EXPECT_EQ(dialogs.proceed_buttons.back(), QString::fromUtf8(text::kAnswerCalculate));
+  EXPECT_EQ(dialogs.shown.size(), dialogs_before);
+  // The print asks the same before any preview.
+  dialogs.proceed_answers.push_back(false);
+  window->PrintAction->trigger();
+  EXPECT_EQ(dialogs.boxes.size(), 2u);
+
+  // Spočítat: the report is vuz-orig.txt's, inputs, results and title.
+  dialogs.boxes.clear();
+  dialogs.proceed_answers.push_back(true);
+  dialogs.Confirm(Path("zprava"));
+  window->ReportPdfAction->trigger();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kReportStaleQuestion)});
+  const std::optional<TReportSource> source = ReportSourceOf(form->Core(), moment);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->file_name, "vuz-orig.txt");
+  EXPECT_EQ(source->protocol.inputs.at(5).value, "140");
+  const QByteArray pdf = ReportPdf(*source);
+  EXPECT_EQ(ReadBytes(Path("zprava.pdf")), std::string(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  EXPECT_TRUE(Status().isEmpty());
+
+  // The title rows change no result: the report asks nothing and prints them.
+  std::vector<std::string> lines = Lines();
+  TDesignProperties properties;
+  properties.project = "Vůz Bmz";
+  properties.author = "Novák";
+  ASSERT_TRUE(WriteDesignProperties(lines, properties));
+  form->ChangeParameterLines(lines);
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_FALSE(form->Core().TableDiffersFromResults());
+  dialogs.boxes.clear();
+  dialogs.Confirm(Path("zprava2"));
+  window->ReportPdfAction->trigger();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(ReportSourceOf(form->Core(), moment)->properties.author, "Novák");
+
+  // Nový: no results shown, nothing to export, report or print.
+  window->ExportAction->setEnabled(true);
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+  window->NewAction->trigger();
+  EXPECT_FALSE(form->ResultsGrid->isVisible());
+  EXPECT_FALSE(form->ExportButton->isVisible());
+  for (QAction* action : {window->ExportAction, window->ReportPdfAction, window->PrintAction})
+    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  EXPECT_FALSE(ReportSourceOf(form->Core(), moment));
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_TRUE(dialogs.answers.empty());
+  EXPECT_TRUE(dialogs.proceed_answers.empty());
+}
+
+// The coefficient is picked, never typed: keys typed at it change nothing,
+// Ctrl+E still reaches the menu, and a pick marks the results stale.
+TEST_F(Design, TheCoefficientIsPickedFromAListThatTakesNoText) {
+  Pick(cmUIC);
+  Key(Qt::Key_F9, Qt::NoModifier);
+  ASSERT_EQ(form->Core().ResultDesign()->coefficient_method, cmUIC);
+  Pick(cmWahl);
+  EXPECT_EQ(Lines().back(), "koeficient=wahl");
+  EXPECT_EQ(Status(), QString::fromUtf8(text::kResultsDifferFromTable));
+
+  TChoiceBox* choice = form->CoefficientChoice;
+  QTest::keyClicks(choice, "abc");
+  QTest::keyClick(choice, Qt::Key_Return);
+  EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
+  EXPECT_EQ(choice->ShownText().toStdString(), "podle Wahla");
+  Key(Qt::Key_F9, Qt::NoModifier);
+  EXPECT_EQ(form->Core().ResultDesign()->coefficient_method, cmWahl);
+  EXPECT_EQ(Lines().back(), "koeficient=wahl");
+  EXPECT_TRUE(Status().isEmpty());
+
+  // Ctrl+E with the focus on the drop-down: the Export dialog.
+  choice->setFocus();
+  dialogs.Cancel();
+  QTest::keyClick(choice, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.answers.empty()) << "Ctrl+E did not reach the window";
+}
+
+// One file, one result: the window's Open and the batch tool read the
+// coefficient row alike, and a file without it calculates as a fresh
+// window does, whatever was open before.
+TEST_F(Design, AFileCalculatesAlikeInTheWindowAndTheBatchTool) {
+  std::vector<std::string> with_wahl = vuz;
+  with_wahl.push_back("koeficient=wahl");
+  WriteBytes(Path("wahl.txt"), JoinTextLines(with_wahl));
+  for (const char* name : {"wahl.txt", "vuz-orig.txt", "wahl.txt", "vuz.txt"}) {
+    SCOPED_TRACE(name);
+    if (window->Modified()) dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+    OpenFrom(name);
+    Calculate();
+    TCommandCore batch('.');
+    const BatchRun run = RunBatch(batch, Path(name), std::nullopt, form->Clock()());
+    ASSERT_TRUE(run.outcome.ok());
+    EXPECT_EQ(form->Core().ResultDesign()->coefficient_method, batch.ResultDesign()->coefficient_method);
+    EXPECT_EQ(form->Core().Results()->view.grid, batch.Results()->view.grid);
+    EXPECT_EQ(form->Core().Results()->view.summary, batch.Results()->view.summary);
+  }
+  EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
+  EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
+  EXPECT_EQ(form->Core().ResultDesign()->coefficient_method, cmNone);
+}
+
+}  // namespace
+}  // namespace kerunda::testing
