@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "checks/ordersheet.h"
 #include "messages/cad.h"
 
 namespace kerunda {
@@ -45,7 +46,7 @@ TCoilPath CoilPathOf(const TSpring& spring, bool outer, double length_m) {
   path.mean_diameter = static_cast<double>(spring.D * 1000.0L);
   path.wire = static_cast<double>(spring.d * 1000.0L);
   path.active_turns = spring.nc;
-  path.end_turns = static_cast<double>((static_cast<long double>(spring.ncelk) - spring.nc) / 2.0L);
+  path.end_turns = EndCoilsPerEnd(spring);
   path.total_turns = spring.ncelk;
   path.length = static_cast<double>(length_m * 1000.0L);
   path.active_pitch =

@@ -29,6 +29,15 @@ constexpr double kDimGap = 12;        // mm between the spring and a dimension l
 
 DL_Attributes On(const char* layer) { return DL_Attributes(layer, 256, -1, "BYLAYER", 1.0); }
 
+// dxflib's constructor leaves the arrows' flags unset, and writes them.
+DL_DimensionData Dimension(double dpx, double dpy, double mpx, double mpy, int type, const std::string& text,
+                           double angle) {
+  DL_DimensionData data(dpx, dpy, 0, mpx, mpy, 0, type, 5, 1, 1.0, text, "Standard", angle);
+  data.arrow1Flipped = false;
+  data.arrow2Flipped = false;
+  return data;
+}
+
 struct TPoint {
   double x = 0, y = 0;
 };
@@ -75,13 +84,15 @@ class TSheetWriter {
   void Linear(TPoint from, TPoint to, TPoint line, double angle, const std::string& label) {
     const TPoint middle = angle == 0 ? TPoint{(from.x + to.x) / 2, line.y + kDimText * 0.8}
                                      : TPoint{line.x - kDimText * 0.8, (from.y + to.y) / 2};
-    DL_DimensionData data(line.x, line.y, 0, middle.x, middle.y, 0, 0, 5, 1, 1.0, DxfText(label), "Standard",
-                          angle == 0 ? 0 : 90);
-    dxf_.writeDimLinear(dw_, data, DL_DimLinearData(from.x, from.y, 0, to.x, to.y, 0, angle, 0), On(kDims));
+    // The text along its dimension line; the line's angle goes to dxflib in
+    // radians.
+    const DL_DimensionData data = Dimension(line.x, line.y, middle.x, middle.y, 0, DxfText(label), 0);
+    dxf_.writeDimLinear(dw_, data, DL_DimLinearData(from.x, from.y, 0, to.x, to.y, 0, angle * std::numbers::pi / 180, 0),
+                        On(kDims));
   }
   void Diameter(TPoint a, TPoint b, const std::string& label) {
     const TPoint middle{b.x + 2 * kDimText, b.y + 2 * kDimText};
-    DL_DimensionData data(a.x, a.y, 0, middle.x, middle.y, 0, 3, 5, 1, 1.0, DxfText(label), "Standard", 0);
+    const DL_DimensionData data = Dimension(a.x, a.y, middle.x, middle.y, 3, DxfText(label), 0);
     dxf_.writeDimDiametric(dw_, data, DL_DimDiametricData(b.x, b.y, 0, 2 * kDimText), On(kDims));
   }
 
@@ -258,7 +269,7 @@ std::string DxfBytes(const TSpringSheet& sheet) {
     out.Linear({-outside, 0}, {-outside, sheet.installed_length}, {left - kDimGap, sheet.installed_length}, 90,
                "L1 = " + Millimetres(sheet.installed_length, sep));
     out.Linear({-outside, 0}, {-outside, sheet.solid_length}, {left, sheet.solid_length}, 90,
-               "Lc = " + Millimetres(sheet.solid_length, sep));
+               "Lc max = " + Millimetres(sheet.solid_length, sep));
     out.Linear({-outside, L0}, {outside, L0}, {outside, L0 + kDimGap}, 0,
                "De = " + Millimetres(coil.OutsideDiameter(), sep));
     out.Linear({-radius, 0}, {radius, 0}, {radius, -kDimGap}, 0, "D = " + Millimetres(coil.mean_diameter, sep));

@@ -13,8 +13,8 @@ namespace kerunda {
 
 struct TSpringSheet {
   TCoilPath free;                   // the spring at L0
-  double solid_length = 0;          // Lc, mm
-  double installed_length = 0;      // L1, mm
+  double solid_length = 0;          // Lc max, mm
+  double installed_length = 0;      // L1, mm: the nest's plates at the empty car
   std::string title;                // UTF-8
   std::vector<std::string> lines;   // the data, UTF-8, one line each
   char separator = ',';             // of the dimensions' decimals

@@ -9,6 +9,7 @@
 #include "cad/step.h"
 #include "checks/checks.h"
 #include "checks/display.h"
+#include "checks/ordersheet.h"
 #include "kerunda_version.h"
 #include "messages/cad.h"
 #include "messages/report.h"
@@ -81,7 +82,9 @@ TCadFiles StepFilesOf(const TSuspensionDesign& design, const TDesignProperties& 
   for (bool installed : {false, true})
     for (const TSpringInfo& spring : kSprings) {
       const TSpring& s = design.*spring.member;
-      const TCoilPath path = CoilPathOf(s, spring.outer, installed ? s.l1 : s.l0);
+      // A nest's two springs stand between the same two plates, the stage's
+      // installed length apart.
+      const TCoilPath path = CoilPathOf(s, spring.outer, installed ? PlateLengths(design, spring.stage).empty : s.l0);
       jobs.push_back({&spring, installed, std::async(std::launch::async, [path] { return MakeSpringSolid(path); })});
     }
   std::vector<TSpringSolid> solids;
@@ -134,17 +137,21 @@ TCadFiles DxfFiles(const TCommandCore& core) {
     sheet.free = CoilPathOf(p, info.outer, p.l0);
     if (const char* fault = CoilPathFault(sheet.free)) return Failed(text::CadSpringFailed(NameOf(info), fault));
     sheet.solid_length = static_cast<double>(plain.springs[i].solid_length * 1000.0L);
-    sheet.installed_length = static_cast<double>(p.l1 * 1000.0L);
+    const TMakerPoints points = MakerPoints(design, i);
+    sheet.installed_length = static_cast<double>(points.empty.length * 1000.0L);
     sheet.title = std::string(text::kOrderTitle) + " – " + text::SpringTitle(info.stage_heading, info.role_heading);
-    auto point = [](double force, double length) { return Shown(force, kKn) + " kN / " + Shown(length, kMm) + " mm"; };
+    // The forces at the plates' lengths, as on the order sheet.
+    auto point = [](const TTestPoint& t) { return Shown(t.force, kKn) + " kN / " + Shown(t.length, kMm) + " mm"; };
     sheet.lines = {
         Row(text::kOrderActiveCoils, Coils(p.nc)),
         Row(text::kOrderTotalCoils, Coils(p.ncelk)),
-        Row(text::kOrderDirection, info.outer ? text::kOrderRightHand : text::kOrderLeftHand),
-        Row(text::kOrderEnds, text::kOrderEndsClosedGround),
-        Row(text::kOrderPoint1, point(p.F1, p.l1)),
-        Row(text::kOrderPoint7, point(p.F7, p.l7)),
-        Row(text::kOrderPoint8, point(p.F8, p.l8)),
+        Row(text::kOrderEndCoils, Coils(EndCoilsPerEnd(p))),
+        Row(text::kOrderDirection,
+            std::string(info.outer ? text::kOrderRightHand : text::kOrderLeftHand) + text::kOrderOppositeHands),
+        Row(text::kOrderEnds, text::kOrderEndsGround),
+        Row(text::kOrderPoint1, point(points.empty)),
+        Row(text::kOrderTestPoint, point(points.loaded)),
+        Row(text::kOrderPoint8, point(points.f8)),
         Row(text::kOrderRate, Shown(p.k, kNPerMm), "N/mm"),
         Row(text::kOrderMaterial, properties.material.empty() ? text::kOrderNotGiven : properties.material),
     };

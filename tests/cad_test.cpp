@@ -40,7 +40,9 @@
 #include "cad/export.h"
 #include "cad/solid.h"
 #include "cad/step.h"
+#include "checks/ordersheet.h"
 #include "core/commands.h"
+#include "messages/report.h"
 #include "messages/cad.h"
 #include "params/table.h"
 #include "textio/textlines.h"
@@ -212,6 +214,10 @@ void ExpectTheSpring(const TopoDS_Shape& solid, const TSpring& spring, bool oute
   EXPECT_NEAR(turned, outer ? 45 : -45, 5);
 }
 
+std::string DesignName(const ::testing::TestParamInfo<int>& design) {
+  return design.param == 0 ? std::string("DefaultCar") : "Random" + std::to_string(design.param);
+}
+
 class CadStepTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CadStepTest, EverySpringAndNestReadsBackAsTheSolidsItStandsFor) {
@@ -250,8 +256,7 @@ TEST_P(CadStepTest, EverySpringAndNestReadsBackAsTheSolidsItStandsFor) {
       for (const TSpringInfo& spring : kSprings)
         if (spring.stage == stage && name == text::CadSpringName(StageKey(stage), spring.outer)) {
           found = true;
-          const TSpring& s = design.*spring.member;
-          ExpectTheSpring(shape, s, spring.outer, s.l1 * 1000);
+          ExpectTheSpring(shape, design.*spring.member, spring.outer, PlateLengths(design, stage).empty * 1000);
         }
       EXPECT_TRUE(found);
     }
@@ -259,7 +264,7 @@ TEST_P(CadStepTest, EverySpringAndNestReadsBackAsTheSolidsItStandsFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, CadStepTest, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return info.param == 0 ? std::string("DefaultCar") : "Random" + std::to_string(info.param); });
+                         DesignName);
 
 TEST(CadStep, TheSameDesignAndMomentGiveTheSameBytesWithTheTitleRowsInTheHeader) {
   std::vector<std::string> lines = DefaultParameterLines();
@@ -398,14 +403,15 @@ TEST_P(CadDxfTest, EveryDrawingHasItsLayersDimensionsAndData) {
     for (const auto& d : dxf.dimensions) EXPECT_EQ(d.layer, text::kCadLayerDimensions);
     const double L0 = s.l0 * 1000, De = (s.D + s.d) * 1000;
     const std::pair<const char*, double> measured[] = {
-        {"L0", L0}, {"De", De}, {"D", s.D * 1000}, {"d", s.d * 1000}, {"L1", s.l1 * 1000}};
+        {"L0", L0}, {"De", De}, {"D", s.D * 1000}, {"d", s.d * 1000},
+        {"L1", PlateLengths(car.Design(), spring.stage).empty * 1000}};
     for (const auto& [symbol, value] : measured) {
       const auto* d = dxf.Dimension(symbol);
       ASSERT_NE(d, nullptr) << symbol;
       EXPECT_NEAR(d->length, value, 1e-6) << symbol;
       EXPECT_EQ(d->diameter, std::string(symbol) == "d") << symbol;
     }
-    ASSERT_NE(dxf.Dimension("Lc"), nullptr);
+    ASSERT_NE(dxf.Dimension("Lc max"), nullptr);
     // The figures as the dimension shows them, with the decimal comma.
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.1f", std::round(L0 * 10) / 10);
@@ -420,7 +426,9 @@ TEST_P(CadDxfTest, EveryDrawingHasItsLayersDimensionsAndData) {
                          [&](const std::string& t) { return t.find(DxfText(utf8)) != std::string::npos; });
     };
     EXPECT_TRUE(has(spring.outer ? "Smysl vinutí: pravý" : "Smysl vinutí: levý"));
-    EXPECT_TRUE(has("Konce pružiny: přiložené a broušené"));
+    EXPECT_TRUE(has(std::string("Konce pružiny: ") + text::kOrderEndsGround));
+    EXPECT_TRUE(has("F1 / L1"));
+    EXPECT_TRUE(has("F7 / L7"));
     EXPECT_TRUE(has("F8 / L8"));
     EXPECT_TRUE(has("Tuhost k"));
     EXPECT_TRUE(has("Materiál: neuvedeno"));
@@ -428,7 +436,7 @@ TEST_P(CadDxfTest, EveryDrawingHasItsLayersDimensionsAndData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, CadDxfTest, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return info.param == 0 ? std::string("DefaultCar") : "Random" + std::to_string(info.param); });
+                         DesignName);
 
 TEST(CadDxf, DxfTextEscapesLettersBeyondAscii) {
   EXPECT_EQ(DxfText("Smysl vinutí"), "Smysl vinut\\U+00ED");
