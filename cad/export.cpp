@@ -58,12 +58,6 @@ std::string Row(const char* caption, const std::string& value, const char* unit 
 
 }  // namespace
 
-std::string CadFileStem(const TSpringInfo& spring) {
-  return std::string(StageKey(spring.stage)) + (spring.outer ? "-vnejsi" : "-vnitrni");
-}
-
-std::string CadNestStem(TStage stage) { return std::string(StageKey(stage)) + "-hnizdo"; }
-
 TCadFiles StepFiles(const TCommandCore& core, const std::tm& moment, const TCadProgress& progress) {
   if (!core.ResultDesign()) return Failed(text::kCadNotCalculated);
   return StepFilesOf(*core.ResultDesign(), ReadDesignProperties(core.Lines()), moment, progress);

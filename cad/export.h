@@ -15,8 +15,4 @@ TCadFiles DxfFiles(const TCommandCore& core);
 TCadFiles StepFilesOf(const TSuspensionDesign& design, const TDesignProperties& properties, const std::tm& moment,
                       const TCadProgress& progress);
 
-// The file stem of a spring, "sek-vnejsi", and of a nest, "sek-hnizdo".
-std::string CadFileStem(const TSpringInfo& spring);
-std::string CadNestStem(TStage stage);
-
 }  // namespace kerunda

@@ -10,6 +10,25 @@
 
 namespace kerunda {
 
+std::string CadFileStem(const TSpringInfo& spring) {
+  return std::string(StageKey(spring.stage)) + (spring.outer ? "-vnejsi" : "-vnitrni");
+}
+
+std::string CadNestStem(TStage stage) { return std::string(StageKey(stage)) + "-hnizdo"; }
+
+std::vector<std::string> StepFileNames() {
+  std::vector<std::string> names;
+  for (const TSpringInfo& spring : kSprings) names.push_back(CadFileStem(spring) + ".step");
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) names.push_back(CadNestStem(stage) + ".step");
+  return names;
+}
+
+std::vector<std::string> DxfFileNames() {
+  std::vector<std::string> names;
+  for (const TSpringInfo& spring : kSprings) names.push_back(CadFileStem(spring) + ".dxf");
+  return names;
+}
+
 #ifdef KERUNDA_CAD_MODULE
 
 bool CadExportBuilt() { return true; }

@@ -31,6 +31,13 @@ struct TCadExport {
   TCadFiles (*dxf_files)(const TCommandCore& core);
 };
 
+// The file stem of a spring, "sek-vnejsi", and of a nest, "sek-hnizdo".
+std::string CadFileStem(const TSpringInfo& spring);
+std::string CadNestStem(TStage stage);
+// The names the two kinds of files take, in the order they are made.
+std::vector<std::string> StepFileNames();
+std::vector<std::string> DxfFileNames();
+
 inline constexpr const char* kCadEntry = "kerunda_cad";
 using TCadEntry = const TCadExport* (*)(const char* version);
 

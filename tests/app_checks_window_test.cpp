@@ -6,23 +6,24 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTableWidget>
 
 #include "app/checkswindow.h"
-#include "app/settingstable.h"
+#include "app/settingfields.h"
 #include "checks/quantities.h"
 #include "checks/text.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 #include "tests/app_main_support.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 bool IsRed(const QColor& colour) {
   return colour.red() >= 0x80 && colour.green() < 0x40 && colour.blue() < 0x40;
@@ -215,6 +216,9 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
     EXPECT_FALSE(IsRed(checks->StageTable()->item(2, column)->foreground().color()));
   }
   EXPECT_TRUE(checks->NestMassText()->isVisible());
+  // The lines under the stage table leave the table whole.
+  checks->layout()->activate();
+  EXPECT_GE(checks->StageTable()->parentWidget()->width(), checks->StageTable()->width());
   EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(text::kCheckNestMassDiffers) +
                                                 '\n' + Q("Primár: ") +
                                                 Q(text::kCheckNestMassDiffers));
