@@ -5,7 +5,8 @@ namespace kerunda {
 namespace {
 
 TCheckSettingsRead ChecksOf(const TSettingsRead& read) {
-  if (const TSettingProblem* problem = read.FirstCheckProblem()) return {std::nullopt, problem->message};
+  if (const TSettingProblem* problem = read.FirstCheckProblem())
+    return {std::nullopt, problem->message};
   return {read.checks, {}};
 }
 
