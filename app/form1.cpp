@@ -519,8 +519,12 @@ void TForm1::CalculateClick() {
     }
   }
   ShowBoxes(outcome);
+  parameters_->RefreshProblems();
+  emit RowMarksChanged();
   if (outcome.ok()) emit Calculated();
 }
+
+const std::vector<TRowProblem>& TForm1::RowProblems() const { return parameters_->Problems(); }
 
 void TForm1::ShowResultsView(const TResultsView& view) {
   for (int row = 0; row < kGridRows; ++row)

@@ -272,6 +272,7 @@ TLines WarningLines(const TChecks& checks) {
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     if (checks.Stage(stage).nest_mass_differs)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
+  for (TCarWarning w : checks.warnings) lines.push_back({Q(CarWarningText(checks, w)), true});
   if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
   return lines;
 }
@@ -289,6 +290,7 @@ TLines VerdictLines(const TChecks& checks) {
     }
     lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
   }
+  if (!checks.warnings.empty()) lines.push_back({Q(text::kVerdictInputRange), true});
   return lines;
 }
 
