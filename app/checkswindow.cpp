@@ -195,8 +195,8 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), f
   bottom->addWidget(stage_figures_, 1);
 
   std::vector<TSettingField> fields;
-  for (const TSettingInfo& setting : kCheckSettings)
-    fields.push_back({QLatin1String(setting.key), Q(setting.name), Q(setting.display.unit)});
+  for (const TSettingRow& setting : kCheckSettings)
+    fields.push_back({QLatin1String(setting.json_key), Q(setting.name), Q(setting.unit)});
   settings_ = new TSettingsTable(Q(text::kChecksSettingsHeading), fields, this);
   connect(settings_, &TSettingsTable::Edited, this, &TChecksWindow::SettingEdited);
   bottom->addWidget(settings_, 0, Qt::AlignTop);
@@ -238,13 +238,9 @@ bool TChecksWindow::CopySelection() const {
   return kerunda::CopySelection(*springs_) || kerunda::CopySelection(*stages_);
 }
 
-std::optional<std::string> TChecksWindow::KeptText(std::size_t index) const {
-  return SettingRowValue(form_->Core().Lines(), kCheckSettings[index].row_key);
-}
-
 void TChecksWindow::Refresh() {
   const bool usable = ShowSettings();
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
   if (!design) {
@@ -260,55 +256,26 @@ void TChecksWindow::Refresh() {
     return;
   }
   // Against the nest masses the shown results were calculated with.
-  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules().value_or(TRuleSet{}));
+  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
   ShowChecks(*shown_);
 }
 
 bool TChecksWindow::ShowSettings() {
   const TCommandCore& core = form_->Core();
   const std::vector<std::string>& lines = core.Lines();
-  const char separator = core.ConversionSeparator();
   const char regional = RegionalDecimalSeparator();
-  const TCheckSettings defaults;
+  const TSettingsRead read = ReadSettings(lines, core.ConversionSeparator(), regional);
   // Only the rows the table has can be written; a table short of its 14
   // rows would read an appended row as one of them.
   const bool rows_writable = lines.size() >= static_cast<std::size_t>(kParameterRows);
-  std::vector<const char*> keys;
-  for (const TSettingInfo& s : kCheckSettings) keys.push_back(s.row_key);
-  auto read = [separator](const std::vector<std::string>& table) {
-    return ReadCheckSettings(table, separator).error;
-  };
-  const std::vector<std::string> errors = RowErrors(lines, keys, read);
-  const std::string error = read(lines);
-  bool usable = true;
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
-    const TSettingInfo& s = kCheckSettings[i];
-    const std::optional<std::string> kept = KeptText(i);
-    const TEnteredNumber entry =
-        kept ? ReadEnteredNumber(*kept) : TEnteredNumber{ToDisplay(defaults.*s.member, s.display.exponent), {}};
-    settings_->ShowText(i, entry.value ? Q(EnteredNumberText(*entry.value, regional)) : Q(*kept));
+    const TSettingRow& s = kCheckSettings[i];
+    settings_->ShowText(i, Q(SettingFieldText(s, read.Cell(s), regional)));
     settings_->Edit(i)->setEnabled(rows_writable);
-    QString shown_error;
-    if (!errors[i].empty()) {
-      // A row the conversion refuses reads as no number, in Czech; a value
-      // out of its range has the library's own words.
-      shown_error = Q(errors[i]);
-      if (kept) {
-        double value = 0;
-        bool overflow = false;
-        if (!entry.value)
-          shown_error = Q(entry.error);
-        else if (!TryTextToReal(*kept, separator, value, overflow))
-          shown_error = Q(text::EntryNotReadByTable(*kept));
-        else
-          // The name stands beside the field already: the range alone.
-          shown_error = Q(text::EntryOutsideRange(SettingRangeText(s)));
-      }
-      usable = false;
-    }
-    settings_->ShowError(i, shown_error);
+    const TSettingProblem* problem = read.ProblemOf(s);
+    settings_->ShowError(i, problem != nullptr ? Q(problem->czech) : QString());
   }
-  return usable && error.empty();
+  return read.FirstCheckProblem() == nullptr;
 }
 
 void TChecksWindow::ClearFigures() {
@@ -400,16 +367,12 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
 void TChecksWindow::CommitTypedSetting() { settings_->CommitTyped(); }
 
 void TChecksWindow::SettingEdited(std::size_t index, const QString& typed) {
-  // A number is kept with the full stop, which every Calculate after the
-  // first converts with, and the checks exist only after one; anything
-  // else is kept as typed, so the table, the report and the batch tool all
-  // refuse it alike and the field shows why.
-  const TEnteredNumber entry = ReadEnteredNumber(typed.toStdString());
-  const std::string kept =
-      entry.value ? EnteredNumberText(*entry.value, kResultSeparator) : typed.toStdString();
+  const TSettingRow& row = kCheckSettings[index];
   std::vector<std::string> lines = form_->ParameterLines();
   // The table's change shows the window again.
-  if (SetCheckSettingText(lines, kCheckSettings[index], kept))
+  const bool written =
+      SetSettingText(lines, row, SettingRowText(row, typed.toStdString(), form_->Core().ConversionSeparator()));
+  if (written && lines != form_->ParameterLines())
     form_->ChangeParameterLines(std::move(lines), text::kUndoSettings);
   Refresh();
 }

@@ -67,9 +67,6 @@ class TChecksWindow : public QWidget {
   int QuantityRow(const char* key) const;
 
  private:
-  // The text a setting is kept as: its row's value; nothing while the table
-  // has no row.
-  std::optional<std::string> KeptText(std::size_t index) const;
   void SetFiguresVisible(bool visible);
   // Shows each setting's value and error; false when any cannot be used.
   bool ShowSettings();

@@ -38,7 +38,6 @@ class TRulesWindow : public QWidget {
   QLineEdit* RuleEdit(std::size_t index) const;
 
  private:
-  std::optional<std::string> KeptText(std::size_t index) const;
   void RuleEdited(std::size_t index, const QString& text);
   void UpdateTitle();
 

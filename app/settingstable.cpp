@@ -108,8 +108,11 @@ void TSettingsTable::CommitTyped() {
 
 void TSettingsTable::Left(std::size_t index) {
   QLineEdit* edit = edits_[index];
+  // A text typed again counts even when it reads the same: the row may hold
+  // it with a separator the table no longer reads.
+  const bool typed = edit->isModified();
   edit->setModified(false);
-  if (edit->text() == shown_[index]) return;
+  if (!typed && edit->text() == shown_[index]) return;
   shown_[index] = edit->text();
   emit Edited(index, edit->text());
 }

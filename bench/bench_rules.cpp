@@ -37,7 +37,7 @@ void CalculateTableOf(benchmark::State& state, const std::vector<std::string>& l
 
 const bool registered = [] {
   std::vector<std::string> default_rows;
-  for (const TRuleRow& row : kRuleRows) default_rows.push_back(std::string(row.key) + "=" + row.default_value);
+  for (const TSettingRow& row : kRuleRows) default_rows.push_back(std::string(row.key) + "=" + row.default_value);
   const std::pair<const char*, std::vector<std::string>> tables[] = {
       {"rules/none", DefaultParameterLines()},
       {"rules/defaults_as_rows", DefaultsWith(default_rows)},

@@ -498,160 +498,224 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
   return 0;
 }
 
-}  // namespace
-
-bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
-                        const FastSearchMargins& margins) {
-  pair::StageFields st = pair::Fields(s, stage);
-  TSpring& O = st.outer;
-  TSpring& I = st.inner;
-  const double F = st.F_max_spring;
-  const TCoefficientMethod method = s.coefficient_method;
-  // The target is told in range in extended precision, with quiet compares:
-  // rounding one beyond the doubles would raise the overflow, and comparing
-  // one that is no number the invalid operation, that the plain sizing never
-  // meets before it begins.
-  const long double target = pair::TargetStress(context.rules);
+// The guard of the fast sizing: the stage's spring figures, force, clearance
+// and target inside the range where its decisions are the plain sizing's.
+// The target is told in range in extended precision, with quiet compares:
+// rounding one beyond the doubles would raise the overflow, and comparing
+// one that is no number the invalid operation, that the plain sizing never
+// meets before it begins.
+bool InSafeRange(const pair::StageFields& st, TCoefficientMethod method, long double target) {
   if (!(std::isgreaterequal(target, static_cast<long double>(kLeastTarget)) &&
         std::islessequal(target, static_cast<long double>(kMostTarget))))
-    return SizeDuplexPairPlain(s, stage, context);
-  const double target_double = static_cast<double>(target);
-  if (!InSafeDomain(O, I, F, st.vule, method, target_double)) return SizeDuplexPairPlain(s, stage, context);
+    return false;
+  return InSafeDomain(st.outer, st.inner, st.F_max_spring, st.vule, method, static_cast<double>(target));
+}
 
-  // Margins for the default target, grown where the tolerance is a larger
-  // share of a lower one.
-  const double stretch = std::max(1.0, kDefaultTarget / target_double);
-  const double boundary = std::max(margins.boundary, FastSearchMargins{}.boundary) * stretch;
-  const double replay = std::max(margins.replay, FastSearchMargins{}.replay) * stretch;
-  const bool index_near_one_faults = method == cmWahl || method == cmSopwith;
-  const StressModel model(O.D, F, method, target_double);
-  StepRounding rounding(model, boundary);
-  const double twice_vule = 2.0 * st.vule;
-  const double gap_slack = 1e-13 * (O.D + std::fabs(twice_vule));
+// What every step of one stage's sizing shares: its springs, force and
+// target, the stress model and the margins grown for the target.
+struct PairSizing {
+  PairSizing(pair::StageFields& st, TCoefficientMethod method_in, long double target_in,
+             const FastSearchMargins& margins, CalcContext& context_in)
+      : O(st.outer),
+        I(st.inner),
+        F(st.F_max_spring),
+        vule(st.vule),
+        method(method_in),
+        target(target_in),
+        // Margins for the default target, grown where the tolerance is a
+        // larger share of a lower one.
+        stretch(std::max(1.0, kDefaultTarget / static_cast<double>(target_in))),
+        boundary(std::max(margins.boundary, FastSearchMargins{}.boundary) * stretch),
+        replay(std::max(margins.replay, FastSearchMargins{}.replay) * stretch),
+        index_near_one_faults(method_in == cmWahl || method_in == cmSopwith),
+        model(O.D, F, method_in, static_cast<double>(target_in)),
+        rounding(model, boundary),
+        twice_vule(2.0 * st.vule),
+        gap_slack(1e-13 * (O.D + std::fabs(twice_vule))),
+        context(context_in) {}
 
-  int outer_mm = 0, inner_mm = 0;  // 0 until a step has been decided
-  double outer_wire = 0, inner_wire = 0;
-  int outer_wire_mm = 0, inner_wire_mm = 0;
-
-  // The first steps, whose clearance fails whatever wires their searches
-  // end with, are passed over undecided. A thinner inner spring (a smaller
-  // ratio r) leaves the outer spring more of the force, so the root of
-  // every later step lies at or beyond the first step's: the outer wire of
-  // the search is at least that root w and the inner one at least r w, both
-  // less the margin, and the outer one rounds up to at least the whole
-  // millimetre m above that bound. Twice the clearance is then at most
-  // D - D_i - m - D_i w / D, which falls as D_i grows: every step above
-  // the inner diameter where it meets twice the pass start's clearance
-  // fails. Those steps' searches must not stall (the root clear of the wire
-  // range's ends, at the first step and at the last one passed over) and
-  // their inner index must stay clear of 1 (an inner diameter above 10 mm;
-  // its wire is then at most 0.625 of it, plus the millimetre it rounds up).
-  double pass_over_above = kInf;  // inner diameters above this are passed over
-  // Where the millimetres of the first step decided after those passed over
-  // are looked for first: the first step's root.
-  int outer_hint = 0, inner_hint = 0;
-  {
-    constexpr double kLeastPassedInner = 0.01;  // m
-    const double first_D = pair::NextInner(I.D);
-    const double r = first_D * model.InverseD();
-    const Root root = SolveRoot(model, 1.0 + r * r, 0);
-    if (root.kind == Root::kInRange && model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + boundary)) {
-      const double least_wire = root.d * (1.0 - boundary);
-      const double least_outer = CeilPositive(1000.0 * least_wire) / 1000.0;
-      const double cut =
-          (O.D - least_outer - twice_vule + gap_slack) / (1.0 + least_wire * model.InverseD()) + 1e-12 * O.D;
-      const double last = std::max(cut, kLeastPassedInner);
-      const double last_r = last * model.InverseD();
-      if (model.Reach(kThickest) < (1.0 + last_r * last_r) * (1.0 - boundary)) pass_over_above = last;
-      outer_hint = std::clamp(static_cast<int>(CeilPositive(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
-      inner_hint = std::max(1, static_cast<int>(CeilPositive(1000.0 * r * root.d)));
-    }
+  // An inner index of exactly 1 divides by zero in the coefficient.
+  bool IndexFaults(double inner_D, double inner_wire) const {
+    return index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D;
   }
 
-  // The last step not computed: the fields the plain sizing leaves are those
-  // of its last step, so that one is computed before a step is walked and
-  // before the sizing ends. A step passed over has its millimetres decided
-  // then, or its search replayed; the replay's stall would end the plain
-  // sizing at that step, and ends this one there too.
-  bool pending = false;
-  bool pending_decided = false;
-  double pending_D = 0;
-  int pending_outer = 0, pending_inner = 0;
-  auto compute_pending = [&]() -> bool {
-    if (!pending) return true;
-    pending = false;
-    const double current = I.D;
-    I.D = pending_D;
-    if (!pending_decided) {
-      pending_outer = pending_inner = 0;
-      pending_decided = rounding.Decide(pending_D, pending_outer, pending_inner) &&
-                        !(index_near_one_faults &&
-                          std::fabs(pending_D - static_cast<double>(pending_inner / 1000.0L)) <= 1e-9 * pending_D);
-      if (!pending_decided) {
-        const double r = pending_D / O.D;
-        const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
-        if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
-        pair::RoundSearchedPair(O, I, F, method);
-        I.D = current;
+  // The millimetres of the step of inner diameter D_i decided from scratch;
+  // false where the step must be walked.
+  bool DecideAlone(double D_i, int& outer_mm, int& inner_mm) {
+    outer_mm = inner_mm = 0;
+    return rounding.Decide(D_i, outer_mm, inner_mm) &&
+           !IndexFaults(D_i, static_cast<double>(inner_mm / 1000.0L));
+  }
+
+  // The step of inner diameter I.D walked as the plain sizing walks it, its
+  // search replayed and its wires rounded up; false when the search stalls.
+  bool Walk() {
+    const double r = I.D / O.D;
+    const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
+    if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
+    pair::RoundSearchedPair(O, I, F, method);
+    return true;
+  }
+
+  // The pair of the step of inner diameter I.D from decided millimetres.
+  void Round(int outer_mm, int inner_mm) { RoundPair(O, I, F, method, outer_mm, inner_mm); }
+
+  TSpring& O;
+  TSpring& I;
+  const double F;
+  double& vule;
+  const TCoefficientMethod method;
+  const long double target;
+  const double stretch;
+  const double boundary;  // the decisions' margin, StepRounding's
+  const double replay;    // the replayed midpoints' margin
+  const bool index_near_one_faults;
+  const StressModel model;
+  StepRounding rounding;
+  const double twice_vule;
+  const double gap_slack;  // the rounding of the clearance told in double
+  CalcContext& context;
+};
+
+// The prelude: the first steps, whose clearance fails whatever wires their
+// searches end with, are passed over undecided. A thinner inner spring (a
+// smaller ratio r) leaves the outer spring more of the force, so the root of
+// every later step lies at or beyond the first step's: the outer wire of the
+// search is at least that root w and the inner one at least r w, both less
+// the margin, and the outer one rounds up to at least the whole millimetre m
+// above that bound. Twice the clearance is then at most
+// D - D_i - m - D_i w / D, which falls as D_i grows: every step above the
+// inner diameter where it meets twice the pass start's clearance fails.
+// Those steps' searches must not stall (the root clear of the wire range's
+// ends, at the first step and at the last one passed over) and their inner
+// index must stay clear of 1 (an inner diameter above 10 mm; its wire is
+// then at most 0.625 of it, plus the millimetre it rounds up).
+struct PassOver {
+  double above = kInf;  // inner diameters above this are passed over
+  // Where the millimetres of the first step decided after those passed
+  // over are looked for first: the first step's root.
+  int outer_hint = 0, inner_hint = 0;
+};
+
+PassOver HopelessSteps(const PairSizing& p) {
+  constexpr double kLeastPassedInner = 0.01;  // m
+  PassOver pass;
+  const StressModel& model = p.model;
+  const double first_D = pair::NextInner(p.I.D);
+  const double r = first_D * model.InverseD();
+  const Root root = SolveRoot(model, 1.0 + r * r, 0);
+  if (root.kind != Root::kInRange || !(model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + p.boundary)))
+    return pass;
+  const double least_wire = root.d * (1.0 - p.boundary);
+  const double least_outer = CeilPositive(1000.0 * least_wire) / 1000.0;
+  const double cut = (p.O.D - least_outer - p.twice_vule + p.gap_slack) / (1.0 + least_wire * model.InverseD()) +
+                     1e-12 * p.O.D;
+  const double last = std::max(cut, kLeastPassedInner);
+  const double last_r = last * model.InverseD();
+  if (model.Reach(kThickest) < (1.0 + last_r * last_r) * (1.0 - p.boundary)) pass.above = last;
+  pass.outer_hint = std::clamp(static_cast<int>(CeilPositive(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
+  pass.inner_hint = std::max(1, static_cast<int>(CeilPositive(1000.0 * r * root.d)));
+  return pass;
+}
+
+// The next smaller inner diameter. In the safe range the subtraction cannot
+// fault (its terms are finite and far from the double range), so only its
+// rounding is done here, not the test a stored value makes.
+double NextInnerRounded(double D_i) { return static_cast<double>(D_i - pair::kInnerStep); }
+
+// The inner diameter of the last step passed over, one after the other from
+// D_i on, many at once where PassOverInBinade allows; D_i when none is.
+double LastPassedOver(double D_i, double above) {
+  for (double next = NextInnerRounded(D_i); next > above;) {
+    D_i = next;
+    next = NextInnerRounded(D_i);
+    const double skipped = PassOverInBinade(D_i, next, above);
+    if (skipped != D_i) {
+      D_i = skipped;
+      next = NextInnerRounded(D_i);
+    }
+  }
+  return D_i;
+}
+
+// The last step not computed: the fields the plain sizing leaves are those
+// of its last step, so that one is computed before a step is walked and
+// before the sizing ends. A step is held either with its millimetres decided
+// or undecided (passed over); an undecided one has them decided when it is
+// computed, or its search replayed, and the replay's stall would end the
+// plain sizing at that step, so it ends this one there too.
+class HeldStep {
+ public:
+  void Hold(double D_i, int outer_mm, int inner_mm) {
+    held_ = true;
+    decided_ = true;
+    D_ = D_i;
+    outer_mm_ = outer_mm;
+    inner_mm_ = inner_mm;
+  }
+  void HoldUndecided(double D_i) {
+    held_ = true;
+    decided_ = false;
+    D_ = D_i;
+  }
+  // The step is computed in place, so none is held.
+  void Drop() { held_ = false; }
+
+  // Leaves the held step's fields in the springs, I.D as it was; false when
+  // its replayed search stalls (I.D then the held step's).
+  bool Compute(PairSizing& p) {
+    if (!held_) return true;
+    held_ = false;
+    const double current = p.I.D;
+    p.I.D = D_;
+    if (!decided_) {
+      decided_ = p.DecideAlone(D_, outer_mm_, inner_mm_);
+      if (!decided_) {
+        if (!p.Walk()) return false;
+        p.I.D = current;
         return true;
       }
     }
-    RoundPair(O, I, F, method, pending_outer, pending_inner);
-    I.D = current;
+    p.Round(outer_mm_, inner_mm_);
+    p.I.D = current;
     return true;
-  };
+  }
 
-  // A step passed over whose millimetres are already known.
-  auto hold_decided = [&](double D_i, int outer, int inner) {
-    pending = true;
-    pending_decided = true;
-    pending_D = D_i;
-    pending_outer = outer;
-    pending_inner = inner;
-  };
+ private:
+  bool held_ = false;
+  bool decided_ = false;
+  double D_ = 0;
+  int outer_mm_ = 0, inner_mm_ = 0;
+};
 
+// With the wires of a step fixed, the outer spring's stress does not depend
+// on the inner diameter, and the inner one's, 8 F_i D_i k(D_i / d_i)
+// / (pi d_i^3), falls with it wherever s > 2, which all four coefficients
+// meet from an inner index of 3 on. So once the inner stress lies below the
+// outer one by more than the limit, every following step of the same
+// millimetres (decided one after the other) misses it too.
+constexpr double kLeastFallingIndex = 3.0;
+
+// The steps of the inner diameter after the prelude, down to the first pair
+// that fits or to no inner spring left.
+bool SizeSteps(PairSizing& p, HeldStep& held, double inner_D, int outer_mm, int inner_mm) {
+  TSpring& O = p.O;
+  TSpring& I = p.I;
+  double outer_wire = 0, inner_wire = 0;
+  int outer_wire_mm = 0, inner_wire_mm = 0;
   bool follows = false;  // outer_mm and inner_mm are the last step's, decided
-  // With the wires of a step fixed, the outer spring's stress does not
-  // depend on the inner diameter, and the inner one's, 8 F_i D_i k(D_i / d_i)
-  // / (pi d_i^3), falls with it wherever s > 2, which all four coefficients
-  // meet from an inner index of 3 on. So once the inner stress lies below
-  // the outer one by more than the limit, every following step of the same
-  // millimetres (decided one after the other) misses it too. Those
-  // millimetres, 0 for none:
-  int below_outer_mm = 0, below_inner_mm = 0;
-  constexpr double kLeastFallingIndex = 3.0;
-  double inner_D = I.D;
-  // The steps passed over come first, one after the other. In the safe
-  // range the subtraction of the next inner diameter cannot fault (its terms
-  // are finite and far from the double range), so only its rounding is done
-  // here and in the steps below, not the test a stored value makes.
-  auto next_inner = [](double D_i) { return static_cast<double>(D_i - pair::kInnerStep); };
-  for (double next = next_inner(inner_D); next > pass_over_above;) {
-    inner_D = next;
-    pending = true;
-    next = next_inner(inner_D);
-    const double skipped = PassOverInBinade(inner_D, next, pass_over_above);
-    if (skipped != inner_D) {
-      inner_D = skipped;
-      next = next_inner(inner_D);
-    }
-  }
-  if (pending) {
-    pending_D = inner_D;
-    outer_mm = outer_hint;
-    inner_mm = inner_hint;
-  }
+  int below_outer_mm = 0, below_inner_mm = 0;  // the millimetres missing the limit below, 0 for none
   for (;;) {
     // The next smaller inner spring, until none is left.
-    inner_D = next_inner(inner_D);
+    inner_D = NextInnerRounded(inner_D);
     if (pair::NoInnerLeft(inner_D)) {
       I.D = inner_D;
-      compute_pending();
+      held.Compute(p);
       return false;
     }
 
     const bool followed = follows;
-    bool decided = rounding.Decide(inner_D, outer_mm, inner_mm, follows);
+    bool decided = p.rounding.Decide(inner_D, outer_mm, inner_mm, follows);
     follows = decided;
     if (!followed) below_outer_mm = 0;
     if (decided) {
@@ -663,53 +727,68 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
         inner_wire = static_cast<double>(inner_mm / 1000.0L);
         inner_wire_mm = inner_mm;
       }
-      // An inner index of exactly 1 divides by zero in the coefficient.
-      if (index_near_one_faults && std::fabs(inner_D - inner_wire) <= 1e-9 * inner_D) decided = false;
+      if (p.IndexFaults(inner_D, inner_wire)) decided = false;
     }
     if (decided && outer_mm == below_outer_mm && inner_mm == below_inner_mm &&
         inner_D >= kLeastFallingIndex * inner_wire) {
-      hold_decided(inner_D, outer_mm, inner_mm);
+      held.Hold(inner_D, outer_mm, inner_mm);
       continue;
     }
     if (decided) {
       // The clearance in double first; exactly only where it is too close
       // to tell (the terms are stored doubles, each rounding is a few ulps).
-      const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - twice_vule;
-      const bool clear = rough_gap > gap_slack ||
-                         (rough_gap >= -gap_slack &&
+      const double rough_gap = ((O.D - inner_D) - outer_wire) - inner_wire - p.twice_vule;
+      const bool clear = rough_gap > p.gap_slack ||
+                         (rough_gap >= -p.gap_slack &&
                           pair::ClearEnough(pair::TwiceClearance(O.D, inner_D, outer_wire, inner_wire),
-                                            st.vule));
+                                            p.vule));
       bool inner_below = false;
-      if (!clear || StressesMatchSide(model, F, outer_wire, inner_wire, inner_D, inner_below) < 0) {
+      if (!clear || StressesMatchSide(p.model, p.F, outer_wire, inner_wire, inner_D, inner_below) < 0) {
         if (inner_below && inner_D >= kLeastFallingIndex * inner_wire) {
           below_outer_mm = outer_mm;
           below_inner_mm = inner_mm;
         }
-        hold_decided(inner_D, outer_mm, inner_mm);
+        held.Hold(inner_D, outer_mm, inner_mm);
         continue;
       }
       // The clearance suffices and the stresses may match: computed exactly.
-      pending = false;
+      held.Drop();
       I.D = inner_D;
-      RoundPair(O, I, F, method, outer_mm, inner_mm);
+      p.Round(outer_mm, inner_mm);
       if (StressesMatch(O, I)) {
-        pair::KeepClearance(st.vule, pair::TwiceClearance(O, I));
+        pair::KeepClearance(p.vule, pair::TwiceClearance(O, I));
         return true;
       }
       continue;
     }
 
     // Walk this step as the plain sizing does, its search replayed.
-    if (!compute_pending()) return false;
+    if (!held.Compute(p)) return false;
     I.D = inner_D;
-    const double r = inner_D / O.D;
-    const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
-    if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
-    pair::RoundSearchedPair(O, I, F, method);
-    if (pair::AcceptPair(O, I, st.vule)) return true;
+    if (!p.Walk()) return false;
+    if (pair::AcceptPair(O, I, p.vule)) return true;
     outer_mm = inner_mm = 0;
     follows = false;
   }
+}
+
+}  // namespace
+
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
+                        const FastSearchMargins& margins) {
+  pair::StageFields st = pair::Fields(s, stage);
+  const long double target = pair::TargetStress(context.rules);
+  if (!InSafeRange(st, s.coefficient_method, target)) return SizeDuplexPairPlain(s, stage, context);
+
+  PairSizing sizing(st, s.coefficient_method, target, margins, context);
+  const PassOver pass = HopelessSteps(sizing);
+  HeldStep held;
+  const double inner_D = LastPassedOver(st.inner.D, pass.above);
+  if (inner_D != st.inner.D) {
+    held.HoldUndecided(inner_D);
+    return SizeSteps(sizing, held, inner_D, pass.outer_hint, pass.inner_hint);
+  }
+  return SizeSteps(sizing, held, inner_D, 0, 0);
 }
 
 // The coil count search decided from its solved gap.

@@ -47,6 +47,9 @@ std::vector<std::string> FailedChecks(const TChecks& checks, std::size_t spring_
   std::vector<std::string> failed;
   for (TCheckWarning w : checks.springs[spring_index].warnings)
     failed.emplace_back(text::kWarningShortNames[static_cast<std::size_t>(&WarningInfo(w) - kCheckWarnings.data())]);
+  // A spring is no better than the nest it sits in.
+  for (TStageWarning w : checks.Stage(kSprings[spring_index].stage).warnings)
+    failed.emplace_back(StageWarningInfo(w).verdict);
   return failed;
 }
 

@@ -46,7 +46,7 @@ double EndCoilsPerEnd(const TSpring& spring);
 double QuantityPerCar(const TSuspensionDesign& final_state, TStage stage);
 
 // The Czech short names of every check the spring fails, in the order of the
-// checks' warnings; empty when it passes.
+// checks' warnings, then those its stage's nest fails; empty when it passes.
 std::vector<std::string> FailedChecks(const TChecks& checks, std::size_t spring_index);
 
 }  // namespace kerunda

@@ -14,7 +14,7 @@ std::string QuantityText(const TSpringChecks& spring, const TQuantityInfo& quant
   // The stress under offset tells why it has none: no offset, or no
   // stiffness at F8 to carry one.
   if (!value && quantity.optional_value == &TSpringChecks::tau_lateral && !spring.lateral_offset_given)
-    return text::kLateralOffsetNotGiven;
+    return text::kLateralStressNotGivenCell;
   if (!value) return quantity.if_none != nullptr ? quantity.if_none : "";
   return FormatFigure(*value, quantity.display);
 }
@@ -71,6 +71,19 @@ bool StageQuantityWarned(const TStageChecks& stage, const TStageQuantityInfo& qu
   for (TStageWarning w : stage.warnings)
     if (std::strcmp(StageWarningInfo(w).quantity, quantity.key) == 0) return true;
   return false;
+}
+
+std::vector<std::string> LateralOffsetNotes(const TChecks& checks) {
+  std::vector<std::string> notes;
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    if (checks.Stage(stage).lateral_offset) continue;
+    for (const TSpringInfo& spring : kSprings)
+      if (spring.stage == stage) {
+        notes.push_back(std::string(spring.stage_heading) + ": " + text::kLateralOffsetNotGivenNote);
+        break;
+      }
+  }
+  return notes;
 }
 
 std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checks/checks.h"
 #include "checks/display.h"
@@ -69,8 +70,8 @@ inline constexpr std::array<TQuantityInfo, 7> kLateralQuantities = {{
      &TSpringChecks::lateral_stiffness_loaded, text::kCheckLateralBuckled},
     {"lateral_stiffness_f8", text::kCheckLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
      &TSpringChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
-    // None without an offset ("příčný posuv nezadán"), or for a spring
-    // buckled at F8 with its ends held.
+    // None without an offset (a dash), or for a spring buckled at F8 with
+    // its ends held.
     {"tau_lateral", text::kCheckTauLateral, {"MPa", -6, 1}, nullptr, &TSpringChecks::tau_lateral,
      text::kCheckLateralBuckled},
     {"pitch", text::kCheckFreePitch, {"mm", 3, 1}, &TSpringChecks::pitch, nullptr, nullptr},
@@ -110,7 +111,7 @@ inline constexpr std::array<TStageQuantityInfo, 5> kStageLateralQuantities = {{
     {"lateral_stiffness_f8", text::kCheckStageLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
      &TStageChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
     {"lateral_offset", text::kCheckLateralOffset, {"mm", 3, 1}, nullptr, &TStageChecks::lateral_offset,
-     text::kLateralOffsetNotGiven},
+     text::kLateralOffsetNotGivenCell},
     {"nest_clearance_solid", text::kCheckNestClearanceSolid, {"mm", 3, 1},
      &TStageChecks::nest_clearance_solid, nullptr, nullptr},
 }};
@@ -140,6 +141,9 @@ inline constexpr std::array<TCarFigureInfo, 2> kLateralFrequencies = {{
     {{"f_lateral_loaded", text::kCheckLateralFrequencyLoaded, {"Hz", 0, 3}}, &TChecks::f_lateral_loaded},
 }};
 std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure);
+
+// "Sekundár: příčný posuv nezadán, …" for each stage without an offset.
+std::vector<std::string> LateralOffsetNotes(const TChecks& checks);
 
 struct TWarningInfo {
   TCheckWarning warning;

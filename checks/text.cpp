@@ -147,6 +147,7 @@ std::string ChecksText(const TChecks& checks) {
   for (const TCarFigureInfo& f : kLateralFrequencies)
     lateral_stages.Add({f.figure.name, f.figure.display.unit, Marked(CarFigureText(checks, f), false)});
   lateral_stages.AppendTo(out);
+  for (const std::string& note : LateralOffsetNotes(checks)) out += note + "\n";
 
   out += '\n';
   out += text::kChecksWarningsHeading;
@@ -182,9 +183,8 @@ std::string ChecksText(const TChecks& checks) {
   out += '\n';
   TTextTable settings;
   settings.Add({text::kChecksSettingsHeading, text::kChecksUnitHeading, ""});
-  for (const TSettingInfo& s : kCheckSettings)
-    settings.Add({s.name, s.display.unit,
-                  FormatNumber(ToDisplay(checks.settings.*s.member, s.display.exponent))});
+  for (const TSettingRow& s : kCheckSettings)
+    settings.Add({s.name, s.unit, CheckSettingText(checks.settings, s)});
   settings.AppendTo(out);
   return out;
 }

@@ -23,6 +23,12 @@ inline constexpr const char* kCheckStageLateralStiffnessF8 = "Příčná tuhost 
 inline constexpr const char* kCheckLateralOffset = "Příčný posuv stupně";
 inline constexpr const char* kCheckNestClearanceSolid = "Vůle hnízda při dosednutí";
 inline constexpr const char* kLateralOffsetNotGiven = "příčný posuv nezadán";
+// In a figure's cell: the offset row's, and the stress's, which then has none.
+inline constexpr const char* kLateralOffsetNotGivenCell = "nezadán";
+inline constexpr const char* kLateralStressNotGivenCell = "–";
+// Below the tables, for a stage without an offset.
+inline constexpr const char* kLateralOffsetNotGivenNote =
+    "příčný posuv nezadán, napětí při příčném posuvu se neposuzuje.";
 
 inline constexpr const char* kCheckLateralFrequencyEmpty = "Příčná frekvence prázdného vozu";
 inline constexpr const char* kCheckLateralFrequencyLoaded = "Příčná frekvence obsazeného vozu";
@@ -36,9 +42,14 @@ inline constexpr const char* kWarnLateralSway =
 inline constexpr const char* kWarnNestClearance =
     "Vůle mezi vnější a vnitřní pružinou při dosednutí je menší než nejmenší dovolená vůle.";
 
-// The report's verdicts: what a spring or a stage fails, in few words.
+// The report's verdicts: what a stage's nest fails, in few words.
+inline constexpr const char* kVerdictNestInBogie = "dvojice pružin v podvozku";
 inline constexpr const char* kVerdictLateralSway = "příčná tuhost při F8 není kladná";
 inline constexpr const char* kVerdictNestClearance = "vůle hnízda při dosednutí";
+
+// The order sheets.
+inline constexpr const char* kOrderOutsideDiameterSolid = "Vnější průměr při dosednutí";
+inline constexpr const char* kOrderLateralStiffness = "Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)";
 
 inline constexpr const char* kSettingLateralOffsetSek = "Příčný posuv, sekundár";
 inline constexpr const char* kSettingLateralOffsetPrim = "Příčný posuv, primár";

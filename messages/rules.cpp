@@ -41,6 +41,28 @@ std::string RuleTargetOutsideBand(std::string_view key, std::string_view value,
   return out;
 }
 
+std::string RuleNotPositiveShown(std::string_view name, std::string_view value) {
+  std::string out = "Návrhové pravidlo „";
+  out.append(name).append("“ musí být kladné konečné číslo, ne „").append(value).append("“.");
+  return out;
+}
+
+std::string RuleBandEmptyShown(std::string_view min_name, std::string_view min_value,
+                               std::string_view max_name, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo „";
+  out.append(min_name).append("“ (").append(min_value).append(") musí být menší než „");
+  out.append(max_name).append("“ (").append(max_value).append(").");
+  return out;
+}
+
+std::string RuleTargetOutsideBandShown(std::string_view name, std::string_view value,
+                                       std::string_view min_value, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo „";
+  out.append(name).append("“ (").append(value).append(") musí ležet v pásmu od ");
+  out.append(min_value).append(" do ").append(max_value).append(".");
+  return out;
+}
+
 std::string NestMassesUnsettled(int calculations) {
   return "Hmotnosti dvojic pružin auto se neustálily ani po " + std::to_string(calculations) +
          " výpočtech (na 0,01 kg)";

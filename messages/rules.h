@@ -29,6 +29,13 @@ std::string RuleBandEmpty(std::string_view min_key, std::string_view min_value,
                           std::string_view max_key, std::string_view max_value);
 std::string RuleTargetOutsideBand(std::string_view key, std::string_view value,
                                   std::string_view min_value, std::string_view max_value);
+// The same beside the rule's field: rules by their Czech names, quoted „…“,
+// numbers as the fields show them.
+std::string RuleNotPositiveShown(std::string_view name, std::string_view value);
+std::string RuleBandEmptyShown(std::string_view min_name, std::string_view min_value,
+                               std::string_view max_name, std::string_view max_value);
+std::string RuleTargetOutsideBandShown(std::string_view name, std::string_view value,
+                                       std::string_view min_value, std::string_view max_value);
 // The nest masses to be found from the springs found no steady value.
 std::string NestMassesUnsettled(int calculations);
 

@@ -14,7 +14,7 @@ std::string StudyBadShard(std::string_view shard) {
 }
 
 std::string StudyNoRankColumn(std::string_view column, std::string_view columns) {
-  return "'" + std::string(column) + "' is no numeric column of the study (" + std::string(columns) + ")";
+  return std::string("'").append(column).append("' is no numeric column of the study (").append(columns).append(")");
 }
 
 std::string StudyMergeHeaderDiffers(std::string_view file, std::string_view first) {

@@ -15,6 +15,10 @@ std::string Join(std::string_view a, std::string_view b, std::string_view c) {
 
 std::string EntryNotANumber(std::string_view typed) { return Join("„", typed, "“ není číslo."); }
 
+std::string EntryNotANumberNorAuto(std::string_view typed) {
+  return Join("„", typed, "“ není číslo ani auto.");
+}
+
 std::string EntryOutOfRange(std::string_view typed) {
   return Join("„", typed, "“ je mimo rozsah čísel.");
 }
@@ -29,6 +33,10 @@ std::string EntryNotAWholeNumber(std::string_view typed) {
 
 std::string RowProblem(int row, std::string_view name, std::string_view reason) {
   return Join("Řádek " + std::to_string(row) + " (", name, "): ") + std::string(reason);
+}
+
+std::string EntryNotReadByTableComma(std::string_view cell) {
+  return Join("„", cell, "“ tabulka nepřečte: do prvního výpočtu čte čísla s desetinnou čárkou.");
 }
 
 std::string Quoted(std::string_view name) { return Join("„", name, "“"); }

@@ -11,10 +11,15 @@ namespace kerunda::text {
 
 // A settings, rules or study field that holds no number.
 std::string EntryNotANumber(std::string_view typed);
+// The same for a nest mass, which may also be found from the springs.
+std::string EntryNotANumberNorAuto(std::string_view typed);
 std::string EntryOutOfRange(std::string_view typed);
 // A number with the comma in a settings row of the table, which the table
 // reads with the point once a calculation has run.
 std::string EntryNotReadByTable(std::string_view cell);
+// A number with the point while the table still reads with the desktop's
+// comma, before the first calculation.
+std::string EntryNotReadByTableComma(std::string_view cell);
 // A number outside the range its setting makes sense in: "od 300 do 1500 mm".
 std::string EntryOutsideRange(std::string_view range);
 // A row's text that is no whole number.

@@ -22,6 +22,9 @@ template <class... Ts>
 struct TOverloaded : Ts... {
   using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's template arguments by itself.
+template <class... Ts>
+TOverloaded(Ts...) -> TOverloaded<Ts...>;
 
 using TCell = TReportCell;
 using TRow = TReportRow;
@@ -307,12 +310,15 @@ void PaintTitleBlock(QPainter& p, const TReportLayout& layout, double top, const
       p.setPen(QColor(0x50, 0x50, 0x50));
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4), w - layout.Mm(2), small.height()),
                  Qt::AlignLeft | Qt::AlignVCenter, f.caption);
-      p.setFont(layout.Body());
+      // A value too long for its cell (a report of ten pages and more) in
+      // the captions' smaller type before any of it is left out.
+      const bool fits = body.horizontalAdvance(f.value) <= w - layout.Mm(2);
+      p.setFont(fits ? layout.Body() : layout.Small());
       p.setPen(Qt::black);
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.6) + small.height(), w - layout.Mm(2),
                         body.height()),
                  Qt::AlignLeft | Qt::AlignVCenter,
-                 body.elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
+                 (fits ? body : small).elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
       x += w;
     }
   }

@@ -32,7 +32,7 @@ fuzz_logs=()
 if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
   stage "clang build with sanitizers and fuzzing"
   CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKERUNDA_SANITIZE=ON -DKERUNDA_FUZZ=ON -DKERUNDA_WERROR=ON -DKERUNDA_BUILD_BENCH=OFF >/dev/null
+    -DKERUNDA_SANITIZE=ON -DKERUNDA_FUZZ=ON -DKERUNDA_WERROR=ON >/dev/null
   if [ "$fuzz_seconds" != 0 ]; then
     cmake --build build-clang -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
     stage "fuzzing, ${fuzz_seconds} s a target, all at once"

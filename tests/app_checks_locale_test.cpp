@@ -13,6 +13,9 @@
 #include "app/settingstable.h"
 #include "params/rules.h"
 #include "checks/text.h"
+#include "core/calculation.h"
+#include "params/methods.h"
+#include "params/table.h"
 #include "tests/app_main_support.h"
 
 namespace kerunda::testing {
@@ -20,29 +23,59 @@ namespace {
 
 using CzechChecks = MainWindowTest;
 
-TEST_F(CzechChecks, SettingTypedWithTheCommaBeforeTheFirstCalculateStillCounts) {
-  ASSERT_EQ(form->Core().ConversionSeparator(), ',') << "the test runs under LC_ALL=cs_CZ.UTF-8";
-  window->ChecksAction->trigger();
-  TChecksWindow* checks = window->ChecksWindow();
-  QLineEdit* seating_sek = checks->SettingEdit(3);
-  QLineEdit* seating_prim = checks->SettingEdit(4);
-  ASSERT_STREQ(kCheckSettings[3].key, "seating_sek");
-  EXPECT_EQ(seating_prim->text(), "0,5");
+void TypeInto(QLineEdit* field, const char* text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, QString::fromUtf8(text));
+  QTest::keyClick(field, Qt::Key_Return);
+}
 
-  seating_sek->setFocus();
-  seating_sek->selectAll();
-  QTest::keyClicks(seating_sek, "0,6");
-  QTest::keyClick(seating_sek, Qt::Key_Return);
-  EXPECT_EQ(form->ParameterLines().back(), "ulozeni_sek=0.6");
+// Before the first Calculate the table reads with the desktop's comma, so a
+// setting typed then is written with it: both nest masses found from the
+// springs weigh them with the density typed in the checks window.
+TEST_F(CzechChecks, FractionalDensityTypedBeforeTheFirstCalculateWeighsTheAutoNests) {
+  ASSERT_EQ(form->Core().ConversionSeparator(), ',') << "the test runs under LC_ALL=cs_CZ.UTF-8";
+  TRulesWindow* rules = window->ShowRules();
+  TypeInto(rules->RuleEdit(1), "auto");
+  TypeInto(rules->RuleEdit(2), "auto");
+  TChecksWindow* checks = window->ShowChecks();
+  ASSERT_STREQ(kCheckSettings[1].key, "hustota");
+  TypeInto(checks->SettingEdit(1), "7850,5");
+  EXPECT_EQ(form->ParameterLines().back(), "hustota=7850,5");
 
   QTest::keyClick(window.get(), Qt::Key_F9);
-  ASSERT_TRUE(checks->Shown().has_value()) << checks->Settings()->Error(3).toStdString();
-  TCheckSettings settings;
-  settings.seating_sek = 0.6;
-  EXPECT_EQ(ChecksText(*checks->Shown()),
-            ChecksText(CheckSprings(*form->Core().ResultDesign(), settings)));
-  // The fields keep the desktop's comma after the first Calculate too, and
-  // take the comma and the point alike; the rows keep the point.
+  EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text.toStdString();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr);
+  // The nests as the library weighs them with 7850.5 kg/m³.
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.insert(lines.end(), {"hmotnost_dvojice_sek=auto", "hmotnost_dvojice_prim=auto", "hustota=7850.5"});
+  TSuspensionDesign state{};
+  const TCalcRun run = CalculateTable(lines, kNoItem, '.', state);
+  ASSERT_EQ(run.kind, TOutcomeKind::Ok) << run.error;
+  EXPECT_EQ(form->Core().Rules(), run.rules);
+
+  // From now on the table reads the point: the field says so, and the same
+  // number typed again is written with the point.
+  QLineEdit* density = checks->SettingEdit(1);
+  EXPECT_EQ(density->text(), "7850,5");
+  EXPECT_EQ(checks->Settings()->Error(1).toStdString(),
+            "„7850,5“ tabulka nepřečte: po prvním výpočtu čte čísla s desetinnou tečkou.");
+  EXPECT_FALSE(checks->Shown().has_value());
+  TypeInto(density, "7850,5");
+  EXPECT_EQ(form->ParameterLines().back(), "hustota=7850.5");
+  EXPECT_TRUE(checks->Settings()->Error(1).isEmpty());
+  ASSERT_TRUE(checks->Shown().has_value());
+}
+
+// After the first Calculate the fields keep the desktop's comma and take the
+// comma and the point alike; the rows get the point.
+TEST_F(CzechChecks, SettingFieldsShowTheCommaAndWriteThePointAfterTheFirstCalculate) {
+  TChecksWindow* checks = window->ShowChecks();
+  QLineEdit* seating_prim = checks->SettingEdit(4);
+  ASSERT_STREQ(kCheckSettings[4].json_key, "seating_prim");
+  EXPECT_EQ(seating_prim->text(), "0,5");
+  QTest::keyClick(window.get(), Qt::Key_F9);
+  ASSERT_TRUE(checks->Shown().has_value());
   EXPECT_EQ(seating_prim->text(), "0,5");
   const struct {
     const char* typed;
@@ -50,15 +83,16 @@ TEST_F(CzechChecks, SettingTypedWithTheCommaBeforeTheFirstCalculateStillCounts) 
     const char* shown;
   } entries[] = {{"0,7", "ulozeni_prim=0.7", "0,7"}, {"0.65", "ulozeni_prim=0.65", "0,65"}};
   for (const auto& entry : entries) {
-    seating_prim->setFocus();
-    seating_prim->selectAll();
-    QTest::keyClicks(seating_prim, entry.typed);
-    QTest::keyClick(seating_prim, Qt::Key_Return);
+    TypeInto(seating_prim, entry.typed);
     EXPECT_EQ(form->ParameterLines().back(), entry.row);
     EXPECT_EQ(seating_prim->text(), entry.shown);
     EXPECT_TRUE(checks->Settings()->Error(4).isEmpty()) << checks->Settings()->Error(4).toStdString();
     ASSERT_TRUE(checks->Shown().has_value());
   }
+  TCheckSettings settings;
+  settings.seating_prim = 0.65;
+  EXPECT_EQ(ChecksText(*checks->Shown()),
+            ChecksText(CheckSprings(*form->Core().ResultDesign(), settings)));
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 

@@ -30,7 +30,7 @@ bool IsRed(const QColor& colour) {
 
 std::size_t SettingIndex(const char* key) {
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i)
-    if (std::string(kCheckSettings[i].key) == key) return i;
+    if (std::string(kCheckSettings[i].json_key) == key) return i;
   ADD_FAILURE() << "no setting " << key;
   return 0;
 }
@@ -60,7 +60,7 @@ class ChecksWindow : public MainWindowTest {
   // The checks the library gives for the last Calculate with these settings.
   TChecks Expected(const TCheckSettings& settings = {}) const {
     const auto& design = form->Core().ResultDesign();
-    EXPECT_TRUE(design.has_value());
+    EXPECT_NE(design, nullptr);
     return CheckSprings(*design, settings);
   }
 
@@ -442,8 +442,7 @@ TEST_F(ChecksWindow, RowsCannotBeWrittenIntoATableShortOfItsRows) {
   std::vector<std::string> lines = DefaultParameterLines();
   lines.resize(10);
   form->SetParameterLines(lines);
-  for (const TSettingInfo& s : kCheckSettings)
-    EXPECT_EQ(Field(checks, s.key)->isEnabled(), s.row_key == nullptr) << s.key;
+  for (const TSettingRow& s : kCheckSettings) EXPECT_FALSE(Field(checks, s.json_key)->isEnabled()) << s.key;
   // The last Calculate's figures stay, with the defaults.
   ASSERT_TRUE(checks->Shown().has_value());
   EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected()));

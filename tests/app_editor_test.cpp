@@ -293,7 +293,7 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
                             {"koeficient=zadny", cmNone}};
   int n = 0;
   for (const OpenCase& c : cases) {
-    const std::string name = "k" + std::to_string(++n) + ".txt";
+    const std::string name = std::string("k").append(std::to_string(++n)).append(".txt");
     WriteBytes(Path(name), JoinTextLines(c.row != nullptr ? Defaults({c.row}) : Defaults()));
     OpenFrom(name);
     EXPECT_EQ(form->SelectedCoefficientItem(), c.item) << name;
@@ -443,8 +443,12 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       {"no_number", 0, "ctyricet", "hmotnost_osoby=ctyricet", {0}, "„ctyricet“ není číslo."},
       {"auto", 1, " auto", "hmotnost_dvojice_sek=auto", {}, ""},
       {"zero", 7, "0", "napeti_f8=0", {7},
-       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne '0'"},
-      {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5}, nullptr},
+       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „0“."},
+      // Both ends of a crossed band, and a target outside the band on the target's field.
+      {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5, 6},
+       "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2.6) musí být menší než „Největší poměr tuhosti“ (2.5)."},
+      {"target_outside", 5, "2.3", "pomer_tuhosti_min=2.3", {4},
+       "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2.25) musí ležet v pásmu od 2.3 do 2.5."},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Defaults();

@@ -164,6 +164,10 @@ TEST(ChecksLateral, StressUnderOffsetAgainstTheSolidLimit) {
     const TChecks checks = CheckSprings(s, settings);
     EXPECT_EQ(checks.sek.lateral_offset, c.sek);
     EXPECT_EQ(checks.prim.lateral_offset, c.prim);
+    // The report and the table say which stage has no offset.
+    const std::string text = ChecksText(checks);
+    EXPECT_EQ(text.find("Sekundár: příčný posuv nezadán") != std::string::npos, !c.sek);
+    EXPECT_EQ(text.find("Primár: příčný posuv nezadán") != std::string::npos, !c.prim);
     for (std::size_t i = 0; i < kSprings.size(); ++i) {
       const TSpringChecks& spring = checks.springs[i];
       SCOPED_TRACE(kSprings[i].key);
@@ -171,7 +175,7 @@ TEST(ChecksLateral, StressUnderOffsetAgainstTheSolidLimit) {
       EXPECT_EQ(spring.tau_lateral.has_value(), offset.has_value());
       if (!std::isnan(c.tau[i])) ExpectClose(c.tau[i], spring.tau_lateral.value_or(0), "tau");
       EXPECT_EQ(spring.Has(TCheckWarning::LateralStress), c.warned[i]);
-      EXPECT_EQ(QuantityText(spring, kLateralQuantities[3]) == "příčný posuv nezadán", !offset);
+      EXPECT_EQ(QuantityText(spring, kLateralQuantities[3]) == "–", !offset);
     }
   }
 }

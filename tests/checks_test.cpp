@@ -397,7 +397,7 @@ TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
     EXPECT_EQ(read.settings.has_value(), c.valid) << read.error;
     if (c.valid) continue;
     const std::string key = LineKey(c.row);
-    const TSettingInfo& setting = *CheckSettingOfRow(key.c_str());
+    const TSettingRow& setting = *CheckSettingOfRow(key);
     EXPECT_EQ(read.error, text::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
   }
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
@@ -412,18 +412,18 @@ TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
 }
 
 TEST(ChecksSettings, WrittenBackIntoTheirRows) {
-  const TSettingInfo& rm = *CheckSettingOfRow("mez_pevnosti");
-  const TSettingInfo& wheel = *CheckSettingOfRow("prumer_kola");
-  const TSettingInfo& sek = *CheckSettingOfRow("ulozeni_sek");
+  const TSettingRow& rm = *CheckSettingOfRow("mez_pevnosti");
+  const TSettingRow& wheel = *CheckSettingOfRow("prumer_kola");
+  const TSettingRow& sek = *CheckSettingOfRow("ulozeni_sek");
 
   // A missing row is appended, an existing one rewritten where it stands.
   std::vector<std::string> lines = WithRows({"poznamka=x", "prumer_kola=900"});
-  ASSERT_TRUE(WriteCheckSetting(lines, rm, 1.75e9));
-  ASSERT_TRUE(WriteCheckSetting(lines, wheel, 0.93));
-  ASSERT_TRUE(WriteCheckSetting(lines, sek, 0.75, ','));
+  ASSERT_TRUE(WriteSetting(lines, rm, 1750));
+  ASSERT_TRUE(WriteSetting(lines, wheel, 930));
+  ASSERT_TRUE(WriteSetting(lines, sek, 0.75, ','));
   EXPECT_EQ(lines, WithRows({"poznamka=x", "prumer_kola=930", "mez_pevnosti=1750",
                              "ulozeni_sek=0,75"}));
-  ASSERT_TRUE(WriteCheckSetting(lines, sek, 0.6));
+  ASSERT_TRUE(WriteSetting(lines, sek, 0.6));
   EXPECT_EQ(lines.back(), "ulozeni_sek=0.6");
 
   // What is written reads back as the same setting.
@@ -434,19 +434,19 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   EXPECT_EQ(read.settings->seating_sek, 0.6);
 
   // The text as typed, even one that is no number: the checks then show why.
-  ASSERT_TRUE(SetCheckSettingText(lines, rm, "tisic"));
+  ASSERT_TRUE(SetSettingText(lines, rm, "tisic"));
   EXPECT_EQ(ReadCheckSettings(lines, '.').error, text::NotValidFloat("tisic"));
 
   // The steel's constants have rows as every other setting.
-  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("E"), 2.1e11));
-  ASSERT_TRUE(WriteCheckSetting(lines, *CheckSettingOfKey("density"), 7800));
+  ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("E"), 210000));
+  ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("density"), 7800));
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
             (std::vector<std::string>{"modul_pruznosti=210000", "hustota=7800"}));
 
   // No row to write in a table short of its 14 rows, where an appended line
   // would be read as one of them.
   std::vector<std::string> short_table = {"sezeni=78"};
-  EXPECT_FALSE(WriteCheckSetting(short_table, rm, 1.75e9));
+  EXPECT_FALSE(WriteSetting(short_table, rm, 1750));
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }
 

@@ -40,7 +40,7 @@ std::vector<std::string> WithValues(std::vector<std::string> lines,
 
 std::vector<std::string> DefaultRuleRows() {
   std::vector<std::string> rows;
-  for (const TRuleRow& row : kRuleRows) rows.push_back(std::string(row.key) + "=" + row.default_value);
+  for (const TSettingRow& row : kRuleRows) rows.push_back(std::string(row.key) + "=" + row.default_value);
   rows.push_back("modul_pruznosti=206000");
   rows.push_back("hustota=7850");
   return rows;

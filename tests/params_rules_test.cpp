@@ -27,7 +27,7 @@ TRuleSet Rules(const std::vector<std::string>& lines, char separator = '.') {
 
 TEST(DesignRules, TheRowsAndTheirDefaultsAreTheRulesOfToday) {
   std::vector<std::string> defaults;
-  for (const TRuleRow& row : kRuleRows) {
+  for (const TSettingRow& row : kRuleRows) {
     defaults.push_back(std::string(row.key) + "=" + row.default_value);
     EXPECT_EQ(RuleRowOf(row.key), &row);
     EXPECT_EQ(RuleRowOfJsonKey(row.json_key), &row);
@@ -123,16 +123,16 @@ TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
 }
 
 TEST(DesignRules, WrittenBackIntoTheirRows) {
-  const TRuleRow& gap = *RuleRowOf("mezera_f8");
-  const TRuleRow& sek = *RuleRowOf("hmotnost_dvojice_sek");
-  const TRuleRow& min = *RuleRowOf("pomer_tuhosti_min");
+  const TSettingRow& gap = *RuleRowOf("mezera_f8");
+  const TSettingRow& sek = *RuleRowOf("hmotnost_dvojice_sek");
+  const TSettingRow& min = *RuleRowOf("pomer_tuhosti_min");
   std::vector<std::string> lines = WithRows({"poznamka=x", "mezera_f8=0.5"});
-  ASSERT_TRUE(WriteRule(lines, gap, 15));
-  ASSERT_TRUE(SetRuleText(lines, sek, kRuleAuto));
-  ASSERT_TRUE(WriteRule(lines, min, 1.75, ','));
+  ASSERT_TRUE(WriteSetting(lines, gap, 15));
+  ASSERT_TRUE(SetSettingText(lines, sek, kRuleAuto));
+  ASSERT_TRUE(WriteSetting(lines, min, 1.75, ','));
   EXPECT_EQ(lines, WithRows({"poznamka=x", "mezera_f8=15", "hmotnost_dvojice_sek=auto",
                              "pomer_tuhosti_min=1,75"}));
-  ASSERT_TRUE(WriteRule(lines, min, 1.75));
+  ASSERT_TRUE(WriteSetting(lines, min, 1.75));
   TRuleSet expected;
   expected.values.target_coil_gap = 15;
   expected.values.stiffness_ratio_min = 1.75;
@@ -140,7 +140,7 @@ TEST(DesignRules, WrittenBackIntoTheirRows) {
   EXPECT_EQ(Rules(lines), expected);
 
   std::vector<std::string> short_table = {"sezeni=78"};
-  EXPECT_FALSE(WriteRule(short_table, gap, 15));
+  EXPECT_FALSE(WriteSetting(short_table, gap, 15));
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }
 
@@ -161,13 +161,6 @@ TEST(DesignRules, TheRulesThatDifferAsTheyAreListed) {
   hundred.prim_nest_auto = true;
   ASSERT_EQ(DifferingRules(hundred).size(), 1u);
   EXPECT_EQ(DifferingRules(hundred)[0].value, "auto (100)");
-}
-
-TEST(DesignRules, SiValuesAsTheCalculationConvertsThem) {
-  EXPECT_EQ(RuleSiValue(*RuleRowOf("napeti_f8"), 720), 7.2e8);
-  EXPECT_EQ(RuleSiValue(*RuleRowOf("mezera_f8"), 0.5), static_cast<double>(0.5L * 0.001L));
-  EXPECT_EQ(RuleSiValue(*RuleRowOf("mezera_f8"), 15), static_cast<double>(15 * 0.001L));
-  EXPECT_EQ(RuleSiValue(*RuleRowOf("cilova_frekvence"), 1.4), 1.4);
 }
 
 TEST(DesignRules, ReadInputsTakesTheTargetsFromTheRules) {

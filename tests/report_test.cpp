@@ -304,13 +304,15 @@ TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
     const char* L0;
     const char* Lc;
     const char* hand;
+    const char* De_solid;  // D + d grown at solid length
+    const char* lateral;   // N/mm at F7 and l7; the secondary inner spring's negative
   };
   // De = D + d, Di = D - d; Lc of closed and ground ends, (ncelk - 0.3) d.
   const TOrder orders[] = {
-      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý"},
-      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý"},
-      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý"},
-      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý"},
+      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý", "267,6", "166,7"},
+      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý", "142,0", "-11,7"},
+      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý", "265,5", "720,9"},
+      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý", "182,2", "215,0"},
   };
   for (const TOrder& o : orders) {
     SCOPED_TRACE(o.spring);
@@ -320,6 +322,8 @@ TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
     EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", std::string(o.Di) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Volná délka L0 (informativně)", std::string(o.L0) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc max", std::string(o.Lc) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr při dosednutí", std::string(o.De_solid) + " mm"}));
+    EXPECT_TRUE(OnOneLine(section, {"Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)", std::string(o.lateral) + " N/mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", std::string(o.hand) + " (dvojice vinuta opačně)"}));
     EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "broušeno, nosná plocha ≥ 270°"}));
     EXPECT_TRUE(OnOneLine(section, {"Přiložené závity na každém konci", "0,75"}));

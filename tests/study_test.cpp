@@ -110,8 +110,9 @@ class StudyTest : public ::testing::Test {
         for (const TSpringChecks& spring : checks.checks->springs) warnings += spring.warnings.size();
         EXPECT_EQ(r.warnings, warnings);
         EXPECT_EQ(Bits(r.spring_mass), Bits(checks.checks->sek.stage_mass + checks.checks->prim.stage_mass));
-        const TRedLimits red = RedLimits(s.max_buffer_displacement, s.f_empty, s.f_loaded);
-        EXPECT_EQ(r.red_limits, int{red.max_buffer_displacement} + int{red.f_empty} + int{red.f_loaded});
+        auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+        EXPECT_EQ(r.red_limits, int{s.max_buffer_displacement > 0.07} + int{off_ride(s.f_empty)} +
+                                    int{off_ride(s.f_loaded)});
         break;
       }
       case TOutcomeKind::NoCombination:
@@ -470,20 +471,28 @@ TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
   const std::vector<std::optional<double>> keys = {3, std::nullopt, 1, 3, nan, 1, -0.0, 0};
   const std::vector<bool> conforming = {true, true, false, true, true, true, false, true};
   struct Case {
-    TStudyRanking ranking;
+    bool conforming;
+    const char* column;
+    bool maximize;
+    std::optional<std::size_t> top;
     std::vector<std::size_t> rows;
   };
-  const std::vector<Case> cases = {
-      {{}, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {{false, "k", false, {}}, {6, 7, 2, 5, 0, 3, 1, 4}},  // -0 and 0 tie
-      {{false, "k", true, {}}, {0, 3, 2, 5, 6, 7, 1, 4}},
-      {{true, "k", false, 3}, {7, 5, 0}},
-      {{true, "", false, 2}, {0, 1}},
-      {{false, "k", true, 20}, {0, 3, 2, 5, 6, 7, 1, 4}},
+  const Case cases[] = {
+      {false, "", false, {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {false, "k", false, {}, {6, 7, 2, 5, 0, 3, 1, 4}},  // -0 and 0 tie
+      {false, "k", true, {}, {0, 3, 2, 5, 6, 7, 1, 4}},
+      {true, "k", false, 3, {7, 5, 0}},
+      {true, "", false, 2, {0, 1}},
+      {false, "k", true, 20, {0, 3, 2, 5, 6, 7, 1, 4}},
   };
   for (const Case& c : cases) {
+    TStudyRanking ranking;
+    ranking.conforming = c.conforming;
+    ranking.column = c.column;
+    ranking.maximize = c.maximize;
+    ranking.top = c.top;
     EXPECT_EQ(RankRows(
-                  keys.size(), c.ranking, [&](std::size_t i) { return conforming[i]; },
+                  keys.size(), ranking, [&](std::size_t i) { return conforming[i]; },
                   [&](std::size_t i) { return keys[i]; }),
               c.rows);
   }
