@@ -82,6 +82,8 @@ struct TVariantPlace {
 struct TStudyShard {
   std::size_t index = 1;  // K
   std::size_t count = 1;  // N
+
+  bool operator==(const TStudyShard&) const = default;
 };
 
 // The variants a run calculates: [first, first + count) of the full order.
