@@ -51,11 +51,11 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
 std::tm LocalNow() { return ProtocolMoment(); }
 
 // The summary's quantities and the edits that show them.
-struct SummaryEditOf {
+struct TSummaryEditOf {
   std::string_view key;
   QLineEdit* TForm1::*edit;
 };
-constexpr SummaryEditOf kSummaryEdits[] = {
+constexpr TSummaryEditOf kSummaryEdits[] = {
     {"k_ratio", &TForm1::StiffnessRatioEdit},
     {"sek_k_duplex", &TForm1::SekDuplexStiffnessEdit},
     {"prim_k_duplex", &TForm1::PrimDuplexStiffnessEdit},
@@ -244,7 +244,7 @@ void TForm1::SetUpControls() {
     const int needed = l->fontMetrics().horizontalAdvance(l->text());
     if (needed > l->width()) l->resize(needed, l->height());
   }
-  for (const SummaryEditOf& e : kSummaryEdits) MarkRed(this->*e.edit, {});
+  for (const TSummaryEditOf& e : kSummaryEdits) MarkRed(this->*e.edit, {});
 
   auto grid_look = [](QTableView* view, int fixed_rows, int fixed_columns) {
     view->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -463,7 +463,7 @@ bool TForm1::MayDiscardChanges() {
 int TForm1::SelectedCoefficientItem() const { return CoefficientChoice->currentIndex(); }
 
 QLineEdit* TForm1::SummaryEdit(std::string_view key) const {
-  for (const SummaryEditOf& e : kSummaryEdits)
+  for (const TSummaryEditOf& e : kSummaryEdits)
     if (e.key == key) return this->*e.edit;
   return nullptr;
 }
@@ -627,7 +627,7 @@ void TForm1::ExportClick() {
   TOutcome outcome;
   try {
     outcome = core_.Export(name->toStdString(), clock_());
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     // The clock could not be read: no protocol without its date.
     outcome = {TOutcomeKind::Error, {{true, error.what()}}, error.what()};
   }

@@ -43,7 +43,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // The local time of line 3 of the protocol. Throws KerundaError when the
+  // The local time of line 3 of the protocol. Throws TKerundaError when the
   // clock cannot be read as a local time.
   using TClock = std::function<std::tm()>;
 

@@ -29,7 +29,7 @@ namespace {
 std::optional<TReportSource> SourceOf(TForm1& form) {
   try {
     return ReportSourceOf(form.Core(), form.Clock()());
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     form.Dialogs().ShowError(Q(ErrorBoxText(error.what())));
     return std::nullopt;
   }

@@ -458,17 +458,17 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
         painter.drawLine(QPointF(bar.left() - 4, bar_y(*limit)), QPointF(bar.right(), bar_y(*limit)));
   }
   // The variants without a figure, each in its colour.
-  struct Swatch {
+  struct TSwatch {
     QColor colour;
     QString text;
   };
-  const Swatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
+  const TSwatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
                              {ErrorColour(), OutcomeText(TVariantOutcome::Error)},
                              {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)},
                              {NoFigureColour(), QString::fromUtf8(conforming_only_ ? messages::kStudyNotConforming
                                                                                    : messages::kStudyNoFigure)}};
   double y = bar.bottom() + 16;
-  for (const Swatch& s : swatches) {
+  for (const TSwatch& s : swatches) {
     const QRectF box(x, y, 16, 12);
     painter.fillRect(box, s.colour);
     painter.setPen(QColor(0x80, 0x80, 0x80));

@@ -335,7 +335,7 @@ void TStudyWindow::RunClick() {
   std::optional<TStudyPlan> plan;
   try {
     plan = PlanStudy(form_->ParameterLines(), ranges, methods, form_->Core().ConversionSeparator());
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     form_->Dialogs().ShowError(Q(ErrorBoxText(error.Czech())));
     return;
   }

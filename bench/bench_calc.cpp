@@ -22,10 +22,10 @@ void CalculateDefaultCar(benchmark::State& state, int item, bool plain) {
   // The default table with the drop-down item of the method, read once.
   TSuspensionDesign read{};
   ReadInputs(DefaultParameterLines(), item, '.', read);
-  CalcContext last;
+  TCalcContext last;
   for (auto _ : state) {
     TSuspensionDesign s = read;
-    CalcContext context;
+    TCalcContext context;
     context.plain_search = plain;
     benchmark::DoNotOptimize(CalculateSuspension(s, context));
     benchmark::DoNotOptimize(s);

@@ -96,7 +96,7 @@ BENCHMARK(BM_ReadInputsMillionLines)->Unit(benchmark::kMicrosecond);
 TSuspensionDesign DefaultDesign() {
   TSuspensionDesign s;
   ReadInputs(DefaultParameterLines(), -1, '.', s);
-  CalcContext context;
+  TCalcContext context;
   CalculateSuspension(s, context);
   return s;
 }
@@ -114,7 +114,7 @@ BENCHMARK(BM_ShowResults)->Unit(benchmark::kMicrosecond);
 void BM_BuildProtocol(benchmark::State& state) {
   const TSuspensionDesign s = DefaultDesign();
   const TResultsView view = ShowResults(s, DefaultParameterLines());
-  ProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary, "5.3.2024 07:08:09", {}};
+  TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary, "5.3.2024 07:08:09", {}};
   for (auto _ : state) {
     std::string bytes = ProtocolBytes(BuildProtocolLines(source));
     benchmark::DoNotOptimize(bytes.data());

@@ -150,9 +150,9 @@ double CeilPositive(double x) {
 // The stress of the search in double, for the decisions only: never stored.
 // The coefficient is written over u = d / D = 1 / C as a fraction N / M with
 // M > 0 in the safe range, so that the tests of a step need no division.
-class StressModel {
+class TStressModel {
  public:
-  StressModel(double D, double F, TCoefficientMethod method, double target)
+  TStressModel(double D, double F, TCoefficientMethod method, double target)
       : D_(D), inverse_D_(1.0 / D), method_(method), a_(8.0 * F * D / (kPiDouble * target)) {}
 
   double D() const { return D_; }
@@ -221,25 +221,25 @@ class StressModel {
 };
 
 // Where the step's root lies: the outer wire of the target stress.
-struct Root {
+struct TRoot {
   enum Kind { kBelowRange, kAboveRange, kInRange, kUnknown } kind;
   double d;
 };
 
 // t = 1 + r^2. Below or above the wire range means: beyond it by `margin`
 // in stress, so that no midpoint of a search comes within its tolerance.
-Root SolveRoot(const StressModel& model, double t, double margin) {
+TRoot SolveRoot(const TStressModel& model, double t, double margin) {
   const double thinnest = model.Reach(kThinnest) / t;
-  if (thinnest < 1.0 - margin) return {Root::kBelowRange, 0};
+  if (thinnest < 1.0 - margin) return {TRoot::kBelowRange, 0};
   const double thickest = model.Reach(kThickest) / t;
-  if (thickest > 1.0 + margin) return {Root::kAboveRange, 0};
+  if (thickest > 1.0 + margin) return {TRoot::kAboveRange, 0};
   // Newton on the logarithms, kept inside a bracket that holds the root.
   double lo = kThinnest * (1.0 - 1e-7);
   double hi = kThickest * (1.0 + 1e-7);
   double d = std::clamp(std::cbrt(kThinnest * kThinnest * kThinnest * thinnest), lo, hi);
   for (int i = 0; i < 200; ++i) {
     const double h = model.Reach(d) / t;
-    if (std::fabs(h - 1.0) < 1e-14) return {Root::kInRange, d};
+    if (std::fabs(h - 1.0) < 1e-14) return {TRoot::kInRange, d};
     if (h > 1.0)
       lo = d;
     else
@@ -249,7 +249,7 @@ Root SolveRoot(const StressModel& model, double t, double margin) {
     if (next == d) break;
     d = next;
   }
-  return {Root::kUnknown, 0};
+  return {TRoot::kUnknown, 0};
 }
 
 using pair::EvaluateMidpoint;
@@ -259,28 +259,28 @@ using pair::StressesMatch;
 // Midpoints below `thin` carry more than the target stress, those above
 // `thick` less, both by more than the search's tolerance; the others are
 // evaluated. thin = -inf, thick = +inf evaluates all: the plain bisection.
-struct Cuts {
+struct TCuts {
   double thin;
   double thick;
 };
 
-Cuts CutsOf(const Root& root, double margin) {
+TCuts CutsOf(const TRoot& root, double margin) {
   switch (root.kind) {
-    case Root::kBelowRange: return {0, 0};
-    case Root::kAboveRange: return {kInf, kInf};
-    case Root::kInRange: return {root.d * (1.0 - margin), root.d * (1.0 + margin)};
-    case Root::kUnknown: break;
+    case TRoot::kBelowRange: return {0, 0};
+    case TRoot::kAboveRange: return {kInf, kInf};
+    case TRoot::kInRange: return {root.d * (1.0 - margin), root.d * (1.0 + margin)};
+    case TRoot::kUnknown: break;
   }
   return {-kInf, kInf};
 }
 
-enum class SearchEnd { kMet, kStalled };
+enum class TSearchEnd { kMet, kStalled };
 
 // The wire diameter search of the plain sizing, midpoint for midpoint, with
 // the stresses evaluated only near the root. The fields it leaves are those
 // of its last iteration, as in the plain search.
-SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method,
-                       long double target, Cuts cuts, CalcContext& context) {
+TSearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod method,
+                       long double target, TCuts cuts, TCalcContext& context) {
   double last = 0;
   bool last_evaluated = true;
   // Returns +1 for a wire too thin (stress at or above the target), -1 for
@@ -313,7 +313,7 @@ SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod meth
     if (d == lower || d == upper) goto stalled;
     ++context.wire_iterations;
     const int side = side_of(d);
-    if (side == 0) return SearchEnd::kMet;
+    if (side == 0) return TSearchEnd::kMet;
     if (side > 0) {
       lower = d;
       lower_moved = true;
@@ -333,7 +333,7 @@ SearchEnd ReplaySearch(TSpring& O, TSpring& I, double F, TCoefficientMethod meth
       if (d == lo || d == hi) break;
       ++context.wire_iterations;
       const int side = side_of(d);
-      if (side == 0) return SearchEnd::kMet;
+      if (side == 0) return TSearchEnd::kMet;
       if (side > 0)
         lo = d;
       else
@@ -344,14 +344,14 @@ stalled:
   // The target stress lies outside the wire range; the fields are those of
   // the last midpoint evaluated.
   if (!last_evaluated) EvaluateMidpoint(O, I, F, method, last);
-  return SearchEnd::kStalled;
+  return TSearchEnd::kStalled;
 }
 
 // The millimetres a step's search rounds its wires up to, told from the root
 // by the stress at the millimetre boundaries around it.
-class StepRounding {
+class TStepRounding {
  public:
-  StepRounding(const StressModel& model, double margin) : model_(model), margin_(margin) {}
+  TStepRounding(const TStressModel& model, double margin) : model_(model), margin_(margin) {}
 
   // The two sides that can have moved since the step before, as Side and
   // InnerSide tell them: the root still before the outer millimetre and
@@ -388,8 +388,8 @@ class StepRounding {
     inverse_inner_D_ = 1.0 / inner_D;
     r3_ = r_ * r_ * r_;
     if (outer_mm == 0) {
-      const Root root = SolveRoot(model_, t, 0);
-      if (root.kind != Root::kInRange) return false;
+      const TRoot root = SolveRoot(model_, t, 0);
+      if (root.kind != TRoot::kInRange) return false;
       outer_mm = std::clamp(static_cast<int>(std::ceil(1000.0 * root.d)), kThinnestMm + 1, kThickestMm);
       inner_mm = std::max(1, static_cast<int>(std::ceil(1000.0 * r_ * root.d)));
     }
@@ -465,7 +465,7 @@ class StepRounding {
     return 0;
   }
 
-  const StressModel& model_;
+  const TStressModel& model_;
   double margin_;
   double r_ = 0, r3_ = 0, inverse_inner_D_ = 0;
   double above_ = 0, below_ = 0;
@@ -478,7 +478,7 @@ class StepRounding {
 // inner spring's stress is the lower one), 0 too close to tell. Only for
 // inner indices from 1.6 on, where every coefficient is smooth and its value
 // known to a few roundings.
-int StressesMatchSide(const StressModel& model, double F, double outer_wire, double inner_wire,
+int StressesMatchSide(const TStressModel& model, double F, double outer_wire, double inner_wire,
                       double inner_D, bool& inner_below) {
   const double u_outer = outer_wire * model.InverseD();
   const double u_inner = inner_wire / inner_D;
@@ -504,7 +504,7 @@ int StressesMatchSide(const StressModel& model, double F, double outer_wire, dou
 // rounding one beyond the doubles would raise the overflow, and comparing
 // one that is no number the invalid operation, that the plain sizing never
 // meets before it begins.
-bool InSafeRange(const pair::StageFields& st, TCoefficientMethod method, long double target) {
+bool InSafeRange(const pair::TStageFields& st, TCoefficientMethod method, long double target) {
   if (!(std::isgreaterequal(target, static_cast<long double>(kLeastTarget)) &&
         std::islessequal(target, static_cast<long double>(kMostTarget))))
     return false;
@@ -513,9 +513,9 @@ bool InSafeRange(const pair::StageFields& st, TCoefficientMethod method, long do
 
 // What every step of one stage's sizing shares: its springs, force and
 // target, the stress model and the margins grown for the target.
-struct PairSizing {
-  PairSizing(pair::StageFields& st, TCoefficientMethod method_in, long double target_in,
-             const FastSearchMargins& margins, CalcContext& context_in)
+struct TPairSizing {
+  TPairSizing(pair::TStageFields& st, TCoefficientMethod method_in, long double target_in,
+             const TFastSearchMargins& margins, TCalcContext& context_in)
       : O(st.outer),
         I(st.inner),
         F(st.F_max_spring),
@@ -525,8 +525,8 @@ struct PairSizing {
         // Margins for the default target, grown where the tolerance is a
         // larger share of a lower one.
         stretch(std::max(1.0, kDefaultTarget / static_cast<double>(target_in))),
-        boundary(std::max(margins.boundary, FastSearchMargins{}.boundary) * stretch),
-        replay(std::max(margins.replay, FastSearchMargins{}.replay) * stretch),
+        boundary(std::max(margins.boundary, TFastSearchMargins{}.boundary) * stretch),
+        replay(std::max(margins.replay, TFastSearchMargins{}.replay) * stretch),
         index_near_one_faults(method_in == cmWahl || method_in == cmSopwith),
         model(O.D, F, method_in, static_cast<double>(target_in)),
         rounding(model, boundary),
@@ -551,8 +551,8 @@ struct PairSizing {
   // search replayed and its wires rounded up; false when the search stalls.
   bool Walk() {
     const double r = I.D / O.D;
-    const Cuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
-    if (ReplaySearch(O, I, F, method, target, cuts, context) == SearchEnd::kStalled) return false;
+    const TCuts cuts = CutsOf(SolveRoot(model, 1.0 + r * r, replay), replay);
+    if (ReplaySearch(O, I, F, method, target, cuts, context) == TSearchEnd::kStalled) return false;
     pair::RoundSearchedPair(O, I, F, method);
     return true;
   }
@@ -567,14 +567,14 @@ struct PairSizing {
   const TCoefficientMethod method;
   const long double target;
   const double stretch;
-  const double boundary;  // the decisions' margin, StepRounding's
+  const double boundary;  // the decisions' margin, TStepRounding's
   const double replay;    // the replayed midpoints' margin
   const bool index_near_one_faults;
-  const StressModel model;
-  StepRounding rounding;
+  const TStressModel model;
+  TStepRounding rounding;
   const double twice_vule;
   const double gap_slack;  // the rounding of the clearance told in double
-  CalcContext& context;
+  TCalcContext& context;
 };
 
 // The prelude: the first steps, whose clearance fails whatever wires their
@@ -590,21 +590,21 @@ struct PairSizing {
 // ends, at the first step and at the last one passed over) and their inner
 // index must stay clear of 1 (an inner diameter above 10 mm; its wire is
 // then at most 0.625 of it, plus the millimetre it rounds up).
-struct PassOver {
+struct TPassOver {
   double above = kInf;  // inner diameters above this are passed over
   // Where the millimetres of the first step decided after those passed
   // over are looked for first: the first step's root.
   int outer_hint = 0, inner_hint = 0;
 };
 
-PassOver HopelessSteps(const PairSizing& p) {
+TPassOver HopelessSteps(const TPairSizing& p) {
   constexpr double kLeastPassedInner = 0.01;  // m
-  PassOver pass;
-  const StressModel& model = p.model;
+  TPassOver pass;
+  const TStressModel& model = p.model;
   const double first_D = pair::NextInner(p.I.D);
   const double r = first_D * model.InverseD();
-  const Root root = SolveRoot(model, 1.0 + r * r, 0);
-  if (root.kind != Root::kInRange || !(model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + p.boundary)))
+  const TRoot root = SolveRoot(model, 1.0 + r * r, 0);
+  if (root.kind != TRoot::kInRange || !(model.Reach(kThinnest) > (1.0 + r * r) * (1.0 + p.boundary)))
     return pass;
   const double least_wire = root.d * (1.0 - p.boundary);
   const double least_outer = CeilPositive(1000.0 * least_wire) / 1000.0;
@@ -644,7 +644,7 @@ double LastPassedOver(double D_i, double above) {
 // or undecided (passed over); an undecided one has them decided when it is
 // computed, or its search replayed, and the replay's stall would end the
 // plain sizing at that step, so it ends this one there too.
-class HeldStep {
+class THeldStep {
  public:
   void Hold(double D_i, int outer_mm, int inner_mm) {
     held_ = true;
@@ -663,7 +663,7 @@ class HeldStep {
 
   // Leaves the held step's fields in the springs, I.D as it was; false when
   // its replayed search stalls (I.D then the held step's).
-  bool Compute(PairSizing& p) {
+  bool Compute(TPairSizing& p) {
     if (!held_) return true;
     held_ = false;
     const double current = p.I.D;
@@ -698,7 +698,7 @@ constexpr double kLeastFallingIndex = 3.0;
 
 // The steps of the inner diameter after the prelude, down to the first pair
 // that fits or to no inner spring left.
-bool SizeSteps(PairSizing& p, HeldStep& held, double inner_D, int outer_mm, int inner_mm) {
+bool SizeSteps(TPairSizing& p, THeldStep& held, double inner_D, int outer_mm, int inner_mm) {
   TSpring& O = p.O;
   TSpring& I = p.I;
   double outer_wire = 0, inner_wire = 0;
@@ -774,15 +774,15 @@ bool SizeSteps(PairSizing& p, HeldStep& held, double inner_D, int outer_mm, int 
 
 }  // namespace
 
-bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
-                        const FastSearchMargins& margins) {
-  pair::StageFields st = pair::Fields(s, stage);
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, TCalcContext& context,
+                        const TFastSearchMargins& margins) {
+  pair::TStageFields st = pair::Fields(s, stage);
   const long double target = pair::TargetStress(context.rules);
   if (!InSafeRange(st, s.coefficient_method, target)) return SizeDuplexPairPlain(s, stage, context);
 
-  PairSizing sizing(st, s.coefficient_method, target, margins, context);
-  const PassOver pass = HopelessSteps(sizing);
-  HeldStep held;
+  TPairSizing sizing(st, s.coefficient_method, target, margins, context);
+  const TPassOver pass = HopelessSteps(sizing);
+  THeldStep held;
   const double inner_D = LastPassedOver(st.inner.D, pass.above);
   if (inner_D != st.inner.D) {
     held.HoldUndecided(inner_D);
@@ -810,7 +810,7 @@ bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context
 // K between 1e-100 and 1e100, finite forces, length and target below 1e100
 // (no evaluation can then fault) and the units as the sizing asks; outside,
 // the plain search runs.
-bool FindCoilCountFast(TSpring& X, CalcContext& context) {
+bool FindCoilCountFast(TSpring& X, TCalcContext& context) {
   const long double target = coil::TargetGap(context.rules);
   const double target_double = static_cast<double>(target);
   const double d = X.d, D = X.D;
@@ -869,12 +869,12 @@ bool FindCoilCountFast(TSpring& X, CalcContext& context) {
 
 #else
 
-bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
-                        const FastSearchMargins&) {
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, TCalcContext& context,
+                        const TFastSearchMargins&) {
   return SizeDuplexPairPlain(s, stage, context);
 }
 
-bool FindCoilCountFast(TSpring& X, CalcContext& context) { return FindCoilCount(X, context); }
+bool FindCoilCountFast(TSpring& X, TCalcContext& context) { return FindCoilCount(X, context); }
 
 #endif
 

@@ -17,7 +17,7 @@ namespace kerunda {
 // How close to a decision the fast sizing still works through the exact
 // formulas. Wider margins only make it walk more; values below the defaults
 // are raised to them, as the defaults are what keeps it exact.
-struct FastSearchMargins {
+struct TFastSearchMargins {
   // Relative distance of the outer spring's stress from the target, at a
   // whole-millimetre wire, within which a step is walked instead of decided.
   double boundary = 1e-8;
@@ -28,11 +28,11 @@ struct FastSearchMargins {
 
 // SizeDuplexPair for one stage with the solved roots. Outside the range in
 // which that is safe (see the source) it is the plain sizing.
-bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, CalcContext& context,
-                        const FastSearchMargins& margins = {});
+bool SizeDuplexPairFast(TSuspensionDesign& s, TStage stage, TCalcContext& context,
+                        const TFastSearchMargins& margins = {});
 
 // FindCoilCount deciding most midpoints of its bisection from the solved
 // gap; the count found, or the search's stall, is the plain search's.
-bool FindCoilCountFast(TSpring& outer, CalcContext& context);
+bool FindCoilCountFast(TSpring& outer, TCalcContext& context);
 
 }  // namespace kerunda

@@ -6,9 +6,9 @@ namespace kerunda {
 
 void RaiseFloatFault(int flags) {
   ClearFloatFaults();
-  if (flags & FE_DIVBYZERO) throw FloatError(messages::kDivisionByZero);
-  if (flags & FE_OVERFLOW) throw FloatError(messages::kOverflow);
-  throw FloatError(messages::kInvalidOperation);
+  if (flags & FE_DIVBYZERO) throw TFloatError(messages::kDivisionByZero);
+  if (flags & FE_OVERFLOW) throw TFloatError(messages::kOverflow);
+  throw TFloatError(messages::kInvalidOperation);
 }
 
 }  // namespace kerunda

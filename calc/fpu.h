@@ -56,22 +56,22 @@ inline double Stored(long double value) {
 // The calculation's arithmetic assumes the x87 unit at its 64-bit mantissa,
 // rounding to nearest, faults masked (they only leave flags). Held for the
 // duration of one calculation, whatever a library may have set before.
-class ExtendedPrecisionScope {
+class TExtendedPrecisionScope {
  public:
-  ExtendedPrecisionScope() {
+  TExtendedPrecisionScope() {
     __asm__ volatile("fnstcw %0" : "=m"(saved_));
     const unsigned short wanted = 0x037F;
     __asm__ volatile("fldcw %0" : : "m"(wanted) : "memory");
   }
-  ~ExtendedPrecisionScope() { __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory"); }
-  ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
-  ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+  ~TExtendedPrecisionScope() { __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory"); }
+  TExtendedPrecisionScope(const TExtendedPrecisionScope&) = delete;
+  TExtendedPrecisionScope& operator=(const TExtendedPrecisionScope&) = delete;
 
  private:
   unsigned short saved_ = 0;
 };
 #else
-struct ExtendedPrecisionScope {};
+struct TExtendedPrecisionScope {};
 
 inline void CheckPendingFaults(const long double&) { CheckFloatFaults(); }
 

@@ -34,12 +34,12 @@ std::string FormatNumber(long double x, char separator);
 // A real typed into the parameter table: optional blanks, sign, digits with
 // the separator, optional exponent, optional blanks. Rounded straight from
 // the decimal text to the nearest double.
-// Throws KerundaError "'%s' is not a valid floating point value", or
+// Throws TKerundaError "'%s' is not a valid floating point value", or
 // "Floating point overflow" beyond the double range.
 double TextToReal(std::string_view text, char separator);
 
 // A 32-bit signed whole number: leading blanks, an optional sign, digits.
-// Throws KerundaError "'%s' is not a valid integer value".
+// Throws TKerundaError "'%s' is not a valid integer value".
 std::int32_t TextToInt(std::string_view text);
 
 // The same without throwing; false where the conversion fails.

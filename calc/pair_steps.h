@@ -33,7 +33,7 @@ inline constexpr long double kStressMismatch = 1e6L;  // Pa
 inline long double TargetStress(const TDesignRules& rules) { return rules.target_stress * 1e6L; }
 
 // The fields one procedure uses for either stage's duplex pair.
-struct StageFields {
+struct TStageFields {
   TSpring& outer;
   TSpring& inner;
   const double& F_max_spring;
@@ -43,7 +43,7 @@ struct StageFields {
   double& vule;
 };
 
-inline StageFields Fields(TSuspensionDesign& s, TStage stage) {
+inline TStageFields Fields(TSuspensionDesign& s, TStage stage) {
   if (stage == TStage::Secondary)
     return {s.sek_outer, s.sek_inner, s.sek_F_max_spring, s.sek_weight_empty,
             s.sek_weight_loaded, s.sek_n_pruzin, s.sek_vule};

@@ -19,7 +19,7 @@ namespace {
 constexpr long double g = 9.80665L;  // standard gravity, m/s^2
 
 using pair::Fields;
-using pair::StageFields;
+using pair::TStageFields;
 
 // The next midpoint of a bisection whose bounds can no longer be told apart:
 // evaluating it again would give a value already rejected, so the search
@@ -111,13 +111,13 @@ void StartPass(TSuspensionDesign& s) {
   s.prim_vule = pair::kLeastClearance;
 }
 
-bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context) {
+bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, TCalcContext& context) {
   if (context.plain_search) return SizeDuplexPairPlain(s, stage, context);
   return SizeDuplexPairFast(s, stage, context);
 }
 
-bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& context) {
-  StageFields st = Fields(s, stage);
+bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, TCalcContext& context) {
+  TStageFields st = Fields(s, stage);
   TSpring& O = st.outer;
   TSpring& I = st.inner;
   const double F = st.F_max_spring;
@@ -158,16 +158,16 @@ namespace {
 // Which stages a step of the pass computes: the fast path leaves out a
 // stage it keeps from the last pass. The springs are taken in their order
 // either way.
-struct Stages {
+struct TStages {
   bool sek = true;
   bool prim = true;
   bool Has(int spring) const { return spring < 2 ? sek : prim; }
 };
 
-void ComputeSpringForces(TSuspensionDesign& s, Stages stages) {
-  StageFields sek = Fields(s, TStage::Secondary);
-  StageFields prim = Fields(s, TStage::Primary);
-  StageFields* stage_of[4] = {&sek, &sek, &prim, &prim};
+void ComputeSpringForces(TSuspensionDesign& s, TStages stages) {
+  TStageFields sek = Fields(s, TStage::Secondary);
+  TStageFields prim = Fields(s, TStage::Primary);
+  TStageFields* stage_of[4] = {&sek, &sek, &prim, &prim};
 
   for (int i = 0; i < 4; ++i) {
     if (!stages.Has(i)) continue;
@@ -188,7 +188,7 @@ void ComputeSpringForces(TSuspensionDesign& s, Stages stages) {
   }
 }
 
-void SetInstalledLengths(TSuspensionDesign& s, Stages stages) {
+void SetInstalledLengths(TSuspensionDesign& s, TStages stages) {
   if (stages.sek) {
     s.sek_outer.l1 = Stored(0.001L * s.sek_l1);
     s.sek_inner.l1 = Stored(0.001L * s.sek_l1);
@@ -238,7 +238,7 @@ void InnerCoils(const TSpring& outer, TSpring& inner) {
   inner.nc = Stored(static_cast<long double>(outer.D) * outer.nc / inner.D);
 }
 
-void ComputeSpringLengths(TSuspensionDesign& s, Stages stages) {
+void ComputeSpringLengths(TSuspensionDesign& s, TStages stages) {
   if (stages.sek) QuarterCoils(s.sek_outer);
   if (stages.prim) QuarterCoils(s.prim_outer);
   if (stages.sek) InnerCoils(s.sek_outer, s.sek_inner);
@@ -271,7 +271,7 @@ void ComputeSpringLengths(TSuspensionDesign& s, Stages stages) {
   }
 }
 
-void RoundUpCoilGaps(TSuspensionDesign& s, Stages stages) {
+void RoundUpCoilGaps(TSuspensionDesign& s, TStages stages) {
   for (int i = 0; i < 4; ++i) {
     if (!stages.Has(i)) continue;
     TSpring& x = s.Spring(i);
@@ -281,11 +281,11 @@ void RoundUpCoilGaps(TSuspensionDesign& s, Stages stages) {
 
 }  // namespace
 
-void ComputeSpringForces(TSuspensionDesign& s) { ComputeSpringForces(s, Stages{}); }
+void ComputeSpringForces(TSuspensionDesign& s) { ComputeSpringForces(s, TStages{}); }
 
-void SetInstalledLengths(TSuspensionDesign& s) { SetInstalledLengths(s, Stages{}); }
+void SetInstalledLengths(TSuspensionDesign& s) { SetInstalledLengths(s, TStages{}); }
 
-bool FindCoilCount(TSpring& X, CalcContext& context) {
+bool FindCoilCount(TSpring& X, TCalcContext& context) {
   // Bisection over the active coils for the target gap between the coils
   // under the maximum force. The working values stay extended; they are
   // rounded only where they enter the spring formulas.
@@ -311,7 +311,7 @@ bool FindCoilCount(TSpring& X, CalcContext& context) {
   }
 }
 
-void ComputeSpringLengths(TSuspensionDesign& s) { ComputeSpringLengths(s, Stages{}); }
+void ComputeSpringLengths(TSuspensionDesign& s) { ComputeSpringLengths(s, TStages{}); }
 
 namespace {
 
@@ -348,7 +348,7 @@ void EqualisePairLengths(TSpring& O, TSpring& I, double& S) {
   I.l8 = Stored((static_cast<long double>(O.l8) + I.l8) / 2.0L);
 }
 
-void RoundUpCoilGaps(TSuspensionDesign& s) { RoundUpCoilGaps(s, Stages{}); }
+void RoundUpCoilGaps(TSuspensionDesign& s) { RoundUpCoilGaps(s, TStages{}); }
 
 bool BalanceStages(TSuspensionDesign& s, const TDesignRules& rules) {
   const long double ratio_min = rules.stiffness_ratio_min;
@@ -395,7 +395,7 @@ namespace {
 // while its outer diameter stays: the pair's fields other than these stay in
 // the state as the sizing left them, and the rest of a pass is recomputed
 // from them.
-struct StageMemo {
+struct TStageMemo {
   bool valid = false;
   std::uint64_t outer_D = 0;  // the bits of the outer mean diameter sized for
   double inner_D = 0;         // the inner mean diameter accepted
@@ -405,12 +405,12 @@ struct StageMemo {
 
 std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-bool Unchanged(const StageMemo& memo, const TSpring& outer) {
+bool Unchanged(const TStageMemo& memo, const TSpring& outer) {
   return memo.valid && memo.outer_D == Bits(outer.D);
 }
 
 // The stage sized as in the last pass: the fields the pass start reset.
-void Restore(const StageMemo& memo, TSpring& inner, double& vule) {
+void Restore(const TStageMemo& memo, TSpring& inner, double& vule) {
   inner.D = memo.inner_D;
   vule = memo.vule;
 }
@@ -419,7 +419,7 @@ void Restore(const StageMemo& memo, TSpring& inner, double& vule) {
 
 namespace {
 
-enum class PassEnd { InBand, Again, NoPair };
+enum class TPassEnd { InBand, Again, NoPair };
 
 // One pass of the balance loop. With `keep`, a stage whose outer diameter
 // did not change keeps what it had: its sizing and coil count would repeat
@@ -427,12 +427,12 @@ enum class PassEnd { InBand, Again, NoPair };
 // (forces, lengths, equalisation, gaps) would write the values it holds.
 // Only where the pass ends early does the plain path leave it otherwise, and
 // that is rebuilt. `kept` tells whether the pass keeps a stage.
-PassEnd Pass(TSuspensionDesign& s, CalcContext& context, bool keep, StageMemo& sek, StageMemo& prim, bool& kept) {
+TPassEnd Pass(TSuspensionDesign& s, TCalcContext& context, bool keep, TStageMemo& sek, TStageMemo& prim, bool& kept) {
   auto coil_count = [&](TSpring& outer) {
     return keep ? FindCoilCountFast(outer, context) : FindCoilCount(outer, context);
   };
   ++context.passes;
-  Stages compute;
+  TStages compute;
   compute.sek = !(keep && Unchanged(sek, s.sek_outer));
   compute.prim = !(keep && Unchanged(prim, s.prim_outer));
   kept = !compute.sek || !compute.prim;
@@ -440,23 +440,23 @@ PassEnd Pass(TSuspensionDesign& s, CalcContext& context, bool keep, StageMemo& s
   if (!compute.sek)
     Restore(sek, s.sek_inner, s.sek_vule);
   else if (!SizeDuplexPair(s, TStage::Secondary, context))
-    return PassEnd::NoPair;
+    return TPassEnd::NoPair;
   if (!compute.prim)
     Restore(prim, s.prim_inner, s.prim_vule);
   else if (!SizeDuplexPair(s, TStage::Primary, context))
-    return PassEnd::NoPair;
+    return TPassEnd::NoPair;
   ComputeSpringForces(s, compute);
 
   SetInstalledLengths(s, compute);
   if (compute.sek && !coil_count(s.sek_outer)) {
     // The plain path set the kept primary's installed lengths before.
-    SetInstalledLengths(s, Stages{false, true});
-    return PassEnd::NoPair;
+    SetInstalledLengths(s, TStages{false, true});
+    return TPassEnd::NoPair;
   }
   if (!compute.sek) s.sek_outer.nc = sek.nc;
   if (compute.prim && !coil_count(s.prim_outer)) {
-    SetInstalledLengths(s, Stages{true, false});
-    return PassEnd::NoPair;
+    SetInstalledLengths(s, TStages{true, false});
+    return TPassEnd::NoPair;
   }
   if (keep) {
     sek = {true, Bits(s.sek_outer.D), s.sek_inner.D, s.sek_vule, s.sek_outer.nc};
@@ -470,17 +470,17 @@ PassEnd Pass(TSuspensionDesign& s, CalcContext& context, bool keep, StageMemo& s
   if (compute.prim) EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
   RoundUpCoilGaps(s, compute);
 
-  return BalanceStages(s, context.rules) ? PassEnd::InBand : PassEnd::Again;
+  return BalanceStages(s, context.rules) ? TPassEnd::InBand : TPassEnd::Again;
 }
 
 // The passes of the balance loop after the load model.
-bool RunPasses(TSuspensionDesign& s, CalcContext& context, bool keep, bool& kept) {
-  StageMemo sek, prim;
+bool RunPasses(TSuspensionDesign& s, TCalcContext& context, bool keep, bool& kept) {
+  TStageMemo sek, prim;
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
   for (;;) {
-    const PassEnd end = Pass(s, context, keep, sek, prim, kept);
-    if (end != PassEnd::Again) return end == PassEnd::InBand;
+    const TPassEnd end = Pass(s, context, keep, sek, prim, kept);
+    if (end != TPassEnd::Again) return end == TPassEnd::InBand;
   }
 }
 
@@ -508,7 +508,7 @@ constexpr std::uint64_t kUnwrittenShift = 0x7FF8DEADBEEF0001ULL;
 // other one, nor anything an earlier pass left, so the stage they run on
 // does not matter. A fault throws, as in the design's pass; a fault flag
 // left pending is thrown here, as the design's pass would end with it.
-TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStage stage, CalcContext& context) {
+TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStage stage, TCalcContext& context) {
   const bool sek = stage == TStage::Secondary;
   x.coefficient_method = s.coefficient_method;
   x.sek_outer.D = sek ? s.sek_outer.D : s.prim_outer.D;
@@ -522,7 +522,7 @@ TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStag
   x.sek_length_shift = std::bit_cast<double>(kUnwrittenShift);
 
   TStagePass pass;
-  const Stages only{true, false};
+  const TStages only{true, false};
   if (!SizeDuplexPair(x, TStage::Secondary, context)) return pass;
   ComputeSpringForces(x, only);
   SetInstalledLengths(x, only);
@@ -560,7 +560,7 @@ struct TReuseBroken {};
 // that the design holds what the plain path leaves: the last pass in the
 // band, or the pass that finds no pair or no coil count walked as the plain
 // path walks it.
-bool RunPassesReusing(TSuspensionDesign& s, CalcContext& context) {
+bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
   TStageReuse& reuse = *context.reuse;
   // A fault pending from the load model is the plain path's to throw.
   CheckFloatFaults();
@@ -612,9 +612,9 @@ bool RunPassesReusing(TSuspensionDesign& s, CalcContext& context) {
     if (path.sek_shifted) s.sek_length_shift = path.sek_shift;
     if (path.prim_shifted) s.prim_length_shift = path.prim_shift;
     if (path.fails) {
-      StageMemo none_sek, none_prim;
+      TStageMemo none_sek, none_prim;
       bool kept = false;
-      return Pass(s, context, false, none_sek, none_prim, kept) == PassEnd::InBand;
+      return Pass(s, context, false, none_sek, none_prim, kept) == TPassEnd::InBand;
     }
     ++context.passes;
     if (!whole_pass()) throw TReuseBroken{};
@@ -723,8 +723,8 @@ bool RunPassesReusing(TSuspensionDesign& s, CalcContext& context) {
 
 }  // namespace
 
-bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
-  const ExtendedPrecisionScope precision;
+bool CalculateSuspension(TSuspensionDesign& s, TCalcContext& context) {
+  const TExtendedPrecisionScope precision;
   const bool keep = !context.plain_search;
   // A fault part way through a pass that keeps a stage leaves that stage's
   // fields as the last pass finished them, where the plain path would have
@@ -735,13 +735,13 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   // than the plain path's.
   const bool reuse = keep && context.reuse != nullptr;
   const TSuspensionDesign start = s;
-  const CalcContext counters = context;
+  const TCalcContext counters = context;
   bool kept = false;
   try {
     ClearFloatFaults();
     ComputeLoadModel(s, context.rules);
     return reuse ? RunPassesReusing(s, context) : RunPasses(s, context, keep, kept);
-  } catch (const FloatError&) {
+  } catch (const TFloatError&) {
     if (!kept && !reuse) throw;
   } catch (const TReuseBroken&) {
   }

@@ -14,7 +14,7 @@ class TStageReuse;
 // What one calculation keeps besides the design state: counters that callers
 // report. The calculation touches nothing else, so any number of them can
 // run side by side on their own states.
-struct CalcContext {
+struct TCalcContext {
   int passes = 0;  // passes of the balance loop begun
   // Iterations of the wire diameter search walked. The plain sizing walks
   // every search; the fast one decides most inner diameters from the solved
@@ -39,21 +39,21 @@ struct CalcContext {
 
 // The whole calculation. True when a design within the stiffness ratio band
 // was found; false when a stage has no fitting pair (the engineer is told
-// messages::kNoFittingPair). Arithmetic faults throw FloatError; the design keeps
+// messages::kNoFittingPair). Arithmetic faults throw TFloatError; the design keeps
 // the fields stored before the fault.
-bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context);
+bool CalculateSuspension(TSuspensionDesign& s, TCalcContext& context);
 
 // Its phases, in the order of one calculation.
 void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules = {});
 void StartPass(TSuspensionDesign& s);
 // The fast sizing (calc/fastsearch.h), or the plain one when the context
 // asks for it.
-bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, CalcContext& context);
+bool SizeDuplexPair(TSuspensionDesign& s, TStage stage, TCalcContext& context);
 // The plain sizing: one whole wire diameter search per inner diameter.
-bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, CalcContext& context);
+bool SizeDuplexPairPlain(TSuspensionDesign& s, TStage stage, TCalcContext& context);
 void ComputeSpringForces(TSuspensionDesign& s);
 void SetInstalledLengths(TSuspensionDesign& s);
-bool FindCoilCount(TSpring& outer, CalcContext& context);
+bool FindCoilCount(TSpring& outer, TCalcContext& context);
 void ComputeSpringLengths(TSuspensionDesign& s);
 void EqualisePairLengths(TSpring& outer, TSpring& inner, double& length_shift);
 void RoundUpCoilGaps(TSuspensionDesign& s);

@@ -21,7 +21,7 @@ namespace kerunda {
 
 std::string ReadStandardInput() {
   // Started without one: nothing to read, which must not pass for an empty table.
-  if (StandardDescriptorClosed(0)) throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(EBADF)));
+  if (StandardDescriptorClosed(0)) throw TKerundaError(messages::CannotReadStandardInput(SystemErrorText(EBADF)));
   // The same limit as a named parameter file: "- < /dev/zero" must end.
   std::string bytes;
   char buffer[65536];
@@ -30,19 +30,19 @@ std::string ReadStandardInput() {
                          stdin)) > 0) {
     bytes.append(buffer, n);
     if (bytes.size() > kMaxParameterFileBytes)
-      throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(EFBIG)));
+      throw TKerundaError(messages::CannotReadStandardInput(SystemErrorText(EFBIG)));
   }
-  if (std::ferror(stdin)) throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(errno)));
+  if (std::ferror(stdin)) throw TKerundaError(messages::CannotReadStandardInput(SystemErrorText(errno)));
   return bytes;
 }
 
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
+TBatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated) {
-  BatchRun run;
+  TBatchRun run;
   if (param_file == "-") {
     try {
       run.outcome = core.OpenBytes(ReadStandardInput());
-    } catch (const KerundaError& error) {
+    } catch (const TKerundaError& error) {
       run.outcome = ErrorOutcome(error.what());
     }
   } else {
@@ -57,7 +57,7 @@ BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::option
   if (!run.outcome.ok()) return run;
   try {
     run.protocol = core.ProtocolLines(generated);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     run.outcome = ErrorOutcome(error.what());
   }
   return run;

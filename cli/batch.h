@@ -34,14 +34,14 @@ int BatchMain(int argc, char** argv);
 // ends with kExitCommandError instead of passing its output off as written.
 bool RefuseClosedStandardOutput(const char* program);
 
-struct BatchRun {
+struct TBatchRun {
   TOutcome outcome;                   // of Open, or else of Calculate
   std::vector<std::string> protocol;  // the 64 lines Export would write, only after success
 };
 
 // The parameter file's bytes as Open gets them from standard input ("-"), at
 // most kMaxParameterFileBytes ("Cannot read standard input. File too large").
-// Throws KerundaError.
+// Throws TKerundaError.
 std::string ReadStandardInput();
 
 // Open `param_file` ("-": standard input), pick `coefficient_item` (kNoItem:
@@ -49,7 +49,7 @@ std::string ReadStandardInput();
 // coefficient row as the window's Open picks it, Calculate, and build the protocol that Export
 // would write at `generated`. The core keeps the table, the design state and
 // the results.
-BatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
+TBatchRun RunBatch(TCommandCore& core, const std::string& param_file, std::optional<int> coefficient_item,
                   const std::tm& generated);
 
 }  // namespace kerunda

@@ -314,7 +314,7 @@ int RunCalc(const TCalcOptions& options) {
   std::tm generated{};
   try {
     generated = ProtocolMoment();
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     PrintDiagnostic(std::string(kBatchProgram) + ": " + error.what());
     if (options.json) {
       WriteAll(stdout, JsonText(ErrorJson(error.what())) + "\n");
@@ -332,13 +332,13 @@ int RunCalc(const TCalcOptions& options) {
   const std::optional<TFileId> parameter = ParameterFileId(options.param_file);
   try {
     RefuseOneFileTwice(options, parameter);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     PrintDiagnostic(ErrorBoxText(error.what()));
     return kExitCommandError;
   }
 
   TCommandCore core(RegionalDecimalSeparator());
-  const BatchRun run = RunBatch(core, options.param_file, options.coefficient_item, generated);
+  const TBatchRun run = RunBatch(core, options.param_file, options.coefficient_item, generated);
   const bool calculated = run.outcome.ok();
   std::string error = run.outcome.error;
 
@@ -355,7 +355,7 @@ int RunCalc(const TCalcOptions& options) {
       error = WriteFileSet(*options.svg, Drawing().picture_files(core), parameter);
     if (calculated && (options.step || options.dxf) && error.empty())
       error = WriteCadFiles(core, options, generated, parameter);
-  } catch (const KerundaError& failure) {
+  } catch (const TKerundaError& failure) {
     error = failure.what();
   }
 
@@ -393,7 +393,7 @@ int RunCalc(const TCalcOptions& options) {
     try {
       const std::string pdf = Drawing().report_pdf(core, generated, failure);
       if (failure.empty()) written = written && WriteAll(stdout, pdf);
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       failure = e.what();
     }
     if (!failure.empty()) {

@@ -90,7 +90,7 @@ const TDrawing& Drawing() {
     loaded = drawing;
     return *loaded;
   }
-  throw KerundaError("cannot load the drawing module: " + failure);
+  throw TKerundaError("cannot load the drawing module: " + failure);
 }
 
 void StopDrawing() {
@@ -100,7 +100,7 @@ void StopDrawing() {
 
 #else
 
-const TDrawing& Drawing() { throw KerundaError("this kerunda-calc was built without the pictures (Qt)"); }
+const TDrawing& Drawing() { throw TKerundaError("this kerunda-calc was built without the pictures (Qt)"); }
 void StopDrawing() {}
 
 #endif

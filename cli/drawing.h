@@ -34,7 +34,7 @@ inline constexpr const char* kDrawingEntry = "kerunda_drawing";
 using TDrawingEntry = const TDrawing* (*)(const char* version);
 
 // The module beside the tool (the build tree) or in its library folder once
-// installed, loaded on the first call. Throws KerundaError when it cannot be
+// installed, loaded on the first call. Throws TKerundaError when it cannot be
 // loaded.
 const TDrawing& Drawing();
 // Calls the module's stop when it was loaded.

@@ -60,7 +60,7 @@ std::string ReportPdfBytes(const TCommandCore& core, const std::tm& generated, s
   std::optional<TReportSource> source;
   try {
     source = ReportSourceOf(core, generated);
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     error = e.what();
     return {};
   }

@@ -145,7 +145,7 @@ void AddLineJson(TJsonWriter& writer, const std::string& line) {
 }
 
 // The object of a run, its "params" left null for WriteRunJson to fill.
-nlohmann::ordered_json RunJsonWithoutTable(const BatchRun& run, const TCommandCore& core,
+nlohmann::ordered_json RunJsonWithoutTable(const TBatchRun& run, const TCommandCore& core,
                                            const std::string& error) {
   using nlohmann::ordered_json;
   // Calculated in this run: the core's results are those of this Calculate.
@@ -182,7 +182,7 @@ nlohmann::ordered_json RunJsonWithoutTable(const BatchRun& run, const TCommandCo
 
 }  // namespace
 
-bool WriteRunJson(std::FILE* out, const BatchRun& run, const TCommandCore& core, const std::string& error) {
+bool WriteRunJson(std::FILE* out, const TBatchRun& run, const TCommandCore& core, const std::string& error) {
   const nlohmann::ordered_json j = RunJsonWithoutTable(run, core, error);
   TJsonWriter writer(out);
   writer.Add("{");

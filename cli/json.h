@@ -26,7 +26,7 @@ inline constexpr int kJsonFormat = 2;
 // unless this run calculated. The table's lines ("params") go out one by
 // one and are never held as JSON values: a file of millions of lines costs
 // no more than its table. False when a write failed.
-bool WriteRunJson(std::FILE* out, const BatchRun& run, const TCommandCore& core, const std::string& error);
+bool WriteRunJson(std::FILE* out, const TBatchRun& run, const TCommandCore& core, const std::string& error);
 // The same keys for a run that ended before anything was read (a bad
 // SOURCE_DATE_EPOCH): "ok" false, "error" the text, the rest null or empty.
 nlohmann::ordered_json ErrorJson(const std::string& error);

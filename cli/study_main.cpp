@@ -127,7 +127,7 @@ constexpr const char* kMergeHelp =
     "an output cannot be written or memory ran out, 64 wrong usage, a file that\n"
     "is no study CSV, or a set of files that is not the shards of one study.\n";
 
-struct StudyOptions {
+struct TStudyOptions {
   std::vector<TStudyRangeText> ranges;
   std::vector<int> methods;
   unsigned jobs = 0;
@@ -248,8 +248,8 @@ unsigned ParseJobs(const std::string& value) {
   return jobs;
 }
 
-StudyOptions ParseStudyOptions(int argc, char** argv) {
-  StudyOptions options;
+TStudyOptions ParseStudyOptions(int argc, char** argv) {
+  TStudyOptions options;
   bool methods_given = false;
   std::vector<TOption> table = {
       {"--vary", "", TOption::Value, [&](const std::string& v) { options.ranges.push_back(ParseVary(v)); }},
@@ -295,7 +295,7 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
 std::vector<std::string> ReadBase(const std::string& param_file) {
   try {
     return SplitTextLines(param_file == "-" ? ReadStandardInput() : ReadWholeFile(param_file));
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     throw TCommandError(ErrorBoxText(error.what()), TCommandError::Whole);
   }
 }
@@ -399,7 +399,7 @@ class TProgressLine {
 }  // namespace
 
 int StudyMain(int argc, char** argv) {
-  const StudyOptions options = ParseStudyOptions(argc, argv);
+  const TStudyOptions options = ParseStudyOptions(argc, argv);
   if (options.help) return PrintHelp(kStudyHelp);
   if (RefuseClosedStandardOutput("kerunda-calc study")) return kExitCommandError;
   // The ranges and the ranking are the command line's: a bad one is wrong
@@ -411,7 +411,7 @@ int StudyMain(int argc, char** argv) {
   try {
     const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard, most);
     if (options.ranking.Sorts()) RankColumn(StudyCsvColumns(checked), options.ranking.column);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     UsageError(error.what());
   }
   const std::string best = options.best ? BestTarget(*options.best, options.param_file) : std::string();
@@ -518,7 +518,7 @@ int MergeMain(int argc, char** argv) {
     });
   } catch (const TMergeRefused& error) {
     UsageError(error.what());
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     CommandError(error.what());
   }
   if (!best || *best != "-") FlushStdout(merged.written);

@@ -59,13 +59,13 @@ const TCadExport& CadExport() {
     loaded = cad;
     return *loaded;
   }
-  throw KerundaError("cannot load the CAD module: " + failure);
+  throw TKerundaError("cannot load the CAD module: " + failure);
 }
 
 #else
 
 bool CadExportBuilt() { return false; }
-const TCadExport& CadExport() { throw KerundaError("this Kerunda was built without the CAD export (Open CASCADE, dxflib)"); }
+const TCadExport& CadExport() { throw TKerundaError("this Kerunda was built without the CAD export (Open CASCADE, dxflib)"); }
 
 #endif
 

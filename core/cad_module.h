@@ -44,7 +44,7 @@ using TCadEntry = const TCadExport* (*)(const char* version);
 // Whether this build has the module at all.
 bool CadExportBuilt();
 // The module beside the program (the build tree) or in its library folder
-// once installed, loaded on the first call. Throws KerundaError when it
+// once installed, loaded on the first call. Throws TKerundaError when it
 // cannot be loaded.
 const TCadExport& CadExport();
 

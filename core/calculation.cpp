@@ -50,7 +50,7 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
       ReadInputs(lines, coefficient_item, separator, state, rules.values);
       run.calculation_started = true;
       run.rules = rules;
-      run.counters = CalcContext{};
+      run.counters = TCalcContext{};
       run.counters.rules = rules.values;
       run.counters.reuse = reuse;
       ++run.runs;
@@ -75,7 +75,7 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
       if (rules.prim_nest_auto) rules.values.prim_nest_mass = prim;
     }
     run.kind = TOutcomeKind::Ok;
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     Fail(run, error.what());
   }
   return run;

@@ -33,7 +33,7 @@ struct TCalcRun {
   std::vector<TMessage> messages;  // in the order the engineer meets them
   std::string error;               // the error's text (no full stop), when kind is Error
   bool calculation_started = false;  // the inputs converted and the calculation ran
-  CalcContext counters;  // of the last calculation, with the rules it was given
+  TCalcContext counters;  // of the last calculation, with the rules it was given
   // The rules of the last calculation, the auto nest masses as it used them;
   // the defaults when the table's rules could not be read.
   TRuleSet rules;

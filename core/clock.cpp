@@ -21,21 +21,21 @@ constexpr int kLastYear = 9999;
 
 std::tm FixedMoment(std::string_view value) {
   const bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos;
-  if (!digits_only) throw KerundaError(messages::EpochNoWholeNumber(value));
+  if (!digits_only) throw TKerundaError(messages::EpochNoWholeNumber(value));
   long long seconds = 0;
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   if (ec != std::errc() || end != value.data() + value.size() ||
       static_cast<long long>(static_cast<std::time_t>(seconds)) != seconds)
-    throw KerundaError(messages::EpochBeyondClock(value));
-  if (seconds > kLastSecondOfYear9999) throw KerundaError(messages::EpochBeyondYears(value));
+    throw TKerundaError(messages::EpochBeyondClock(value));
+  if (seconds > kLastSecondOfYear9999) throw TKerundaError(messages::EpochBeyondYears(value));
   std::tm local{};
   try {
     local = LocalTime(static_cast<std::time_t>(seconds));
-  } catch (const KerundaError& error) {
-    throw KerundaError(messages::EpochNoLocalDate(error.what()));
+  } catch (const TKerundaError& error) {
+    throw TKerundaError(messages::EpochNoLocalDate(error.what()));
   }
   // A zone east of UTC can carry the last hours of 9999 into 10000.
-  if (local.tm_year + 1900 > kLastYear) throw KerundaError(messages::EpochBeyondYears(value));
+  if (local.tm_year + 1900 > kLastYear) throw TKerundaError(messages::EpochBeyondYears(value));
   return local;
 }
 
@@ -47,7 +47,7 @@ std::tm LocalTime(std::time_t when) {
   if (::localtime_r(&when, &local) == nullptr) {
     // glibc says EOVERFLOW for a year past the range of int.
     const int err = errno != 0 ? errno : EOVERFLOW;
-    throw KerundaError(messages::CannotConvertTime(static_cast<long long>(when), SystemErrorText(err)));
+    throw TKerundaError(messages::CannotConvertTime(static_cast<long long>(when), SystemErrorText(err)));
   }
   return local;
 }
@@ -62,7 +62,7 @@ std::string SourceDateEpochError() {
   if (epoch == nullptr) return {};
   try {
     FixedMoment(epoch);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return error.what();
   }
   return {};

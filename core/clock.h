@@ -10,7 +10,7 @@
 namespace kerunda {
 
 // The local time of `when` (the time zone of TZ or the system's).
-// Throws KerundaError "Cannot convert the time <seconds> to a local date.
+// Throws TKerundaError "Cannot convert the time <seconds> to a local date.
 // <description>" when the system cannot convert it (a year beyond its range).
 std::tm LocalTime(std::time_t when);
 
@@ -18,7 +18,7 @@ std::tm LocalTime(std::time_t when);
 // it is set (whole seconds since 1970, decimal digits only), so that the
 // same design gives the same bytes; otherwise the clock. A moment whose year,
 // in UTC or in local time, lies beyond 9999 is refused: the protocol's date
-// and the PDF's creation date have four-digit years. Throws KerundaError
+// and the PDF's creation date have four-digit years. Throws TKerundaError
 // naming SOURCE_DATE_EPOCH for a value it cannot take.
 std::tm ProtocolMoment();
 

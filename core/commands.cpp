@@ -100,7 +100,7 @@ TOutcome TCommandCore::Calculate() {
     results.setting_problems = settings.problems;
     results.checks = CheckSpringsOfSettings(state_, settings, rules_);
     results_ = std::move(results);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return ErrorOutcome(error.what());
   }
   return outcome;
@@ -109,7 +109,7 @@ TOutcome TCommandCore::Calculate() {
 TOutcome TCommandCore::Open(const std::string& path) {
   try {
     SetLines(SplitTextLines(ReadWholeFile(path)));
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return ErrorOutcome(error.what());
   }
   ForgetDesignState();
@@ -129,9 +129,9 @@ TOutcome TCommandCore::Save(const std::string& path) {
     const std::string saved = ForceTxtExtension(path);
     ReplaceFileContents(saved, JoinTextLines(*lines_));
     file_path_ = saved;
-  } catch (const FileWriteError& error) {
+  } catch (const TFileWriteError& error) {
     return ErrorOutcome(SaveErrorText(error));
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return ErrorOutcome(error.what());
   }
   return {};
@@ -142,7 +142,7 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
 }
 
 TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
-  ProtocolSource source;
+  TProtocolSource source;
   source.lines = ParameterRows(ResultLines());
   source.coefficient_method = results_ ? results_->design.coefficient_method : state_.coefficient_method;
   if (results_) {
@@ -158,7 +158,7 @@ TOutcome TCommandCore::Export(const std::string& path, const std::tm& local_time
   std::string bytes;
   try {
     bytes = ProtocolBytes(ProtocolLines(local_time));
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return ErrorOutcome(error.what());
   }
   return WriteGeneratedFile(ForceTxtExtension(path), bytes, TGeneratedKind::Protocol);

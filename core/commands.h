@@ -88,7 +88,7 @@ class TCommandCore {
   // shown, exported or reported until the next Calculate.
   void ForgetResults();
   // Counters of the last Calculate.
-  const CalcContext& Counters() const { return counters_; }
+  const TCalcContext& Counters() const { return counters_; }
   // The rules the last Calculate calculated with (auto nest masses as used)
   // and how many calculations it made; the defaults and 0 when its rules
   // could not be read.
@@ -123,9 +123,9 @@ class TCommandCore {
   TOutcome Export(const std::string& path, const std::tm& local_time);
   // The protocol's 64 lines as Export writes them: the inputs, the method
   // and the results of the last successful Calculate, so that a protocol
-  // never pairs edited inputs with older results. Throws KerundaError.
+  // never pairs edited inputs with older results. Throws TKerundaError.
   std::vector<std::string> ProtocolLines(const std::tm& local_time) const;
-  // The same protocol as a document, for the report. Throws KerundaError.
+  // The same protocol as a document, for the report. Throws TKerundaError.
   TProtocol Protocol(const std::tm& local_time) const;
 
   // The parameter file last opened or saved, as its path was given; empty
@@ -152,7 +152,7 @@ class TCommandCore {
   char separator_;
   TSuspensionDesign state_;
   std::optional<TResults> results_;
-  CalcContext counters_;
+  TCalcContext counters_;
   TRuleSet rules_;
   int runs_ = 0;
 };

@@ -24,14 +24,14 @@ TWriteOutcome Failure(std::string text) {
   return outcome;
 }
 
-TWriteOutcome FailureOf(const FileWriteError& error, TGeneratedKind kind) {
+TWriteOutcome FailureOf(const TFileWriteError& error, TGeneratedKind kind) {
   if (kind == TGeneratedKind::Protocol) {
     TWriteOutcome outcome = Failure(ProtocolErrorText(error));
     if (!IoCodeHasText(ProtocolIoCode(error.error_code()))) outcome.reason = SystemErrorText(error.error_code());
     return outcome;
   }
   const std::string description = SystemErrorText(error.error_code());
-  if (error.step() == FileWriteError::Create) return Failure(messages::CannotCreateFile(error.path(), description));
+  if (error.step() == TFileWriteError::Create) return Failure(messages::CannotCreateFile(error.path(), description));
   return Failure(messages::CannotWriteFile(error.path(), description));
 }
 
@@ -39,9 +39,9 @@ template <typename Write>
 TWriteOutcome Guarded(TGeneratedKind kind, Write write) {
   try {
     write();
-  } catch (const FileWriteError& error) {
+  } catch (const TFileWriteError& error) {
     return FailureOf(error, kind);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     return Failure(error.what());
   }
   return {};
@@ -65,7 +65,7 @@ TWriteOutcome WriteGeneratedFile(const std::string& path, const TPieceMaker& pro
       file.Write(piece);
       return true;
     });
-    if (!made) throw KerundaError(messages::kStreamWriteError);
+    if (!made) throw TKerundaError(messages::kStreamWriteError);
     file.Commit();
   });
 }

@@ -2,10 +2,10 @@
 
 namespace kerunda {
 
-KerundaError::KerundaError(const TTwoLanguages& text)
+TKerundaError::TKerundaError(const TTwoLanguages& text)
     : std::runtime_error(text.english), czech_(std::make_shared<const std::string>(text.czech)) {}
 
-std::string KerundaError::Czech() const { return czech_ ? *czech_ : std::string(what()); }
+std::string TKerundaError::Czech() const { return czech_ ? *czech_ : std::string(what()); }
 
 std::string ErrorBoxText(const std::string& text) {
   if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))

@@ -15,11 +15,11 @@ struct TTwoLanguages {
   std::string czech;
 };
 
-class KerundaError : public std::runtime_error {
+class TKerundaError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
   // what() is the English text.
-  explicit KerundaError(const TTwoLanguages& text);
+  explicit TKerundaError(const TTwoLanguages& text);
 
   // The Czech text where the error has one, else what(): the main form's
   // errors are English, as its boxes have always read.
@@ -31,9 +31,9 @@ class KerundaError : public std::runtime_error {
 };
 
 // An arithmetic fault inside the calculation.
-class FloatError : public KerundaError {
+class TFloatError : public TKerundaError {
  public:
-  using KerundaError::KerundaError;
+  using TKerundaError::TKerundaError;
 };
 
 // The error box appends a full stop when the text ends in a character above

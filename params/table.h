@@ -27,7 +27,7 @@ std::string LineWithValue(const std::string& line, const std::string& value);
 // 1 to 14 into the design inputs in turn (each stored at once, so a failing
 // row leaves the earlier ones written) and takes over the drop-down's
 // selected item (kNoItem keeps the method). Conversion texts use `separator`.
-// Throws KerundaError: "'%s' is not a valid floating point value",
+// Throws TKerundaError: "'%s' is not a valid floating point value",
 // "'%s' is not a valid integer value", "Floating point overflow",
 // "List index out of bounds (%d)" (with the number of lines present).
 void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,

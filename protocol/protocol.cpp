@@ -30,7 +30,7 @@ std::string FormatTime(const char* format, const std::tm& time) {
   return std::string(buffer.data(), n);
 }
 
-const std::string& SummaryTextOf(const ProtocolSource& source, std::string_view key) {
+const std::string& SummaryTextOf(const TProtocolSource& source, std::string_view key) {
   for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
     if (kSummaryFigures[i].key == key) return source.summary[i];
   static const std::string none;
@@ -41,7 +41,7 @@ const std::string& SummaryTextOf(const ProtocolSource& source, std::string_view 
 
 const char* TProtocol::CoefficientLine() const { return ProtocolLineOf(coefficient_method); }
 
-TProtocol BuildProtocol(const ProtocolSource& source) {
+TProtocol BuildProtocol(const TProtocolSource& source) {
   TProtocol protocol;
   protocol.generated = source.generated;
 
@@ -53,7 +53,7 @@ TProtocol BuildProtocol(const ProtocolSource& source) {
       protocol.inputs.push_back({});
       continue;
     }
-    if (row >= lines.size()) throw KerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
+    if (row >= lines.size()) throw TKerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
     protocol.inputs.push_back({LineKey(lines[row]), LineValue(lines[row])});
   }
 
@@ -138,7 +138,7 @@ std::vector<std::string> ProtocolLines(const TProtocol& protocol) {
   return out;
 }
 
-std::vector<std::string> BuildProtocolLines(const ProtocolSource& source) {
+std::vector<std::string> BuildProtocolLines(const TProtocolSource& source) {
   return ProtocolLines(BuildProtocol(source));
 }
 

@@ -16,7 +16,7 @@
 
 namespace kerunda {
 
-struct ProtocolSource {
+struct TProtocolSource {
   std::vector<std::string> lines;  // the parameter table as it stands now
   TCoefficientMethod coefficient_method = cmNone;
   TGridTexts grid;
@@ -55,17 +55,17 @@ struct TProtocol {
   const char* CoefficientLine() const;
 };
 
-// The document of a source. A table of 1 to 13 rows throws KerundaError
+// The document of a source. A table of 1 to 13 rows throws TKerundaError
 // "List index out of bounds (%d)"; an empty table gives 14 rows of empty
 // cells.
-TProtocol BuildProtocol(const ProtocolSource& source);
+TProtocol BuildProtocol(const TProtocolSource& source);
 
 // The protocol's lines (without line ends): the 64, then the heading of the
 // rules and a line for each when some differ from their defaults.
 std::vector<std::string> ProtocolLines(const TProtocol& protocol);
 
 // Both in one step, as Export writes them.
-std::vector<std::string> BuildProtocolLines(const ProtocolSource& source);
+std::vector<std::string> BuildProtocolLines(const TProtocolSource& source);
 
 // Date and time as the regional settings write them: the short date, a
 // space and the long time (LC_TIME's date and time formats); only the date

@@ -23,7 +23,7 @@ void ReportChangedDiameter(std::int32_t typed_mm, double outer_D, std::size_t ro
   if (RoundHalfEven(difference) == 0.0L) return;
   const std::size_t index = row - 1;
   if (index >= view.lines.size())
-    throw KerundaError(messages::ListIndexOutOfBounds(static_cast<long>(view.lines.size())));
+    throw TKerundaError(messages::ListIndexOutOfBounds(static_cast<long>(view.lines.size())));
   const std::string new_value = FormatNumber(RoundHalfEven(outer_D * 1000.0L));
   view.memo.push_back(message(LineValue(view.lines[index]), new_value));
   view.lines[index] = LineWithValue(view.lines[index], new_value);

@@ -40,7 +40,7 @@ struct TReportSource {
 
 // What the report of the core's last successful Calculate shows, dated
 // `local_time` as the protocol's date line would be; nothing before the
-// first successful Calculate. Throws KerundaError where the protocol would
+// first successful Calculate. Throws TKerundaError where the protocol would
 // (a table of fewer than 14 rows).
 std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std::tm& local_time);
 

@@ -103,7 +103,7 @@ class TRecordReader {
   bool Fill() {
     at_ = 0;
     end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (end_ == 0 && std::ferror(file_)) throw KerundaError(std::string(name_) + ": " + SystemErrorText(errno));
+    if (end_ == 0 && std::ferror(file_)) throw TKerundaError(std::string(name_) + ": " + SystemErrorText(errno));
     return end_ > 0;
   }
 
@@ -149,11 +149,11 @@ TCheckedSource CheckSource(TMergeSource& source, std::string& header, std::vecto
   std::FILE* copy = nullptr;
   if (!rereadable) {
     copy = std::tmpfile();
-    if (copy == nullptr) throw KerundaError(source.name + ": " + SystemErrorText(errno));
+    if (copy == nullptr) throw TKerundaError(source.name + ": " + SystemErrorText(errno));
   }
   auto keep = [&](const std::string& record) {
     if (copy != nullptr && std::fwrite(record.data(), 1, record.size(), copy) != record.size())
-      throw KerundaError(source.name + ": " + SystemErrorText(errno));
+      throw TKerundaError(source.name + ": " + SystemErrorText(errno));
   };
   TRecordReader reader(source.file, source.name);
   std::string record;
@@ -181,7 +181,7 @@ TCheckedSource CheckSource(TMergeSource& source, std::string& header, std::vecto
   }
   if (!identity) throw TMergeRefused(messages::StudyMergeNoIdentity(source.name));
   if (copy != nullptr) {
-    if (std::fflush(copy) != 0) throw KerundaError(source.name + ": " + SystemErrorText(errno));
+    if (std::fflush(copy) != 0) throw TKerundaError(source.name + ": " + SystemErrorText(errno));
     source.file = copy;  // the caller's stream is read out; the copy ends with the process
   }
   return {&source, *identity};
@@ -296,7 +296,7 @@ TMergeResult MergeStudyShards(std::vector<TMergeSource>& sources, const TStudyRa
   try {
     conforming = RankColumn(result.columns, "conforming");
     if (ranking.Sorts()) column = RankColumn(result.columns, ranking.column);
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     throw TMergeRefused(error.what());
   }
   const std::vector<TCheckedSource> shards = OrderShards(std::move(checked), ranking);
@@ -307,7 +307,7 @@ TMergeResult MergeStudyShards(std::vector<TMergeSource>& sources, const TStudyRa
   std::string record;
   for (const TCheckedSource& shard : shards) {
     if (std::fseek(shard.source->file, 0, SEEK_SET) != 0)
-      throw KerundaError(shard.source->name + ": " + SystemErrorText(errno));
+      throw TKerundaError(shard.source->name + ": " + SystemErrorText(errno));
     // A small buffer each: a merge may hold a thousand shards open.
     readers.emplace_back(shard.source->file, shard.source->name, std::size_t{1} << 14);
     readers.back().Next(record);

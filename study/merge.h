@@ -48,9 +48,9 @@ inline constexpr std::size_t kMaxStudyCsvRecordBytes = 2 * kMaxParameterFileByte
 
 // Files that are not the shards of one study, or no study CSVs: the merge
 // refuses them before it writes a row.
-class TMergeRefused : public KerundaError {
+class TMergeRefused : public TKerundaError {
  public:
-  using KerundaError::KerundaError;
+  using TKerundaError::TKerundaError;
 };
 
 // One file of the merge, opened for reading by the caller. One that cannot
@@ -70,7 +70,7 @@ struct TMergeResult {
 // all, rows that match it, the identity line at the end), checks that they
 // are shards 1..N of one study ranked as `ranking` asks, then hands the
 // header and the merged rows to `write` in pieces. Throws TMergeRefused for
-// a set or a file that does not fit, KerundaError when a file cannot be
+// a set or a file that does not fit, TKerundaError when a file cannot be
 // read (and std::bad_alloc when memory runs out).
 TMergeResult MergeStudyShards(std::vector<TMergeSource>& sources, const TStudyRanking& ranking,
                               const std::function<bool(std::string_view)>& write);

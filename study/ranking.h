@@ -27,12 +27,12 @@ std::vector<std::size_t> RankRows(std::size_t count, const TStudyRanking& rankin
                                   const std::function<bool(std::size_t)>& conforming,
                                   const std::function<std::optional<double>(std::size_t)>& key);
 
-// The index in `columns` of the ranking's column. Throws KerundaError when
+// The index in `columns` of the ranking's column. Throws TKerundaError when
 // it is no numeric column of them.
 std::size_t RankColumn(const std::vector<std::string>& columns, std::string_view column);
 
 // The study's records (indices of result.records) in ranked order. Throws
-// KerundaError for a column that is no numeric one of the study.
+// TKerundaError for a column that is no numeric one of the study.
 std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanking& ranking);
 
 // The best variant as a parameter table: the plan's base with the variant's

@@ -156,7 +156,7 @@ bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const s
 // Checks the ranges and lays out the variants before anything runs. Rows 9
 // to 12 (installed lengths, outer diameters) are whole millimetres: their
 // from and step must be whole numbers within the 32-bit range.
-// Throws KerundaError with the text of the first fault: a key that is no
+// Throws TKerundaError with the text of the first fault: a key that is no
 // parameter, a parameter varied twice, not one to six ranges, no method, a
 // from, to or step that is no number, a step of 0, a range that does not
 // reach its end, neighbouring values that read alike, more than `most`

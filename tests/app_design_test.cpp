@@ -280,7 +280,7 @@ TEST_F(Design, AFileCalculatesAlikeInTheWindowAndTheBatchTool) {
     OpenFrom(name);
     Calculate();
     TCommandCore batch('.');
-    const BatchRun run = RunBatch(batch, Path(name), std::nullopt, form->Clock()());
+    const TBatchRun run = RunBatch(batch, Path(name), std::nullopt, form->Clock()());
     ASSERT_TRUE(run.outcome.ok());
     EXPECT_EQ(form->Core().ResultDesign()->coefficient_method, batch.ResultDesign()->coefficient_method);
     EXPECT_EQ(form->Core().Results()->view.grid, batch.Results()->view.grid);

@@ -348,7 +348,7 @@ TEST_F(Export, FileErrorsUseTheProtocolsIoTexts) {
   try {
     ReplaceFileContents(target, "x");
     FAIL() << "a path through a missing folder cannot be written";
-  } catch (const FileWriteError& error) {
+  } catch (const TFileWriteError& error) {
     expected = ErrorBoxText(ProtocolErrorText(error));
   }
   dialogs.Confirm(Path("neni/protokol"));
@@ -400,7 +400,7 @@ TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
 
 TEST_F(Files, ExportWithAClockThatHasNoLocalDateGivesTheErrorBoxAndNoFile) {
   Calculate();
-  form->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time to a local date"); });
+  form->SetClock([]() -> std::tm { throw TKerundaError("Cannot convert the time to a local date"); });
   dialogs.Confirm(Path("protokol"));
   Click(form->ExportButton);
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time to a local date.")});

@@ -219,12 +219,12 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   const std::string pdf = ReadBytes(Path("zprava.pdf"));
   const QByteArray expected = ReportPdf(*ReportSourceOf(Form()->Core(), Moment()));
   EXPECT_EQ(pdf, expected.toStdString());
-  if (PopplerAvailable()) {
+  if (PopplerAvailable() || InContinuousIntegration()) {
     EXPECT_NE(PdfText(Path("zprava.pdf")).find(Form()->Core().Protocol(Moment()).generated), std::string::npos);
   }
 
   // A clock without a local date: no report dated from nothing.
-  Form()->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time 1 to a local date. x"); });
+  Form()->SetClock([]() -> std::tm { throw TKerundaError("Cannot convert the time 1 to a local date. x"); });
   dialogs.Confirm(Path("bez-data.pdf"));
   window->ReportPdfAction->trigger();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time 1 to a local date. x.")});
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, PrintPutsTheReportOnThePrinter) {
   Calculate();
   ASSERT_TRUE(Commands()->PrintTo(printer));
   EXPECT_TRUE(dialogs.boxes.empty());
-  if (!PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  KERUNDA_REQUIRE_POPPLER();
   const std::string info = PdfInfo(Path("tisk.pdf"));
   EXPECT_GE(std::stoi(PdfInfoField(info, "Pages")), 2);
   EXPECT_EQ(PdfInfoField(info, "Page size"), "595 x 842 pts (A4)");

@@ -23,7 +23,7 @@
 
 namespace kerunda {
 // The margins as the test's name shows them.
-void PrintTo(const FastSearchMargins& margins, std::ostream* out) {
+void PrintTo(const TFastSearchMargins& margins, std::ostream* out) {
   *out << "boundary " << margins.boundary << ", replay " << margins.replay;
 }
 }  // namespace kerunda
@@ -210,18 +210,18 @@ struct PairRun {
   TSuspensionDesign state;
   bool fits = false;
   std::string error;
-  CalcContext context;
+  TCalcContext context;
 };
 
-PairRun SizePair(const TSuspensionDesign& start, TStage stage, const FastSearchMargins* margins) {
+PairRun SizePair(const TSuspensionDesign& start, TStage stage, const TFastSearchMargins* margins) {
   PairRun run;
   run.state = start;
-  const ExtendedPrecisionScope precision;
+  const TExtendedPrecisionScope precision;
   ClearFloatFaults();
   try {
     run.fits = margins ? SizeDuplexPairFast(run.state, stage, run.context, *margins)
                        : SizeDuplexPairPlain(run.state, stage, run.context);
-  } catch (const FloatError& e) {
+  } catch (const TFloatError& e) {
     run.error = e.what();
   }
   return run;
@@ -270,10 +270,10 @@ TSuspensionDesign RandomPair(std::mt19937_64& rng, TStage stage) {
   return s;
 }
 
-class PairSizingMargins : public ::testing::TestWithParam<FastSearchMargins> {};
+class PairSizingMargins : public ::testing::TestWithParam<TFastSearchMargins> {};
 
 TEST_P(PairSizingMargins, FastSizingLeavesThePlainState) {
-  const FastSearchMargins margins = GetParam();
+  const TFastSearchMargins margins = GetParam();
   int fits = 0, no_pair = 0, faults = 0;
   for (unsigned long long i = 0; i < 3000; ++i) {
     std::seed_seq seq{20251224ULL, static_cast<unsigned long long>(1e4 * margins.boundary), i};
@@ -298,14 +298,14 @@ TEST_P(PairSizingMargins, FastSizingLeavesThePlainState) {
   EXPECT_GT(faults, 0);  // an inner index of exactly 1 (Wahl, Sopwith)
 }
 
-std::string MarginsName(const ::testing::TestParamInfo<FastSearchMargins>& info) {
+std::string MarginsName(const ::testing::TestParamInfo<TFastSearchMargins>& info) {
   static const char* const names[] = {"Default", "WalkNearMillimetres", "WalkMost", "WalkEvery"};
   return names[info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Margins, PairSizingMargins,
-                         ::testing::Values(FastSearchMargins{}, FastSearchMargins{1e-3, 1e-9},
-                                           FastSearchMargins{3e-2, 1e-4}, FastSearchMargins{10, 1e-2}),
+                         ::testing::Values(TFastSearchMargins{}, TFastSearchMargins{1e-3, 1e-9},
+                                           TFastSearchMargins{3e-2, 1e-4}, TFastSearchMargins{10, 1e-2}),
                          MarginsName);
 
 }  // namespace

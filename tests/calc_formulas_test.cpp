@@ -81,7 +81,7 @@ TEST_F(Formulas, ZeroDivisorsAreArithmeticFaults) {
     try {
       c.call();
       ADD_FAILURE() << c.what << ": no fault";
-    } catch (const FloatError& e) {
+    } catch (const TFloatError& e) {
       EXPECT_STREQ(e.what(), c.text) << c.what;
     }
   }

@@ -124,12 +124,12 @@ TEST(TextToReal, RejectsWhatIsNoNumberWithTheCellText) {
     try {
       TextToReal(text, '.');
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
     }
   }
   // With a decimal comma the full stop is the foreign character.
-  EXPECT_THROW(TextToReal("160.5", ','), KerundaError);
+  EXPECT_THROW(TextToReal("160.5", ','), TKerundaError);
 }
 
 TEST(TextToReal, BeyondTheDoubleRangeIsAnOverflow) {
@@ -137,7 +137,7 @@ TEST(TextToReal, BeyondTheDoubleRangeIsAnOverflow) {
     try {
       TextToReal(text, '.');
       ADD_FAILURE() << text;
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       EXPECT_STREQ(e.what(), "Floating point overflow");
     }
   }
@@ -145,7 +145,7 @@ TEST(TextToReal, BeyondTheDoubleRangeIsAnOverflow) {
 
 TEST(TextToReal, FollowsTheGivenSeparator) {
   EXPECT_EQ(TextToReal("160,5", ','), 160.5);
-  EXPECT_THROW(TextToReal("160.5", ','), KerundaError);
+  EXPECT_THROW(TextToReal("160.5", ','), TKerundaError);
 }
 
 TEST(TextToInt, ThirtyTwoBitWholeNumbers) {
@@ -162,7 +162,7 @@ TEST(TextToInt, ThirtyTwoBitWholeNumbers) {
     try {
       TextToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
     }
   }

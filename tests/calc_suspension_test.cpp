@@ -46,7 +46,7 @@ struct Outcome {
   bool ok = false;
   std::string error;  // the text of an arithmetic fault, empty without one
   std::vector<std::string> messages;
-  CalcContext context;
+  TCalcContext context;
 };
 
 // The fast pair sizing unless `plain` asks for every wire search walked.
@@ -56,7 +56,7 @@ Outcome Calculate(TSuspensionDesign& s, bool plain = false) {
   try {
     out.ok = CalculateSuspension(s, out.context);
     if (!out.ok) out.messages.push_back(messages::kNoFittingPair);
-  } catch (const FloatError& e) {
+  } catch (const TFloatError& e) {
     out.error = e.what();
   }
   return out;
@@ -310,7 +310,7 @@ TEST(PairSizing, InnerDiameterStartsElevenMillimetresBelowTheOuter) {
   StartPass(s);
   EXPECT_EQ(s.sek_inner.D, 0.24);
   EXPECT_EQ(s.sek_vule, 0.004);
-  CalcContext context;
+  TCalcContext context;
   ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context));
   EXPECT_LE(s.sek_inner.D, 0.239);
   // Whole millimetres of wire, and a clearance of more than 4 mm.
@@ -374,7 +374,7 @@ TEST(CoilCounts, GapIsRoundedUpToTheNextWholeMillimetre) {
 
 TEST(CoilCounts, SearchMeetsTheTargetGap) {
   TSuspensionDesign s = DefaultCar();
-  CalcContext context;
+  TCalcContext context;
   ClearFloatFaults();
   ComputeLoadModel(s);
   StartPass(s);
@@ -527,13 +527,13 @@ TEST(Rules, BalanceLoopAimsAtTheirBand) {
   // in the invalid operation instead of repeating for ever.
   for (bool plain : {false, true}) {
     TSuspensionDesign s = DefaultCar();
-    CalcContext context;
+    TCalcContext context;
     context.plain_search = plain;
     context.rules.stiffness_ratio_max = std::nan("");
     try {
       CalculateSuspension(s, context);
       ADD_FAILURE() << "no fault";
-    } catch (const FloatError& e) {
+    } catch (const TFloatError& e) {
       EXPECT_STREQ(e.what(), messages::kInvalidOperation);
     }
     EXPECT_EQ(context.passes, 1);
@@ -547,7 +547,7 @@ TEST(Rules, PairSizingAimsAtTheirStress) {
   for (double mpa : {400.0, 720.0, 1100.0}) {
     for (bool plain : {false, true}) {
       TSuspensionDesign s = DefaultCar();
-      CalcContext context;
+      TCalcContext context;
       context.plain_search = plain;
       context.rules.target_stress = mpa;
       ClearFloatFaults();
@@ -565,7 +565,7 @@ TEST(Rules, PairSizingAimsAtTheirStress) {
 TEST(Rules, CoilCountAimsAtTheirGap) {
   for (double mm : {0.5, 3.0, 15.0}) {
     TSuspensionDesign s = DefaultCar();
-    CalcContext context;
+    TCalcContext context;
     context.rules.target_coil_gap = mm;
     ClearFloatFaults();
     ComputeLoadModel(s);

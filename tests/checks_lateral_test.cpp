@@ -17,6 +17,7 @@
 #include "checks/text.h"
 #include "core/calculation.h"
 #include "params/table.h"
+#include "tests/default_car.h"
 
 namespace kerunda {
 namespace {
@@ -68,19 +69,14 @@ TEST(LateralStiffness, HandValuesAcrossTheLoadParameter) {
   EXPECT_FALSE(LateralStiffness(slender, kE, kG, 36397.7, 0.25).has_value());
 }
 
-// The default car with no coefficient, and its checks with `settings`.
-const TSuspensionDesign& DefaultCar() {
-  static const TSuspensionDesign state = [] {
-    TSuspensionDesign s;
-    const TCalcRun run = CalculateTable(DefaultParameterLines(), 0, '.', s);
-    EXPECT_EQ(run.kind, TOutcomeKind::Ok) << run.error;
-    return s;
-  }();
+// The default car with no coefficient, calculated once for all the cases.
+const TSuspensionDesign& CachedDefaultCar() {
+  static const TSuspensionDesign state = DefaultCar(0);
   return state;
 }
 
 TEST(ChecksLateral, DefaultCarAgainstHandValues) {
-  const TChecks checks = CheckSprings(DefaultCar(), {});
+  const TChecks checks = CheckSprings(CachedDefaultCar(), {});
   struct Spring {
     const char* key;
     double empty, loaded, f8, pitch, growth, outside;  // N/m, m
@@ -141,7 +137,7 @@ TEST(ChecksLateral, StressUnderOffsetAgainstTheSolidLimit) {
   };
   const double none = std::nan("");
   // No offset is the plain uncorrected stress at F8 (coefficient 1: tau8).
-  const TSuspensionDesign& s = DefaultCar();
+  const TSuspensionDesign& s = CachedDefaultCar();
   const Case cases[] = {
       {"no offset given: no figure", std::nullopt, std::nullopt, {none, none, none, none},
        {false, false, false, false}},
@@ -205,7 +201,7 @@ TEST(ChecksLateral, StageWarnings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TSuspensionDesign state = DefaultCar();
+    TSuspensionDesign state = CachedDefaultCar();
     c.change(state);
     TCheckSettings settings;
     settings.min_solid_clearance = c.min_clearance;

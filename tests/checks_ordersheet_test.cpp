@@ -11,16 +11,10 @@
 #include "checks/ordersheet.h"
 #include "core/calculation.h"
 #include "params/table.h"
+#include "tests/default_car.h"
 
 namespace kerunda {
 namespace {
-
-TSuspensionDesign Car(std::vector<std::string> lines, int item) {
-  TSuspensionDesign state;
-  const TCalcRun run = CalculateTable(lines, item, '.', state);
-  EXPECT_EQ(run.kind, TOutcomeKind::Ok) << run.error;
-  return state;
-}
 
 // The default car with each drop-down item, and a car whose secondary inner
 // spring comes out longer and is shortened by the equalisation.
@@ -35,7 +29,7 @@ class PlateLengthsOfCars : public testing::TestWithParam<CarCase> {};
 TEST_P(PlateLengthsOfCars, BothSpringsOfAPairAreTestedBetweenTheSamePlates) {
   std::vector<std::string> lines = DefaultParameterLines();
   lines[9] = std::string("sek_l1=") + GetParam().sek_l1;
-  const TSuspensionDesign s = Car(lines, GetParam().item);
+  const TSuspensionDesign s = CalculatedCar(lines, GetParam().item);
   for (TStage stage : {TStage::Secondary, TStage::Primary}) {
     const std::size_t outer = stage == TStage::Secondary ? 0 : 2;
     const TSpring& o = s.Spring(static_cast<int>(outer));
@@ -72,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cars, PlateLengthsOfCars,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MakerFigures, EndCoilsQuantityAndFailedChecks) {
-  const TSuspensionDesign s = Car(DefaultParameterLines(), 0);
+  const TSuspensionDesign s = CalculatedCar(DefaultParameterLines(), 0);
   EXPECT_EQ(EndCoilsPerEnd(s.sek_outer), 0.75);  // 1.5 coils beyond the active ones
   EXPECT_EQ(QuantityPerCar(s, TStage::Secondary), 4);
   EXPECT_EQ(QuantityPerCar(s, TStage::Primary), 4);

@@ -22,17 +22,10 @@
 #include "messages/rules.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "tests/default_car.h"
 
 namespace kerunda {
 namespace {
-
-// The final state of the default car with a drop-down item.
-TSuspensionDesign DefaultCar(int item) {
-  TSuspensionDesign state;
-  const TCalcRun run = CalculateTable(DefaultParameterLines(), item, '.', state);
-  EXPECT_EQ(run.kind, TOutcomeKind::Ok) << run.error;
-  return state;
-}
 
 int SpringIndex(const char* key) {
   for (std::size_t i = 0; i < kSprings.size(); ++i)

@@ -53,7 +53,7 @@ class CliChecksTest : public ToolTest {
 TChecksRun ChecksHere(const std::string& path, int item) {
   TCommandCore core('.');
   std::tm generated{};
-  const BatchRun run = RunBatch(core, path, item, generated);
+  const TBatchRun run = RunBatch(core, path, item, generated);
   EXPECT_TRUE(run.outcome.ok()) << run.outcome.error;
   return CheckSpringsOfTable(core.Design(), core.Lines(), core.ConversionSeparator());
 }

@@ -90,7 +90,7 @@ TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "first"), fs::directory_iterator()), 4);
 
-  if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  KERUNDA_REQUIRE_POPPLER();
   // Dated by SOURCE_DATE_EPOCH as the protocol's line 3.
   EXPECT_NE(PdfText(dir_ / "first.pdf").find("Zpráva vygenerována 11/14/23 22:13:20"), std::string::npos);
   EXPECT_EQ(PdfInfoField(PdfInfo(dir_ / "first.pdf"), "CreationDate"),
@@ -105,7 +105,7 @@ TEST_F(CliPicturesTest, ReportTakesTheTitleBlockAndMaterialFromTheFile) {
   const fs::path file = ParamFile(lines, "návrh.txt");
   const ToolRun run = Run({"--pdf", (dir_ / "r.pdf").string(), file.string()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
+  KERUNDA_REQUIRE_POPPLER();
   const std::string text = PdfText(dir_ / "r.pdf");
   for (const char* field : {"Vůz Bmz", "K-17", "Dvořáková", "Šťastný", "návrh.txt", "54SiCr6"})
     EXPECT_NE(text.find(field), std::string::npos) << field;

@@ -60,7 +60,7 @@ std::tm EpochTime() { return LocalTm(std::atoll(kEpoch)); }
 // that Export would write at the fixed epoch.
 struct CoreSteps {
   TCommandCore core{'.'};
-  BatchRun run;
+  TBatchRun run;
   std::vector<std::string> messages;  // texts of the message boxes, in order
 
   const TSuspensionDesign& s() const { return core.Design(); }

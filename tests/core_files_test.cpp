@@ -238,7 +238,7 @@ TEST(Clock, LocalTimeOrAClearError) {
     try {
       LocalTime(static_cast<std::time_t>(seconds));
       ADD_FAILURE() << "no error";
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot convert the time " + std::to_string(seconds) +
                                            " to a local date. Value too large for defined data type");
     }

@@ -189,7 +189,7 @@ TEST(CalculateWithRules, AutoNestMassesSettleOnTheSpringsOwnMass) {
       // The result is the calculation with the masses as used.
       TSuspensionDesign again;
       ReadInputs(DefaultsWith(rows), item, '.', again, used.values);
-      CalcContext context;
+      TCalcContext context;
       context.rules = used.values;
       ASSERT_TRUE(CalculateSuspension(again, context));
       EXPECT_TRUE(DifferingFields(again, s).empty());

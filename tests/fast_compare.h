@@ -31,7 +31,7 @@ struct PathRun {
   bool ok = false;
   bool faulted = false;
   std::string error;
-  CalcContext context;
+  TCalcContext context;
 };
 
 inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesignRules& rules = {},
@@ -43,7 +43,7 @@ inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesign
   run.context.reuse = reuse;
   try {
     run.ok = CalculateSuspension(run.state, run.context);
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     run.faulted = true;
     run.error = e.what();
   }

@@ -41,7 +41,7 @@ class ReadInputsTest : public ::testing::Test {
                              int item = -1, char separator = '.') {
     try {
       ReadInputs(lines, item, separator, s);
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       return e.what();
     }
     return "(no error)";

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,24 @@ inline TToolOutput RunTool(const std::vector<std::string>& args) {
 }
 
 inline bool PopplerAvailable() { return RunTool({"pdftotext", "-v"}).exit_code == 0; }
+
+// Whether the tests run in CI (CI=true), where scripts/setup.sh has put
+// every tool in place and a missing one is a fault of the machine.
+inline bool InContinuousIntegration() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+// Ends the test when poppler's tools are missing: a failure in CI, else a
+// skip, so that a PDF left unread never passes for a PDF read.
+#define KERUNDA_REQUIRE_POPPLER()                                                         \
+  do {                                                                                    \
+    if (!::kerunda::testing::PopplerAvailable()) {                                        \
+      if (::kerunda::testing::InContinuousIntegration())                                  \
+        GTEST_FAIL() << "poppler-utils (pdftotext, pdfinfo, pdftoppm) not installed";     \
+      GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdftoppm) not installed";       \
+    }                                                                                     \
+  } while (false)
 
 inline std::string PdfText(const std::filesystem::path& pdf) {
   return RunTool({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).out;

@@ -27,7 +27,7 @@ class ProtocolTest : public ::testing::Test {
   void SetUp() override {
     TSuspensionDesign s;
     ReadInputs(DefaultParameterLines(), -1, '.', s);
-    CalcContext context;
+    TCalcContext context;
     ASSERT_TRUE(CalculateSuspension(s, context));
     const TResultsView view = ShowResults(s, DefaultParameterLines());
     source.lines = view.lines;
@@ -37,16 +37,16 @@ class ProtocolTest : public ::testing::Test {
     source.generated = "5.3.2024 07:08:09";
   }
 
-  static std::string Error(const ProtocolSource& source) {
+  static std::string Error(const TProtocolSource& source) {
     try {
       BuildProtocolLines(source);
-    } catch (const KerundaError& e) {
+    } catch (const TKerundaError& e) {
       return e.what();
     }
     return "(no error)";
   }
 
-  ProtocolSource source;
+  TProtocolSource source;
 };
 
 std::size_t Tabs(const std::vector<std::string>& lines) {
@@ -228,10 +228,10 @@ TEST(GoldenProtocol, DefaultCarForEachChoice) {
     SCOPED_TRACE(name);
     TSuspensionDesign s;
     ReadInputs(DefaultParameterLines(), item, '.', s);
-    CalcContext context;
+    TCalcContext context;
     ASSERT_TRUE(CalculateSuspension(s, context));
     const TResultsView view = ShowResults(s, DefaultParameterLines());
-    ProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
+    TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
                           "11/14/23 22:13:20", {}};
     std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 #include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
+#include "tests/default_car.h"
 
 namespace kerunda {
 namespace {
@@ -21,15 +22,6 @@ const std::string kPrimaryChanged =
 const std::string kSecondaryChanged =
     "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
     "jednotlivých stupňů vypružení! Původní hodnota: ";
-
-// One Calculate on a table: inputs read, suspension designed.
-TSuspensionDesign Calculated(const std::vector<std::string>& lines) {
-  TSuspensionDesign s;
-  ReadInputs(lines, -1, '.', s);
-  CalcContext context;
-  EXPECT_TRUE(CalculateSuspension(s, context));
-  return s;
-}
 
 // Whether the summary marks the figure of `key` red.
 bool Red(const TSuspensionDesign& s, std::string_view key) {
@@ -55,7 +47,7 @@ class ShowResultsTest : public ::testing::Test {
 };
 
 TEST_F(ShowResultsTest, DefaultDesign) {
-  const TSuspensionDesign s = Calculated(DefaultParameterLines());
+  const TSuspensionDesign s = DefaultCar(kNoItem);
   const TResultsView v = ShowResults(s, DefaultParameterLines());
   using Row = std::array<std::string, kGridColumns>;
   EXPECT_EQ(v.grid[0], (Row{"", "Sekundár", "Sekundár", "Primár", "Primár", ""}));
@@ -96,7 +88,7 @@ TEST_F(ShowResultsTest, DefaultDesign) {
   EXPECT_EQ(v.lines, expected);
 
   // The next Calculate starts from the adjusted design and keeps it.
-  const TResultsView again = ShowResults(Calculated(v.lines), v.lines);
+  const TResultsView again = ShowResults(CalculatedCar(v.lines, kNoItem), v.lines);
   EXPECT_TRUE(again.memo.empty());
   EXPECT_EQ(again.lines, v.lines);
   EXPECT_EQ(again.grid[3][1], "0.232");

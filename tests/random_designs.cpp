@@ -110,7 +110,7 @@ Result RunCar(const Car& car, const std::tm& generated) {
     } else if (outcome.kind == TOutcomeKind::Error && outcome.error.empty()) {
       result.broken.push_back("an error without a text");
     }
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     // The commands report the program's own errors as outcomes; one that
     // escapes is a fault.
     result.broken.push_back(std::string("error escaped the command: ") + e.what());

@@ -48,7 +48,7 @@ std::tm Moment() {
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) not installed";
+    KERUNDA_REQUIRE_POPPLER();
     char pattern[] = "/tmp/kerunda-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

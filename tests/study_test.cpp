@@ -317,7 +317,7 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
     try {
       PlanStudy(base, c.ranges, c.methods);
       ADD_FAILURE() << "the study was planned";
-    } catch (const KerundaError& error) {
+    } catch (const TKerundaError& error) {
       EXPECT_EQ(std::string(error.what()), c.error);
     }
   }
@@ -463,8 +463,8 @@ TEST_F(StudyTest, ShardsAreContiguousNearEqualBlocksOfTheVariantOrder) {
   // The limit is a run's: two million variants in two shards plan, whole not.
   const std::vector<TStudyRangeText> big = {{"sezeni", "1", "2000", "1"}, {"stani", "1", "1000", "1"}};
   EXPECT_EQ(PlanStudy(base, big, {kWahl}, '.', {2, 2}).block.first, 1'000'000u);
-  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {1, 1}), KerundaError);
-  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {3, 2}), KerundaError);
+  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {1, 1}), TKerundaError);
+  EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {3, 2}), TKerundaError);
 }
 
 TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {

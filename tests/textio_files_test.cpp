@@ -46,7 +46,7 @@ std::string ReadBytes(const std::string& path) { return testing::ReadFileBytes(p
 std::string Outcome(const std::function<void()>& write) {
   try {
     write();
-  } catch (const FileWriteError& e) {
+  } catch (const TFileWriteError& e) {
     static const char* kSteps[] = {"Create", "Write", "Close"};
     return std::string(kSteps[e.step()]) + " " + std::strerror(e.error_code()) + " | " +
            SaveErrorText(e) + " | " + ProtocolErrorText(e);
@@ -214,20 +214,20 @@ TEST(ErrorTexts, ProtocolCodes) {
       {ENAMETOOLONG, "I/O error 206"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ProtocolErrorText(FileWriteError(FileWriteError::Write, c.error, "/x")), c.text)
+    EXPECT_EQ(ProtocolErrorText(TFileWriteError(TFileWriteError::Write, c.error, "/x")), c.text)
         << std::strerror(c.error);
   }
   EXPECT_EQ(IoErrorText(100), "Read beyond end of file");
   EXPECT_EQ(IoErrorText(106), "Invalid numeric input");
   EXPECT_EQ(IoErrorText(32), "I/O error 32");
   // Creating a file that is missing means that its folder is missing.
-  EXPECT_EQ(ProtocolErrorText(FileWriteError(FileWriteError::Create, ENOENT, "/x/y")), "Invalid filename");
+  EXPECT_EQ(ProtocolErrorText(TFileWriteError(TFileWriteError::Create, ENOENT, "/x/y")), "Invalid filename");
 
-  const FileWriteError create(FileWriteError::Create, EACCES, "/a b/c.txt");
+  const TFileWriteError create(TFileWriteError::Create, EACCES, "/a b/c.txt");
   EXPECT_EQ(SaveErrorText(create), "Cannot create file \"/a b/c.txt\". Permission denied");
   EXPECT_STREQ(create.what(), "Cannot create file \"/a b/c.txt\". Permission denied");
-  EXPECT_EQ(SaveErrorText(FileWriteError(FileWriteError::Write, ENOSPC, "/a")), "Stream write error");
-  EXPECT_EQ(SaveErrorText(FileWriteError(FileWriteError::Close, EIO, "/a")), "Stream write error");
+  EXPECT_EQ(SaveErrorText(TFileWriteError(TFileWriteError::Write, ENOSPC, "/a")), "Stream write error");
+  EXPECT_EQ(SaveErrorText(TFileWriteError(TFileWriteError::Close, EIO, "/a")), "Stream write error");
 }
 
 // ------------------------------------------------------------- real files
@@ -339,7 +339,7 @@ TEST_F(TextFileTest, OpenMissingFileQuotesTheFullPath) {
   try {
     ReadWholeFile(path);
     FAIL() << "no error";
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + path + "\". No such file or directory");
   }
   // A relative name is quoted with its folder.
@@ -348,7 +348,7 @@ TEST_F(TextFileTest, OpenMissingFileQuotesTheFullPath) {
   std::string message;
   try {
     ReadWholeFile("./sub/../missing.txt");
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     message = e.what();
   }
   fs::current_path(previous);
@@ -361,7 +361,7 @@ TEST_F(TextFileTest, FolderGivenAsTheFile) {
   try {
     ReadWholeFile(folder);
     FAIL() << "no error";
-  } catch (const KerundaError& e) {
+  } catch (const TKerundaError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + folder + "\". Is a directory");
   }
   EXPECT_EQ(Outcome([&] { ReplaceFileContents(folder, "x\r\n"); }),

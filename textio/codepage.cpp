@@ -30,10 +30,10 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 };
 
 // The UTF-8 form of each byte, built once.
-struct DecodeTable {
+struct TDecodeTable {
   std::array<std::array<char, 3>, 128> utf8{};
   std::array<unsigned char, 128> length{};
-  DecodeTable() {
+  TDecodeTable() {
     for (std::size_t i = 0; i < 128; ++i) {
       const unsigned cp = kHighHalf[i];
       if (cp < 0x800) {
@@ -48,17 +48,17 @@ struct DecodeTable {
   }
 };
 
-const DecodeTable& Decoder() {
-  static const DecodeTable table;
+const TDecodeTable& Decoder() {
+  static const TDecodeTable table;
   return table;
 }
 
 // Code point to byte: the code page's characters all lie below U+0300 or in
 // the punctuation block U+2000..U+21FF; everything else is no character of it.
-struct EncodeTable {
+struct TEncodeTable {
   std::array<unsigned char, 0x300> low{};
   std::array<unsigned char, 0x200> punctuation{};
-  EncodeTable() {
+  TEncodeTable() {
     for (unsigned b = 0; b < 0x80; ++b) low[b] = static_cast<unsigned char>(b);
     for (unsigned i = 0; i < 128; ++i) {
       const unsigned cp = kHighHalf[i];
@@ -75,15 +75,15 @@ struct EncodeTable {
   }
 };
 
-const EncodeTable& Encoder() {
-  static const EncodeTable table;
+const TEncodeTable& Encoder() {
+  static const TEncodeTable table;
   return table;
 }
 
 }  // namespace
 
 void AppendCp1250AsUtf8(std::string& out, std::string_view bytes) {
-  const DecodeTable& table = Decoder();
+  const TDecodeTable& table = Decoder();
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {
@@ -141,7 +141,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
 }  // namespace
 
 void AppendUtf8AsCp1250(std::string& out, std::string_view text) {
-  const EncodeTable& table = Encoder();
+  const TEncodeTable& table = Encoder();
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);

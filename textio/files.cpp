@@ -30,8 +30,8 @@ locale_t CLocale() {
   return c_locale;
 }
 
-std::string FileWriteErrorText(FileWriteError::Step step, int error_code, const std::string& path) {
-  if (step == FileWriteError::Create)
+std::string FileWriteErrorText(TFileWriteError::Step step, int error_code, const std::string& path) {
+  if (step == TFileWriteError::Create)
     return messages::CannotCreateFile(path, SystemErrorText(error_code));
   return messages::kStreamWriteError;
 }
@@ -239,7 +239,7 @@ std::string SystemErrorText(int error_code) {
 
 std::string ReadWholeFile(const std::string& path) {
   auto open_error = [&path](std::string_view description) {
-    return KerundaError(messages::CannotOpenFile(FullPath(path), description));
+    return TKerundaError(messages::CannotOpenFile(FullPath(path), description));
   };
   auto check = [&open_error](const struct stat& st) {
     if (!S_ISREG(st.st_mode)) throw open_error(NotRegularFileText(st.st_mode));
@@ -276,7 +276,7 @@ std::string ReadWholeFile(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      throw KerundaError(messages::kStreamReadError);
+      throw TKerundaError(messages::kStreamReadError);
     }
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
@@ -289,8 +289,8 @@ std::string ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-FileWriteError::FileWriteError(Step step, int error_code, std::string path)
-    : KerundaError(FileWriteErrorText(step, error_code, path)),
+TFileWriteError::TFileWriteError(Step step, int error_code, std::string path)
+    : TKerundaError(FileWriteErrorText(step, error_code, path)),
       step_(step),
       error_code_(error_code),
       path_(std::move(path)) {}
@@ -302,18 +302,18 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(path)) {
-  if (path.empty()) throw FileWriteError(FileWriteError::Create, ENOENT, full_);
+  if (path.empty()) throw TFileWriteError(TFileWriteError::Create, ENOENT, full_);
   // A descriptor handed over by name is written through itself, in place,
   // whatever it leads to: a file the shell opened to append is appended to.
   if (const std::optional<int> descriptor = DescriptorOfName(path)) {
     fd_ = StandardDescriptorClosed(*descriptor) ? -1 : ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 3);
-    if (fd_ < 0) throw FileWriteError(FileWriteError::Create, EBADF, full_);
+    if (fd_ < 0) throw TFileWriteError(TFileWriteError::Create, EBADF, full_);
     return;
   }
 
   int link_error = 0;
   target_ = ResolveFinalLinks(path, link_error);
-  if (link_error != 0) throw FileWriteError(FileWriteError::Create, link_error, full_);
+  if (link_error != 0) throw TFileWriteError(TFileWriteError::Create, link_error, full_);
 
   // Opening the existing file for writing (without truncating it) asks the
   // system exactly what a direct create would: a file the user may not write
@@ -323,12 +323,12 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
   const bool existed = existing >= 0;
   struct stat st {};
   if (!existed) {
-    if (errno != ENOENT) throw FileWriteError(FileWriteError::Create, errno, full_);
+    if (errno != ENOENT) throw TFileWriteError(TFileWriteError::Create, errno, full_);
   } else {
     if (::fstat(existing, &st) != 0) {
       const int err = errno;
       ::close(existing);
-      throw FileWriteError(FileWriteError::Create, err, full_);
+      throw TFileWriteError(TFileWriteError::Create, err, full_);
     }
     // A device or a pipe cannot be replaced by a file of ours. The open was
     // non-blocking so that a pipe without a reader could not hang it; the
@@ -354,7 +354,7 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
   }
   if (fd_ < 0) {
     temp_path_.clear();
-    throw FileWriteError(FileWriteError::Create, errno, full_);
+    throw TFileWriteError(TFileWriteError::Create, errno, full_);
   }
 
   // The new file gets the permissions the old one had, or those a plain
@@ -363,9 +363,9 @@ TFileReplacement::TFileReplacement(const std::string& path) : full_(FullPath(pat
     if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
       [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
     }
-    if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(FileWriteError::Create, errno);
+    if (::fchmod(fd_, st.st_mode & 07777) != 0) Fail(TFileWriteError::Create, errno);
   } else {
-    if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) Fail(FileWriteError::Create, errno);
+    if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) Fail(TFileWriteError::Create, errno);
   }
 }
 
@@ -380,11 +380,11 @@ void TFileReplacement::Fail(int step, int error_code) {
   if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
   registered_.Release();
   done_ = true;
-  throw FileWriteError(static_cast<FileWriteError::Step>(step), error_code, full_);
+  throw TFileWriteError(static_cast<TFileWriteError::Step>(step), error_code, full_);
 }
 
 void TFileReplacement::Write(std::string_view bytes) {
-  if (const int err = WriteAll(fd_, bytes); err != 0) Fail(FileWriteError::Write, err);
+  if (const int err = WriteAll(fd_, bytes); err != 0) Fail(TFileWriteError::Write, err);
 }
 
 void TFileReplacement::Finish() {
@@ -394,18 +394,18 @@ void TFileReplacement::Finish() {
     const int fd = fd_;
     fd_ = -1;
     done_ = true;
-    if (::close(fd) != 0) Fail(FileWriteError::Close, errno);
+    if (::close(fd) != 0) Fail(TFileWriteError::Close, errno);
     return;
   }
-  if (::fsync(fd_) != 0) Fail(FileWriteError::Write, errno);
+  if (::fsync(fd_) != 0) Fail(TFileWriteError::Write, errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Fail(FileWriteError::Close, errno);
+  if (::close(fd) != 0) Fail(TFileWriteError::Close, errno);
 }
 
 void TFileReplacement::RenameIntoPlace() {
   if (done_) return;
-  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) Fail(FileWriteError::Close, errno);
+  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) Fail(TFileWriteError::Close, errno);
   registered_.Release();
   done_ = true;
 

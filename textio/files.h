@@ -37,15 +37,15 @@ inline constexpr std::size_t kMaxParameterFileBytes = std::size_t{64} << 20;  //
 // fails at once, before a byte is read and without waiting on a pipe that has
 // no writer: a folder ("Is a directory"), a device ("Is a device"), a pipe
 // ("Is a pipe"), a socket ("Is a socket") or a larger file ("File too large").
-// Throws KerundaError "Cannot open file "<full path>". <description>", or
+// Throws TKerundaError "Cannot open file "<full path>". <description>", or
 // "Stream read error" when reading fails midway.
 std::string ReadWholeFile(const std::string& path);
 
 // Which step of writing a file failed, with the system's error code.
-class FileWriteError : public KerundaError {
+class TFileWriteError : public TKerundaError {
  public:
   enum Step { Create, Write, Close };
-  FileWriteError(Step step, int error_code, std::string path);
+  TFileWriteError(Step step, int error_code, std::string path);
   Step step() const { return step_; }
   int error_code() const { return error_code_; }
   const std::string& path() const { return path_; }
@@ -64,7 +64,7 @@ class FileWriteError : public KerundaError {
 // is written at all). A target that is no regular file (a device, a pipe)
 // has no content to lose and is written in place; a failure there may leave
 // part of the bytes written. A symbolic link keeps pointing where it did.
-// Throws FileWriteError.
+// Throws TFileWriteError.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // The same in pieces, for a file too big to hold whole (a study's table):
@@ -72,7 +72,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes);
 // bytes, Commit renames it over the target. Until Commit the target keeps
 // its old content; an object that ends uncommitted removes its new file. A
 // caught signal removes it too (textio/cleanup.h). Every step throws
-// FileWriteError.
+// TFileWriteError.
 class TFileReplacement {
  public:
   explicit TFileReplacement(const std::string& path);

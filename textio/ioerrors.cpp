@@ -6,7 +6,7 @@
 
 namespace kerunda {
 
-std::string SaveErrorText(const FileWriteError& error) {
+std::string SaveErrorText(const TFileWriteError& error) {
   return error.what();
 }
 
@@ -48,10 +48,10 @@ bool IoCodeHasText(int io_code) {
   return IoErrorText(io_code).find(std::to_string(io_code)) == std::string::npos;
 }
 
-std::string ProtocolErrorText(const FileWriteError& error) {
+std::string ProtocolErrorText(const TFileWriteError& error) {
   // A file being created cannot itself be missing: what is missing is a
   // folder of its path.
-  if (error.step() == FileWriteError::Create && error.error_code() == ENOENT) return IoErrorText(3);
+  if (error.step() == TFileWriteError::Create && error.error_code() == ENOENT) return IoErrorText(3);
   return IoErrorText(ProtocolIoCode(error.error_code()));
 }
 

@@ -8,10 +8,10 @@
 namespace kerunda {
 
 // Save's texts: "Cannot create file "%s". %s" or "Stream write error".
-std::string SaveErrorText(const FileWriteError& error);
+std::string SaveErrorText(const TFileWriteError& error);
 // Export's texts by the I/O code: "File not found", "Invalid filename",
 // "Too many open files", "File access denied", "Disk full", "I/O error %d".
-std::string ProtocolErrorText(const FileWriteError& error);
+std::string ProtocolErrorText(const TFileWriteError& error);
 // Its two steps: the I/O code of a system error code, and the text of an I/O
 // code (100 "Read beyond end of file" and 106 "Invalid numeric input"
 // included).

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       try {
         const kerunda::TResultsView view = kerunda::ShowResults(s, lines);
         if (view.lines.size() != lines.size()) std::abort();
-      } catch (const kerunda::KerundaError& e) {
+      } catch (const kerunda::TKerundaError& e) {
         if (std::strlen(e.what()) == 0) std::abort();
       }
       break;

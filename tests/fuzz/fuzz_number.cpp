@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shown = kerunda::FormatNumber(value, separator);
     const double again = kerunda::TextToReal(shown, separator);
     if (std::fabs(again - value) > std::fabs(value) * 1e-14) Fail();
-  } catch (const kerunda::KerundaError& e) {
+  } catch (const kerunda::TKerundaError& e) {
     if (!SameText(e.what(), "'" + text + "' is not a valid floating point value") &&
         !SameText(e.what(), kerunda::messages::kOverflow))
       Fail();
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* end = nullptr;
     const long long reference = std::strtoll(text.c_str() + first, &end, 10);
     if (errno != 0 || reference != value) Fail();
-  } catch (const kerunda::KerundaError& e) {
+  } catch (const kerunda::TKerundaError& e) {
     if (!SameText(e.what(), "'" + text + "' is not a valid integer value")) Fail();
   }
   return 0;
