@@ -347,7 +347,7 @@ void TStudyWindow::RunClick() {
     run_ = std::make_unique<TStudyRun>(std::move(*plan));
   } catch (const std::exception&) {
     // Out of memory for the records, or not one thread would start.
-    form_->Dialogs().ShowError(Q(text::kStudyCannotStart));
+    form_->Dialogs().ShowError(Q(messages::kStudyCannotStart));
     return;
   }
   clock_.start();
@@ -390,9 +390,9 @@ void TStudyWindow::EndRun() {
     result = run_->Wait();
   } catch (const std::bad_alloc&) {
     run_.reset();
-    StatusLabel->setText(Q(text::kStudyOutOfMemory));
+    StatusLabel->setText(Q(messages::kStudyOutOfMemory));
     SetInputsEnabled(true);
-    form_->Dialogs().ShowError(Q(text::kStudyOutOfMemory));
+    form_->Dialogs().ShowError(Q(messages::kStudyOutOfMemory));
     return;
   }
   const TStudyProgress progress = run_->Progress();
