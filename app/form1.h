@@ -18,6 +18,7 @@
 
 #include "app/dialogs.h"
 #include "core/commands.h"
+#include "params/inputs.h"
 #include "protocol/results.h"
 
 class QLabel;
@@ -119,6 +120,10 @@ class TForm1 : public QWidget {
   // confirmed; the name, or nothing when the user cancelled.
   std::optional<QString> ExecuteDialog(TFileDialog& dialog);
 
+  // The rows the parameter table marks: a text that does not convert, a
+  // value that makes no sense for a car.
+  const std::vector<TRowProblem>& RowProblems() const;
+
   // The command core the form drives: the table, the design state and the
   // last results.
   const TCommandCore& Core() const { return core_; }
@@ -182,6 +187,9 @@ class TForm1 : public QWidget {
   void ModifiedChanged();
   // The results area was emptied (Nový).
   void ResultsForgotten();
+  // The marked rows may have changed: after every Calculate, whose first run
+  // changes how the table's numbers read.
+  void RowMarksChanged();
   // Before a question about unsaved changes: values still being typed
   // anywhere are to be handed to the table first.
   void AboutToAsk();
