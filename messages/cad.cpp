@@ -1,6 +1,6 @@
 #include "messages/cad.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 std::string CadSpringName(std::string_view stage_key, bool outer) {
   return std::string(stage_key) + (outer ? " vnější" : " vnitřní");
@@ -12,4 +12,4 @@ std::string CadSpringFailed(std::string_view name, std::string_view reason) {
   return "Pružinu " + std::string(name) + " nelze vymodelovat: " + std::string(reason);
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // A solid's name in the STEP file: "sek vnější", "prim vnitřní".
 std::string CadSpringName(std::string_view stage_key, bool outer);
@@ -32,4 +32,4 @@ inline constexpr const char* kCadDrawingFree = "volná pružina";
 inline constexpr const char* kMenuExportCad = "Export do &CAD…";
 inline constexpr const char* kCadExportProgress = "Vytvářím modely pružin pro CAD…";
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages
