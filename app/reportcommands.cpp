@@ -95,7 +95,7 @@ void TReportCommands::ExportCad() {
     });
     if (step.error.empty()) dxf = cad.dxf_files(form_->Core());
     progress.setValue(progress.maximum());
-  } catch (const KerundaError& error) {
+  } catch (const TKerundaError& error) {
     step.error = error.what();
   }
   const std::string error = !step.error.empty() ? step.error : dxf.error;
