@@ -240,7 +240,7 @@ bool TChecksWindow::CopySelection() const {
 
 void TChecksWindow::Refresh() {
   const bool usable = ShowSettings();
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
   if (!design) {
@@ -256,7 +256,7 @@ void TChecksWindow::Refresh() {
     return;
   }
   // Against the nest masses the shown results were calculated with.
-  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules().value_or(TRuleSet{}));
+  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
   ShowChecks(*shown_);
 }
 

@@ -101,7 +101,7 @@ TPictureView* TDiagramsWindow::View(TPictureKind kind) const {
 
 void TDiagramsWindow::Update() {
   // A failed Calculate leaves the last good design, as the results do.
-  const std::optional<TSuspensionDesign>& design = form_->Core().ResultDesign();
+  const TSuspensionDesign* design = form_->Core().ResultDesign();
   if (design) pictures_ = MakePictures(*design);
   for (int i = 0; i < tabs_->count(); ++i)
     static_cast<TPictureView*>(tabs_->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);
@@ -114,31 +114,26 @@ void TDiagramsWindow::SaveImage() {
   const int type_index = std::clamp(ImageDialog.filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
 
   // The name offered follows the tab: the batch tool's name for the picture.
-  TFileDialog dialog = ImageDialog;
-  dialog.initial_dir = form_->StartFolder();
-  const QString stem = Q(InfoOf(kind).file_stem) + QLatin1Char('.') + Q(kImageTypes[type_index].suffix);
-  dialog.file_name = dialog.initial_dir.isEmpty() ? stem : dialog.initial_dir + QLatin1Char('/') + stem;
-
-  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(dialog);
-  if (!choice) return;
-  QString name = choice->file_name;
-  // The name's own suffix decides; a name without one gets the chosen type's.
-  const QString suffix = QFileInfo(name).suffix().toLower();
-  int type = std::clamp(choice->filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
-  bool known = false;
-  for (std::size_t i = 0; i < std::size(kImageTypes); ++i)
-    if (suffix == Q(kImageTypes[i].suffix)) type = static_cast<int>(i), known = true;
-  if (!known) name += QLatin1Char('.') + Q(kImageTypes[type].suffix);
-
-  ImageDialog.file_name = name;
-  ImageDialog.filter_index = choice->filter_index;
-  ImageDialog.initial_dir = QFileInfo(name).absolutePath();
-  form_->RememberFolder(name);
+  ImageDialog.file_name = Q(InfoOf(kind).file_stem) + QLatin1Char('.') + Q(kImageTypes[type_index].suffix);
+  // The name's own suffix decides the type; a name without a known one gets
+  // the chosen type's.
+  int type = type_index;
+  const std::optional<QString> name = form_->ChooseOutputFile(ImageDialog, [&type](const TFileChoice& choice) {
+    const QString suffix = QFileInfo(choice.file_name).suffix();
+    type = std::clamp(choice.filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
+    for (std::size_t i = 0; i < std::size(kImageTypes); ++i)
+      if (suffix.toLower() == Q(kImageTypes[i].suffix)) {
+        type = static_cast<int>(i);
+        return "." + suffix.toStdString();
+      }
+    return "." + std::string(kImageTypes[type].suffix);
+  });
+  if (!name) return;
 
   const QByteArray bytes =
       type == 0 ? PictureSvg(*pictures_, kind) : PicturePng(*pictures_, kind, kPngScale);
   const TOutcome written = WriteGeneratedFile(
-      name.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+      name->toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
       TGeneratedKind::Picture);
   if (!written.ok()) form_->Dialogs().ShowError(QString::fromStdString(ErrorBoxText(written.error)));
 }

@@ -21,6 +21,7 @@
 #include "app/parametermodel.h"
 #include "calc/numbers.h"
 #include "core/clock.h"
+#include "core/output.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
@@ -498,10 +499,21 @@ std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
   return choice->file_name;
 }
 
-bool TForm1::MayWriteForcedName(const QString& confirmed) {
-  const QString forced = Q(ForceTxtExtension(confirmed.toStdString()));
-  if (forced == confirmed || !QFileInfo::exists(forced)) return true;
-  return dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.toStdString())));
+bool TForm1::MayWriteForcedName(const QString& confirmed, const std::string& extension) {
+  const TOutputName forced = ForcedOutputName(confirmed.toStdString(), extension);
+  return !forced.replaces_other || dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.path)));
+}
+
+std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of) {
+  const std::optional<QString> name = ExecuteDialog(dialog);
+  if (!name) return std::nullopt;
+  const std::string extension = extension_of(TFileChoice{*name, dialog.filter_index});
+  if (!MayWriteForcedName(*name, extension)) return std::nullopt;
+  return Q(ForcedOutputName(name->toStdString(), extension).path);
+}
+
+std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const std::string& extension) {
+  return ChooseOutputFile(dialog, [&extension](const TFileChoice&) { return extension; });
 }
 
 void TForm1::CalculateClick() {
@@ -522,25 +534,24 @@ void TForm1::CalculateClick() {
   if (outcome.ok()) emit Calculated();
 }
 
-void TForm1::ShowResultsView(const TResultsView& view) {
+void TForm1::ShowResultsView(const TResults& results) {
+  const TResultsView& view = results.view;
   for (int row = 0; row < kGridRows; ++row)
     for (int column = 0; column < kGridColumns; ++column)
       ResultsGrid->item(row, column)->setText(Q(view.grid[row][column]));
-  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-    SummaryEdit(kSummaryKeys[i])->setText(Q(view.summary[i]));
+  const char separator = RegionalDecimalSeparator();
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i) {
+    const TSummaryFigure& figure = kSummaryFigures[i];
+    QLineEdit* edit = SummaryEdit(figure.key);
+    edit->setText(Q(view.summary[i]));
+    MarkRed(edit, LimitExplanation(figure, results.design.*figure.member, separator));
+  }
 
   for (QWidget* w : ResultsArea()) w->setVisible(true);
 
   QStringList memo;
   for (const std::string& line : view.memo) memo << Q(line);
   MessageStrip->setPlainText(memo.join(QLatin1Char('\n')));
-
-  const TSuspensionDesign& s = *core_.ResultDesign();
-  const char separator = RegionalDecimalSeparator();
-  MarkRed(BufferDisplacementEdit,
-          LimitExplanation("max_buffer_displacement", s.max_buffer_displacement, separator));
-  MarkRed(EmptyFrequencyEdit, LimitExplanation("f_empty", s.f_empty, separator));
-  MarkRed(LoadedFrequencyEdit, LimitExplanation("f_loaded", s.f_loaded, separator));
 }
 
 void TForm1::OpenClick() {
@@ -576,10 +587,10 @@ void TForm1::UseFile(const QString& file_name) {
 void TForm1::SaveClick() { SaveWithDialog(); }
 
 bool TForm1::SaveWithDialog() {
-  const std::optional<QString> name = ExecuteDialog(SaveDialog);
-  if (!name || !MayWriteForcedName(*name)) return false;
+  const std::optional<QString> name = ChooseOutputFile(SaveDialog, ".txt");
+  if (!name) return false;
   const TOutcome outcome = core_.Save(name->toStdString());
-  if (outcome.ok()) UseFile(Q(ForceTxtExtension(name->toStdString())));
+  if (outcome.ok()) UseFile(*name);
   ShowBoxes(outcome);
   return outcome.ok();
 }
@@ -588,7 +599,7 @@ bool TForm1::SaveToCurrentFile() {
   if (current_file_.isEmpty()) return SaveWithDialog();
   // A file opened as ".dat" is saved as its ".txt", as the dialog's Save
   // does, and asks before that replaces another file.
-  if (!MayWriteForcedName(current_file_)) return false;
+  if (!MayWriteForcedName(current_file_, ".txt")) return false;
   const TOutcome outcome = core_.Save(current_file_.toStdString());
   if (outcome.ok()) UseFile(Q(ForceTxtExtension(current_file_.toStdString())));
   ShowBoxes(outcome);
@@ -607,8 +618,8 @@ void TForm1::NewDesign() {
 }
 
 void TForm1::ExportClick() {
-  const std::optional<QString> name = ExecuteDialog(ExportDialog);
-  if (!name || !MayWriteForcedName(*name)) return;
+  const std::optional<QString> name = ChooseOutputFile(ExportDialog, ".txt");
+  if (!name) return;
   TOutcome outcome;
   try {
     outcome = core_.Export(name->toStdString(), clock_());

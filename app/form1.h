@@ -105,6 +105,16 @@ class TForm1 : public QWidget {
   void RememberFolder(const QString& file_name);
   // The boxes and dialogs in use.
   TDialogs& Dialogs() const { return *dialogs_; }
+  // The one way a window asks for a file it writes (the protocol, the
+  // table, the study's CSV, the report, a picture): the dialog as it was
+  // left, starting in StartFolder(); the extension `extension_of` gives for
+  // the choice (".pdf", with its dot) forced on the name as Save forces
+  // ".txt"; and a question before that forced name replaces another file
+  // the engineer did not name. The name to write, or nothing when the
+  // engineer cancels either.
+  using TExtensionOf = std::function<std::string(const TFileChoice&)>;
+  std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of);
+  std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const std::string& extension);
 
   // The command core the form drives: the table, the design state and the
   // last results.
@@ -179,16 +189,16 @@ class TForm1 : public QWidget {
   void SetUpControls();
   // The grid, the summary panel and Export: hidden until the first results.
   std::vector<QWidget*> ResultsArea() const;
-  void ShowResultsView(const TResultsView& view);
+  void ShowResultsView(const TResults& results);
   QLineEdit* SummaryEdit(std::string_view key) const;
   // The outcome's boxes, in the order the engineer meets them.
   void ShowBoxes(const TOutcome& outcome);
   // Shows the dialog, starting in StartFolder(), and keeps what the user
   // confirmed; the name, or nothing when the user cancelled.
   std::optional<QString> ExecuteDialog(TFileDialog& dialog);
-  // Save and Export force ".txt": false when that would replace an existing
-  // file other than the confirmed one and the engineer says no.
-  bool MayWriteForcedName(const QString& confirmed);
+  // False when forcing `extension` on the confirmed name would replace an
+  // existing file other than the confirmed one and the engineer says no.
+  bool MayWriteForcedName(const QString& confirmed, const std::string& extension);
   // Pushes the step from the lines as they stand to `after`; nothing when
   // they are equal.
   void PushLines(std::vector<std::string> after, const char* what,

@@ -54,24 +54,19 @@ bool TReportCommands::ResultsMatchTable() {
 
 void TReportCommands::SaveReportPdf() {
   if (!ResultsMatchTable()) return;
-  ReportDialog.initial_dir = form_->StartFolder();
-  if (!ReportDialog.file_name.isEmpty())
-    ReportDialog.file_name = QDir(ReportDialog.initial_dir).filePath(QFileInfo(ReportDialog.file_name).fileName());
-  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ReportDialog);
-  if (!choice) return;
-  QString name = choice->file_name;
-  if (QFileInfo(name).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-    name += QStringLiteral(".pdf");
-  ReportDialog.file_name = name;
-  ReportDialog.filter_index = choice->filter_index;
-  ReportDialog.initial_dir = QFileInfo(name).absolutePath();
-  form_->RememberFolder(name);
+  // A name that ends in ".PDF" keeps its own spelling.
+  const std::optional<QString> name = form_->ChooseOutputFile(ReportDialog, [](const TFileChoice& choice) {
+    const QString suffix = QFileInfo(choice.file_name).suffix();
+    return suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? "." + suffix.toStdString()
+                                                                           : std::string(".pdf");
+  });
+  if (!name) return;
 
   const std::optional<TReportSource> source = SourceOf(*form_);
   if (!source) return;
   const QByteArray pdf = ReportPdf(*source);
   const TOutcome written = WriteGeneratedFile(
-      name.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), TGeneratedKind::Report);
+      name->toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), TGeneratedKind::Report);
   if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
 }
 

@@ -65,14 +65,7 @@ std::optional<double> TStudyResultsModel::SortValue(int row, int column) const {
 }
 
 bool TStudyResultsModel::IsRed(int row, int column) const {
-  const TVariantRecord& r = result_->records[static_cast<std::size_t>(row)];
-  if (r.outcome != TVariantOutcome::Ok) return false;
-  const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement),
-                                   r.Figure(TStudyFigure::kFEmpty), r.Figure(TStudyFigure::kFLoaded));
-  if (column == FigureColumn(TStudyFigure::kMaxBufferDisplacement)) return red.max_buffer_displacement;
-  if (column == FigureColumn(TStudyFigure::kFEmpty)) return red.f_empty;
-  if (column == FigureColumn(TStudyFigure::kFLoaded)) return red.f_loaded;
-  return false;
+  return StudyCellRed(*result_, static_cast<std::size_t>(row), ColumnKey(column));
 }
 
 bool TStudyResultsModel::WithinLimits(int row) const {

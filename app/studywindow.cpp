@@ -582,24 +582,11 @@ void TStudyWindow::CopySelection() { kerunda::CopySelection(*ResultsView); }
 void TStudyWindow::ExportClick() {
   const std::shared_ptr<const TStudyResult>& result = Result();
   if (!result) return;
-  // Starts where the engineer last kept a file, as every file dialog does.
-  ExportDialog.initial_dir = form_->StartFolder();
-  if (!ExportDialog.file_name.isEmpty())
-    ExportDialog.file_name = QDir(ExportDialog.initial_dir).filePath(QFileInfo(ExportDialog.file_name).fileName());
-  const std::optional<TFileChoice> choice = form_->Dialogs().Execute(ExportDialog);
-  if (!choice) return;
-  ExportDialog.file_name = choice->file_name;
-  ExportDialog.filter_index = choice->filter_index;
-  form_->RememberFolder(choice->file_name);
-  // The extension forced, as Save forces ".txt", and asked about as Save
-  // asks when the forced name is another file that exists.
-  const std::string path = ForceExtension(choice->file_name.toStdString(), ".csv");
-  if (Q(path) != choice->file_name && QFileInfo::exists(Q(path)) &&
-      !form_->Dialogs().AskReplace(Q(text::ReplaceForcedExtension(path))))
-    return;
+  const std::optional<QString> path = form_->ChooseOutputFile(ExportDialog, ".csv");
+  if (!path) return;
   // Written as every generated file is, whole or not at all.
   const TWriteOutcome outcome = WriteGeneratedFile(
-      path, [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
+      path->toStdString(), [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
   if (!outcome.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(outcome.error)));
 }
 

@@ -287,14 +287,14 @@ int RunCalc(const TCalcOptions& options) {
   // calculation and the protocol stand.
   std::optional<TChecksRun> checks;
   if (calculated && options.checks) {
-    checks = RunChecks(core);
+    checks = core.Results()->checks;
     if (!checks->checks && error.empty()) error = checks->error;
   }
 
   for (const TMessage& message : run.outcome.messages)
     if (!message.error) PrintDiagnostic(message.text);
   if (calculated)
-    for (const std::string& line : core.Results()->memo) PrintDiagnostic(line);
+    for (const std::string& line : core.Results()->view.memo) PrintDiagnostic(line);
   if (!error.empty()) PrintDiagnostic(ErrorBoxText(error));
 
   bool written = true;

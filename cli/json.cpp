@@ -6,6 +6,7 @@
 #include "calc/design_fields.h"
 #include "checks/quantities.h"
 #include "checks/text.h"
+#include "protocol/quantities.h"
 #include "protocol/results.h"
 
 namespace kerunda {
@@ -100,11 +101,6 @@ nlohmann::ordered_json ChecksJson(const TChecksRun& run) {
   return ChecksJson(*run.checks);
 }
 
-TChecksRun RunChecks(const TCommandCore& core) {
-  return CheckSpringsOfTable(core.Design(), core.ResultLines(), core.ConversionSeparator(),
-                             core.Rules());
-}
-
 namespace {
 
 constexpr auto kReplaceBadUtf8 = nlohmann::ordered_json::error_handler_t::replace;
@@ -162,16 +158,20 @@ nlohmann::ordered_json RunJsonWithoutTable(const BatchRun& run, const TCommandCo
   j["rules"] = core.Runs() > 0 ? RulesJson(core.Rules(), core.Runs()) : ordered_json(nullptr);
   j["state"] = StateJson(core.Design());
   if (ok) {
-    const TResultsView& v = *core.Results();
-    j["grid"] = v.grid;
+    const TResults& results = *core.Results();
+    j["grid"] = results.view.grid;
     ordered_json summary = ordered_json::object();
-    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i) summary[std::string(kSummaryKeys[i])] = v.summary[i];
+    for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+      summary[std::string(kSummaryFigures[i].key)] = results.view.summary[i];
     j["summary"] = summary;
-    j["red"] = {{"max_buffer_displacement", v.red.max_buffer_displacement},
-                {"f_empty", v.red.f_empty},
-                {"f_loaded", v.red.f_loaded}};
-    j["memo"] = v.memo;
-    j["checks"] = ChecksJson(RunChecks(core));
+    // The figures with limits, the last of the summary first: the order the
+    // "red" object has always had.
+    ordered_json red = ordered_json::object();
+    for (auto f = kSummaryFigures.rbegin(); f != kSummaryFigures.rend(); ++f)
+      if (f->limits.Any()) red[std::string(f->key)] = Outside(*f, results.design.*f->member);
+    j["red"] = red;
+    j["memo"] = results.view.memo;
+    j["checks"] = ChecksJson(results.checks);
   }
   if (!run.protocol.empty()) j["protocol"] = run.protocol;
   return j;

@@ -30,9 +30,6 @@ bool WriteRunJson(std::FILE* out, const BatchRun& run, const TCommandCore& core,
 // The same keys for a run that ended before anything was read (a bad
 // SOURCE_DATE_EPOCH): "ok" false, "error" the text, the rest null or empty.
 nlohmann::ordered_json ErrorJson(const std::string& error);
-// The checks of the core's last results, with the settings rows as they
-// stood then.
-TChecksRun RunChecks(const TCommandCore& core);
 // The object as the tool prints it: bad UTF-8 (a path from the command
 // line) replaced, no line break.
 std::string JsonText(const nlohmann::ordered_json& j);

@@ -39,15 +39,14 @@ std::vector<std::string>& TCommandCore::OwnLines() {
 }
 
 bool TCommandCore::TableDiffersFromResults() const {
-  return results_ && lines_ != result_lines_ && DifferBeyondProperties(*lines_, *result_lines_);
+  return results_ && lines_ != results_->lines && DifferBeyondProperties(*lines_, *results_->lines);
 }
 
-void TCommandCore::ForgetResults() {
-  results_.reset();
-  result_state_.reset();
-  result_rules_.reset();
-  result_lines_.reset();
-  result_file_path_.clear();
+void TCommandCore::ForgetResults() { results_.reset(); }
+
+const std::string& TCommandCore::ResultFilePath() const {
+  static const std::string none;
+  return results_ ? results_->file_path : none;
 }
 
 namespace {
@@ -70,7 +69,8 @@ void TCommandCore::SetValue(std::size_t index, const std::string& value) {
 }
 
 TOutcome TCommandCore::Calculate() {
-  TCalcRun run = CalculateTable(*lines_, coefficient_item_, separator_, state_);
+  const char converted_with = separator_;
+  TCalcRun run = CalculateTable(*lines_, coefficient_item_, converted_with, state_);
   counters_ = run.counters;
   rules_ = run.rules;
   runs_ = run.runs;
@@ -88,11 +88,15 @@ TOutcome TCommandCore::Calculate() {
     if (!std::equal(view.lines.begin(), view.lines.end(), lines_->begin()))
       std::copy(view.lines.begin(), view.lines.end(), OwnLines().begin());
     view.lines = {};
-    result_lines_ = lines_;
-    results_ = std::move(view);
-    result_state_ = state_;
-    result_rules_ = rules_;
-    result_file_path_ = file_path_;
+    TResults results;
+    results.lines = lines_;
+    results.file_path = file_path_;
+    results.design = state_;
+    results.rules = rules_;
+    results.view = std::move(view);
+    // The settings rows as the calculation read its rule rows.
+    results.checks = CheckSpringsOfTable(state_, *lines_, converted_with, rules_);
+    results_ = std::move(results);
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());
   }
@@ -137,13 +141,13 @@ std::vector<std::string> TCommandCore::ProtocolLines(const std::tm& local_time) 
 TProtocol TCommandCore::Protocol(const std::tm& local_time) const {
   ProtocolSource source;
   source.lines = ParameterRows(ResultLines());
-  source.coefficient_method = result_state_ ? result_state_->coefficient_method : state_.coefficient_method;
+  source.coefficient_method = results_ ? results_->design.coefficient_method : state_.coefficient_method;
   if (results_) {
-    source.grid = results_->grid;
-    source.summary = results_->summary;
+    source.grid = results_->view.grid;
+    source.summary = results_->view.summary;
+    source.rules = DifferingRules(results_->rules);
   }
   source.generated = ProtocolTimestamp(local_time);
-  if (result_rules_) source.rules = DifferingRules(*result_rules_);
   return BuildProtocol(source);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/design.h"
+#include "checks/checks.h"
 #include "core/calculation.h"
 #include "protocol/protocol.h"
 #include "protocol/results.h"
@@ -30,6 +31,23 @@ struct TOutcome {
 // The outcome of a command that an error ended: one error box with `text`.
 TOutcome ErrorOutcome(std::string text);
 
+// What one successful Calculate gives, as one value: the table it read (with
+// its diameters written back), the rules it sized with, the design state
+// whose figures protocol/quantities.h describes with their units, decimals
+// and limits, the texts of the grid and the summary, and the spring checks
+// with the settings rows of that table. The window, the protocol, the
+// report and the batch tool's JSON all show this one value.
+struct TResults {
+  // The inputs and the rows kept after them; shared with the table until an
+  // edit needs a table of its own.
+  std::shared_ptr<const std::vector<std::string>> lines;
+  std::string file_path;  // the parameter file's, as FilePath() was then
+  TSuspensionDesign design;
+  TRuleSet rules;     // auto nest masses as used
+  TResultsView view;  // its `lines` stay empty: `lines` holds them
+  TChecksRun checks;  // read with the separator this Calculate converted with
+};
+
 class TCommandCore {
  public:
   // `regional_separator`: the decimal separator of the engineer's regional
@@ -47,23 +65,21 @@ class TCommandCore {
   void SetCoefficientItem(int item) { coefficient_item_ = item; }
 
   const TSuspensionDesign& Design() const { return state_; }
-  // The texts of the last successful Calculate; nothing before the first.
-  // Its `lines` stay empty here: the table after the write-back is
-  // ResultLines().
-  const std::optional<TResultsView>& Results() const { return results_; }
-  // The design state of the last successful Calculate.
-  const std::optional<TSuspensionDesign>& ResultDesign() const { return result_state_; }
+  // The last successful Calculate; nothing before the first.
+  const std::optional<TResults>& Results() const { return results_; }
+  // Its design state; null before the first.
+  const TSuspensionDesign* ResultDesign() const { return results_ ? &results_->design : nullptr; }
   // The table as it stood after the last successful Calculate had written
   // its diameters back: the inputs (and the rule rows) of the results. Until
   // the first success, the table itself.
-  const std::vector<std::string>& ResultLines() const { return results_ ? *result_lines_ : *lines_; }
+  const std::vector<std::string>& ResultLines() const { return results_ ? *results_->lines : *lines_; }
   // Whether the table has been changed since the results were calculated;
   // the property rows (title block, material) change no result and do not
   // count.
   bool TableDiffersFromResults() const;
   // The parameter file the results were calculated from, as FilePath() was
   // at that Calculate; empty before the first.
-  const std::string& ResultFilePath() const { return result_file_path_; }
+  const std::string& ResultFilePath() const;
   // The results belong to no table any more (a new design): nothing is
   // shown, exported or reported until the next Calculate.
   void ForgetResults();
@@ -74,8 +90,9 @@ class TCommandCore {
   // could not be read.
   const TRuleSet& Rules() const { return rules_; }
   int Runs() const { return runs_; }
-  // The rules of the last successful Calculate, which the protocol lists.
-  const std::optional<TRuleSet>& ResultRules() const { return result_rules_; }
+  // The rules of the last successful Calculate, which the protocol lists;
+  // null before the first.
+  const TRuleSet* ResultRules() const { return results_ ? &results_->rules : nullptr; }
 
   // The separator the next Calculate converts the table with: the regional
   // one until a calculation has run once, "." from then on. The results are
@@ -129,14 +146,10 @@ class TCommandCore {
   int coefficient_item_;
   char separator_;
   TSuspensionDesign state_;
-  std::optional<TResultsView> results_;
-  std::optional<TSuspensionDesign> result_state_;
-  TLines result_lines_;
-  std::string result_file_path_;
+  std::optional<TResults> results_;
   CalcContext counters_;
   TRuleSet rules_;
   int runs_ = 0;
-  std::optional<TRuleSet> result_rules_;
 };
 
 }  // namespace kerunda

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <ctime>
+#include <initializer_list>
 
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -29,9 +30,9 @@ std::string FormatTime(const char* format, const std::tm& time) {
   return std::string(buffer.data(), n);
 }
 
-const std::string& SummaryText(const ProtocolSource& source, std::string_view key) {
-  for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-    if (kSummaryKeys[i] == key) return source.summary[i];
+const std::string& SummaryTextOf(const ProtocolSource& source, std::string_view key) {
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+    if (kSummaryFigures[i].key == key) return source.summary[i];
   static const std::string none;
   return none;
 }
@@ -59,19 +60,24 @@ TProtocol BuildProtocol(const ProtocolSource& source) {
   protocol.coefficient_method = source.coefficient_method;
   protocol.grid = source.grid;
 
-  auto figure = [&source](std::string_view key) { return TProtocolFigure{key, SummaryText(source, key)}; };
+  // A line of the figures of `keys`, in the unit of the first.
+  auto line = [&source](const char* label, std::initializer_list<std::string_view> keys) {
+    TProtocolSummaryLine out{label, {}, SummaryFigure(*keys.begin()).unit};
+    for (std::string_view key : keys) out.figures.push_back({key, SummaryTextOf(source, key)});
+    return out;
+  };
   // Secondary first, then primary, as everywhere else.
   protocol.stage_stiffness = {
-      {text::kProtocolDuplexStiffness, {figure("sek_k_duplex"), figure("prim_k_duplex")}, "N/m"},
-      {text::kProtocolStageStiffness, {figure("sek_k_stage"), figure("prim_k_stage")}, "N/m"},
+      line(text::kProtocolDuplexStiffness, {"sek_k_duplex", "prim_k_duplex"}),
+      line(text::kProtocolStageStiffness, {"sek_k_stage", "prim_k_stage"}),
   };
   protocol.summary = {
-      {text::kProtocolBufferDisplacement, {figure("max_buffer_displacement")}, "m"},
-      {text::kProtocolStiffnessRatio, {figure("k_ratio")}, ""},
-      {text::kProtocolResultingStiffness, {figure("k_result")}, "N/m"},
-      {text::kProtocolLoadedFrequency, {figure("f_loaded")}, "Hz"},
-      {text::kProtocolEmptyFrequency, {figure("f_empty")}, "Hz"},
-      {text::kProtocolBogieFrequency, {figure("f_bogie")}, "Hz"},
+      line(text::kProtocolBufferDisplacement, {"max_buffer_displacement"}),
+      line(text::kProtocolStiffnessRatio, {"k_ratio"}),
+      line(text::kProtocolResultingStiffness, {"k_result"}),
+      line(text::kProtocolLoadedFrequency, {"f_loaded"}),
+      line(text::kProtocolEmptyFrequency, {"f_empty"}),
+      line(text::kProtocolBogieFrequency, {"f_bogie"}),
   };
   protocol.rules = source.rules;
   return protocol;

@@ -20,7 +20,7 @@ struct ProtocolSource {
   std::vector<std::string> lines;  // the parameter table as it stands now
   TCoefficientMethod coefficient_method = cmNone;
   TGridTexts grid;
-  std::array<std::string, 10> summary;  // in kSummaryKeys order
+  std::array<std::string, kSummaryFigures.size()> summary;  // in kSummaryFigures order
   std::string generated;  // date and time of line 3
   std::vector<TRuleText> rules;  // only those that differ from their defaults (DifferingRules)
 };
@@ -34,7 +34,7 @@ struct TProtocolInput {
 // A summary line: its label, the figures of one quantity or of the
 // secondary and the primary stage side by side, and the unit.
 struct TProtocolFigure {
-  std::string_view key;  // in kSummaryKeys
+  std::string_view key;  // of kSummaryFigures
   std::string text;
 };
 struct TProtocolSummaryLine {

@@ -42,14 +42,10 @@ QString Comma(std::string figure) {
 }
 QString Shown(double value_si, const TDisplay& display) { return Comma(FormatFigure(value_si, display)); }
 
-// Units of the report: lengths in mm to 0.1, forces in kN, stresses in MPa,
-// stiffnesses in N/mm.
-constexpr TDisplay kMm = {"mm", 3, 1};
-constexpr TDisplay kKn = {"kN", -3, 2};
-constexpr TDisplay kMpa = {"MPa", -6, 0};
-constexpr TDisplay kNPerMm = {"N/mm", -3, 1};
-constexpr TDisplay kHz = {"Hz", 0, 2};
-constexpr TDisplay kRatio = {"", 0, 3};
+using figures::kKn;
+using figures::kMm;
+using figures::kMpa;
+using figures::kNPerMm;
 
 // Coils come in quarters: up to two decimals, no trailing zeros.
 QString Coils(double n) {
@@ -61,7 +57,6 @@ QString Coils(double n) {
   return Comma(text);
 }
 
-static_assert(text::kResultRowNames.size() == kGridRows - 2);
 static_assert(text::kWarningShortNames.size() == kCheckWarnings.size());
 
 std::vector<TRow> InputRows(const TProtocol& protocol) {
@@ -73,53 +68,12 @@ std::vector<TRow> InputRows(const TProtocol& protocol) {
   return rows;
 }
 
-// A row of the results: its figure for each spring, or nothing where the
-// quantity belongs to the pair.
-struct TResultRow {
-  const char* unit;
-  std::function<QString(const TSuspensionDesign&, int spring)> figure;
-};
-
-std::vector<TResultRow> ResultRows() {
-  auto field = [](double TSpring::*member, TDisplay display) {
-    return [member, display](const TSuspensionDesign& s, int i) { return Shown(s.Spring(i).*member, display); };
-  };
-  auto coils = [](double TSpring::*member) {
-    return [member](const TSuspensionDesign& s, int i) { return Coils(s.Spring(i).*member); };
-  };
-  return {
-      // The installed length as typed, as the grid shows it.
-      {"mm", [](const TSuspensionDesign& s, int i) {
-         return Shown((kSprings[static_cast<std::size_t>(i)].stage == TStage::Secondary ? s.sek_l1 : s.prim_l1) * 0.001, kMm);
-       }},
-      {"mm", field(&TSpring::D, kMm)},
-      // The clearance belongs to the pair; it stands under the inner spring.
-      {"mm", [](const TSuspensionDesign& s, int i) {
-         if (kSprings[static_cast<std::size_t>(i)].outer) return QString();
-         return Shown(kSprings[static_cast<std::size_t>(i)].stage == TStage::Secondary ? s.sek_vule : s.prim_vule, kMm);
-       }},
-      {"mm", field(&TSpring::d, kMm)},
-      {"kN", field(&TSpring::F8, kKn)},
-      {"", field(&TSpring::C, kRatio)},
-      {"", field(&TSpring::koeficient, kRatio)},
-      {"MPa", field(&TSpring::tau8, kMpa)},
-      {"kN", field(&TSpring::F1, kKn)},
-      {"kN", field(&TSpring::F7, kKn)},
-      {"", coils(&TSpring::nc)},
-      {"", [](const TSuspensionDesign& s, int i) { return Coils(s.Spring(i).ncelk - s.Spring(i).nc); }},
-      {"", coils(&TSpring::ncelk)},
-      {"N/mm", field(&TSpring::k, kNPerMm)},
-      {"mm", field(&TSpring::z1, kMm)},
-      {"mm", field(&TSpring::z7, kMm)},
-      {"mm", field(&TSpring::z8, kMm)},
-      {"mm", field(&TSpring::l9, kMm)},
-      {"mm", field(&TSpring::l0, kMm)},
-      {"mm", field(&TSpring::l7, kMm)},
-      {"mm", field(&TSpring::l8, kMm)},
-      {"mm", field(&TSpring::t8, kMm)},
-      {"mm", field(&TSpring::a8, kMm)},
-      {"", field(&TSpring::pomer_k, kRatio)},
-  };
+// A figure of one spring in the report's unit; nothing under an outer
+// spring for a figure of the pair.
+QString ReportText(const TSpringFigure& figure, const TSuspensionDesign& s, const TSpringInfo& spring) {
+  if (figure.pair && spring.outer) return {};
+  const double value = figure.value(s, spring);
+  return figure.coils ? Coils(value) : Shown(value, figure.report);
 }
 
 std::vector<TRow> SpringHeadingRows(const QString& first, const QString& second) {
@@ -137,44 +91,13 @@ std::vector<TRow> SpringHeadingRows(const QString& first, const QString& second)
 
 std::vector<TRow> GridRows(const TSuspensionDesign& design) {
   std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kReportUnit));
-  const std::vector<TResultRow> results = ResultRows();
-  for (std::size_t r = 0; r < results.size(); ++r) {
-    TRow row = {Name(Q(text::kResultRowNames[r]))};
-    for (int i = 0; i < 4; ++i) row.push_back(Figure(results[r].figure(design, i)));
-    row.push_back(Name(Q(results[r].unit)));
+  for (const TSpringFigure& figure : kSpringFigures) {
+    TRow row = {Name(Q(figure.name))};
+    for (const TSpringInfo& spring : kSprings) row.push_back(Figure(ReportText(figure, design, spring)));
+    row.push_back(Name(Q(figure.report.unit)));
     rows.push_back(std::move(row));
   }
   return rows;
-}
-
-// The summary's figures by their keys, in the report's units.
-struct TSummaryFigure {
-  std::string_view key;
-  double TSuspensionDesign::*value;
-  TDisplay display;
-};
-constexpr std::array<TSummaryFigure, 10> kSummaryFigures = {{
-    {"k_ratio", &TSuspensionDesign::k_ratio, kRatio},
-    {"sek_k_duplex", &TSuspensionDesign::sek_k_duplex, kNPerMm},
-    {"prim_k_duplex", &TSuspensionDesign::prim_k_duplex, kNPerMm},
-    {"sek_k_stage", &TSuspensionDesign::sek_k_stage, kNPerMm},
-    {"prim_k_stage", &TSuspensionDesign::prim_k_stage, kNPerMm},
-    {"k_result", &TSuspensionDesign::k_result, kNPerMm},
-    {"f_loaded", &TSuspensionDesign::f_loaded, kHz},
-    {"f_empty", &TSuspensionDesign::f_empty, kHz},
-    {"f_bogie", &TSuspensionDesign::f_bogie, kHz},
-    {"max_buffer_displacement", &TSuspensionDesign::max_buffer_displacement, kMm},
-}};
-
-const TSummaryFigure& SummaryFigure(std::string_view key) {
-  for (const TSummaryFigure& f : kSummaryFigures)
-    if (f.key == key) return f;
-  return kSummaryFigures[0];
-}
-
-bool Outside(const TRedLimits& red, std::string_view key) {
-  return (key == "max_buffer_displacement" && red.max_buffer_displacement) || (key == "f_loaded" && red.f_loaded) ||
-         (key == "f_empty" && red.f_empty);
 }
 
 QString StageHeading(TStage stage) {
@@ -193,8 +116,8 @@ std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionD
     const char* unit = "";
     for (const TProtocolFigure& f : line.figures) {
       const TSummaryFigure& figure = SummaryFigure(f.key);
-      row.push_back(Figure(Shown(design.*figure.value, figure.display)));
-      unit = figure.display.unit;
+      row.push_back(Figure(Shown(design.*figure.member, figure.report)));
+      unit = figure.report.unit;
     }
     row.push_back(Name(Q(unit)));
     rows.push_back(std::move(row));
@@ -202,16 +125,15 @@ std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionD
   return rows;
 }
 
-std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design,
-                                    const TRedLimits& red) {
+std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
   std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
                              Heading(Q(text::kReportUnit)), Heading({})}};
   for (const TProtocolSummaryLine& line : protocol.summary) {
     if (line.figures.empty()) continue;
     const TSummaryFigure& figure = SummaryFigure(line.figures[0].key);
-    const bool outside = Outside(red, figure.key);
-    rows.push_back({Name(Q(line.label)), Figure(Shown(design.*figure.value, figure.display), outside),
-                    Name(Q(figure.display.unit)),
+    const double value = design.*figure.member;
+    const bool outside = Outside(figure, value);
+    rows.push_back({Name(Q(line.label)), Figure(Shown(value, figure.report), outside), Name(Q(figure.report.unit)),
                     TCell{outside ? Q(text::kReportOutsideLimits) : QString(), false, true, false}});
   }
   return rows;
@@ -385,9 +307,9 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
 std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TSpringChecks* checks,
                             const TSpringChecks& plain) {
   const TSpringInfo& info = kSprings[i];
-  const TSpring& p = source.design.*info.member;
+  const TSpring& p = source.results.design.*info.member;
   const TDesignProperties& maker = source.properties;
-  const TMakerPoints points = MakerPoints(source.design, i);
+  const TMakerPoints points = MakerPoints(source.results.design, i);
   auto point = [](const TTestPoint& t) {
     return Shown(t.force, kKn) + QStringLiteral(" kN / ") + Shown(t.length, kMm) + QStringLiteral(" mm");
   };
@@ -400,7 +322,7 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true)},
       {Name(Q(text::kOrderPartNumber)), Figure(given(maker.part_number[i]))},
       {Name(Q(text::kOrderQuantityPerCar)),
-       Figure(with(Comma(FormatNumber(QuantityPerCar(source.design, info.stage))), Q(text::kOrderPieces)))},
+       Figure(with(Comma(FormatNumber(QuantityPerCar(source.results.design, info.stage))), Q(text::kOrderPieces)))},
       {Name(Q(text::kOrderWire)), Figure(with(Shown(p.d, kMm), mm))},
       {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
       {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
@@ -435,7 +357,7 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
        Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
       {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
       {Name(Q(text::kOrderRm)),
-       Figure(source.checks.checks ? with(Shown(source.checks.checks->settings.Rm, kMpa), QStringLiteral("MPa"))
+       Figure(source.results.checks.checks ? with(Shown(source.results.checks.checks->settings.Rm, kMpa), QStringLiteral("MPa"))
                                    : QString())},
       {Name(Q(text::kOrderBar)), Figure(Q(text::kOrderBarValue))},
       {Name(Q(text::kOrderForming)), Figure(Q(text::kOrderFormingValue))},
@@ -452,8 +374,8 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
 // The verdict at the top of a sheet: the spring passes its checks, or what
 // it fails, in red; a design whose checks could not run is not passed.
 TReportLine SheetVerdict(const TReportSource& source, std::size_t i) {
-  if (!source.checks.checks) return {Q(text::kSheetFails) + QStringLiteral(": ") + Q(text::kSheetNotChecked), true};
-  const std::vector<std::string> failed = FailedChecks(*source.checks.checks, i);
+  if (!source.results.checks.checks) return {Q(text::kSheetFails) + QStringLiteral(": ") + Q(text::kSheetNotChecked), true};
+  const std::vector<std::string> failed = FailedChecks(*source.results.checks.checks, i);
   if (failed.empty()) return {Q(text::kSheetPasses), false};
   QStringList reasons;
   for (const std::string& f : failed) reasons << Q(f);
@@ -498,14 +420,10 @@ const QSizeF kNestsCanvas(780, 560);
 }  // namespace
 
 std::optional<TReportSource> ReportSourceOf(const TCommandCore& core, const std::tm& local_time) {
-  if (!core.Results() || !core.ResultDesign()) return std::nullopt;
+  if (!core.Results()) return std::nullopt;
   TReportSource source;
   source.protocol = core.Protocol(local_time);
-  source.red = core.Results()->red;
-  source.memo = core.Results()->memo;
-  source.design = *core.ResultDesign();
-  if (core.ResultRules()) source.rules = *core.ResultRules();
-  source.checks = CheckSpringsOfTable(source.design, core.ResultLines(), core.ConversionSeparator());
+  source.results = *core.Results();
   // The title block describes the document, not the design: it follows the
   // table as it is now, so fields filled in after the Calculate are printed.
   source.properties = ReadDesignProperties(core.Lines());
@@ -525,7 +443,7 @@ TReportSection Section(TParagraphSection paragraphs, bool page_before = false) {
 
 TReportContent ReportContent(const TReportSource& source) {
   TReportContent content;
-  content.pictures = MakePictures(source.design, ',');
+  content.pictures = MakePictures(source.results.design, ',');
   const TProtocol& protocol = source.protocol;
   std::vector<TReportSection>& s = content.sections;
 
@@ -536,21 +454,21 @@ TReportContent ReportContent(const TReportSource& source) {
     s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportNotForOrdering), true}}}));
   s.push_back(Section({Q(text::kReportInputs), InputRows(protocol), 1}));
   s.push_back(Section(TParagraphSection{Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}}}));
-  s.push_back(Section({Q(text::kProtocolRules), RuleRows(source.rules), 1}));
-  s.push_back(Section({Q(text::kReportResults), GridRows(source.design), 2}));
+  s.push_back(Section({Q(text::kProtocolRules), RuleRows(source.results.rules), 1}));
+  s.push_back(Section({Q(text::kReportResults), GridRows(source.results.design), 2}));
   {
     TLines notes;
-    for (const std::string& line : source.memo) notes.push_back({Q(line), false});
+    for (const std::string& line : source.results.view.memo) notes.push_back({Q(line), false});
     if (notes.empty()) notes.push_back({Q(text::kReportNoDiameterChange), false});
     s.push_back(Section(TParagraphSection{Q(text::kReportDiameterNotes), notes}));
   }
-  s.push_back(Section({Q(text::kReportSummary), StageSummaryRows(protocol, source.design), 1}));
-  s.push_back(Section({{}, SingleSummaryRows(protocol, source.design, source.red), 1}));
+  s.push_back(Section({Q(text::kReportSummary), StageSummaryRows(protocol, source.results.design), 1}));
+  s.push_back(Section({{}, SingleSummaryRows(protocol, source.results.design), 1}));
   s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportLimitsNoteMm), false}}}));
 
   const TSpringChecks* spring_checks[4] = {nullptr, nullptr, nullptr, nullptr};
-  if (source.checks.checks) {
-    const TChecks& checks = *source.checks.checks;
+  if (source.results.checks.checks) {
+    const TChecks& checks = *source.results.checks.checks;
     for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
     s.push_back(Section({Q(text::kChecksTitle), SpringCheckRows(checks), 2}));
     s.push_back(Section({{}, StageCheckRows(checks), 1}));
@@ -566,7 +484,7 @@ TReportContent ReportContent(const TReportSource& source) {
     s.push_back(Section({{}, SettingRows(checks), 1}));
   } else {
     s.push_back(Section(TParagraphSection{Q(text::kChecksTitle),
-                                          {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.checks.error),
+                                          {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.results.checks.error),
                                             true}}},
                         true));
   }
@@ -579,24 +497,24 @@ TReportContent ReportContent(const TReportSource& source) {
 
   // The order sheets, one to a page; the solid length of closed and ground
   // ends needs no setting of the checks.
-  const TChecks plain = CheckSprings(source.design, TCheckSettings{});
+  const TChecks plain = CheckSprings(source.results.design, TCheckSettings{});
   // The dimension lines take their room beside the springs first.
   QMarginsF room;
   for (const TSpringInfo& info : kSprings) {
-    const TSpring& spring = source.design.*info.member;
+    const TSpring& spring = source.results.design.*info.member;
     const QMarginsF m = DimensionedSideViewMargins(MakeCoil(spring, info.outer, spring.l0), ',');
     room = QMarginsF(std::max(room.left(), m.left()), std::max(room.top(), m.top()), std::max(room.right(), m.right()),
                      std::max(room.bottom(), m.bottom()));
   }
   const double reduction =
-      SideViewReduction(source.design, kOrderViewHeight - kViewPixelMm * (room.top() + room.bottom()) - 6,
+      SideViewReduction(source.results.design, kOrderViewHeight - kViewPixelMm * (room.top() + room.bottom()) - 6,
                         kOrderViewWidth - kViewPixelMm * (room.left() + room.right()) - 4);
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
-    const TSpring& spring = source.design.*kSprings[i].member;
+    const TSpring& spring = source.results.design.*kSprings[i].member;
     s.push_back({TOrderSheetSection{Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
                                     SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i]),
                                     MakeCoil(spring, kSprings[i].outer, spring.l0),
-                                    MakerPoints(source.design, i).loaded.length * 1000, reduction,
+                                    MakerPoints(source.results.design, i).loaded.length * 1000, reduction,
                                     ReductionText(reduction), kOrderViewHeight, kOrderViewWidth},
                  true});
   }

@@ -32,11 +32,7 @@ struct TReportSource {
   // shows its inputs, coefficient, summary and rules, with the figures of
   // the design state in readable units.
   TProtocol protocol;
-  TRedLimits red;                 // of the last successful Calculate
-  std::vector<std::string> memo;  // its notes on changed outer diameters
-  TSuspensionDesign design;       // the design state of that Calculate
-  TRuleSet rules;                 // the design rules it was sized with
-  TChecksRun checks;              // with the table's settings rows
+  TResults results;               // of the last successful Calculate
   TDesignProperties properties;   // the title block's fields and the material
   std::string file_name;          // of the parameter file, without its folder; empty for none
   std::tm local_time{};           // the moment of the protocol's date line

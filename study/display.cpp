@@ -10,39 +10,37 @@
 #include "params/methods.h"
 #include "params/rows.h"
 #include "params/rules.h"
-#include "protocol/results.h"
+#include "protocol/quantities.h"
 #include "study/csv.h"
 
 namespace kerunda {
 
 namespace {
 
-constexpr int kNestMassDecimals = kStageQuantities[0].display.decimals;
-static_assert(std::string_view(kStageQuantities[0].key) == "nest_mass");
-
+// A spring's figure, "sek_outer.D", as the grid shows it; a summary's as the
+// summary does; a stage's figure of the checks, "sek.nest_mass", as the
+// checks window does.
 constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
   std::array<TStudyFigureLook, kStudyFigures> looks{};
-  for (std::size_t i = 0; i < kStudyFigures; ++i) looks[i] = {text::kStudyFigureNames[i], "", kAsCalculated};
-  for (std::size_t i = 0; i < 4; ++i) {
-    looks[i].unit = "m";
-    looks[i].decimals = kDiameterDecimals;
-    looks[i + 4].unit = "m";
-    looks[i + 4].decimals = kWireDecimals;
-    looks[i + 8].decimals = kCoilsDecimals;
+  for (std::size_t i = 0; i < kStudyFigures; ++i) {
+    const std::string_view key = kStudyFigureKeys[i];
+    const std::string_view field = key.substr(key.find('.') + 1);
+    looks[i] = {text::kStudyFigureNames[i], "", kAsCalculated};
+    if (const TSummaryFigure* summary = SummaryFigureOfKey(key)) {
+      looks[i] = {text::kStudyFigureNames[i], summary->unit, summary->decimals};
+    } else if (i >= kFirstCheckFigure) {
+      for (const TStageQuantityInfo& q : kStageQuantities)
+        if (field == q.key) looks[i] = {text::kStudyFigureNames[i], q.display.unit, q.display.decimals};
+    } else if (const TSpringFigure* spring = SpringFigureOfKey(field)) {
+      looks[i] = {text::kStudyFigureNames[i], spring->unit, spring->decimals};
+    }
   }
+  // The lateral figures as the checks show them, in SI units: 619677 N/m,
+  // 0.0288 m, 0.817 Hz.
   const auto set = [&looks](TStudyFigure figure, const char* unit, int decimals) {
     looks[static_cast<std::size_t>(figure)].unit = unit;
     looks[static_cast<std::size_t>(figure)].decimals = decimals;
   };
-  set(TStudyFigure::kKRatio, "", kSummaryDecimals[0]);
-  set(TStudyFigure::kKResult, "N/m", kSummaryDecimals[5]);
-  set(TStudyFigure::kFLoaded, "Hz", kSummaryDecimals[6]);
-  set(TStudyFigure::kFEmpty, "Hz", kSummaryDecimals[7]);
-  set(TStudyFigure::kFBogie, "Hz", kSummaryDecimals[8]);
-  set(TStudyFigure::kMaxBufferDisplacement, "m", kSummaryDecimals[9]);
-  set(TStudyFigure::kSekNestMass, "kg", kNestMassDecimals);
-  set(TStudyFigure::kPrimNestMass, "kg", kNestMassDecimals);
-  // As the checks show them, in SI units: 619677 N/m, 0.0288 m, 0.817 Hz.
   set(TStudyFigure::kSekLateralStiffness, "N/m", 0);
   set(TStudyFigure::kPrimLateralStiffness, "N/m", 0);
   set(TStudyFigure::kSekNestClearanceSolid, "m", 4);
@@ -52,11 +50,11 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
 }
 
 constexpr std::array<TStudyFigureLook, kStudyFigures> kLooks = MakeLooks();
-static_assert(kSummaryKeys[0] == "k_ratio" && kSummaryKeys[5] == "k_result" && kSummaryKeys[6] == "f_loaded" &&
-              kSummaryKeys[7] == "f_empty" && kSummaryKeys[8] == "f_bogie" &&
-              kSummaryKeys[9] == "max_buffer_displacement");
 
-constexpr TStudyFigureLook kSpringMass = {text::kStudySpringMass, "kg", kNestMassDecimals};
+// The springs' mass, as the checks show a stage's.
+constexpr TStudyFigureLook kSpringMass = {text::kStudySpringMass, kStageQuantities[2].display.unit,
+                                          kStageQuantities[2].display.decimals};
+static_assert(std::string_view(kStageQuantities[2].key) == "stage_mass");
 
 std::optional<TStudyFigure> FigureOfKey(std::string_view column) {
   for (std::size_t i = 0; i < kStudyFigures; ++i)
@@ -153,14 +151,20 @@ TStudyFigureMarks StudyFigureMarks(std::string_view column, const TDesignRules& 
   if (column == kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kKRatio)]) {
     marks.band_low = rules.stiffness_ratio_min;
     marks.band_high = rules.stiffness_ratio_max;
-  } else if (column == kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kFEmpty)] ||
-             column == kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kFLoaded)]) {
-    marks.red_below = kMinFrequency;
-    marks.red_above = kMaxFrequency;
-  } else if (column == kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)]) {
-    marks.red_above = kBufferDisplacementLimit;
+  }
+  if (const TSummaryFigure* figure = SummaryFigureOfKey(column)) {
+    marks.red_below = figure->limits.low;
+    marks.red_above = figure->limits.high;
   }
   return marks;
+}
+
+bool StudyCellRed(const TStudyResult& result, std::size_t i, std::string_view column) {
+  const TVariantRecord& record = result.records[i];
+  const TSummaryFigure* figure = SummaryFigureOfKey(column);
+  const std::optional<TStudyFigure> study_figure = FigureOfKey(column);
+  return record.outcome == TVariantOutcome::Ok && figure != nullptr && study_figure &&
+         Outside(*figure, record.Figure(*study_figure));
 }
 
 TDesignRules StudyBaseRules(const TStudyPlan& plan) {

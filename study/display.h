@@ -23,7 +23,7 @@ namespace kerunda {
 
 // A numeric column that is a figure of the design: its Czech name, its unit
 // (SI, as the grid shows it; "" for a pure number) and its decimals (as
-// protocol/results rounds it; kAsCalculated: not at all).
+// the grid and the summary round it; kAsCalculated: not at all).
 struct TStudyFigureLook {
   const char* name;
   const char* unit;
@@ -72,6 +72,9 @@ struct TStudyFigureMarks {
   std::optional<double> red_above;
 };
 TStudyFigureMarks StudyFigureMarks(std::string_view column, const TDesignRules& rules);
+// Whether the cell of records[i] in `column` is red: a summary figure of an
+// Ok variant outside its limits, as the main window marks it.
+bool StudyCellRed(const TStudyResult& result, std::size_t i, std::string_view column);
 // The rules of the study's base table; the defaults where a rule row is no
 // number (each variant's Calculate tells that itself).
 TDesignRules StudyBaseRules(const TStudyPlan& plan);

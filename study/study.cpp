@@ -17,7 +17,7 @@
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
-#include "protocol/results.h"
+#include "protocol/quantities.h"
 #include "study/csv.h"
 #include "study/ranking.h"
 
@@ -306,6 +306,19 @@ const char* OutcomeName(TVariantOutcome outcome) {
   return "not_run";
 }
 
+namespace {
+
+// The study's summary columns, where the design state keeps them.
+constexpr std::size_t kFirstSummaryFigure = static_cast<std::size_t>(TStudyFigure::kKRatio);
+constexpr auto kStudySummaryMembers = [] {
+  std::array<double TSuspensionDesign::*, kFirstCheckFigure - kFirstSummaryFigure> members{};
+  for (std::size_t i = 0; i < members.size(); ++i)
+    members[i] = SummaryFigureOfKey(kStudyFigureKeys[kFirstSummaryFigure + i])->member;
+  return members;
+}();
+
+}  // namespace
+
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message) {
   TVariantRecord record;
   TSuspensionDesign state{};
@@ -323,15 +336,11 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[i + 4] = spring.d;
         f[i + 8] = spring.nc;
       }
-      f[static_cast<std::size_t>(TStudyFigure::kKRatio)] = state.k_ratio;
-      f[static_cast<std::size_t>(TStudyFigure::kKResult)] = state.k_result;
-      f[static_cast<std::size_t>(TStudyFigure::kFEmpty)] = state.f_empty;
-      f[static_cast<std::size_t>(TStudyFigure::kFLoaded)] = state.f_loaded;
-      f[static_cast<std::size_t>(TStudyFigure::kFBogie)] = state.f_bogie;
-      f[static_cast<std::size_t>(TStudyFigure::kMaxBufferDisplacement)] = state.max_buffer_displacement;
-      const TRedLimits red = RedLimits(state.max_buffer_displacement, state.f_empty, state.f_loaded);
-      record.red_limits = static_cast<std::uint8_t>(int{red.max_buffer_displacement} + int{red.f_empty} +
-                                                    int{red.f_loaded});
+      for (std::size_t i = kFirstSummaryFigure; i < kFirstCheckFigure; ++i)
+        f[i] = state.*kStudySummaryMembers[i - kFirstSummaryFigure];
+      int red = 0;
+      for (const TSummaryFigure& figure : kSummaryFigures) red += Outside(figure, state.*figure.member) ? 1 : 0;
+      record.red_limits = static_cast<std::uint8_t>(red);
       // A varied setting row gives each variant its own settings.
       const std::optional<TCheckSettings> settings =
           plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;

@@ -45,7 +45,7 @@ TEST_F(CzechChecks, FractionalDensityTypedBeforeTheFirstCalculateWeighsTheAutoNe
 
   QTest::keyClick(window.get(), Qt::Key_F9);
   EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text.toStdString();
-  ASSERT_TRUE(form->Core().ResultDesign().has_value());
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr);
   // The nests as the library weighs them with 7850.5 kg/m³.
   std::vector<std::string> lines = DefaultParameterLines();
   lines.insert(lines.end(), {"hmotnost_dvojice_sek=auto", "hmotnost_dvojice_prim=auto", "hustota=7850.5"});

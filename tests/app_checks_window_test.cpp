@@ -60,7 +60,7 @@ class ChecksWindow : public MainWindowTest {
   // The checks the library gives for the last Calculate with these settings.
   TChecks Expected(const TCheckSettings& settings = {}) const {
     const auto& design = form->Core().ResultDesign();
-    EXPECT_TRUE(design.has_value());
+    EXPECT_NE(design, nullptr);
     return CheckSprings(*design, settings);
   }
 

@@ -283,8 +283,8 @@ TEST_F(Design, AFileCalculatesAlikeInTheWindowAndTheBatchTool) {
     const BatchRun run = RunBatch(batch, Path(name), std::nullopt, form->Clock()());
     ASSERT_TRUE(run.outcome.ok());
     EXPECT_EQ(form->Core().ResultDesign()->coefficient_method, batch.ResultDesign()->coefficient_method);
-    EXPECT_EQ(form->Core().Results()->grid, batch.Results()->grid);
-    EXPECT_EQ(form->Core().Results()->summary, batch.Results()->summary);
+    EXPECT_EQ(form->Core().Results()->view.grid, batch.Results()->view.grid);
+    EXPECT_EQ(form->Core().Results()->view.summary, batch.Results()->view.summary);
   }
   EXPECT_EQ(form->SelectedCoefficientItem(), kNoItem);
   EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");

@@ -231,6 +231,48 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("bez-data.pdf"))));
 }
 
+// The report and the pictures take their file as Save does: the extension
+// forced, and a question before the forced name replaces a file that was
+// not named; a name given whole replaces its file without one.
+TEST_F(MainWindowTest, ReportAndPicturesAskBeforeTheForcedNameReplacesAFile) {
+  Calculate();
+  TDiagramsWindow* diagrams = OpenDiagrams();
+  const std::string old_bytes = "old";
+  struct Case {
+    const char* what;
+    bool picture;
+    const char* answer;      // the name typed
+    const char* forced;      // the file it is written as
+    std::optional<bool> replace;  // the answer to the question; none asked
+  } cases[] = {
+      {"report, no", false, "zprava", "zprava.pdf", false},
+      {"report, yes", false, "zprava", "zprava.pdf", true},
+      {"report of another extension", false, "zprava.txt", "zprava.pdf", false},
+      {"report named whole", false, "zprava.pdf", "zprava.pdf", std::nullopt},
+      {"picture, no", true, "obrazek", "obrazek.svg", false},
+      {"picture, yes", true, "obrazek", "obrazek.svg", true},
+      {"picture named whole", true, "obrazek.svg", "obrazek.svg", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path(c.forced), old_bytes);
+    dialogs.boxes.clear();
+    dialogs.Confirm(Path(c.answer));
+    if (c.replace) dialogs.replace_answers.push_back(*c.replace);
+    if (c.picture) diagrams->SaveImageButton()->click();
+    else window->ReportPdfAction->trigger();
+    std::vector<Box> expected;
+    if (c.replace) expected.push_back({false, QString::fromStdString(text::ReplaceForcedExtension(Path(c.forced)))});
+    EXPECT_EQ(dialogs.boxes, expected);
+    EXPECT_TRUE(dialogs.replace_answers.empty());
+    EXPECT_EQ(ReadBytes(Path(c.forced)) == old_bytes, c.replace == false);
+    // Never a suffix appended to another ("zprava.txt.pdf").
+    if (Path(c.answer) + ".pdf" != Path(c.forced)) {
+      EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(c.answer) + ".pdf")));
+    }
+  }
+}
+
 TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   auto open = [this] {
     for (QAction* a : window->FileMenu()->actions())

@@ -185,11 +185,11 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
   for (int row = 0; row < model.rowCount(); ++row) {
     const TVariantRecord& r = shown.records[static_cast<std::size_t>(row)];
     const bool ok = r.outcome == TVariantOutcome::Ok;
-    const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement), r.Figure(TStudyFigure::kFEmpty),
-                                     r.Figure(TStudyFigure::kFLoaded));
-    const std::pair<TStudyFigure, bool> marks[] = {{TStudyFigure::kMaxBufferDisplacement, ok && red.max_buffer_displacement},
-                                                   {TStudyFigure::kFEmpty, ok && red.f_empty},
-                                                   {TStudyFigure::kFLoaded, ok && red.f_loaded},
+    auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+    const std::pair<TStudyFigure, bool> marks[] = {
+        {TStudyFigure::kMaxBufferDisplacement, ok && r.Figure(TStudyFigure::kMaxBufferDisplacement) > 0.07},
+        {TStudyFigure::kFEmpty, ok && off_ride(r.Figure(TStudyFigure::kFEmpty))},
+        {TStudyFigure::kFLoaded, ok && off_ride(r.Figure(TStudyFigure::kFLoaded))},
                                                    {TStudyFigure::kFBogie, false}};
     for (const auto& [figure, expected] : marks) {
       const QVariant background = model.data(model.index(row, model.FigureColumn(figure)), Qt::BackgroundRole);
@@ -248,9 +248,8 @@ TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
       if (c.outcome_item > 0 && r.outcome != outcomes[c.outcome_item]) continue;
       if (c.method_item > 0 && result.plan.PlaceOf(v).method != static_cast<std::size_t>(c.method_item - 1)) continue;
       if (c.within_limits) {
-        const TRedLimits red = RedLimits(r.Figure(TStudyFigure::kMaxBufferDisplacement),
-                                         r.Figure(TStudyFigure::kFEmpty), r.Figure(TStudyFigure::kFLoaded));
-        if (r.outcome != TVariantOutcome::Ok || red.max_buffer_displacement || red.f_empty || red.f_loaded) continue;
+        // Within the limits: no red summary figure.
+        if (r.outcome != TVariantOutcome::Ok || r.red_limits != 0) continue;
       }
       expected.push_back(static_cast<int>(v));
     }
@@ -298,7 +297,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   EXPECT_TRUE(window->windowTitle().endsWith(QLatin1Char('*')));
 
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
-  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[variant];
   for (int i = 0; i < 4; ++i) {
@@ -373,7 +372,7 @@ TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeA
   EXPECT_EQ(form->ParameterLines(), expected);
 
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
-  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
   EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kKRatio)), Bits(form->Core().ResultDesign()->k_ratio));
   EXPECT_EQ(Bits(result.records[*best].Figure(TStudyFigure::kFEmpty)), Bits(form->Core().ResultDesign()->f_empty));
 }
@@ -644,7 +643,7 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   }
   EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
   QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
-  ASSERT_TRUE(form->Core().ResultDesign().has_value()) << dialogs.boxes.size();
+  ASSERT_TRUE(form->Core().ResultDesign() != nullptr) << dialogs.boxes.size();
   const TSuspensionDesign& s = *form->Core().ResultDesign();
   const TVariantRecord& r = result.records[*best];
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));

@@ -63,7 +63,7 @@ struct CoreSteps {
   std::vector<std::string> messages;  // texts of the message boxes, in order
 
   const TSuspensionDesign& s() const { return core.Design(); }
-  const TResultsView& view() const { return *core.Results(); }
+  const TResultsView& view() const { return core.Results()->view; }
 };
 
 std::unique_ptr<CoreSteps> DoCoreSteps(const fs::path& path, int item) {
@@ -237,12 +237,15 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
     EXPECT_EQ(j["passes"], window->core.Counters().passes);
     const TResultsView& view = window->view();
     EXPECT_EQ(j["grid"], Json(view.grid));
-    ASSERT_EQ(j["summary"].size(), kSummaryKeys.size());
-    for (std::size_t i = 0; i < kSummaryKeys.size(); ++i)
-      EXPECT_EQ(j["summary"][std::string(kSummaryKeys[i])], view.summary[i]);
-    EXPECT_EQ(j["red"], Json({{"max_buffer_displacement", view.red.max_buffer_displacement},
-                              {"f_empty", view.red.f_empty},
-                              {"f_loaded", view.red.f_loaded}}));
+    ASSERT_EQ(j["summary"].size(), kSummaryFigures.size());
+    for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+      EXPECT_EQ(j["summary"][std::string(kSummaryFigures[i].key)], view.summary[i]);
+    const TSuspensionDesign& s = window->s();
+    auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+    EXPECT_EQ(j["red"].dump(), Json({{"max_buffer_displacement", s.max_buffer_displacement > 0.07},
+                                     {"f_empty", off_ride(s.f_empty)},
+                                     {"f_loaded", off_ride(s.f_loaded)}})
+                                   .dump());
     EXPECT_EQ(j["memo"], Json(view.memo));
     EXPECT_EQ(j["params"], Json(window->core.Lines()));
     EXPECT_EQ(j["protocol"], Json(window->run.protocol));

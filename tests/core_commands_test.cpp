@@ -87,13 +87,35 @@ TEST(CommandCore, FirstCalculationConvertsWithTheRegionalSeparatorEveryLaterOneW
     EXPECT_EQ(core.ConversionSeparator(), step.separator_after);
   }
   // Results are written with the full stop whatever the regional setting.
-  EXPECT_EQ(core.Results()->Summary("k_ratio").find(','), std::string::npos);
+  EXPECT_EQ(core.Results()->view.Summary("k_ratio").find(','), std::string::npos);
 }
 
+
+// The checks of a Calculate read the settings rows as the calculation read
+// its rule rows: on a Czech desktop's first Calculate with the comma, later
+// with the full stop, so the same table never passes one and fails the other.
+TEST(CommandCore, ResultsCheckTheSettingsRowsWithTheSeparatorOfTheirCalculation) {
+  TCommandCore core(',');
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("mezera_f8=0,5");
+  lines.push_back("hustota=7850,5");
+  core.SetLines(lines);
+  ASSERT_TRUE(core.Calculate().ok());
+  ASSERT_TRUE(core.Results()->checks.checks.has_value()) << core.Results()->checks.error;
+  EXPECT_EQ(core.Results()->checks.checks->settings.density, 7850.5);
+
+  // The next Calculate converts with the full stop: the comma is no number.
+  ASSERT_FALSE(core.Calculate().ok());
+  lines[lines.size() - 2] = "mezera_f8=0.5";
+  core.SetLines(lines);
+  ASSERT_TRUE(core.Calculate().ok());
+  EXPECT_FALSE(core.Results()->checks.checks.has_value());
+  EXPECT_NE(core.Results()->checks.error.find("7850,5"), std::string::npos);
+}
 TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   TCommandCore core('.');
   ASSERT_TRUE(core.Calculate().ok());
-  const TResultsView before = *core.Results();
+  const TResultsView before = core.Results()->view;
   // The calculation itself changed the design state, but the protocol
   // stays with the last results: their coefficient and their inputs.
   core.SetLines(DefaultsWith(12, "100"));
@@ -102,8 +124,8 @@ TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   EXPECT_EQ(outcome.kind, TOutcomeKind::NoCombination);
   EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{false, text::kNoFittingPair},
                                                      {false, text::kNoCombination}}));
-  EXPECT_EQ(core.Results()->grid, before.grid);
-  EXPECT_EQ(core.Results()->summary, before.summary);
+  EXPECT_EQ(core.Results()->view.grid, before.grid);
+  EXPECT_EQ(core.Results()->view.summary, before.summary);
   const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
   EXPECT_EQ(protocol[23], "Žádný bezpečnostní koeficient.");
   EXPECT_EQ(protocol[20], "sek_d\t232");  // the last results' written-back diameter, not 100
@@ -140,7 +162,7 @@ TEST_F(CommandCoreTest, CalculateWritesChangedDiametersBackAndSaveOpenRoundTrips
   TCommandCore core('.');
   ASSERT_TRUE(core.Calculate().ok());
   EXPECT_EQ(core.Lines()[11], "sek_d=232");
-  EXPECT_EQ(core.Results()->memo.size(), 1u);
+  EXPECT_EQ(core.Results()->view.memo.size(), 1u);
 
   const fs::path file = dir_ / "vuz";
   ASSERT_TRUE(core.Save(file.string()).ok());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/numbers.h"
@@ -28,6 +29,12 @@ TSuspensionDesign Calculated(const std::vector<std::string>& lines) {
   CalcContext context;
   EXPECT_TRUE(CalculateSuspension(s, context));
   return s;
+}
+
+// Whether the summary marks the figure of `key` red.
+bool Red(const TSuspensionDesign& s, std::string_view key) {
+  const TSummaryFigure& figure = SummaryFigure(key);
+  return Outside(figure, s.*figure.member);
 }
 
 // A design whose outer diameters are the typed ones, so that no message is due.
@@ -77,9 +84,9 @@ TEST_F(ShowResultsTest, DefaultDesign) {
   EXPECT_EQ(v.Summary("max_buffer_displacement"), "0.077");
   EXPECT_EQ(v.Summary("f_loaded"), "0.979");
   EXPECT_EQ(v.Summary("f_empty"), "1.168");
-  EXPECT_TRUE(v.red.max_buffer_displacement);
-  EXPECT_TRUE(v.red.f_loaded);
-  EXPECT_FALSE(v.red.f_empty);
+  EXPECT_TRUE(Red(s, "max_buffer_displacement"));
+  EXPECT_TRUE(Red(s, "f_loaded"));
+  EXPECT_FALSE(Red(s, "f_empty"));
 
   // The secondary diameter came down from 250 mm: reported and written back.
   ASSERT_EQ(v.memo.size(), 1u);
@@ -143,15 +150,15 @@ TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
     s.f_empty = c.value;
     TResultsView v = ShowResults(s, DefaultParameterLines());
     EXPECT_EQ(v.Summary("f_empty"), c.text) << c.value;
-    EXPECT_EQ(v.red.f_empty, c.red) << c.value;
-    EXPECT_FALSE(v.red.f_loaded) << c.value;
+    EXPECT_EQ(Red(s, "f_empty"), c.red) << c.value;
+    EXPECT_FALSE(Red(s, "f_loaded")) << c.value;
 
     s = Kept();
     s.f_loaded = c.value;
     v = ShowResults(s, DefaultParameterLines());
     EXPECT_EQ(v.Summary("f_loaded"), c.text) << c.value;
-    EXPECT_EQ(v.red.f_loaded, c.red) << c.value;
-    EXPECT_FALSE(v.red.f_empty) << c.value;
+    EXPECT_EQ(Red(s, "f_loaded"), c.red) << c.value;
+    EXPECT_FALSE(Red(s, "f_empty")) << c.value;
   }
   const Case buffers[] = {{0.0704, "0.07", true}, {0.07, "0.07", false}, {0.069, "0.069", false},
                           {0.08, "0.08", true}};
@@ -160,7 +167,7 @@ TEST_F(ShowResultsTest, RedMarkingUsesTheUnroundedValuesWithTheLimitsInside) {
     s.max_buffer_displacement = c.value;
     const TResultsView v = ShowResults(s, DefaultParameterLines());
     EXPECT_EQ(v.Summary("max_buffer_displacement"), c.text) << c.value;
-    EXPECT_EQ(v.red.max_buffer_displacement, c.red) << c.value;
+    EXPECT_EQ(Red(s, "max_buffer_displacement"), c.red) << c.value;
   }
 }
 
@@ -182,12 +189,9 @@ TEST(LimitExplanation, NamesTheLimitBeyondWhichTheValueLies) {
       {"k_ratio", 9.0, ',', ""},  // no limits
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LimitExplanation(c.key, c.value, c.separator), c.explanation) << c.key << " " << c.value;
-    const TRedLimits red = RedLimits(c.key == std::string("max_buffer_displacement") ? c.value : 0,
-                                     c.key == std::string("f_empty") ? c.value : 1.2,
-                                     c.key == std::string("f_loaded") ? c.value : 1.2);
-    const bool is_red = red.max_buffer_displacement || red.f_empty || red.f_loaded;
-    EXPECT_EQ(is_red, *c.explanation != '\0') << c.key << " " << c.value;
+    const TSummaryFigure& figure = SummaryFigure(c.key);
+    EXPECT_EQ(LimitExplanation(figure, c.value, c.separator), c.explanation) << c.key << " " << c.value;
+    EXPECT_EQ(Outside(figure, c.value), *c.explanation != '\0') << c.key << " " << c.value;
   }
 }
 

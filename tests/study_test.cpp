@@ -110,8 +110,9 @@ class StudyTest : public ::testing::Test {
         for (const TSpringChecks& spring : checks.checks->springs) warnings += spring.warnings.size();
         EXPECT_EQ(r.warnings, warnings);
         EXPECT_EQ(Bits(r.spring_mass), Bits(checks.checks->sek.stage_mass + checks.checks->prim.stage_mass));
-        const TRedLimits red = RedLimits(s.max_buffer_displacement, s.f_empty, s.f_loaded);
-        EXPECT_EQ(r.red_limits, int{red.max_buffer_displacement} + int{red.f_empty} + int{red.f_loaded});
+        auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+        EXPECT_EQ(r.red_limits, int{s.max_buffer_displacement > 0.07} + int{off_ride(s.f_empty)} +
+                                    int{off_ride(s.f_loaded)});
         break;
       }
       case TOutcomeKind::NoCombination:
