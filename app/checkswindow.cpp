@@ -1,18 +1,14 @@
 #include "app/checkswindow.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "app/appsetup.h"
 #include "app/form1.h"
-#include "app/settingstable.h"
+#include "app/settingfields.h"
 #include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "checks/quantities.h"
@@ -22,6 +18,7 @@
 #include "params/entry.h"
 #include "params/rows.h"
 #include "params/table.h"
+#include "ui_checkswindow.h"
 
 namespace kerunda {
 
@@ -43,8 +40,7 @@ QString StageHeading(TStage stage) {
   return {};
 }
 
-QTableWidget* NewFigureTable(QWidget* parent) {
-  auto* table = new QTableWidget(parent);
+void SetUpFigureTable(QTableWidget* table) {
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Figures to be read and copied: a click takes the focus from a settings
   // field, so Ctrl+C copies the table's selection, not the field's text.
@@ -59,7 +55,6 @@ QTableWidget* NewFigureTable(QWidget* parent) {
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
   table->horizontalHeader()->setSectionsClickable(false);
   table->horizontalHeader()->setHighlightSections(false);
-  return table;
 }
 
 QTableWidgetItem* NewCell(const QString& text, Qt::Alignment alignment) {
@@ -70,6 +65,12 @@ QTableWidgetItem* NewCell(const QString& text, Qt::Alignment alignment) {
 }
 
 constexpr Qt::Alignment kFigureAlignment = Qt::AlignRight;
+
+// A figure as the report and the study show it on this desktop: with the
+// regional decimal separator.
+QString FigureText(const std::string& figure) {
+  return Q(RegionalCellText(figure, RegionalDecimalSeparator()));
+}
 
 // A figure cell that a warning concerns: red and bold, explained on hover.
 void MarkWarned(QTableWidgetItem* cell, const QStringList& explanations) {
@@ -96,32 +97,29 @@ void FitToContents(QTableWidget* table) {
 
 }  // namespace
 
-TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), form_(form) {
+TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::ChecksWindow>()), form_(form) {
   setWindowFlag(Qt::Window);
-  setObjectName(QStringLiteral("ChecksWindow"));
-  setWindowTitle(Q(text::kChecksWindowTitle));
   setFont(WindowFont());
+  ui_->setupUi(this);
+  setWindowTitle(Q(text::kChecksWindowTitle));
+  hint_ = ui_->Hint;
+  figures_ = ui_->Figures;
+  stage_figures_ = ui_->StageFigures;
+  springs_ = ui_->Springs;
+  warnings_ = ui_->Warnings;
+  stages_ = ui_->Stages;
+  nest_mass_ = ui_->NestMass;
+  settings_ = ui_->Settings;
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-
-  auto* title = new QLabel(Q(text::kChecksTitle), this);
-  QFont title_font = title->font();
+  ui_->Title->setText(Q(text::kChecksTitle));
+  QFont title_font = ui_->Title->font();
   title_font.setBold(true);
   title_font.setPixelSize(title_font.pixelSize() + 2);
-  title->setFont(title_font);
-  layout->addWidget(title);
+  ui_->Title->setFont(title_font);
+  hint_->setText(Q(text::kChecksHint));
 
-  hint_ = new QLabel(Q(text::kChecksHint), this);
-  hint_->setObjectName(QStringLiteral("Hint"));
-  layout->addWidget(hint_);
-
-  figures_ = new QWidget(this);
-  auto* figures = new QVBoxLayout(figures_);
-  figures->setContentsMargins(0, 0, 0, 0);
-
-  springs_ = NewFigureTable(figures_);
-  springs_->setObjectName(QStringLiteral("Springs"));
+  SetUpFigureTable(springs_);
   for (const TQuantityInfo& q : kSpringQuantities) {
     row_keys_.push_back(q.key);
     // The wheel's frequency beside the springs' own, to compare them at a glance.
@@ -150,29 +148,14 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), f
     for (int column = 2; column < springs_->columnCount(); ++column)
       springs_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
-  figures->addWidget(springs_);
-
-  auto* warnings_heading = new QLabel(Q(text::kChecksWarningsHeading) + QLatin1Char(':'), figures_);
-  QFont bold = warnings_heading->font();
+  ui_->WarningsHeading->setText(Q(text::kChecksWarningsHeading) + QLatin1Char(':'));
+  QFont bold = ui_->WarningsHeading->font();
   bold.setBold(true);
-  warnings_heading->setFont(bold);
-  figures->addWidget(warnings_heading);
-  warnings_ = new QLabel(figures_);
-  warnings_->setObjectName(QStringLiteral("Warnings"));
-  warnings_->setWordWrap(true);
-  warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  figures->addWidget(warnings_);
-
-  layout->addWidget(figures_);
+  ui_->WarningsHeading->setFont(bold);
 
   // The stage figures beside the settings; the settings are there from the
   // start, the figures from the first Calculate on.
-  auto* bottom = new QHBoxLayout;
-  stage_figures_ = new QWidget(this);
-  auto* stage_column = new QVBoxLayout(stage_figures_);
-  stage_column->setContentsMargins(0, 0, 0, 0);
-  stages_ = NewFigureTable(stage_figures_);
-  stages_->setObjectName(QStringLiteral("Stages"));
+  SetUpFigureTable(stages_);
   stages_->setRowCount(static_cast<int>(kStageQuantities.size()));
   stages_->setColumnCount(4);
   stages_->setHorizontalHeaderLabels({Q(text::kChecksStagesHeading), Q(text::kChecksUnitHeading),
@@ -185,22 +168,8 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent) : QWidget(parent), f
     for (int column = 2; column < 4; ++column)
       stages_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
-  stage_column->addWidget(stages_);
-  nest_mass_ = new QLabel(stage_figures_);
-  nest_mass_->setObjectName(QStringLiteral("NestMass"));
-  nest_mass_->setWordWrap(true);
   SetTextColour(nest_mass_, kWarningColour);
-  stage_column->addWidget(nest_mass_);
-  stage_column->addStretch();
-  bottom->addWidget(stage_figures_, 1);
-
-  std::vector<TSettingField> fields;
-  for (const TSettingRow& setting : kCheckSettings)
-    fields.push_back({QLatin1String(setting.json_key), Q(setting.name), Q(setting.unit)});
-  settings_ = new TSettingsTable(Q(text::kChecksSettingsHeading), fields, this);
-  connect(settings_, &TSettingsTable::Edited, this, &TChecksWindow::SettingEdited);
-  bottom->addWidget(settings_, 0, Qt::AlignTop);
-  layout->addLayout(bottom);
+  settings_->Follow(form_, kCheckSettings, Q(text::kChecksSettingsHeading), text::kUndoSettings);
 
   // A selection in one table is the one Ctrl+C copies.
   connect(springs_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -239,7 +208,7 @@ bool TChecksWindow::CopySelection() const {
 }
 
 void TChecksWindow::Refresh() {
-  const bool usable = ShowSettings();
+  settings_->Refresh();
   const TSuspensionDesign* design = form_->Core().ResultDesign();
   hint_->setVisible(!design);
   shown_.reset();
@@ -248,34 +217,15 @@ void TChecksWindow::Refresh() {
     return;
   }
   SetFiguresVisible(true);
-  const TCheckSettingsRead read =
-      ReadCheckSettings(form_->Core().Lines(), form_->Core().ConversionSeparator());
-  if (!usable || !read.settings) {
-    // The tables keep their place: the error stands beside its field.
+  if (!settings_->Usable()) {
+    // The tables keep their place: the problem stands beside its field.
     ClearFigures();
     return;
   }
   // Against the nest masses the shown results were calculated with.
-  shown_ = CheckSprings(*design, *read.settings, form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
+  shown_ = CheckSprings(*design, settings_->Read().checks,
+                        form_->Core().ResultRules() ? *form_->Core().ResultRules() : TRuleSet{});
   ShowChecks(*shown_);
-}
-
-bool TChecksWindow::ShowSettings() {
-  const TCommandCore& core = form_->Core();
-  const std::vector<std::string>& lines = core.Lines();
-  const char regional = RegionalDecimalSeparator();
-  const TSettingsRead read = ReadSettings(lines, core.ConversionSeparator(), regional);
-  // Only the rows the table has can be written; a table short of its 14
-  // rows would read an appended row as one of them.
-  const bool rows_writable = lines.size() >= static_cast<std::size_t>(kParameterRows);
-  for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
-    const TSettingRow& s = kCheckSettings[i];
-    settings_->ShowText(i, Q(SettingFieldText(s, read.Cell(s), regional)));
-    settings_->Edit(i)->setEnabled(rows_writable);
-    const TSettingProblem* problem = read.ProblemOf(s);
-    settings_->ShowError(i, problem != nullptr ? Q(problem->czech) : QString());
-  }
-  return read.FirstCheckProblem() == nullptr;
 }
 
 void TChecksWindow::ClearFigures() {
@@ -304,11 +254,11 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
       // outlast the warning.
       auto* cell = NewCell(QString(), kFigureAlignment);
       if (key == kWheelFrequency.key) {
-        cell->setText(Q(FormatFigure(checks.wheel_frequency, kWheelFrequency.display)));
+        cell->setText(FigureText(FormatFigure(checks.wheel_frequency, kWheelFrequency.display)));
       } else {
         for (const TQuantityInfo& q : kSpringQuantities) {
           if (key != q.key) continue;
-          cell->setText(Q(QuantityText(c, q)));
+          cell->setText(FigureText(QuantityText(c, q)));
           QStringList explanations;
           for (TCheckWarning w : c.warnings) {
             const TWarningInfo& info = WarningInfo(w);
@@ -351,7 +301,7 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
     const TStageChecks& stage = checks.Stage(stages[s]);
     for (int row = 0; row < stages_->rowCount(); ++row) {
       const TStageQuantityInfo& q = kStageQuantities[static_cast<std::size_t>(row)];
-      auto* cell = NewCell(Q(FormatFigure(stage.*q.value, q.display)), kFigureAlignment);
+      auto* cell = NewCell(FigureText(FormatFigure(stage.*q.value, q.display)), kFigureAlignment);
       if (stage.nest_mass_differs && q.value == &TStageChecks::nest_mass)
         MarkWarned(cell, {Q(text::kCheckNestMassDiffers)});
       stages_->setItem(row, 2 + s, cell);
@@ -360,21 +310,14 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
       nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers);
   }
   FitToContents(stages_);
+  // The nest-mass lines wrap under the stage table, which stays whole
+  // beside the settings.
+  nest_mass_->setFixedWidth(stages_->width());
+  stage_figures_->setMinimumWidth(stages_->width());
   nest_mass_->setText(nest_lines.join(QLatin1Char('\n')));
   nest_mass_->setVisible(!nest_lines.isEmpty());
 }
 
 void TChecksWindow::CommitTypedSetting() { settings_->CommitTyped(); }
-
-void TChecksWindow::SettingEdited(std::size_t index, const QString& typed) {
-  const TSettingRow& row = kCheckSettings[index];
-  std::vector<std::string> lines = form_->ParameterLines();
-  // The table's change shows the window again.
-  const bool written =
-      SetSettingText(lines, row, SettingRowText(row, typed.toStdString(), form_->Core().ConversionSeparator()));
-  if (written && lines != form_->ParameterLines())
-    form_->ChangeParameterLines(std::move(lines), text::kUndoSettings);
-  Refresh();
-}
 
 }  // namespace kerunda

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
+namespace Ui {
+class ChecksWindow;
+}
+
 namespace kerunda {
 
 class TForm1;
-class TSettingsTable;
+class TSettingFields;
 
 class TChecksWindow : public QWidget {
   Q_OBJECT
@@ -58,7 +63,7 @@ class TChecksWindow : public QWidget {
   QTableWidget* StageTable() const { return stages_; }
   QLabel* NestMassText() const { return nest_mass_; }
   // The fields of the settings, in kCheckSettings order.
-  TSettingsTable* Settings() const { return settings_; }
+  TSettingFields* Settings() const { return settings_; }
   QLineEdit* SettingEdit(std::size_t index) const;
   // Ctrl+C: the selection of the table last selected in.
   bool CopySelection() const;
@@ -68,12 +73,10 @@ class TChecksWindow : public QWidget {
 
  private:
   void SetFiguresVisible(bool visible);
-  // Shows each setting's value and error; false when any cannot be used.
-  bool ShowSettings();
   void ClearFigures();
   void ShowChecks(const TChecks& checks);
-  void SettingEdited(std::size_t index, const QString& text);
 
+  std::unique_ptr<Ui::ChecksWindow> ui_;
   TForm1* form_;
   QLabel* hint_;
   QWidget* figures_;  // the spring table and the warnings
@@ -82,7 +85,7 @@ class TChecksWindow : public QWidget {
   QLabel* warnings_;
   QTableWidget* stages_;
   QLabel* nest_mass_;
-  TSettingsTable* settings_;
+  TSettingFields* settings_;
   std::vector<const char*> row_keys_;  // the quantity of each spring table row
   std::optional<TChecks> shown_;
 };

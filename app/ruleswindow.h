@@ -4,21 +4,24 @@
 // the target stress and coil gap) as fields beside the main window. Each
 // rule is an optional row of the parameter table, so a field edited here
 // writes its row, as one step that can be undone, and the next Calculate
-// designs with it. A rule that cannot be used shows its error beside its
+// designs with it. A rule that cannot be used shows its problem beside its
 // field, as Calculate would refuse it.
 
 #include <QWidget>
 
-#include <optional>
-#include <string>
+#include <cstddef>
+#include <memory>
 
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class RulesWindow;
+}
 
 namespace kerunda {
 
 class TForm1;
-class TSettingsTable;
+class TSettingFields;
 
 class TRulesWindow : public QWidget {
   Q_OBJECT
@@ -27,6 +30,7 @@ class TRulesWindow : public QWidget {
   // Follows `form`: every change of the table shows again. A top-level
   // window of its own over `parent`.
   explicit TRulesWindow(TForm1* form, QWidget* parent = nullptr);
+  ~TRulesWindow() override;
 
   // Shows every rule as the table holds it, the default where it has no row.
   void Refresh();
@@ -34,15 +38,14 @@ class TRulesWindow : public QWidget {
   void CommitTypedSetting();
 
   // The fields, in kRuleRows order.
-  TSettingsTable* Rules() const { return rules_; }
+  TSettingFields* Rules() const;
   QLineEdit* RuleEdit(std::size_t index) const;
 
  private:
-  void RuleEdited(std::size_t index, const QString& text);
   void UpdateTitle();
 
+  std::unique_ptr<Ui::RulesWindow> ui_;
   TForm1* form_;
-  TSettingsTable* rules_;
 };
 
 }  // namespace kerunda

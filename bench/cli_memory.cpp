@@ -3,7 +3,11 @@
 // --json, against the peak of merely reading the file and holding its lines
 // once. The table and the inputs of the results share those lines, and the
 // JSON writes them out one by one: target at most 1.3 times the lines held
-// once, and the protocol the same as that of the 14 rows alone.
+// once, and the protocol the same as that of the 14 rows alone. Against the
+// file itself: a plain run and a study with --best at most 3 times its size.
+// And a merge of three shards of a million rows each, ranked with --top 1
+// and unranked: it streams, so its peak must not grow with the shards
+// (target at most 64 MB).
 // Usage: bench_cli_memory. Exit status 1 when a target is missed.
 
 #include <fcntl.h>
@@ -52,10 +56,8 @@ Run LinesHeldOnce(const fs::path& table) {
   return Waited(pid);
 }
 
-Run Calc(const std::vector<std::string>& options, const fs::path& table, const fs::path& out) {
-  std::vector<std::string> args = {KERUNDA_CALC_PATH, "--coef", "wahl"};
-  args.insert(args.end(), options.begin(), options.end());
-  args.push_back(table.string());
+Run Tool(std::vector<std::string> args, const fs::path& out) {
+  args.insert(args.begin(), KERUNDA_CALC_PATH);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -69,6 +71,13 @@ Run Calc(const std::vector<std::string>& options, const fs::path& table, const f
     _exit(127);
   }
   return Waited(pid);
+}
+
+Run Calc(const std::vector<std::string>& options, const fs::path& table, const fs::path& out) {
+  std::vector<std::string> args = {"--coef", "wahl"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back(table.string());
+  return Tool(args, out);
 }
 
 std::string Bytes(const fs::path& path) {
@@ -103,6 +112,31 @@ int main() {
   const Run alone = Calc({}, rows, dir / "alone.txt");
   const bool same_protocol = Bytes(dir / "plain.txt") == Bytes(dir / "alone.txt");
   const auto json_bytes = static_cast<double>(fs::file_size(dir / "run.json"));
+  const Run best = Tool({"study", "--vary", "sek_l1=280:300:20", "--coef", "wahl", "--minimize", "spring_mass",
+                         "--top", "1", "--best", (dir / "best.txt").string(), table.string()},
+                        dir / "best.csv");
+  const double file_mb = static_cast<double>(fs::file_size(table)) / (1024.0 * 1024.0);
+
+  // Three shards of a million rows (each variant fails at once on its
+  // negative stress, so they are quick to make), merged.
+  std::vector<std::string> shards;
+  double shard_mb = 0;
+  for (int k = 1; k <= 3; ++k) {
+    const fs::path shard = dir / ("shard" + std::to_string(k) + ".csv");
+    Tool({"study", "--vary", "napeti_f8=-1000:-1:1", "--vary", "sezeni=1:3000:1", "--minimize", "passes", "--shard",
+          std::to_string(k) + "/3", rows.string()},
+         shard);
+    shard_mb = static_cast<double>(fs::file_size(shard)) / 1e6;
+    shards.push_back(shard.string());
+  }
+  std::vector<std::string> top = {"merge", "--minimize", "passes", "--top", "1"};
+  top.insert(top.end(), shards.begin(), shards.end());
+  // The shards ranked by passes without --top merge whole; unranked ones
+  // are copied through.
+  std::vector<std::string> whole = {"merge", "--minimize", "passes"};
+  whole.insert(whole.end(), shards.begin(), shards.end());
+  const Run merge_top = Tool(top, dir / "merged-top.csv");
+  const Run merge_whole = Tool(whole, dir / "merged.csv");
   fs::remove_all(dir);
 
   const double plain_ratio = plain.peak_mb / once.peak_mb;
@@ -111,7 +145,14 @@ int main() {
               "(%.2f times, %.1f MB of JSON); target 1.3\n",
               once.peak_mb, plain.peak_mb, plain_ratio, json.peak_mb, json_ratio, json_bytes / 1e6);
   std::printf("the protocol the same as that of the 14 rows alone: %s\n", same_protocol ? "yes" : "no");
+  std::printf("against the file (%.0f MiB): plain run %.1f times, study --best %.0f MB (%.1f times); "
+              "target 3\n",
+              file_mb, plain.peak_mb / file_mb, best.peak_mb, best.peak_mb / file_mb);
+  std::printf("merge of 3 shards of %.0f MB: --top 1 %.0f MB, all rows ranked %.0f MB; target 64\n", shard_mb,
+              merge_top.peak_mb, merge_whole.peak_mb);
   const bool missed = once.status != 0 || plain.status != 0 || json.status != 0 || alone.status != 0 ||
-                      !same_protocol || plain_ratio > 1.3 || json_ratio > 1.3;
+                      best.status != 0 || merge_top.status != 0 || merge_whole.status != 0 || !same_protocol ||
+                      plain_ratio > 1.3 || json_ratio > 1.3 || plain.peak_mb > 3 * file_mb ||
+                      best.peak_mb > 3 * file_mb || merge_top.peak_mb > 64 || merge_whole.peak_mb > 64;
   return missed ? 1 : 0;
 }

@@ -315,11 +315,16 @@ void FlushStdout(bool written) {
     CommandError(std::string("standard output: ") + std::strerror(errno));
 }
 
-// Writes the table as Save writes it; a failure names the file.
-void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
-  if (path == "-") return FlushStdout(WriteStdout(JoinTextLines(lines)));
-  const TWriteOutcome outcome = WriteGeneratedFile(path, JoinTextLines(lines), TGeneratedKind::StudyTable);
+// Writes the table as Save writes it, its bytes handed over in pieces; a
+// failure names the file.
+void WriteBest(const std::string& path, const TPieceMaker& table) {
+  if (path == "-") return FlushStdout(table(WriteStdout));
+  const TWriteOutcome outcome = WriteGeneratedFile(path, table, TGeneratedKind::StudyTable);
   if (!outcome.ok()) CommandError(outcome.error);
+}
+
+void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
+  WriteBest(path, [&lines](const TPieceSink& sink) { return sink(JoinTextLines(lines)); });
 }
 
 // A merge holds every shard open; a job array of thousands of tasks must
@@ -402,7 +407,8 @@ int StudyMain(int argc, char** argv) {
   }
   if (options.best) {
     if (rows.empty()) return kExitNoRow;
-    WriteBest(best, VariantTable(*result, rows.front()));
+    // Straight from the base: a table of millions of lines is not copied.
+    WriteBest(best, [&](const TPieceSink& sink) { return WriteVariantTable(*result, rows.front(), sink); });
   }
   return kExitRan;
 }

@@ -49,6 +49,7 @@ inline constexpr const char* kVerdictNestClearance = "vůle hnízda při dosednu
 
 // The order sheets.
 inline constexpr const char* kOrderOutsideDiameterSolid = "Vnější průměr při dosednutí";
+inline constexpr const char* kOrderPartnerClearanceSolid = "Vůle k druhé pružině dvojice při dosednutí";
 inline constexpr const char* kOrderLateralStiffness = "Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)";
 
 inline constexpr const char* kSettingLateralOffsetSek = "Příčný posuv, sekundár";

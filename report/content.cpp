@@ -305,7 +305,7 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
 // springs of the pair; the maker's free-text rows print "neuvedeno" when
 // empty.
 std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TSpringChecks* checks,
-                            const TSpringChecks& plain) {
+                            const TSpringChecks& plain, const TStageChecks& plain_stage) {
   const TSpringInfo& info = kSprings[i];
   const TSpring& p = source.results.design.*info.member;
   const TDesignProperties& maker = source.properties;
@@ -329,6 +329,10 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
       {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
       // The coils grow as they close: what the nest's fit is checked with.
       {Name(Q(text::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
+      // Both springs of the nest grown to solid length: the radial room left
+      // between them, the same on both sheets of the pair.
+      {Name(Q(text::kOrderPartnerClearanceSolid)),
+       Figure(with(Shown(plain_stage.nest_clearance_solid, kMm), mm))},
       {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
       {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
       {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
@@ -512,7 +516,8 @@ TReportContent ReportContent(const TReportSource& source) {
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpring& spring = source.results.design.*kSprings[i].member;
     s.push_back({TOrderSheetSection{Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
-                                    SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i]),
+                                    SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i],
+                                              plain.Stage(kSprings[i].stage)),
                                     MakeCoil(spring, kSprings[i].outer, spring.l0),
                                     MakerPoints(source.results.design, i).loaded.length * 1000, reduction,
                                     ReductionText(reduction), kOrderViewHeight, kOrderViewWidth},

@@ -10,7 +10,7 @@
 
 #include "app/checkswindow.h"
 #include "app/ruleswindow.h"
-#include "app/settingstable.h"
+#include "app/settingfields.h"
 #include "params/rules.h"
 #include "checks/text.h"
 #include "core/calculation.h"
@@ -67,8 +67,9 @@ TEST_F(CzechChecks, FractionalDensityTypedBeforeTheFirstCalculateWeighsTheAutoNe
   ASSERT_TRUE(checks->Shown().has_value());
 }
 
-// After the first Calculate the fields keep the desktop's comma and take the
-// comma and the point alike; the rows get the point.
+// After the first Calculate the fields and the figures show the desktop's
+// comma, the fields take the comma and the point alike, and the rows get the
+// point.
 TEST_F(CzechChecks, SettingFieldsShowTheCommaAndWriteThePointAfterTheFirstCalculate) {
   TChecksWindow* checks = window->ShowChecks();
   QLineEdit* seating_prim = checks->SettingEdit(4);
@@ -77,6 +78,9 @@ TEST_F(CzechChecks, SettingFieldsShowTheCommaAndWriteThePointAfterTheFirstCalcul
   QTest::keyClick(window.get(), Qt::Key_F9);
   ASSERT_TRUE(checks->Shown().has_value());
   EXPECT_EQ(seating_prim->text(), "0,5");
+  // The figures too, as the report and the study show them here.
+  EXPECT_EQ(checks->SpringTable()->item(checks->QuantityRow("mass"), 2)->text(), "33,77");
+  EXPECT_EQ(checks->StageTable()->item(0, 2)->text(), "42,06");
   const struct {
     const char* typed;
     const char* row;

@@ -1,7 +1,7 @@
 // Renders the checks window before and after a Calculate on the defaults,
 // then with a setting that cannot be used (E typed as 0,4 MPa) and its error
 // beside the field, and the window "Návrhová pravidla" with a changed gap and
-// a refused stress, into PNG files for looking at their layout:
+// a refused stress, then a target ratio outside a raised band, into PNG files for looking at their layout:
 // app_checks_screenshot <folder>.
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
 
@@ -58,5 +58,10 @@ int main(int argc, char* argv[]) {
   Type(rules->RuleEdit(7), "-720");
   Type(rules->RuleEdit(0), "osmdesát");
   if (!Save(rules, folder, "kerunda-rules-error.png")) return 1;
+  // A raised band minimum puts the default target outside the band.
+  Type(rules->RuleEdit(7), "720");
+  Type(rules->RuleEdit(0), "80");
+  Type(rules->RuleEdit(5), "2,3");
+  if (!Save(rules, folder, "kerunda-rules-band.png")) return 1;
   return 0;
 }

@@ -6,10 +6,11 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTableWidget>
 
 #include "app/checkswindow.h"
-#include "app/settingstable.h"
+#include "app/settingfields.h"
 #include "checks/quantities.h"
 #include "checks/text.h"
 #include "messages/errors.h"
@@ -217,6 +218,9 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
     EXPECT_FALSE(IsRed(checks->StageTable()->item(2, column)->foreground().color()));
   }
   EXPECT_TRUE(checks->NestMassText()->isVisible());
+  // The lines under the stage table leave the table whole.
+  checks->layout()->activate();
+  EXPECT_GE(checks->StageTable()->parentWidget()->width(), checks->StageTable()->width());
   EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(text::kCheckNestMassDiffers) +
                                                 '\n' + Q("Primár: ") +
                                                 Q(text::kCheckNestMassDiffers));

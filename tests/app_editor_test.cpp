@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QUndoStack>
 #include <QUrl>
@@ -16,7 +17,7 @@
 
 #include "app/checkswindow.h"
 #include "app/ruleswindow.h"
-#include "app/settingstable.h"
+#include "app/settingfields.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
 #include "params/methods.h"
@@ -414,7 +415,7 @@ TEST_F(Editor, AboutShowsTheProgramsIcon) {
 
 // The rules window: one for the program, beside the main one; a rule typed
 // writes its row and marks the titles; a rule Calculate would refuse shows
-// its error beside its field.
+// its problem beside its field, in a place kept for it.
 TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
   TRulesWindow* rules = window->ShowRules();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
@@ -450,11 +451,16 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
       {"target_outside", 5, "2.3", "pomer_tuhosti_min=2.3", {4},
        "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2.25) musí ležet v pásmu od 2.3 do 2.5."},
   };
+  // The window keeps its size whatever the fields say.
+  rules->layout()->activate();
+  const QSize size = rules->size();
   for (const Case& c : cases) {
     std::vector<std::string> lines = Defaults();
     rules->Refresh();
     form->SetParameterLines(lines);
     Type(rules->RuleEdit(c.field), c.typed);
+    rules->layout()->activate();
+    EXPECT_EQ(rules->size(), size) << c.what;
     EXPECT_EQ(Lines().back(), c.row) << c.what;
     for (std::size_t i = 0; i < kRuleRows.size(); ++i) {
       const bool shown = std::find(c.errors.begin(), c.errors.end(), i) != c.errors.end();

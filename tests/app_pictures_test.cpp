@@ -288,12 +288,21 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   dialog->Field("projekt")->setText(QStringLiteral("Vůz Bmz 2. třídy"));
   dialog->Field("revize")->setText(QStringLiteral("C"));
   dialog->Field("material")->setText(QStringLiteral("51CrV4"));
+  // The maker's rows on their own page.
+  auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PropertiesPages"));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_EQ(pages->count(), 2);
+  EXPECT_EQ(pages->tabText(1), QStringLiteral("Výroba"));
+  EXPECT_TRUE(pages->widget(1)->isAncestorOf(dialog->Field("tolerance")));
+  EXPECT_TRUE(pages->widget(0)->isAncestorOf(dialog->Field("schvalil")));
+  dialog->Field("tolerance")->setText(QStringLiteral("±3 %"));
   dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   std::vector<std::string> expected = calculated;
   // Only the rows that have a value are added, in the rows' order.
-  for (const char* row : {"projekt=Vůz Bmz 2. třídy", "revize=C", "material=51CrV4"}) expected.push_back(row);
+  for (const char* row : {"projekt=Vůz Bmz 2. třídy", "revize=C", "material=51CrV4", "tolerance=±3 %"})
+    expected.push_back(row);
   EXPECT_EQ(Form()->ParameterLines(), expected);
 
   // Opened again it shows them; Cancel keeps the table as it is.

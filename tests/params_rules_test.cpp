@@ -161,6 +161,11 @@ TEST(DesignRules, TheRulesThatDifferAsTheyAreListed) {
   hundred.prim_nest_auto = true;
   ASSERT_EQ(DifferingRules(hundred).size(), 1u);
   EXPECT_EQ(DifferingRules(hundred)[0].value, "auto (100)");
+  // A rule beyond the table's 15 digits is listed in as many as tell it
+  // from the default it would otherwise read as.
+  const std::vector<TRuleText> beyond = DifferingRules(Rules(WithRows({"napeti_f8=720.0000000000001"})));
+  ASSERT_EQ(beyond.size(), 1u);
+  EXPECT_EQ(beyond[0].value, "720.0000000000001");
 }
 
 TEST(DesignRules, ReadInputsTakesTheTargetsFromTheRules) {

@@ -395,11 +395,17 @@ TEST_F(ReportOfADesignFile, MakersRowsAndTheVerdictOnEverySheet) {
        {{"Číslo dílu", "K-1001-01"}, {"Tolerance zkušební síly", "EN 15800 stupeň 2"},
         {"Kuličkování", "S 170, 0,3 mmA"}, {"Třídění a barevné značení", "2 třídy: modrá, žlutá"},
         {"Tvrdost", "neuvedeno"}, {"Předlisování", "neuvedeno"}, {"Zkouška na trhliny", "neuvedeno"},
-        {"Povrchová ochrana", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-      {"Sekundár, vnitřní pružina", {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+        {"Povrchová ochrana", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "28,8 mm"},
+        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+      {"Sekundár, vnitřní pružina",
+       {{"Číslo dílu", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "28,8 mm"},
+        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
       {"Primár, vnější pružina",
-       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
-      {"Primár, vnitřní pružina", {{"Číslo dílu", "K-1002-02"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+       {{"Číslo dílu", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "6,6 mm"},
+        {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
+      {"Primár, vnitřní pružina",
+       {{"Číslo dílu", "K-1002-02"}, {"Vůle k druhé pružině dvojice při dosednutí", "6,6 mm"},
+        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
   };
   for (const TExpected& e : expected) {
     SCOPED_TRACE(e.spring);
