@@ -18,14 +18,13 @@
 #include "params/entry.h"
 #include "params/rows.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 #include "ui_checkswindow.h"
 
 namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kWarningColour(0xc0, 0x00, 0x00);  // red that stays readable as text
 

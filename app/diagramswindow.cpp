@@ -12,12 +12,12 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "core/output.h"
+#include "pictures/qtext.h"
 
 namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 const TPictureInfo& InfoOf(TPictureKind kind) {
   for (const TPictureInfo& info : kPictures)

@@ -27,6 +27,7 @@
 #include "messages/windows.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 #include "textio/files.h"
 #include "ui_form1.h"
 
@@ -67,7 +68,6 @@ constexpr SummaryEditOf kSummaryEdits[] = {
     {"max_buffer_displacement", &TForm1::BufferDisplacementEdit},
 };
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The grids draw their one-pixel lines inside each cell's section, so a
 // section is the cell plus its line.

@@ -33,6 +33,7 @@
 #include "messages/report.h"
 #include "messages/results.h"
 #include "messages/windows.h"
+#include "pictures/qtext.h"
 
 namespace kerunda {
 
@@ -41,7 +42,6 @@ namespace {
 constexpr int kRecentFiles = 8;
 const char* const kRecentKey = "recentFiles";
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 

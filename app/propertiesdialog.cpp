@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "messages/report.h"
 #include "params/rows.h"
+#include "pictures/qtext.h"
 
 #include <tuple>
 
@@ -18,7 +19,6 @@ namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 

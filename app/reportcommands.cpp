@@ -15,6 +15,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
+#include "pictures/qtext.h"
 #include "report/report.h"
 #include "core/output.h"
 
@@ -22,7 +23,6 @@ namespace kerunda {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The report of the form's last results, dated now by its clock; an error
 // box when the clock or the table gives none.

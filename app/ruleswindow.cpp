@@ -8,15 +8,10 @@
 #include "app/settingfields.h"
 #include "messages/windows.h"
 #include "params/settingrows.h"
+#include "pictures/qtext.h"
 #include "ui_ruleswindow.h"
 
 namespace kerunda {
-
-namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
 
 TRulesWindow::TRulesWindow(TForm1* form, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::RulesWindow>()), form_(form) {

@@ -6,14 +6,12 @@
 
 #include "app/form1.h"
 #include "params/rows.h"
+#include "pictures/qtext.h"
 #include "ui_settingfields.h"
 
 namespace kerunda {
 
 namespace {
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kErrorColour(0xc0, 0x00, 0x00);  // red that stays readable as text
 

@@ -8,6 +8,7 @@
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "params/methods.h"
+#include "pictures/qtext.h"
 #include "protocol/results.h"
 #include "study/csv.h"
 #include "study/display.h"
@@ -16,7 +17,6 @@ namespace kerunda {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "calc/numbers.h"
 #include "messages/messages.h"
 #include "messages/studywindow.h"
+#include "pictures/qtext.h"
 #include "pictures/ticks.h"
 #include "protocol/results.h"
 #include "study/csv.h"
@@ -29,7 +30,6 @@ constexpr double kTop = 30;
 constexpr double kBottom = 50;
 constexpr int kTicks = 6;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A tick's number, with the regional separator; the ticks are round, so
 // FormatNumber's 15 digits show no residue of the step's binary fraction.

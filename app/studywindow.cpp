@@ -32,6 +32,7 @@
 #include "messages/windows.h"
 #include "params/entry.h"
 #include "params/methods.h"
+#include "pictures/qtext.h"
 #include "study/csv.h"
 #include "study/display.h"
 #include "study/ranking.h"
@@ -41,8 +42,6 @@ namespace kerunda {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString U(const char* text) { return QString::fromUtf8(text); }
 
 QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalDecimalSeparator())); }
 
@@ -96,18 +95,18 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form), model_(new TStudyResultsModel(this)),
       filter_(new TStudyFilterModel(model_, this)) {
   setObjectName(QStringLiteral("StudyWindow"));
-  setWindowTitle(U(text::kStudyTitle));
+  setWindowTitle(Q(text::kStudyTitle));
   // The program ends with its main window; this one goes with it.
   setAttribute(Qt::WA_QuitOnClose, false);
 
   // The ranges.
-  auto* ranges = new QGroupBox(U(text::kStudyRanges), this);
+  auto* ranges = new QGroupBox(Q(text::kStudyRanges), this);
   auto* grid = new QGridLayout(ranges);
   grid->setVerticalSpacing(2);
-  grid->addWidget(new QLabel(U(text::kStudyParameter), ranges), 0, 1);
-  grid->addWidget(new QLabel(U(text::kStudyFrom), ranges), 0, 2);
-  grid->addWidget(new QLabel(U(text::kStudyTo), ranges), 0, 3);
-  grid->addWidget(new QLabel(U(text::kStudyStep), ranges), 0, 4);
+  grid->addWidget(new QLabel(Q(text::kStudyParameter), ranges), 0, 1);
+  grid->addWidget(new QLabel(Q(text::kStudyFrom), ranges), 0, 2);
+  grid->addWidget(new QLabel(Q(text::kStudyTo), ranges), 0, 3);
+  grid->addWidget(new QLabel(Q(text::kStudyStep), ranges), 0, 4);
   for (std::size_t a = 0; a < Axes.size(); ++a) {
     const TAxisDefault& d = kAxisDefaults[a];
     TAxisControls& axis = Axes[a];
@@ -128,20 +127,20 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   }
 
   // The methods: the main window's choice, Wahl in a fresh one.
-  auto* methods = new QGroupBox(U(text::kStudyMethods), this);
+  auto* methods = new QGroupBox(Q(text::kStudyMethods), this);
   auto* method_grid = new QGridLayout(methods);
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
-    MethodBoxes[i] = new QCheckBox(U(MethodDisplayName(kMethods[i].method)), methods);
+    MethodBoxes[i] = new QCheckBox(Q(MethodDisplayName(kMethods[i].method)), methods);
     MethodBoxes[i]->setChecked(static_cast<int>(i) == (selected >= 0 ? selected : static_cast<int>(cmWahl)));
     method_grid->addWidget(MethodBoxes[i], static_cast<int>(i), 0);
   }
 
-  RunButton = new QPushButton(U(text::kStudyRun), this);
-  CancelButton = new QPushButton(U(text::kStudyCancel), this);
-  ExportButton = new QPushButton(U(text::kStudyExport), this);
-  BestButton = new QPushButton(U(text::kStudyBestToTable), this);
-  BestButton->setToolTip(U(text::kStudyBestTip));
+  RunButton = new QPushButton(Q(text::kStudyRun), this);
+  CancelButton = new QPushButton(Q(text::kStudyCancel), this);
+  ExportButton = new QPushButton(Q(text::kStudyExport), this);
+  BestButton = new QPushButton(Q(text::kStudyBestToTable), this);
+  BestButton->setToolTip(Q(text::kStudyBestTip));
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(RunButton);
   buttons->addWidget(CancelButton);
@@ -158,11 +157,11 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   Progress = new QProgressBar(this);
   Progress->setRange(0, 1);
   Progress->setValue(0);
-  StatusLabel = new QLabel(U(text::kStudyBaseNote), this);
+  StatusLabel = new QLabel(Q(text::kStudyBaseNote), this);
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
   progress->addWidget(StatusLabel, 2);
-  BaseChangedLabel = new QLabel(U(text::kStudyBaseChanged), this);
+  BaseChangedLabel = new QLabel(Q(text::kStudyBaseChanged), this);
   BaseChangedLabel->setStyleSheet(QStringLiteral("color: #b00000"));
   BaseChangedLabel->setWordWrap(true);
   BaseChangedLabel->setVisible(false);
@@ -174,18 +173,18 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   table_layout->setContentsMargins(0, 0, 0, 0);
   auto* filters = new QHBoxLayout;
   OutcomeFilter = new QComboBox(table_side);
-  OutcomeFilter->addItem(U(text::kStudyAllOutcomes));
+  OutcomeFilter->addItem(Q(text::kStudyAllOutcomes));
   for (TVariantOutcome o : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error,
                             TVariantOutcome::NotRun})
     OutcomeFilter->addItem(OutcomeText(o), static_cast<int>(o));
   MethodFilter = new QComboBox(table_side);
   MethodFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  MethodFilter->addItem(U(text::kStudyAllMethods));
-  WithinLimitsOnly = new QCheckBox(U(text::kStudyWithinLimits), table_side);
-  WithinLimitsOnly->setToolTip(U(text::kStudyWithinLimitsTip));
-  ConformingOnly = new QCheckBox(U(text::kStudyConformingOnly), table_side);
-  ConformingOnly->setToolTip(U(text::kStudyConformingTip));
-  filters->addWidget(new QLabel(U(text::kStudyShow), table_side));
+  MethodFilter->addItem(Q(text::kStudyAllMethods));
+  WithinLimitsOnly = new QCheckBox(Q(text::kStudyWithinLimits), table_side);
+  WithinLimitsOnly->setToolTip(Q(text::kStudyWithinLimitsTip));
+  ConformingOnly = new QCheckBox(Q(text::kStudyConformingOnly), table_side);
+  ConformingOnly->setToolTip(Q(text::kStudyConformingTip));
+  filters->addWidget(new QLabel(Q(text::kStudyShow), table_side));
   filters->addWidget(OutcomeFilter);
   filters->addWidget(MethodFilter);
   filters->addWidget(WithinLimitsOnly);
@@ -193,12 +192,12 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   filters->addStretch();
   auto* ranking = new QHBoxLayout;
   RankFigure = new QComboBox(table_side);
-  RankFigure->addItem(U(text::kStudyNoRanking));
+  RankFigure->addItem(Q(text::kStudyNoRanking));
   AddQuantities(RankFigure);
   RankDirection = new QComboBox(table_side);
-  RankDirection->addItem(U(text::kStudyRankMin));
-  RankDirection->addItem(U(text::kStudyRankMax));
-  ranking->addWidget(new QLabel(U(text::kStudyRankBy), table_side));
+  RankDirection->addItem(Q(text::kStudyRankMin));
+  RankDirection->addItem(Q(text::kStudyRankMax));
+  ranking->addWidget(new QLabel(Q(text::kStudyRankBy), table_side));
   ranking->addWidget(RankFigure);
   ranking->addWidget(RankDirection);
   ranking->addStretch();
@@ -215,7 +214,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
   ResultsView->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   ResultsView->horizontalHeader()->setMinimumHeight(3 * ResultsView->fontMetrics().height() + 8);
-  ResultsView->setToolTip(U(text::kStudyUseVariantTip));
+  ResultsView->setToolTip(Q(text::kStudyUseVariantTip));
   auto* copy = new QAction(ResultsView);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -241,13 +240,13 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     box->setMinimumContentsLength(16);
     box->setEnabled(false);
   }
-  plot_controls->addWidget(new QLabel(U(text::kStudyQuantity), plot_side), 0, 0);
+  plot_controls->addWidget(new QLabel(Q(text::kStudyQuantity), plot_side), 0, 0);
   plot_controls->addWidget(PlotFigure, 0, 1, 1, 3);
-  plot_controls->addWidget(new QLabel(U(text::kStudyMapMethod), plot_side), 1, 0);
+  plot_controls->addWidget(new QLabel(Q(text::kStudyMapMethod), plot_side), 1, 0);
   plot_controls->addWidget(PlotMethod, 1, 1);
-  plot_controls->addWidget(new QLabel(U(text::kStudyMapX), plot_side), 2, 0);
+  plot_controls->addWidget(new QLabel(Q(text::kStudyMapX), plot_side), 2, 0);
   plot_controls->addWidget(MapX, 2, 1);
-  plot_controls->addWidget(new QLabel(U(text::kStudyMapY), plot_side), 2, 2);
+  plot_controls->addWidget(new QLabel(Q(text::kStudyMapY), plot_side), 2, 2);
   plot_controls->addWidget(MapY, 2, 3);
   plot_controls->setColumnStretch(4, 1);
   plot_layout->addLayout(plot_controls);
@@ -268,7 +267,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   resize(1280, 820);
 
   ExportDialog.kind = TFileDialog::Save;
-  ExportDialog.filters = {U(text::kStudyCsvFiles), U(text::kStudyAllFiles)};
+  ExportDialog.filters = {Q(text::kStudyCsvFiles), Q(text::kStudyAllFiles)};
 
   connect(RunButton, &QPushButton::clicked, this, &TStudyWindow::RunClick);
   connect(CancelButton, &QPushButton::clicked, this, &TStudyWindow::CancelClick);
@@ -372,7 +371,7 @@ void TStudyWindow::CancelClick() {
   if (!run_) return;
   run_->Cancel();
   CancelButton->setEnabled(false);
-  StatusLabel->setText(U(text::kStudyCancelling));
+  StatusLabel->setText(Q(text::kStudyCancelling));
 }
 
 void TStudyWindow::EndRun() {
@@ -403,7 +402,7 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->blockSignals(true);
   MethodFilter->clear();
   PlotMethod->clear();
-  MethodFilter->addItem(U(text::kStudyAllMethods));
+  MethodFilter->addItem(Q(text::kStudyAllMethods));
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
     MethodFilter->addItem(MethodText(plan, m));
     PlotMethod->addItem(MethodText(plan, m));
@@ -565,7 +564,7 @@ void TStudyWindow::UseVariant(std::size_t variant) {
   if (plan.HoldsBase(lines)) {
     plan.ApplyVariant(variant, lines, separator);
   } else {
-    if (!form_->Dialogs().AskProceed(U(text::kStudyReplaceTable), U(text::kStudyReplace))) return;
+    if (!form_->Dialogs().AskProceed(Q(text::kStudyReplaceTable), Q(text::kStudyReplace))) return;
     lines = plan.VariantLines(variant, separator);
   }
   // On a fresh design no item and "žádný" calculate alike.

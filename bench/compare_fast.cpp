@@ -3,7 +3,13 @@
 // compared field for field. Reports the outcomes, the time of either path
 // and every design that differs (with its inputs); exits 1 on a difference.
 //
-//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants] [rules|defaults]
+//   compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants|study] [rules|defaults]
+//
+// "study" takes N random studies instead (tests/fast_compare.h RandomStudy,
+// of every range in turn): each variant calculated through one reuse of
+// stage passes after the ones before it, as a study's thread does, against
+// its plain calculation alone; the times are those of the plain path and of
+// the reuse, the counts those of the variants.
 //
 // "cars" takes the ranges of CI's random designs, "wide" sends any input
 // now and then far out of them (faults, stalls, no fitting pair),
@@ -62,9 +68,10 @@ int main(int argc, char** argv) {
   const unsigned threads = argc > 3 ? static_cast<unsigned>(std::max(1, std::atoi(argv[3]))) : std::min(6u, hardware);
   const std::string mode = argc > 4 ? argv[4] : "mix";
   const std::string rule_mode = argc > 5 ? argv[5] : "rules";
-  if ((mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants") ||
+  if ((mode != "mix" && mode != "cars" && mode != "wide" && mode != "variants" && mode != "study") ||
       (rule_mode != "rules" && rule_mode != "defaults")) {
-    std::fprintf(stderr, "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants] [rules|defaults]\n");
+    std::fprintf(stderr,
+                 "usage: compare_fast [N] [SEED] [THREADS] [mix|cars|wide|variants|study] [rules|defaults]\n");
     return 64;
   }
 
@@ -85,31 +92,47 @@ int main(int argc, char** argv) {
                                 : mode == "wide"     ? DesignRange::kWide
                                 : mode == "variants" ? DesignRange::kVariants
                                                      : kInTurn[i % 3];
-      TSuspensionDesign design = RandomDesign(rng, range);
-      const TDesignRules rules = rule_mode == "rules" ? RandomRules(rng, range, design) : TDesignRules{};
-      auto t0 = std::chrono::steady_clock::now();
-      const PathRun plain = RunPath(design, true, rules);
-      mine.plain_seconds += Seconds(t0);
-      t0 = std::chrono::steady_clock::now();
-      const PathRun fast = RunPath(design, false, rules);
-      mine.fast_seconds += Seconds(t0);
+      std::vector<StudyVariant> designs;
+      std::unique_ptr<TStageReuse> reuse;
+      if (mode == "study") {
+        designs = RandomStudy(rng, kInTurn[i % 3]);
+        reuse = RandomReuse(rng);
+        if (rule_mode == "defaults")
+          for (StudyVariant& v : designs) v.rules = TDesignRules{};
+      } else {
+        StudyVariant one;
+        one.design = RandomDesign(rng, range);
+        if (rule_mode == "rules") one.rules = RandomRules(rng, range, one.design);
+        designs.push_back(one);
+      }
+      for (const StudyVariant& v : designs) {
+        const TSuspensionDesign& design = v.design;
+        const TDesignRules& rules = v.rules;
+        auto t0 = std::chrono::steady_clock::now();
+        const PathRun plain = RunPath(design, true, rules);
+        mine.plain_seconds += Seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        const PathRun fast = RunPath(design, false, rules, reuse.get());
+        mine.fast_seconds += Seconds(t0);
 
-      ++mine.designs;
-      if (plain.faulted)
-        ++mine.faults;
-      else if (plain.ok)
-        ++mine.calculated;
-      else
-        ++mine.no_pair;
-      mine.plain_wire += plain.context.wire_iterations;
-      mine.fast_wire += fast.context.wire_iterations;
-      mine.plain_coil += plain.context.coil_iterations;
-      mine.fast_coil += fast.context.coil_iterations;
-      const std::string differences = Differences(plain, fast);
-      if (!differences.empty()) {
-        ++mine.differing;
-        std::lock_guard<std::mutex> lock(report);
-        std::printf("design %lld differs: %s\n  %s\n", i, differences.c_str(), DescribeInputs(design, rules).c_str());
+        ++mine.designs;
+        if (plain.faulted)
+          ++mine.faults;
+        else if (plain.ok)
+          ++mine.calculated;
+        else
+          ++mine.no_pair;
+        mine.plain_wire += plain.context.wire_iterations;
+        mine.fast_wire += fast.context.wire_iterations;
+        mine.plain_coil += plain.context.coil_iterations;
+        mine.fast_coil += fast.context.coil_iterations;
+        const std::string differences = Differences(plain, fast, reuse == nullptr);
+        if (!differences.empty()) {
+          ++mine.differing;
+          std::lock_guard<std::mutex> lock(report);
+          std::printf("%s %lld differs: %s\n  %s\n", reuse ? "study" : "design", i, differences.c_str(),
+                      DescribeInputs(design, rules).c_str());
+        }
       }
     }
     std::lock_guard<std::mutex> lock(report);
@@ -120,8 +143,9 @@ int main(int argc, char** argv) {
   for (std::thread& t : pool) t.join();
   const double wall = Seconds(start);
 
-  std::printf("fast against plain pair sizing: %lld designs (%s, %s, seed %llu, %u threads)\n", total.designs,
-              mode.c_str(), rule_mode.c_str(), seed, threads);
+  std::printf("%s against plain pair sizing: %lld designs (%s, %s, seed %llu, %u threads)\n",
+              mode == "study" ? "reuse in studies" : "fast", total.designs, mode.c_str(), rule_mode.c_str(), seed,
+              threads);
   std::printf("  calculated:             %lld\n", total.calculated);
   std::printf("  no spring combination:  %lld\n", total.no_pair);
   std::printf("  arithmetic fault:       %lld\n", total.faults);

@@ -15,3 +15,8 @@ if(TARGET kerunda-calc)
   target_compile_definitions(bench_study_memory PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(bench_study_memory kerunda-calc)
 endif()
+
+# The search for the lightest conforming design over 107,597,919 variants,
+# ranked as it streams: build/bench/bench_study_search [--jobs N].
+add_executable(bench_study_search study_search.cpp)
+target_link_libraries(bench_study_search PRIVATE Kerunda::study)

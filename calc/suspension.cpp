@@ -3,12 +3,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "calc/fastsearch.h"
 #include "calc/formulas.h"
 #include "calc/fpu.h"
 #include "calc/numbers.h"
 #include "calc/pair_steps.h"
+#include "calc/reuse.h"
 
 namespace kerunda {
 
@@ -417,62 +419,305 @@ void Restore(const StageMemo& memo, TSpring& inner, double& vule) {
 
 namespace {
 
-// The passes of the balance loop after the load model. With `keep`, a stage
-// whose outer diameter did not change keeps what it had: its sizing and
-// coil count would repeat the last pass's inputs bit for bit, and the rest
-// of its pass from there (forces, lengths, equalisation, gaps) would write
-// the values it holds. Only where the pass ends early does the plain path
-// leave it otherwise, and that is rebuilt. `kept` tells whether the pass
-// under way keeps a stage.
-bool RunPasses(TSuspensionDesign& s, CalcContext& context, bool keep, bool& kept) {
-  StageMemo sek, prim;
+enum class PassEnd { InBand, Again, NoPair };
+
+// One pass of the balance loop. With `keep`, a stage whose outer diameter
+// did not change keeps what it had: its sizing and coil count would repeat
+// the last pass's inputs bit for bit, and the rest of its pass from there
+// (forces, lengths, equalisation, gaps) would write the values it holds.
+// Only where the pass ends early does the plain path leave it otherwise, and
+// that is rebuilt. `kept` tells whether the pass keeps a stage.
+PassEnd Pass(TSuspensionDesign& s, CalcContext& context, bool keep, StageMemo& sek, StageMemo& prim, bool& kept) {
   auto coil_count = [&](TSpring& outer) {
     return keep ? FindCoilCountFast(outer, context) : FindCoilCount(outer, context);
   };
+  ++context.passes;
+  Stages compute;
+  compute.sek = !(keep && Unchanged(sek, s.sek_outer));
+  compute.prim = !(keep && Unchanged(prim, s.prim_outer));
+  kept = !compute.sek || !compute.prim;
+  StartPass(s);
+  if (!compute.sek)
+    Restore(sek, s.sek_inner, s.sek_vule);
+  else if (!SizeDuplexPair(s, TStage::Secondary, context))
+    return PassEnd::NoPair;
+  if (!compute.prim)
+    Restore(prim, s.prim_inner, s.prim_vule);
+  else if (!SizeDuplexPair(s, TStage::Primary, context))
+    return PassEnd::NoPair;
+  ComputeSpringForces(s, compute);
 
+  SetInstalledLengths(s, compute);
+  if (compute.sek && !coil_count(s.sek_outer)) {
+    // The plain path set the kept primary's installed lengths before.
+    SetInstalledLengths(s, Stages{false, true});
+    return PassEnd::NoPair;
+  }
+  if (!compute.sek) s.sek_outer.nc = sek.nc;
+  if (compute.prim && !coil_count(s.prim_outer)) {
+    SetInstalledLengths(s, Stages{true, false});
+    return PassEnd::NoPair;
+  }
+  if (keep) {
+    sek = {true, Bits(s.sek_outer.D), s.sek_inner.D, s.sek_vule, s.sek_outer.nc};
+    prim = {true, Bits(s.prim_outer.D), s.prim_inner.D, s.prim_vule, s.prim_outer.nc};
+  }
+  // A kept secondary's count was searched before quarter coils; it holds
+  // them again, as its pass would have left it.
+  if (!compute.sek) QuarterCoils(s.sek_outer);
+  ComputeSpringLengths(s, compute);
+  if (compute.sek) EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
+  if (compute.prim) EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
+  RoundUpCoilGaps(s, compute);
+
+  return BalanceStages(s, context.rules) ? PassEnd::InBand : PassEnd::Again;
+}
+
+// The passes of the balance loop after the load model.
+bool RunPasses(TSuspensionDesign& s, CalcContext& context, bool keep, bool& kept) {
+  StageMemo sek, prim;
   // No pass limit is needed: every pass that misses the band makes one outer
   // spring 1 mm smaller, and the pair sizing gives up once no pair fits.
   for (;;) {
+    const PassEnd end = Pass(s, context, keep, sek, prim, kept);
+    if (end != PassEnd::Again) return end == PassEnd::InBand;
+  }
+}
+
+TStageInputs InputsOf(const TSuspensionDesign& s, TStage stage, const TDesignRules& rules) {
+  const bool sek = stage == TStage::Secondary;
+  TStageInputs in;
+  in.outer_D = Bits(sek ? s.sek_outer.D : s.prim_outer.D);
+  in.F_max_spring = Bits(sek ? s.sek_F_max_spring : s.prim_F_max_spring);
+  in.weight_empty = Bits(sek ? s.sek_weight_empty : s.prim_weight_empty);
+  in.weight_loaded = Bits(sek ? s.sek_weight_loaded : s.prim_weight_loaded);
+  in.n_springs = Bits(sek ? s.sek_n_pruzin : s.prim_n_pruzin);
+  in.target_stress = Bits(rules.target_stress);
+  in.target_coil_gap = Bits(rules.target_coil_gap);
+  in.l1 = sek ? s.sek_l1 : s.prim_l1;
+  in.method = s.coefficient_method;
+  return in;
+}
+
+// Marks a length shift the equalisation did not write: no shift it computes
+// is a NaN (it would have faulted).
+constexpr std::uint64_t kUnwrittenShift = 0x7FF8DEADBEEF0001ULL;
+
+// A stage's pass alone, as a pass of the design computes it, on the
+// scratch design's secondary stage: the steps of a stage read nothing of the
+// other one, nor anything an earlier pass left, so the stage they run on
+// does not matter. A fault throws, as in the design's pass; a fault flag
+// left pending is thrown here, as the design's pass would end with it.
+TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStage stage, CalcContext& context) {
+  const bool sek = stage == TStage::Secondary;
+  x.coefficient_method = s.coefficient_method;
+  x.sek_outer.D = sek ? s.sek_outer.D : s.prim_outer.D;
+  x.sek_F_max_spring = sek ? s.sek_F_max_spring : s.prim_F_max_spring;
+  x.sek_weight_empty = sek ? s.sek_weight_empty : s.prim_weight_empty;
+  x.sek_weight_loaded = sek ? s.sek_weight_loaded : s.prim_weight_loaded;
+  x.sek_n_pruzin = sek ? s.sek_n_pruzin : s.prim_n_pruzin;
+  x.sek_l1 = sek ? s.sek_l1 : s.prim_l1;
+  x.sek_inner.D = pair::FirstInner(x.sek_outer.D);
+  x.sek_vule = pair::kLeastClearance;
+  x.sek_length_shift = std::bit_cast<double>(kUnwrittenShift);
+
+  TStagePass pass;
+  const Stages only{true, false};
+  if (!SizeDuplexPair(x, TStage::Secondary, context)) return pass;
+  ComputeSpringForces(x, only);
+  SetInstalledLengths(x, only);
+  if (!FindCoilCountFast(x.sek_outer, context)) return pass;
+  ComputeSpringLengths(x, only);
+  EqualisePairLengths(x.sek_outer, x.sek_inner, x.sek_length_shift);
+  RoundUpCoilGaps(x, only);
+  CheckFloatFaults();
+  pass.fits = true;
+  pass.outer = x.sek_outer;
+  pass.inner = x.sek_inner;
+  pass.vule = x.sek_vule;
+  pass.shifted = Bits(x.sek_length_shift) != kUnwrittenShift;
+  if (pass.shifted) pass.shift = x.sek_length_shift;
+  return pass;
+}
+
+void Apply(const TStagePass& pass, TSpring& outer, TSpring& inner, double& vule, double& shift) {
+  outer = pass.outer;
+  inner = pass.inner;
+  vule = pass.vule;
+  if (pass.shifted) shift = pass.shift;
+}
+
+// A reused calculation that cannot be put together from what it keeps:
+// made again from its start without reuse. Not met while the kept passes
+// are what their inputs give.
+struct TReuseBroken {};
+
+// The passes with each stage's pass taken from the reuse where its inputs
+// were met before, and a path of diameters an earlier calculation walked
+// followed to its last pass at once. The passes on the way compute only the
+// balance of the two stages (the stiffnesses they read are the stage
+// passes'); the last one, and the one before it, are put together whole, so
+// that the design holds what the plain path leaves: the last pass in the
+// band, or the pass that finds no pair or no coil count walked as the plain
+// path walks it.
+bool RunPassesReusing(TSuspensionDesign& s, CalcContext& context) {
+  TStageReuse& reuse = *context.reuse;
+  // A fault pending from the load model is the plain path's to throw.
+  CheckFloatFaults();
+  // Valid until the next stage pass is kept.
+  auto stage_pass = [&](TStage stage) -> const TStagePass& {
+    const TStageInputs inputs = InputsOf(s, stage, context.rules);
+    if (const TStagePass* kept = reuse.stages.Find(inputs)) {
+      ++reuse.reused;
+      return *kept;
+    }
+    ++reuse.sized;
+    return reuse.stages.Keep(inputs, SizeStagePass(reuse.scratch, s, stage, context));
+  };
+
+  TBalanceInputs balance;
+  balance.sek = InputsOf(s, TStage::Secondary, context.rules);
+  balance.prim = InputsOf(s, TStage::Primary, context.rules);
+  balance.sek.outer_D = 0;
+  balance.prim.outer_D = 0;
+  balance.m_payload = Bits(s.m_payload);
+  balance.m_empty_body = Bits(s.m_empty_body);
+  balance.m_loaded_body = Bits(s.m_loaded_body);
+  balance.m_bogie_sprung = Bits(s.m_bogie_sprung);
+  balance.ratio_min = Bits(context.rules.stiffness_ratio_min);
+  balance.ratio_max = Bits(context.rules.stiffness_ratio_max);
+  const std::uint64_t number = reuse.Balance(balance);
+  auto here = [&] { return TBalancePair{number, Bits(s.sek_outer.D), Bits(s.prim_outer.D)}; };
+
+  // The pass at the pair the design holds, whole.
+  auto whole_pass = [&]() -> bool {
+    const TStagePass& sek = stage_pass(TStage::Secondary);
+    if (!sek.fits) throw TReuseBroken{};
+    Apply(sek, s.sek_outer, s.sek_inner, s.sek_vule, s.sek_length_shift);
+    const TStagePass& prim = stage_pass(TStage::Primary);
+    if (!prim.fits) throw TReuseBroken{};
+    Apply(prim, s.prim_outer, s.prim_inner, s.prim_vule, s.prim_length_shift);
+    return BalanceStages(s, context.rules);
+  };
+  // From the load model to the end of the path from its pair.
+  auto finish = [&](const TBalancePath& path) -> bool {
+    context.passes += static_cast<int>(path.passes - 1);
+    if (path.passes > 1) {
+      s.sek_outer.D = path.prev_sek_D;
+      s.prim_outer.D = path.prev_prim_D;
+      if (whole_pass()) throw TReuseBroken{};
+      if (Bits(s.sek_outer.D) != Bits(path.last_sek_D) || Bits(s.prim_outer.D) != Bits(path.last_prim_D))
+        throw TReuseBroken{};
+    }
+    if (path.sek_shifted) s.sek_length_shift = path.sek_shift;
+    if (path.prim_shifted) s.prim_length_shift = path.prim_shift;
+    if (path.fails) {
+      StageMemo none_sek, none_prim;
+      bool kept = false;
+      return Pass(s, context, false, none_sek, none_prim, kept) == PassEnd::InBand;
+    }
     ++context.passes;
-    Stages compute;
-    compute.sek = !(keep && Unchanged(sek, s.sek_outer));
-    compute.prim = !(keep && Unchanged(prim, s.prim_outer));
-    kept = !compute.sek || !compute.prim;
-    StartPass(s);
-    if (!compute.sek)
-      Restore(sek, s.sek_inner, s.sek_vule);
-    else if (!SizeDuplexPair(s, TStage::Secondary, context))
-      return false;
-    if (!compute.prim)
-      Restore(prim, s.prim_inner, s.prim_vule);
-    else if (!SizeDuplexPair(s, TStage::Primary, context))
-      return false;
-    ComputeSpringForces(s, compute);
+    if (!whole_pass()) throw TReuseBroken{};
+    return true;
+  };
 
-    SetInstalledLengths(s, compute);
-    if (compute.sek && !coil_count(s.sek_outer)) {
-      // The plain path set the kept primary's installed lengths before.
-      SetInstalledLengths(s, Stages{false, true});
-      return false;
+  // The pairs walked here before the path's end, each with the shifts its
+  // pass wrote.
+  struct TWalked {
+    TBalancePair pair;
+    bool sek_shifted = false;
+    bool prim_shifted = false;
+    double sek_shift = 0;
+    double prim_shift = 0;
+  };
+  std::vector<TWalked> walked;
+  // Each walked pair leads to the end of `later`, one pass before its start;
+  // its shifts are the last written from it on. The path from the first pair.
+  auto keep_walked = [&](TBalancePath later) {
+    for (std::size_t i = walked.size(); i-- > 0;) {
+      const TWalked& own = walked[i];
+      TBalancePath entry = later;
+      entry.passes = later.passes + 1;
+      if (later.passes == 1) {
+        entry.prev_sek_D = std::bit_cast<double>(own.pair.sek_D);
+        entry.prev_prim_D = std::bit_cast<double>(own.pair.prim_D);
+      }
+      if (!later.sek_shifted && own.sek_shifted) {
+        entry.sek_shifted = true;
+        entry.sek_shift = own.sek_shift;
+      }
+      if (!later.prim_shifted && own.prim_shifted) {
+        entry.prim_shifted = true;
+        entry.prim_shift = own.prim_shift;
+      }
+      reuse.paths.Keep(own.pair, entry);
+      later = entry;
     }
-    if (!compute.sek) s.sek_outer.nc = sek.nc;
-    if (compute.prim && !coil_count(s.prim_outer)) {
-      SetInstalledLengths(s, Stages{true, false});
-      return false;
-    }
-    if (keep) {
-      sek = {true, Bits(s.sek_outer.D), s.sek_inner.D, s.sek_vule, s.sek_outer.nc};
-      prim = {true, Bits(s.prim_outer.D), s.prim_inner.D, s.prim_vule, s.prim_outer.nc};
-    }
-    // A kept secondary's count was searched before quarter coils; it holds
-    // them again, as its pass would have left it.
-    if (!compute.sek) QuarterCoils(s.sek_outer);
-    ComputeSpringLengths(s, compute);
-    if (compute.sek) EqualisePairLengths(s.sek_outer, s.sek_inner, s.sek_length_shift);
-    if (compute.prim) EqualisePairLengths(s.prim_outer, s.prim_inner, s.prim_length_shift);
-    RoundUpCoilGaps(s, compute);
+    return later;
+  };
 
-    if (BalanceStages(s, context.rules)) return true;
+  // What the passes that only balance write beyond the balance's own fields
+  // (which a whole pass writes again): the stiffnesses they read.
+  const double start_sek_D = s.sek_outer.D;
+  const double start_prim_D = s.prim_outer.D;
+  const double start_k[4] = {s.sek_outer.k, s.sek_inner.k, s.prim_outer.k, s.prim_inner.k};
+  auto from_start = [&](const TBalancePath& path) {
+    s.sek_outer.D = start_sek_D;
+    s.prim_outer.D = start_prim_D;
+    s.sek_outer.k = start_k[0];
+    s.sek_inner.k = start_k[1];
+    s.prim_outer.k = start_k[2];
+    s.prim_inner.k = start_k[3];
+    return finish(path);
+  };
+  bool sek_seen = false, prim_seen = false;
+  std::uint64_t sek_seen_D = 0, prim_seen_D = 0;
+  bool sek_fits = false, prim_fits = false, sek_shifted = false, prim_shifted = false;
+  double sek_shift = 0, prim_shift = 0;
+  for (;;) {
+    const TBalancePair pair = here();
+    if (const TBalancePath* known = reuse.paths.Find(pair)) {
+      const TBalancePath path = keep_walked(*known);
+      reuse.passes_skipped += known->passes - 1;
+      return from_start(path);
+    }
+    TBalancePath end;
+    end.passes = 1;
+    end.last_sek_D = s.sek_outer.D;
+    end.last_prim_D = s.prim_outer.D;
+    // From one pass to the next one diameter changes: the other stage's
+    // pass is the one it had.
+    if (!sek_seen || Bits(s.sek_outer.D) != sek_seen_D) {
+      const TStagePass& sek = stage_pass(TStage::Secondary);
+      sek_seen = true;
+      sek_seen_D = Bits(s.sek_outer.D);
+      sek_fits = sek.fits;
+      sek_shifted = sek.shifted;
+      sek_shift = sek.shift;
+      s.sek_outer.k = sek.outer.k;
+      s.sek_inner.k = sek.inner.k;
+    }
+    end.fails = !sek_fits;
+    if (sek_fits && (!prim_seen || Bits(s.prim_outer.D) != prim_seen_D)) {
+      const TStagePass& prim = stage_pass(TStage::Primary);
+      prim_seen = true;
+      prim_seen_D = Bits(s.prim_outer.D);
+      prim_fits = prim.fits;
+      prim_shifted = prim.shifted;
+      prim_shift = prim.shift;
+      s.prim_outer.k = prim.outer.k;
+      s.prim_inner.k = prim.inner.k;
+    }
+    if (sek_fits) end.fails = !prim_fits;
+    const TWalked step{pair, sek_shifted, prim_shifted, sek_shift, prim_shift};
+    // A pass that balances only: what it computes of the springs' own
+    // fields is their stiffness shares, which the last pass writes again.
+    if (end.fails || BalanceStages(s, context.rules)) {
+      reuse.paths.Keep(pair, end);
+      return from_start(keep_walked(end));
+    }
+    walked.push_back(step);
+    ++reuse.passes_balanced;
   }
 }
 
@@ -485,15 +730,20 @@ bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context) {
   // fields as the last pass finished them, where the plain path would have
   // begun to overwrite them: such a calculation is made again from its
   // start without keeping. Faults are rare enough for that.
+  // So is one that reuses stage passes: a fault of a stage's pass sized
+  // alone, or of a pass put together from kept ones, leaves other fields
+  // than the plain path's.
+  const bool reuse = keep && context.reuse != nullptr;
   const TSuspensionDesign start = s;
   const CalcContext counters = context;
   bool kept = false;
   try {
     ClearFloatFaults();
     ComputeLoadModel(s, context.rules);
-    return RunPasses(s, context, keep, kept);
+    return reuse ? RunPassesReusing(s, context) : RunPasses(s, context, keep, kept);
   } catch (const FloatError&) {
-    if (!kept) throw;
+    if (!kept && !reuse) throw;
+  } catch (const TReuseBroken&) {
   }
   s = start;
   context = counters;

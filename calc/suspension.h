@@ -9,6 +9,8 @@
 
 namespace kerunda {
 
+class TStageReuse;
+
 // What one calculation keeps besides the design state: counters that callers
 // report. The calculation touches nothing else, so any number of them can
 // run side by side on their own states.
@@ -27,6 +29,12 @@ struct CalcContext {
   bool plain_search = false;
   // The rules this calculation sizes to.
   TDesignRules rules;
+  // Stage passes of earlier calculations on this thread (calc/reuse.h),
+  // reused where a stage's inputs are the same bits, and kept for later
+  // ones; none for a calculation on its own. The state, outcome and fault
+  // are the same either way; the iteration counters count only what was
+  // walked. Not with plain_search.
+  TStageReuse* reuse = nullptr;
 };
 
 // The whole calculation. True when a design within the stiffness ratio band

@@ -76,13 +76,7 @@ constexpr TSubcommand kSubcommands[] = {
 };
 
 int CalcMain(int argc, char** argv) {
-  TCalcOptions options;
-  try {
-    options = ParseCalcOptions(argc, argv);
-  } catch (const TUsageError& error) {
-    std::fprintf(stderr, "%s: %s; try '%s --help'\n", kBatchProgram, error.what(), kBatchProgram);
-    return kExitUsage;
-  }
+  const TCalcOptions options = ParseCalcOptions(argc, argv);
   if (options.print != nullptr) {
     if (RefuseClosedStandardOutput(kBatchProgram)) return kExitCommandError;
     std::fputs(options.print, stdout);
@@ -101,11 +95,27 @@ int BatchMain(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // A limit of the machine ends the run with a message, never an abort: a
   // cluster's address-space limit is no fault of the design.
+  // The command's own failures end it here, each with its exit status:
+  // wrong usage with the advice to read its --help, a file it cannot read or
+  // write with the text after its name.
+  std::string program = kBatchProgram;
   try {
     if (argc > 1)
       for (const TSubcommand& command : kSubcommands)
-        if (command.name == argv[1]) return command.main(argc - 1, argv + 1);
+        if (command.name == argv[1]) {
+          program += " " + std::string(command.name);
+          return command.main(argc - 1, argv + 1);
+        }
     return CalcMain(argc, argv);
+  } catch (const TUsageError& error) {
+    std::fprintf(stderr, "%s: %s; try '%s --help'\n", program.c_str(), error.what(), program.c_str());
+    return kExitUsage;
+  } catch (const TCommandError& error) {
+    if (error.form() == TCommandError::Whole)
+      std::fprintf(stderr, "%s\n", error.what());
+    else
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.what());
+    return kExitCommandError;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: %s\n", kBatchProgram, SystemErrorText(ENOMEM).c_str());
   } catch (const std::system_error& error) {

@@ -24,8 +24,9 @@ inline constexpr int kExitUsage = 64;  // EX_USAGE of sysexits.h
 // streams held by /dev/null and remembered, temporaries removed on SIGTERM, SIGINT and
 // SIGHUP, SIGXFSZ ignored, the regional settings taken), then the
 // subcommand named by argv[1] ("study"), or else the calculation of one
-// parameter file. Gives the exit status; running out of memory or threads
-// is kExitCommandError with a message.
+// parameter file. Gives the exit status: the commands' usage errors are
+// kExitUsage and their other errors, running out of memory or threads
+// included, kExitCommandError, each with its message.
 int BatchMain(int argc, char** argv);
 
 // A run meant for standard output when the program was started without one:

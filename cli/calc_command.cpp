@@ -1,8 +1,10 @@
 #include "cli/calc_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/output.h"
+#include "params/settingrows.h"
 #include "protocol/protocol.h"
 #include "textio/files.h"
 
@@ -29,7 +32,7 @@ namespace kerunda {
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
     "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
     "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
@@ -70,9 +73,6 @@ constexpr const char* kHelp =
     "Without -o, --pdf, --svg, --json and --checks the protocol is printed as UTF-8\n"
     "text. --pdf and --svg need no display; after a failed calculation they write\n"
     "nothing.\n"
-    "The checks read their settings from the rows mez_pevnosti (MPa), ulozeni_sek,\n"
-    "ulozeni_prim and prumer_kola (mm) after the 14th row; missing rows give the\n"
-    "defaults 1600 MPa, 0.5, 0.5 and 920 mm.\n"
     "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's and the\n"
     "report's date (up to the end of the year 9999); the same design and date\n"
     "give the same PDF, byte for byte.\n"
@@ -83,6 +83,44 @@ constexpr const char* kHelp =
     "Exit status: 0 calculated, 1 no fitting spring combination, 2 error\n"
     "(parameter value, short table, arithmetic fault, file, SOURCE_DATE_EPOCH, or\n"
     "with --checks a settings row that is no number), 64 wrong usage.\n";
+
+// The values a row takes, in its unit: "above 0", "100000 to 300000".
+std::string RangeWords(const TSettingRange& range) {
+  const std::string low = FormatNumber(range.low, '.');
+  if (range.high == std::numeric_limits<double>::max()) return (range.low_open ? "above " : "from ") + low;
+  const std::string high = FormatNumber(range.high, '.');
+  return range.low_open ? "above " + low + " up to " + high : low + " to " + high;
+}
+
+// Every optional row after the 14th, from the rows' own list, so that a row
+// added there is told here too.
+std::string OptionalRowsHelp() {
+  std::string help =
+      "\n"
+      "Rows after the 14th, found by key (the first one counts), set the design\n"
+      "rules and the settings of the spring checks; a missing row is the default:\n";
+  for (const TSettingRow& row : kSettingRows) {
+    const std::string unit = *row.unit != '\0' ? std::string(" ") + row.unit : std::string();
+    std::string line = std::string("  ") + row.key;
+    line.resize(std::max<std::size_t>(line.size() + 1, 25), ' ');
+    line += *row.default_value != '\0' ? std::string("default ") + row.default_value + unit
+                                       : "none by default" + (unit.empty() ? std::string() : "," + unit);
+    line += "; " + RangeWords(row.range);
+    if (row.AutoAllowed()) line += ", or auto";
+    help += line + "\n";
+  }
+  return help;
+}
+
+const std::string& Help() {
+  static const std::string help = [] {
+    const std::string head = kHelpHead;
+    // The rows go after the options, before the notes on the outputs.
+    const std::size_t notes = head.find("\nWithout -o");
+    return head.substr(0, notes) + OptionalRowsHelp() + head.substr(notes);
+  }();
+  return help;
+}
 
 bool WriteAll(std::FILE* stream, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
@@ -207,7 +245,7 @@ TCalcOptions ParseCalcOptions(int argc, char** argv) {
     };
   };
   const TOption options[] = {
-      {"--help", "-h", TOption::Final, [&](const std::string&) { o.print = kHelp; }},
+      {"--help", "-h", TOption::Final, [&](const std::string&) { o.print = Help().c_str(); }},
       {"--version", "", TOption::Final, [&](const std::string&) { o.print = "kerunda-calc " KERUNDA_VERSION "\n"; }},
       {"--json", "", TOption::Flag, [&](const std::string&) { o.json = true; }},
       {"--checks", "", TOption::Flag, [&](const std::string&) { o.checks = true; }},
@@ -256,9 +294,6 @@ int RunCalc(const TCalcOptions& options) {
   const std::optional<TFileId> parameter = ParameterFileId(options.param_file);
   try {
     RefuseOneFileTwice(options, parameter);
-  } catch (const TUsageError& error) {
-    std::fprintf(stderr, "%s: %s; try '%s --help'\n", kBatchProgram, error.what(), kBatchProgram);
-    return kExitUsage;
   } catch (const KerundaError& error) {
     PrintDiagnostic(ErrorBoxText(error.what()));
     return kExitCommandError;

@@ -25,7 +25,8 @@ struct TCalcOptions {
 
 // Throws TUsageError.
 TCalcOptions ParseCalcOptions(int argc, char** argv);
-// The run; its exit status.
+// The run; its exit status. Throws TUsageError when two outputs name one
+// file.
 int RunCalc(const TCalcOptions& options);
 
 }  // namespace kerunda

@@ -18,6 +18,19 @@ class TUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A command that cannot go on (a file that cannot be read or written): exit
+// status 2. The text follows the command's name on standard error, unless it
+// is a whole diagnostic of its own, as the window's error box words it.
+class TCommandError : public std::runtime_error {
+ public:
+  enum Form { Named, Whole };
+  explicit TCommandError(const std::string& what, Form form = Named) : std::runtime_error(what), form_(form) {}
+  Form form() const { return form_; }
+
+ private:
+  Form form_;
+};
+
 struct TOption {
   enum Kind {
     Flag,   // no value

@@ -131,20 +131,12 @@ struct StudyOptions {
   TStudyShard shard;
   bool sharded = false;  // --shard given: the CSV ends with the shard's identity
   std::string param_file;
+  bool help = false;  // --help given: nothing else was read
 };
 
-// The subcommand the messages name: "study" or "merge".
-const char* command = "study";
+[[noreturn]] void UsageError(const std::string& what) { throw TUsageError(what); }
 
-[[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "kerunda-calc %s: %s; try 'kerunda-calc %s --help'\n", command, what.c_str(), command);
-  std::exit(kExitUsage);
-}
-
-[[noreturn]] void CommandError(const std::string& what) {
-  std::fprintf(stderr, "kerunda-calc %s: %s\n", command, what.c_str());
-  std::exit(kExitCommandError);
-}
+[[noreturn]] void CommandError(const std::string& what) { throw TCommandError(what); }
 
 std::size_t ParseTop(const std::string& value) {
   std::size_t top = 0;
@@ -192,22 +184,17 @@ std::vector<TOption> RankingOptions(TStudyRanking& ranking, std::optional<std::s
   };
 }
 
-// Reads a command line against `options`, or ends with the usage error;
-// --help prints `help` and ends.
-TCommandLine ReadCommandLine(std::vector<TOption> options, const char* help, int argc, char** argv) {
-  bool help_asked = false;
-  options.push_back({"--help", "-h", TOption::Final, [&help_asked](const std::string&) { help_asked = true; }});
-  TCommandLine line;
-  try {
-    line = ParseCommandLine(options, argc, argv);
-  } catch (const TUsageError& error) {
-    UsageError(error.what());
-  }
-  if (help_asked) {
-    std::fputs(help, stdout);
-    std::exit(std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError);
-  }
-  return line;
+// Reads a command line against `options` and --help, which ends the reading
+// (`final` is then set).
+TCommandLine ReadCommandLine(std::vector<TOption> options, int argc, char** argv) {
+  options.push_back({"--help", "-h", TOption::Final, [](const std::string&) {}});
+  return ParseCommandLine(options, argc, argv);
+}
+
+// --help: the text on standard output; the exit status says whether it got there.
+int PrintHelp(const char* help) {
+  std::fputs(help, stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitRan : kExitCommandError;
 }
 
 TStudyRangeText ParseVary(const std::string& value) {
@@ -275,25 +262,25 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
        }},
   };
   for (TOption& option : RankingOptions(options.ranking, options.best)) table.push_back(std::move(option));
-  const TCommandLine line = ReadCommandLine(std::move(table), kStudyHelp, argc, argv);
-  if (options.ranges.empty()) UsageError("no '--vary KEY=FROM:TO:STEP' given");
-  try {
-    options.param_file = OneParameterFile(line);
-  } catch (const TUsageError& error) {
-    UsageError(error.what());
+  const TCommandLine line = ReadCommandLine(std::move(table), argc, argv);
+  if (line.final != nullptr) {
+    options.help = true;
+    return options;
   }
+  if (options.ranges.empty()) UsageError("no '--vary KEY=FROM:TO:STEP' given");
+  options.param_file = OneParameterFile(line);
   if (!methods_given) options.methods = {kNoItem};
   return options;
 }
 
-// The base table as Open reads it, or exit 2 with the error. Split straight
-// from the bytes: a table of millions of lines is held once.
+// The base table as Open reads it; a file that cannot be read is told as
+// the window's error box tells it. Split straight from the bytes: a table of
+// millions of lines is held once.
 std::vector<std::string> ReadBase(const std::string& param_file) {
   try {
     return SplitTextLines(param_file == "-" ? ReadStandardInput() : ReadWholeFile(param_file));
   } catch (const KerundaError& error) {
-    std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());
-    std::exit(kExitCommandError);
+    throw TCommandError(ErrorBoxText(error.what()), TCommandError::Whole);
   }
 }
 
@@ -354,8 +341,8 @@ void ShowProgress(const TStudyProgress& progress, double seconds) {
 }  // namespace
 
 int StudyMain(int argc, char** argv) {
-  command = "study";
   const StudyOptions options = ParseStudyOptions(argc, argv);
+  if (options.help) return PrintHelp(kStudyHelp);
   if (RefuseClosedStandardOutput("kerunda-calc study")) return kExitCommandError;
   // The ranges and the ranking are the command line's: a bad one is wrong
   // usage, told before the file is read.
@@ -414,7 +401,6 @@ int StudyMain(int argc, char** argv) {
 }
 
 int MergeMain(int argc, char** argv) {
-  command = "merge";
   TStudyRanking ranking;
   std::optional<std::string> best;
   std::optional<std::string> base;
@@ -422,7 +408,9 @@ int MergeMain(int argc, char** argv) {
       {"--base", "", TOption::Value, [&base](const std::string& v) { base = v; }},
   };
   for (TOption& option : RankingOptions(ranking, best)) table.push_back(std::move(option));
-  const std::vector<std::string> files = ReadCommandLine(std::move(table), kMergeHelp, argc, argv).operands;
+  const TCommandLine line = ReadCommandLine(std::move(table), argc, argv);
+  if (line.final != nullptr) return PrintHelp(kMergeHelp);
+  const std::vector<std::string>& files = line.operands;
   if (files.empty()) UsageError("no shard CSV given");
   if (RefuseClosedStandardOutput("kerunda-calc merge")) return kExitCommandError;
   // Standard input holds one file: read for a second, it would be empty.

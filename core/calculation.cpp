@@ -27,7 +27,7 @@ void Fail(TCalcRun& run, std::string text) {
 }  // namespace
 
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
-                        char separator, TSuspensionDesign& state) {
+                        char separator, TSuspensionDesign& state, TStageReuse* reuse) {
   TCalcRun run;
   const TDesignSettings settings = ReadDesignSettings(lines, separator);
   if (!settings.rules.rules) {
@@ -52,6 +52,7 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
       run.rules = rules;
       run.counters = CalcContext{};
       run.counters.rules = rules.values;
+      run.counters.reuse = reuse;
       ++run.runs;
       if (!CalculateSuspension(state, run.counters)) {
         run.kind = TOutcomeKind::NoCombination;

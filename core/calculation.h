@@ -48,7 +48,9 @@ struct TCalcRun {
 // with the nest masses of its springs (the checks' density) until every auto
 // mass is within 0.01 kg of its springs' mass, and that last calculation is
 // the result; after 50 calculations the iteration is given up as an error.
+// `reuse`, when given, holds the stage passes of this thread's earlier
+// calculations (calc/reuse.h): the same state and outcome, sized once.
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
-                        char separator, TSuspensionDesign& state);
+                        char separator, TSuspensionDesign& state, TStageReuse* reuse = nullptr);
 
 }  // namespace kerunda

@@ -13,13 +13,12 @@
 
 #include "checks/display.h"
 #include "messages/messages.h"
+#include "pictures/qtext.h"
 
 namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QFont PictureFont(int pixels, bool bold = false) {
   QFont font = OutputFont(bold);

@@ -18,13 +18,12 @@
 #include "messages/report.h"
 #include "messages/rules.h"
 #include "params/rows.h"
+#include "pictures/qtext.h"
 
 namespace kerunda {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 using TCell = TReportCell;
 using TRow = TReportRow;

@@ -132,6 +132,7 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
 }  // namespace
 
 std::string TStudyAxis::Text(std::size_t i, char separator) const {
+  if (separator == texts_separator && i < texts.size()) return texts[i];
   return FormatNumber(from + static_cast<double>(i) * step, separator);
 }
 
@@ -269,6 +270,11 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
       axis.values.push_back(TextToReal(text, '.'));
       previous = std::move(text);
     }
+    if (counts[a] <= TStudyAxis::kKeptAxisTexts) {
+      axis.texts_separator = separator;
+      axis.texts.reserve(counts[a]);
+      for (std::size_t i = 0; i < counts[a]; ++i) axis.texts.push_back(axis.Text(i, separator));
+    }
   }
   plan.methods = std::move(methods);
   plan.separator = separator;
@@ -319,11 +325,12 @@ constexpr auto kStudySummaryMembers = [] {
 
 }  // namespace
 
-TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message) {
+TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
+                                TStageReuse* reuse) {
   TVariantRecord record;
   TSuspensionDesign state{};
   const std::vector<std::string> lines = plan.CalculatedLines(variant);
-  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state);
+  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
   record.passes = run.counters.passes;
   message.clear();
   switch (run.kind) {
@@ -386,6 +393,11 @@ struct TStudyRun::TWorker {
     TVariantRecord record;
   };
   std::vector<TKept> best;
+  // Made by the thread's first variant; none where memory does not allow
+  // it, and the thread calculates every variant on its own.
+  std::unique_ptr<TStageReuse> reuse;
+  bool reuse_tried = false;
+  std::uint64_t passes = 0;
 };
 
 namespace {
@@ -445,12 +457,25 @@ void TStudyRun::Start(unsigned threads) {
   result_->threads = workers_->Threads();
 }
 
+TStageReuse* TStudyRun::Reuse(unsigned worker) {
+  TWorker& state = *worker_state_[worker];
+  if (!state.reuse_tried) {
+    state.reuse_tried = true;
+    try {
+      state.reuse = std::make_unique<TStageReuse>();
+    } catch (const std::bad_alloc&) {
+      state.reuse = nullptr;
+    }
+  }
+  return state.reuse.get();
+}
+
 void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
   const std::size_t variant = result_->plan.block.first + i;
   TVariantRecord record;
   std::string message;
   try {
-    record = CalculateVariant(result_->plan, variant, message);
+    record = CalculateVariant(result_->plan, variant, message, Reuse(worker));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& error) {
@@ -460,6 +485,7 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
     message = error.what();
   }
   if (!message.empty()) record.message = MessageIndex(message);
+  worker_state_[worker]->passes += static_cast<std::uint64_t>(record.passes);
   if (!ranking_) {
     result_->records[i] = record;
     return;
@@ -526,6 +552,17 @@ void TStudyRun::Cancel() { workers_->RequestStop(); }
 std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   workers_->Wait();
   if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  result_->stage_passes_reused = 0;
+  result_->stage_passes_sized = 0;
+  for (const auto& worker : worker_state_) {
+    result_->passes += worker->passes;
+    if (!worker->reuse) continue;
+    result_->stage_passes_reused += worker->reuse->reused;
+    result_->stage_passes_sized += worker->reuse->sized;
+    result_->passes_skipped += worker->reuse->passes_skipped;
+    result_->passes_balanced += worker->reuse->passes_balanced;
+    result_->reuse_bytes = worker->reuse->Bytes();
+  }
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {
     MergeRanked();

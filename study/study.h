@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc/reuse.h"
 #include "checks/settings.h"
 #include "study/workers.h"
 
@@ -61,6 +62,12 @@ struct TStudyAxis {
   // The value of every variant along the axis, as its row's text reads.
   std::vector<double> values;
 
+  // The texts of the values with the plan's separator, written once for an
+  // axis of up to kKeptAxisTexts values rather than for every variant.
+  std::vector<std::string> texts;
+  char texts_separator = '.';
+  static constexpr std::size_t kKeptAxisTexts = 65536;
+
   std::size_t Count() const { return values.size(); }
   // The text the varied row holds at position i: FormatNumber of the value.
   std::string Text(std::size_t i, char separator) const;
@@ -82,6 +89,8 @@ struct TVariantPlace {
 struct TStudyShard {
   std::size_t index = 1;  // K
   std::size_t count = 1;  // N
+
+  bool operator==(const TStudyShard&) const = default;
 };
 
 // The variants a run calculates: [first, first + count) of the full order.
@@ -225,6 +234,16 @@ struct TStudyResult {
   std::vector<std::string> messages;
   bool cancelled = false;
   unsigned threads = 0;
+  // Stage passes of the balance loop reused and sized, over all threads.
+  std::uint64_t stage_passes_reused = 0;
+  std::uint64_t stage_passes_sized = 0;
+  // Passes of the balance loop passed over along paths of diameters that
+  // earlier variants of the thread walked, and the passes counted in all.
+  std::uint64_t passes_skipped = 0;
+  std::uint64_t passes_balanced = 0;
+  std::uint64_t passes = 0;
+  // The memory a thread's reuse takes.
+  std::size_t reuse_bytes = 0;
 
   const std::string& MessageOf(const TVariantRecord& record) const {
     return messages[record.message];
@@ -260,8 +279,11 @@ struct TStudyResult {
 // The names of the outcomes in the CSV: ok, no_combination, error, not_run.
 const char* OutcomeName(TVariantOutcome outcome);
 
-// One variant of the full order, calculated on the calling thread.
-TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message);
+// One variant of the full order, calculated on the calling thread; with
+// `reuse`, the stage passes of the thread's earlier variants are reused
+// where their inputs are the same bits (the same record either way).
+TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
+                                TStageReuse* reuse = nullptr);
 
 // What a run keeps of its rows (see study/ranking.h): the conforming ones,
 // sorted by a numeric column (ties keep the variant order, rows without the
@@ -314,6 +336,7 @@ class TStudyRun {
 
  private:
   struct TWorker;
+  TStageReuse* Reuse(unsigned worker);
   void Start(unsigned threads);
   // Calculates variant i of the block and keeps it; throws std::bad_alloc.
   void KeepVariant(std::size_t i, unsigned worker);

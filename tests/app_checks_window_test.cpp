@@ -17,13 +17,13 @@
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 #include "tests/app_main_support.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 bool IsRed(const QColor& colour) {
   return colour.red() >= 0x80 && colour.green() < 0x40 && colour.blue() < 0x40;

@@ -26,6 +26,7 @@
 #include "messages/report.h"
 #include "messages/windows.h"
 #include "params/table.h"
+#include "pictures/qtext.h"
 #include "report/report.h"
 #include "tests/app_support.h"
 #include "tests/pdf_support.h"
@@ -33,7 +34,6 @@
 namespace kerunda::testing {
 namespace {
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
 
 std::tm Moment() {
   std::tm t{};

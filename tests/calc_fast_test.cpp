@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "calc/compare.h"
 #include "calc/fastsearch.h"
 #include "calc/fpu.h"
+#include "calc/reuse.h"
 #include "calc/suspension.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -37,7 +39,7 @@ namespace {
 // searches, no fitting pair). A design whose plain walk would take more than
 // about 12,000 inner diameter steps (passes times the outer diameters in
 // mm) is passed over here, to keep the shards short; bench/compare_fast
-// takes every design. The default car's variants are compared in full.
+// takes every design. Random studies follow.
 
 constexpr int kShards = 20;
 constexpr int kDesignsPerShard = 1000;
@@ -83,24 +85,42 @@ TEST_P(RandomDesigns, FastSizingLeavesThePlainState) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomDesigns, ::testing::Range(0, kShards));
 
-class DefaultCarVariants : public ::testing::TestWithParam<int> {};
+// Random studies, most of them of the default car's variants and the rest
+// of cars and of wide designs: every variant calculated after the ones
+// before it through one reuse of stage passes, as a study's thread does,
+// against its plain calculation alone (against the fast one alone where the
+// plain walk would be long).
+class RandomStudies : public ::testing::TestWithParam<int> {};
 
-TEST_P(DefaultCarVariants, FastSizingLeavesThePlainState) {
+TEST_P(RandomStudies, EachVariantReusedIsItsPlainCalculationAlone) {
   Tally tally;
-  for (unsigned long long i = 0; i < 40; ++i) {
+  long long reused = 0;
+  for (unsigned long long i = 0; i < 16; ++i) {
     std::seed_seq seq{20251223ULL, static_cast<unsigned long long>(GetParam()), i};
     std::mt19937_64 rng(seq);
-    TSuspensionDesign design = RandomDesign(rng, DesignRange::kVariants);
-    const TDesignRules rules = RandomRules(rng, DesignRange::kVariants, design);
-    PathRun plain, fast;
-    ASSERT_EQ(CompareBothPaths(design, &plain, &fast, rules), "")
-        << "variant " << i << ": " << DescribeInputs(design, rules);
-    tally.Count(plain);
+    static constexpr DesignRange kRanges[] = {DesignRange::kVariants, DesignRange::kVariants, DesignRange::kCars,
+                                              DesignRange::kWide};
+    const DesignRange range = kRanges[i % 4];
+    const std::vector<StudyVariant> study = RandomStudy(rng, range);
+    const std::unique_ptr<TStageReuse> reuse = RandomReuse(rng);
+    for (std::size_t v = 0; v < study.size(); ++v) {
+      const StudyVariant& x = study[v];
+      const PathRun with_reuse = RunPath(x.design, false, x.rules, reuse.get());
+      const long long diameters = std::max(x.design.sek_d, 0) + std::max(x.design.prim_d, 0);
+      const bool plain = with_reuse.context.passes * diameters <= kMostPlainSteps;
+      const PathRun alone = RunPath(x.design, plain, x.rules);
+      ASSERT_EQ(Differences(alone, with_reuse, false), "")
+          << "study " << i << ", variant " << v << ": " << DescribeInputs(x.design, x.rules);
+      tally.Count(alone);
+    }
+    reused += static_cast<long long>(reuse->reused + reuse->passes_skipped);
   }
   EXPECT_GT(tally.calculated, 0);
+  EXPECT_GT(tally.no_pair, 0);
+  EXPECT_GT(reused, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, DefaultCarVariants, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Shards, RandomStudies, ::testing::Range(0, 8));
 
 TEST(FastSizing, DefaultCarWithEachMethod) {
   for (TCoefficientMethod method : {cmNone, cmWahl, cmSopwith, cmUIC}) {
@@ -144,6 +164,8 @@ TEST(FastSizing, TargetStressesItDoesNotDecide) {
 // before: a secondary outer spring of 32 mm in 16 nests, lowered once for a
 // band of 0.5 to 0.625, meets an inner index of exactly 1 with Wahl and
 // Sopwith. The state at the fault is the plain path's, field for field.
+// A pass that keeps one stage faults in the other: the fast path and a
+// reuse of the neighbouring diameters' passes fault as the plain one does.
 TEST(FastSizing, FaultInALaterPass) {
   for (TCoefficientMethod method : {cmWahl, cmSopwith}) {
     TSuspensionDesign s{};
@@ -163,6 +185,17 @@ TEST(FastSizing, FaultInALaterPass) {
     EXPECT_EQ(CompareBothPaths(s, &plain, &fast, rules), "") << method;
     EXPECT_EQ(fast.error, text::kDivisionByZero) << method;
     EXPECT_EQ(fast.context.passes, 2) << method;
+
+    TStageReuse reuse;
+    bool faulted_after_reuse = false;
+    for (std::int32_t sek_d = s.sek_d + 3; sek_d >= s.sek_d - 3; --sek_d) {
+      TSuspensionDesign variant = s;
+      variant.sek_d = sek_d;
+      const PathRun with_reuse = RunPath(variant, false, rules, &reuse);
+      EXPECT_EQ(Differences(RunPath(variant, true, rules), with_reuse, false), "") << method << ", " << sek_d;
+      faulted_after_reuse = faulted_after_reuse || (with_reuse.faulted && reuse.reused > 0);
+    }
+    EXPECT_TRUE(faulted_after_reuse) << method;
   }
 }
 

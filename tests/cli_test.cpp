@@ -32,6 +32,7 @@
 #include "protocol/results.h"
 #include "cli/json.h"
 #include "calc/suspension.h"
+#include "params/settingrows.h"
 #include "params/table.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
@@ -383,6 +384,9 @@ TEST_F(CliTest, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: kerunda-calc ")) << help.out;
   EXPECT_EQ(help.err, "");
+  // Every optional row, each on a line of its own with its default.
+  for (const TSettingRow& row : kSettingRows)
+    EXPECT_NE(help.out.find(std::string("\n  ") + row.key + " "), std::string::npos) << row.key;
 
   const ToolRun version = Run({"--version"});
   EXPECT_EQ(version.exit_code, 0);

@@ -1,12 +1,17 @@
 #pragma once
 // The fast and the plain pair sizing side by side: random cars, realistic and
-// far beyond, each calculated through both and compared field for field.
-// Used by the differential test, the long comparison tool and the fuzzer.
+// far beyond, each calculated through both and compared field for field;
+// and random studies, each variant calculated through one reuse of stage
+// passes after the variants before it, as a study's thread calculates it,
+// against its plain calculation alone. Used by the differential test, the
+// long comparison tool and the fuzzer.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "calc/compare.h"
 #include "calc/design.h"
 #include "calc/design_fields.h"
+#include "calc/reuse.h"
 #include "calc/suspension.h"
 #include "messages/errors.h"
 
@@ -28,11 +34,13 @@ struct PathRun {
   CalcContext context;
 };
 
-inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesignRules& rules = {}) {
+inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesignRules& rules = {},
+                       TStageReuse* reuse = nullptr) {
   PathRun run;
   run.state = start;
   run.context.plain_search = plain;
   run.context.rules = rules;
+  run.context.reuse = reuse;
   try {
     run.ok = CalculateSuspension(run.state, run.context);
   } catch (const KerundaError& e) {
@@ -44,8 +52,9 @@ inline PathRun RunPath(const TSuspensionDesign& start, bool plain, const TDesign
 
 // How the two runs differ, empty when they agree in everything but the
 // counts of wire and coil search iterations walked (which the fast path may
-// lower, never raise).
-inline std::string Differences(const PathRun& plain, const PathRun& fast) {
+// lower, never raise; a reuse whose entries were replaced may size a stage's
+// pass again, so `counts` false leaves them out).
+inline std::string Differences(const PathRun& plain, const PathRun& fast, bool counts = true) {
   std::string out;
   auto note = [&out](const std::string& what) {
     if (!out.empty()) out += ", ";
@@ -55,8 +64,8 @@ inline std::string Differences(const PathRun& plain, const PathRun& fast) {
   if (plain.faulted != fast.faulted) note("fault");
   if (plain.error != fast.error) note("error text '" + plain.error + "' vs '" + fast.error + "'");
   if (plain.context.passes != fast.context.passes) note("passes");
-  if (fast.context.coil_iterations > plain.context.coil_iterations) note("more coil iterations");
-  if (fast.context.wire_iterations > plain.context.wire_iterations) note("more wire iterations");
+  if (counts && fast.context.coil_iterations > plain.context.coil_iterations) note("more coil iterations");
+  if (counts && fast.context.wire_iterations > plain.context.wire_iterations) note("more wire iterations");
   for (const std::string& field : DifferingFields(plain.state, fast.state)) note(field);
   return out;
 }
@@ -289,6 +298,76 @@ inline TDesignRules RandomRules(std::mt19937_64& rng, DesignRange range, TSuspen
   s.target_frequency = r.target_frequency;
   s.stiffness_ratio_target = r.stiffness_ratio_target;
   return r;
+}
+
+// One variant of a study: its design and rules.
+struct StudyVariant {
+  TSuspensionDesign design;
+  TDesignRules rules;
+};
+
+// A random study over one random design: one to three of its inputs (the
+// outer diameters and installed lengths in whole millimetres, the target
+// stress, the coil gap, the secondary nest mass) varied over two to six
+// neighbouring values each, the last axis fastest, as a study lays out its
+// variants; diameters a few millimetres apart make the balance loop of one
+// variant walk through the start of another.
+inline std::vector<StudyVariant> RandomStudy(std::mt19937_64& rng, DesignRange range) {
+  auto whole = [&rng](long long lo, long long hi) {
+    return std::uniform_int_distribution<long long>(lo, hi)(rng);
+  };
+  StudyVariant base;
+  base.design = RandomDesign(rng, range);
+  base.rules = RandomRules(rng, range, base.design);
+  struct Axis {
+    int kind = 0;
+    long long count = 0;
+    double step = 0;
+  };
+  std::vector<Axis> axes;
+  std::vector<int> kinds = {0, 1, 2, 3, 4, 5, 6};
+  std::shuffle(kinds.begin(), kinds.end(), rng);
+  for (long long a = 0, n = whole(1, 3); a < n; ++a) {
+    static constexpr double kMillimetres[] = {-10, -5, -1, 1, 2, 10};
+    static constexpr double kStresses[] = {-50, 10, 50};
+    static constexpr double kGaps[] = {-0.5, 0.5, 1};
+    static constexpr double kMasses[] = {-25, 0.5, 40};
+    const int kind = kinds[static_cast<std::size_t>(a)];
+    const double step = kind < 4 ? kMillimetres[whole(0, 5)] : kind == 4 ? kStresses[whole(0, 2)]
+                                                          : kind == 5 ? kGaps[whole(0, 2)]
+                                                                      : kMasses[whole(0, 2)];
+    axes.push_back({kind, whole(2, 6), step});
+  }
+  std::vector<StudyVariant> variants = {base};
+  for (const Axis& axis : axes) {
+    std::vector<StudyVariant> next;
+    for (const StudyVariant& v : variants) {
+      for (long long i = 0; i < axis.count; ++i) {
+        StudyVariant x = v;
+        const double by = axis.step * static_cast<double>(i);
+        const auto mm = static_cast<std::int32_t>(by);
+        switch (axis.kind) {
+          case 0: x.design.sek_d += mm; break;
+          case 1: x.design.prim_d += mm; break;
+          case 2: x.design.sek_l1 += mm; break;
+          case 3: x.design.prim_l1 += mm; break;
+          case 4: x.rules.target_stress += by; break;
+          case 5: x.rules.target_coil_gap += by; break;
+          default: x.rules.sek_nest_mass += by; break;
+        }
+        next.push_back(x);
+      }
+    }
+    variants = std::move(next);
+  }
+  return variants;
+}
+
+// A reuse of the study's size, or now and then one of a few slots, whose
+// entries are replaced all the time.
+inline std::unique_ptr<TStageReuse> RandomReuse(std::mt19937_64& rng) {
+  if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) return std::make_unique<TStageReuse>();
+  return std::make_unique<TStageReuse>(4, 8, 2);
 }
 
 }  // namespace kerunda::fastcheck

@@ -10,6 +10,12 @@
 // plain sizing's time grows with the square of the diameters, and a car
 // whose plain walk would take more than about 50,000 inner diameter steps
 // is left to the fast path alone.
+//
+// Then the car's study: the next byte picks the reuse (a study's, or one of
+// a few slots replaced all the time), the next two how far and in which
+// steps the outer diameters go down from the car's; each of those variants,
+// calculated after the ones before it through the reuse, must be its plain
+// calculation alone (its fast one alone where the plain walk is long).
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +122,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "fast and plain sizing differ: %s\n  %s\n", differences.c_str(),
                  fastcheck::DescribeInputs(s, rules).c_str());
     std::abort();
+  }
+
+  const bool small = in.Byte() % 2 == 1;
+  TStageReuse reuse = small ? TStageReuse(4, 8, 2) : TStageReuse();
+  const std::uint8_t shape = in.Byte();
+  const int steps = 1 + shape % 3;
+  const int by = 1 + (shape >> 2) % 10;
+  for (int i = 0; i <= steps; ++i) {
+    for (int j = 0; j <= steps; ++j) {
+      TSuspensionDesign v = s;
+      v.sek_d = s.sek_d > -2000000 ? s.sek_d - i * by : s.sek_d;
+      v.prim_d = s.prim_d > -2000000 ? s.prim_d - j * by : s.prim_d;
+      const fastcheck::PathRun with_reuse = fastcheck::RunPath(v, false, rules, &reuse);
+      const long long d = (v.sek_d > 0 ? v.sek_d : 0) + (v.prim_d > 0 ? v.prim_d : 0);
+      const bool plain_too = with_reuse.context.passes * d <= 50000;
+      const fastcheck::PathRun alone = fastcheck::RunPath(v, plain_too, rules);
+      const std::string study = fastcheck::Differences(alone, with_reuse, false);
+      if (!study.empty()) {
+        std::fprintf(stderr, "a variant through the reuse differs from its calculation alone: %s\n  %s\n",
+                     study.c_str(), fastcheck::DescribeInputs(v, rules).c_str());
+        std::abort();
+      }
+    }
   }
   return 0;
 }
