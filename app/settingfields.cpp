@@ -60,8 +60,9 @@ void TSettingFields::Follow(TForm1* form, std::span<const TSettingRow> rows, con
     // window keeps its size when one appears.
     error->setWordWrap(true);
     error->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    error->setFixedSize(error->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kErrorColumnCharacters,
-                        error->fontMetrics().lineSpacing() * kErrorLines + 2);
+    error->setFixedSize(
+        error->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kErrorColumnCharacters,
+        error->fontMetrics().lineSpacing() * kErrorLines + 2);
     QSizePolicy policy = error->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     error->setSizePolicy(policy);
@@ -136,7 +137,8 @@ void TSettingFields::Left(std::size_t index) {
   const TSettingRow& row = rows_[index];
   std::vector<std::string> lines = form_->ParameterLines();
   const bool written = SetSettingText(
-      lines, row, SettingRowText(row, edit->text().toStdString(), form_->Core().ConversionSeparator()));
+      lines, row,
+      SettingRowText(row, edit->text().toStdString(), form_->Core().ConversionSeparator()));
   // The table's change shows the windows again; a row that stays as it was
   // only shows the field as the row holds it.
   if (written && lines != form_->ParameterLines())

@@ -162,9 +162,14 @@ TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
                                const std::vector<std::string>& lines, char separator,
                                const TRuleSet& rules) {
-  const TCheckSettingsRead read = ReadCheckSettings(lines, separator);
-  if (!read.settings) return {std::nullopt, read.error};
-  return {CheckSprings(final_state, *read.settings, rules), {}};
+  return CheckSpringsOfSettings(final_state, ReadSettings(lines, separator), rules);
+}
+
+TChecksRun CheckSpringsOfSettings(const TSuspensionDesign& final_state, const TSettingsRead& read,
+                                  const TRuleSet& rules) {
+  const TCheckSettingsRead settings = CheckSettingsOf(read);
+  if (!settings.settings) return {std::nullopt, settings.error};
+  return {CheckSprings(final_state, *settings.settings, rules), {}};
 }
 
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,

@@ -128,6 +128,10 @@ struct TChecksRun {
   std::optional<TChecks> checks;
   std::string error;  // when checks is empty
 };
+// With the settings rows as read, the checks, or the first check setting's
+// problem.
+TChecksRun CheckSpringsOfSettings(const TSuspensionDesign& final_state, const TSettingsRead& read,
+                                  const TRuleSet& rules);
 // With the rules the design was calculated with (the auto masses as used).
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
                                const std::vector<std::string>& lines, char separator,

@@ -2,22 +2,18 @@
 
 namespace kerunda {
 
-namespace {
-
-TCheckSettingsRead ChecksOf(const TSettingsRead& read) {
+TCheckSettingsRead CheckSettingsOf(const TSettingsRead& read) {
   if (const TSettingProblem* problem = read.FirstCheckProblem()) return {std::nullopt, problem->message};
   return {read.checks, {}};
 }
 
-}  // namespace
-
 TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator) {
-  return ChecksOf(ReadSettings(lines, separator));
+  return CheckSettingsOf(ReadSettings(lines, separator));
 }
 
 TDesignSettings ReadDesignSettings(const std::vector<std::string>& lines, char separator) {
   const TSettingsRead read = ReadSettings(lines, separator);
-  return {RulesOf(read), ChecksOf(read)};
+  return {RulesOf(read), CheckSettingsOf(read)};
 }
 
 }  // namespace kerunda

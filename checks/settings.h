@@ -36,6 +36,9 @@ TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char
 // the settings of its checks, each with its own error, since a bad check
 // setting stops only the checks (and an "auto" nest mass, which needs the
 // density), while a bad rule stops Calculate.
+// The check settings of rows already read.
+TCheckSettingsRead CheckSettingsOf(const TSettingsRead& read);
+
 struct TDesignSettings {
   TRulesRead rules;
   TCheckSettingsRead checks;

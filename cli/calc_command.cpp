@@ -214,6 +214,8 @@ TOutputPlace PlaceOf(std::string option, const std::string& path) {
 // refused before anything is written.
 void RefuseOneFileTwice(const TCalcOptions& o, const std::optional<TFileId>& parameter) {
   std::vector<TOutputPlace> places;
+  if (o.json) places.push_back(PlaceOf("--json", "-"));
+  if (o.checks) places.push_back(PlaceOf("--checks", "-"));
   if (o.output) {
     const TTarget protocol = ResolveTarget(*o.output, {".txt", parameter});
     places.push_back(PlaceOf("-o " + *o.output, protocol.error.empty() ? protocol.path : *o.output));

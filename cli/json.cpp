@@ -29,30 +29,31 @@ nlohmann::ordered_json StateJson(const TSuspensionDesign& s) {
   return j;
 }
 
+namespace {
+
+// A figure that may have no value: null then.
+nlohmann::ordered_json OptionalJson(const std::optional<double>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
 nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   using nlohmann::ordered_json;
   ordered_json settings = ordered_json::object();
-  for (const TSettingRow& s : kCheckSettings) {
-    const std::optional<double> value = CheckSettingValue(checks.settings, s);
-    settings[s.json_key] = value ? ordered_json(*value) : ordered_json(nullptr);
-  }
+  for (const TSettingRow& s : kCheckSettings)
+    settings[s.json_key] = OptionalJson(CheckSettingValue(checks.settings, s));
 
   ordered_json springs = ordered_json::array();
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpringChecks& c = checks.springs[i];
     ordered_json spring = ordered_json::object();
     spring["spring"] = kSprings[i].key;
-    for (const TQuantityInfo& q : kSpringQuantities) {
-      const std::optional<double> value = QuantityValue(c, q);
-      spring[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
-    }
+    for (const TQuantityInfo& q : kSpringQuantities) spring[q.key] = OptionalJson(QuantityValue(c, q));
     ordered_json warnings = ordered_json::array();
     for (TCheckWarning w : c.warnings) warnings.push_back(WarningInfo(w).code);
     spring["warnings"] = warnings;
-    for (const TQuantityInfo& q : kLateralQuantities) {
-      const std::optional<double> value = QuantityValue(c, q);
-      spring[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
-    }
+    for (const TQuantityInfo& q : kLateralQuantities) spring[q.key] = OptionalJson(QuantityValue(c, q));
     springs.push_back(spring);
   }
 
@@ -62,10 +63,8 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     ordered_json j = ordered_json::object();
     for (const TStageQuantityInfo& q : kStageQuantities) j[q.key] = s.*q.value;
     j["nest_mass_differs"] = s.nest_mass_differs;
-    for (const TStageQuantityInfo& q : kStageLateralQuantities) {
-      const std::optional<double> value = StageQuantityValue(s, q);
-      j[q.key] = value ? ordered_json(*value) : ordered_json(nullptr);
-    }
+    for (const TStageQuantityInfo& q : kStageLateralQuantities)
+      j[q.key] = OptionalJson(StageQuantityValue(s, q));
     ordered_json warnings = ordered_json::array();
     for (TStageWarning w : s.warnings) warnings.push_back(StageWarningInfo(w).code);
     j["warnings"] = warnings;
@@ -79,7 +78,7 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
   j["stages"] = stages;
   for (const TCarFigureInfo& f : kLateralFrequencies) {
     const std::optional<double>& value = checks.*f.value;
-    j[f.figure.key] = value ? ordered_json(*value) : ordered_json(nullptr);
+    j[f.figure.key] = OptionalJson(value);
   }
   return j;
 }

@@ -289,6 +289,9 @@ std::vector<std::string> ReadBase(const std::string& param_file) {
 // "-" is standard output.
 std::string BestTarget(const std::string& named, const std::string& param_file) {
   if (named == "-") return named;
+  if (DescriptorOfName(named) == 1)
+    UsageError("'--best " + named + "' and the CSV would both write to standard output ('--best -' puts the "
+               "table in the CSV's place)");
   const std::optional<TFileId> parameter = param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
   const TTarget target = ResolveTarget(named, {"", parameter});
   if (!target.error.empty()) CommandError(target.error);

@@ -27,6 +27,7 @@ TOutcome ErrorOutcome(std::string text) {
 TCommandCore::TCommandCore(char regional_separator)
     : lines_(std::make_shared<std::vector<std::string>>(DefaultParameterLines())),
       coefficient_item_(kNoItem),
+      regional_separator_(regional_separator),
       separator_(regional_separator) {}
 
 void TCommandCore::SetLines(std::vector<std::string> lines) {
@@ -95,7 +96,9 @@ TOutcome TCommandCore::Calculate() {
     results.rules = rules_;
     results.view = std::move(view);
     // The settings rows as the calculation read its rule rows.
-    results.checks = CheckSpringsOfTable(state_, *lines_, converted_with, rules_);
+    const TSettingsRead settings = ReadSettings(*lines_, converted_with, regional_separator_);
+    results.setting_problems = settings.problems;
+    results.checks = CheckSpringsOfSettings(state_, settings, rules_);
     results_ = std::move(results);
   } catch (const KerundaError& error) {
     return ErrorOutcome(error.what());

@@ -45,7 +45,11 @@ struct TResults {
   TSuspensionDesign design;
   TRuleSet rules;     // auto nest masses as used
   TResultsView view;  // its `lines` stay empty: `lines` holds them
-  TChecksRun checks;  // read with the separator this Calculate converted with
+  // The settings rows (rules and check settings) read with the separator
+  // this Calculate converted with, each one's problem; Czech numbers with
+  // the regional separator.
+  std::vector<TSettingProblem> setting_problems;
+  TChecksRun checks;  // with those settings rows
 };
 
 class TCommandCore {
@@ -144,6 +148,7 @@ class TCommandCore {
   TLines lines_;
   std::string file_path_;
   int coefficient_item_;
+  char regional_separator_;
   char separator_;
   TSuspensionDesign state_;
   std::optional<TResults> results_;

@@ -10,6 +10,32 @@ std::string WithUnit(std::string_view value, std::string_view unit) {
   return out;
 }
 
+// The batch tool's sentences name a rule by its key; the ones beside the
+// fields by its Czech name in quotation marks.
+std::string InQuotes(std::string_view text) { return "„" + std::string(text) + "“"; }
+
+std::string NotPositive(std::string_view rule, std::string_view quoted_value) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(rule).append(" musí být kladné konečné číslo, ne ").append(quoted_value);
+  return out;
+}
+
+std::string BandEmpty(std::string_view min_rule, std::string_view min_value,
+                      std::string_view max_rule, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(min_rule).append(" (").append(min_value).append(") musí být menší než ");
+  out.append(max_rule).append(" (").append(max_value).append(")");
+  return out;
+}
+
+std::string TargetOutsideBand(std::string_view rule, std::string_view value,
+                              std::string_view min_value, std::string_view max_value) {
+  std::string out = "Návrhové pravidlo ";
+  out.append(rule).append(" (").append(value).append(") musí ležet v pásmu od ");
+  out.append(min_value).append(" do ").append(max_value);
+  return out;
+}
+
 }  // namespace
 
 std::string RuleNotANumber(std::string_view key, std::string_view cell, bool auto_allowed) {
@@ -20,47 +46,31 @@ std::string RuleNotANumber(std::string_view key, std::string_view cell, bool aut
 }
 
 std::string RuleNotPositive(std::string_view key, std::string_view cell) {
-  std::string out = "Návrhové pravidlo ";
-  out.append(key).append(" musí být kladné konečné číslo, ne '").append(cell).append("'");
-  return out;
+  return NotPositive(key, "'" + std::string(cell) + "'");
 }
 
 std::string RuleBandEmpty(std::string_view min_key, std::string_view min_value,
                           std::string_view max_key, std::string_view max_value) {
-  std::string out = "Návrhové pravidlo ";
-  out.append(min_key).append(" (").append(min_value).append(") musí být menší než ");
-  out.append(max_key).append(" (").append(max_value).append(")");
-  return out;
+  return BandEmpty(min_key, min_value, max_key, max_value);
 }
 
 std::string RuleTargetOutsideBand(std::string_view key, std::string_view value,
                                   std::string_view min_value, std::string_view max_value) {
-  std::string out = "Návrhové pravidlo ";
-  out.append(key).append(" (").append(value).append(") musí ležet v pásmu od ");
-  out.append(min_value).append(" do ").append(max_value);
-  return out;
+  return TargetOutsideBand(key, value, min_value, max_value);
 }
 
 std::string RuleNotPositiveShown(std::string_view name, std::string_view value) {
-  std::string out = "Návrhové pravidlo „";
-  out.append(name).append("“ musí být kladné konečné číslo, ne „").append(value).append("“.");
-  return out;
+  return NotPositive(InQuotes(name), InQuotes(value)) + ".";
 }
 
 std::string RuleBandEmptyShown(std::string_view min_name, std::string_view min_value,
                                std::string_view max_name, std::string_view max_value) {
-  std::string out = "Návrhové pravidlo „";
-  out.append(min_name).append("“ (").append(min_value).append(") musí být menší než „");
-  out.append(max_name).append("“ (").append(max_value).append(").");
-  return out;
+  return BandEmpty(InQuotes(min_name), min_value, InQuotes(max_name), max_value) + ".";
 }
 
 std::string RuleTargetOutsideBandShown(std::string_view name, std::string_view value,
                                        std::string_view min_value, std::string_view max_value) {
-  std::string out = "Návrhové pravidlo „";
-  out.append(name).append("“ (").append(value).append(") musí ležet v pásmu od ");
-  out.append(min_value).append(" do ").append(max_value).append(".");
-  return out;
+  return TargetOutsideBand(InQuotes(name), value, min_value, max_value) + ".";
 }
 
 std::string NestMassesUnsettled(int calculations) {

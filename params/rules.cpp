@@ -11,7 +11,8 @@ TRulesRead ReadRules(const std::vector<std::string>& lines, char separator) {
 }
 
 TRulesRead RulesOf(const TSettingsRead& read) {
-  if (const TSettingProblem* problem = read.FirstRuleProblem()) return {std::nullopt, problem->message};
+  if (const TSettingProblem* problem = read.FirstRuleProblem())
+    return {std::nullopt, problem->message};
   return {read.rules, {}};
 }
 
@@ -39,7 +40,8 @@ std::string SetValueText(double value) {
 
 std::string RuleValueText(const TRuleSet& rules, const TSettingRow& row) {
   // An auto mass is the iteration's result, in the results' digits.
-  if (IsAuto(rules, row)) return std::string(kRuleAuto) + " (" + FormatNumber(rules.values.*row.rule) + ")";
+  if (IsAuto(rules, row))
+    return std::string(kRuleAuto) + " (" + FormatNumber(rules.values.*row.rule) + ")";
   return SetValueText(rules.values.*row.rule);
 }
 

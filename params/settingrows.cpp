@@ -70,14 +70,15 @@ void ReadRow(const TSettingRow& row, const std::string& cell, char separator, ch
                          : text::RuleNotANumber(row.key, cell, row.AutoAllowed());
     else
       message = overflow ? std::string(text::kOverflow) : text::NotValidFloat(cell);
-    read.problems.push_back({&row, kind, std::move(message), CzechNotANumber(row, cell, separator)});
+    read.problems.push_back(
+        {&row, kind, std::move(message), CzechNotANumber(row, cell, separator)});
     return;
   }
   if (!InRange(value, row.range)) {
     if (row.IsRule())
-      read.problems.push_back({&row, TSettingProblemKind::OutOfRange,
-                               text::RuleNotPositive(row.key, cell),
-                               text::RuleNotPositiveShown(row.name, FormatNumber(value, field_separator))});
+      read.problems.push_back(
+          {&row, TSettingProblemKind::OutOfRange, text::RuleNotPositive(row.key, cell),
+           text::RuleNotPositiveShown(row.name, FormatNumber(value, field_separator))});
     else
       read.problems.push_back({&row, TSettingProblemKind::OutOfRange,
                                text::SettingOutOfRange(row.key, cell, SettingRangeText(row)),
@@ -105,11 +106,12 @@ void ReadBand(char separator, char field_separator, TSettingsRead& read) {
     std::string message =
         text::RuleBandEmpty(min.key, FormatNumber(v.stiffness_ratio_min, separator), max.key,
                             FormatNumber(v.stiffness_ratio_max, separator));
-    std::string czech = text::RuleBandEmptyShown(
-        min.name, FormatNumber(v.stiffness_ratio_min, field_separator), max.name,
-        FormatNumber(v.stiffness_ratio_max, field_separator));
+    std::string czech =
+        text::RuleBandEmptyShown(min.name, FormatNumber(v.stiffness_ratio_min, field_separator),
+                                 max.name, FormatNumber(v.stiffness_ratio_max, field_separator));
     read.problems.push_back({&min, TSettingProblemKind::BandEmpty, message, czech});
-    read.problems.push_back({&max, TSettingProblemKind::BandEmpty, std::move(message), std::move(czech)});
+    read.problems.push_back(
+        {&max, TSettingProblemKind::BandEmpty, std::move(message), std::move(czech)});
     return;
   }
   if (read.ProblemOf(target) != nullptr) return;
@@ -134,7 +136,9 @@ const TSettingRow* SettingRowOf(std::string_view key) {
 const TSettingRow* SettingRowOfJsonKey(std::string_view json_key) {
   return FindRow(kSettingRows, json_key, &TSettingRow::json_key);
 }
-const TSettingRow* RuleRowOf(std::string_view key) { return FindRow(kRuleRows, key, &TSettingRow::key); }
+const TSettingRow* RuleRowOf(std::string_view key) {
+  return FindRow(kRuleRows, key, &TSettingRow::key);
+}
 const TSettingRow* RuleRowOfJsonKey(std::string_view json_key) {
   return FindRow(kRuleRows, json_key, &TSettingRow::json_key);
 }
@@ -215,12 +219,14 @@ double SettingSiValue(const TSettingRow& row, double value) {
         row.si_exponent >= 0 ? PowerOfTen(row.si_exponent) : 1.0L / PowerOfTen(-row.si_exponent);
     return static_cast<double>(value * factor);
   }
-  const double power = static_cast<double>(PowerOfTen(row.si_exponent >= 0 ? row.si_exponent : -row.si_exponent));
+  const double power =
+      static_cast<double>(PowerOfTen(row.si_exponent >= 0 ? row.si_exponent : -row.si_exponent));
   return row.si_exponent >= 0 ? value * power : value / power;
 }
 
 double SettingRowUnitValue(const TSettingRow& row, double value_si) {
-  const double power = static_cast<double>(PowerOfTen(row.si_exponent >= 0 ? row.si_exponent : -row.si_exponent));
+  const double power =
+      static_cast<double>(PowerOfTen(row.si_exponent >= 0 ? row.si_exponent : -row.si_exponent));
   return row.si_exponent >= 0 ? value_si / power : value_si * power;
 }
 
@@ -250,11 +256,13 @@ std::string SettingRangeText(const TSettingRow& row, char separator) {
   return text::RangeBetween(FormatNumber(r.low, separator), high, row.unit);
 }
 
-std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines, std::string_view key) {
+std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines,
+                                          std::string_view key) {
   return SettingRowLines(lines, {key}).front();
 }
 
-std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines, std::string_view key) {
+std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines,
+                                           std::string_view key) {
   const std::optional<std::size_t> line = SettingRowLine(lines, key);
   if (!line) return std::nullopt;
   return LineValue(lines[*line]);

@@ -140,16 +140,21 @@ std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspension
 
 QString Marked(const QString& figure, bool warned) { return figure + (warned ? QStringLiteral(" !") : QString()); }
 
+// A figure of the checks for each spring, red and marked where it warns.
+TRow SpringCheckRow(const TChecks& checks, const TQuantityInfo& q) {
+  TRow row = {Name(Q(q.name))};
+  for (const TSpringChecks& c : checks.springs) {
+    const bool warned = QuantityWarned(c, q);
+    row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
+  }
+  row.push_back(Name(Q(q.display.unit)));
+  return row;
+}
+
 std::vector<TRow> SpringCheckRows(const TChecks& checks) {
   std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
   for (const TQuantityInfo& q : kSpringQuantities) {
-    TRow row = {Name(Q(q.name))};
-    for (const TSpringChecks& c : checks.springs) {
-      const bool warned = QuantityWarned(c, q);
-      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
-    }
-    row.push_back(Name(Q(q.display.unit)));
-    rows.push_back(std::move(row));
+    rows.push_back(SpringCheckRow(checks, q));
     if (q.value == &TSpringChecks::surge_frequency) {
       TRow wheel = {Name(Q(kWheelFrequency.name))};
       for (std::size_t i = 0; i < checks.springs.size(); ++i)
@@ -161,9 +166,14 @@ std::vector<TRow> SpringCheckRows(const TChecks& checks) {
   return rows;
 }
 
+// The heading of a table of the two stages side by side.
+TRow StageHeadingRow() {
+  return {Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+          Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))};
+}
+
 std::vector<TRow> StageCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
-                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  std::vector<TRow> rows = {StageHeadingRow()};
   for (const TStageQuantityInfo& q : kStageQuantities) {
     TRow row = {Name(Q(q.name))};
     for (TStage stage : {TStage::Secondary, TStage::Primary}) {
@@ -180,21 +190,12 @@ std::vector<TRow> StageCheckRows(const TChecks& checks) {
 // The nest in the bogie: each spring sideways and at solid length.
 std::vector<TRow> LateralSpringRows(const TChecks& checks) {
   std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
-  for (const TQuantityInfo& q : kLateralQuantities) {
-    TRow row = {Name(Q(q.name))};
-    for (const TSpringChecks& c : checks.springs) {
-      const bool warned = QuantityWarned(c, q);
-      row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
-    }
-    row.push_back(Name(Q(q.display.unit)));
-    rows.push_back(std::move(row));
-  }
+  for (const TQuantityInfo& q : kLateralQuantities) rows.push_back(SpringCheckRow(checks, q));
   return rows;
 }
 
 std::vector<TRow> LateralStageRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
-                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))}};
+  std::vector<TRow> rows = {StageHeadingRow()};
   for (const TStageQuantityInfo& q : kStageLateralQuantities) {
     TRow row = {Name(Q(q.name))};
     for (TStage stage : {TStage::Secondary, TStage::Primary}) {

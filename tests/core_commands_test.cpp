@@ -91,8 +91,8 @@ TEST(CommandCore, FirstCalculationConvertsWithTheRegionalSeparatorEveryLaterOneW
 }
 
 
-// The checks of a Calculate read the settings rows as the calculation read
-// its rule rows: on a Czech desktop's first Calculate with the comma, later
+// The checks of a Calculate, and each setting row's problem, read the
+// settings rows as the calculation read its rule rows: on a Czech desktop's first Calculate with the comma, later
 // with the full stop, so the same table never passes one and fails the other.
 TEST(CommandCore, ResultsCheckTheSettingsRowsWithTheSeparatorOfTheirCalculation) {
   TCommandCore core(',');
@@ -111,6 +111,11 @@ TEST(CommandCore, ResultsCheckTheSettingsRowsWithTheSeparatorOfTheirCalculation)
   ASSERT_TRUE(core.Calculate().ok());
   EXPECT_FALSE(core.Results()->checks.checks.has_value());
   EXPECT_NE(core.Results()->checks.error.find("7850,5"), std::string::npos);
+  // The results name the row itself, for the field beside it.
+  const std::vector<TSettingProblem>& problems = core.Results()->setting_problems;
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_STREQ(problems[0].row->key, "hustota");
+  EXPECT_EQ(problems[0].kind, TSettingProblemKind::NotANumber);
 }
 TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   TCommandCore core('.');
