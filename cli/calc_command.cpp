@@ -18,6 +18,7 @@
 #include "cli/drawing.h"
 #include "cli/json.h"
 #include "cli/options.h"
+#include "core/cad_module.h"
 #include "core/clock.h"
 #include "core/output.h"
 #include "kerunda_version.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kHelpHead =
     "Usage: kerunda-calc [--coef none|zadny|wahl|sopwith|uic] [-o PROTOCOL] [--json | --checks]\n"
-    "                    [--pdf FILE] [--svg FOLDER] PARAMFILE\n"
+    "                    [--pdf FILE] [--svg FOLDER] [--step FOLDER] [--dxf FOLDER] PARAMFILE\n"
     "       kerunda-calc study --vary KEY=FROM:TO:STEP [...] PARAMFILE  (see\n"
     "                    'kerunda-calc study --help': many variants as CSV)\n"
     "       kerunda-calc merge SHARD.csv...  (see 'kerunda-calc merge --help':\n"
@@ -67,12 +68,19 @@ constexpr const char* kHelpHead =
     "      --svg FOLDER   write the four pictures as SVG files into FOLDER (made if\n"
     "                     missing): sek-charakteristika.svg, prim-charakteristika.svg,\n"
     "                     sek-pruziny.svg, prim-pruziny.svg\n"
+    "      --step FOLDER  write the springs as STEP solids (AP214, mm) into FOLDER:\n"
+    "                     sek-vnejsi.step, sek-vnitrni.step, prim-vnejsi.step,\n"
+    "                     prim-vnitrni.step free, sek-hnizdo.step, prim-hnizdo.step\n"
+    "                     the nests at their installed length\n"
+    "      --dxf FOLDER   write the maker's drawing of each spring as DXF into\n"
+    "                     FOLDER: sek-vnejsi.dxf, ... (1:1, mm)\n"
     "  -h, --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
-    "Without -o, --pdf, --svg, --json and --checks the protocol is printed as UTF-8\n"
-    "text. --pdf and --svg need no display; after a failed calculation they write\n"
-    "nothing.\n"
+    "Without -o, --pdf, --svg, --step, --dxf, --json and --checks the protocol is\n"
+    "printed as UTF-8 text. --pdf and --svg need no display; after a failed\n"
+    "calculation they, --step and --dxf write nothing. Each folder's files are\n"
+    "replaced all together or not at all.\n"
     "SOURCE_DATE_EPOCH, when set, replaces the clock for the protocol's and the\n"
     "report's date (up to the end of the year 9999); the same design and date\n"
     "give the same PDF, byte for byte.\n"
@@ -143,10 +151,9 @@ std::optional<TFileId> ParameterFileId(const std::string& param_file) {
   return param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
 }
 
-// The four pictures into `folder`, none of them over the parameter file.
-std::string WritePictures(const TCommandCore& core, const std::string& folder,
-                          const std::optional<TFileId>& parameter) {
-  const auto files = Drawing().picture_files(core);
+// A set of files into `folder`, none of them over the parameter file.
+std::string WriteFileSet(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::optional<TFileId>& parameter) {
   for (const auto& file : files) {
     const std::string path = folder + "/" + file.first;
     const std::optional<TFileId> id = FileIdOf(path);
@@ -154,6 +161,26 @@ std::string WritePictures(const TCommandCore& core, const std::string& folder,
       return text::CannotCreateFile(path, text::kIsTheParameterFile);
   }
   return WriteErrorOf(WriteGeneratedFiles(folder, files, TGeneratedKind::Picture));
+}
+
+// The springs' STEP solids and DXF drawings; one set when both go to one
+// folder.
+std::string WriteCadFiles(const TCommandCore& core, const TCalcOptions& o, const std::tm& generated,
+                          const std::optional<TFileId>& parameter) {
+  const TCadExport& cad = CadExport();
+  TCadFiles step, dxf;
+  if (o.step) step = cad.step_files(core, generated, {});
+  if (!step.error.empty()) return step.error;
+  if (o.dxf) dxf = cad.dxf_files(core);
+  if (!dxf.error.empty()) return dxf.error;
+  if (o.step && o.dxf && FullPath(*o.step) == FullPath(*o.dxf)) {
+    step.files.insert(step.files.end(), dxf.files.begin(), dxf.files.end());
+    return WriteFileSet(*o.step, step.files, parameter);
+  }
+  if (o.step)
+    if (std::string error = WriteFileSet(*o.step, step.files, parameter); !error.empty()) return error;
+  if (o.dxf) return WriteFileSet(*o.dxf, dxf.files, parameter);
+  return {};
 }
 
 std::string WriteReport(const TCommandCore& core, const std::tm& generated, const std::string& named,
@@ -224,6 +251,11 @@ void RefuseOneFileTwice(const TCalcOptions& o, const std::optional<TFileId>& par
   if (o.svg)
     for (const std::string& name : Drawing().picture_names())
       places.push_back(PlaceOf("--svg " + *o.svg, *o.svg + "/" + name));
+  // --step and --dxf into one folder make one set of different names.
+  if (o.step)
+    for (const std::string& name : StepFileNames()) places.push_back(PlaceOf("--step " + *o.step, *o.step + "/" + name));
+  if (o.dxf)
+    for (const std::string& name : DxfFileNames()) places.push_back(PlaceOf("--dxf " + *o.dxf, *o.dxf + "/" + name));
   for (std::size_t a = 0; a < places.size(); ++a)
     for (std::size_t b = a + 1; b < places.size(); ++b)
       if (places[a] == places[b])
@@ -234,7 +266,7 @@ void RefuseOneFileTwice(const TCalcOptions& o, const std::optional<TFileId>& par
 // Whether the run writes to standard output.
 bool WritesStandardOutput(const TCalcOptions& o) {
   return o.json || o.checks || (o.output && *o.output == "-") || (o.pdf && *o.pdf == "-") ||
-         (!o.output && !o.pdf && !o.svg);
+         (!o.output && !o.pdf && !o.svg && !o.step && !o.dxf);
 }
 
 }  // namespace
@@ -261,6 +293,8 @@ TCalcOptions ParseCalcOptions(int argc, char** argv) {
        [&](const std::string& v) { non_empty("protocol file name")(v), o.output = v; }},
       {"--pdf", "", TOption::Value, [&](const std::string& v) { non_empty("report file name")(v), o.pdf = v; }},
       {"--svg", "", TOption::Value, [&](const std::string& v) { non_empty("picture folder name")(v), o.svg = v; }},
+      {"--step", "", TOption::Value, [&](const std::string& v) { non_empty("STEP folder name")(v), o.step = v; }},
+      {"--dxf", "", TOption::Value, [&](const std::string& v) { non_empty("DXF folder name")(v), o.dxf = v; }},
   };
   const TCommandLine line = ParseCommandLine(options, argc, argv);
   if (line.final != nullptr) return o;
@@ -269,6 +303,8 @@ TCalcOptions ParseCalcOptions(int argc, char** argv) {
 #ifndef KERUNDA_DRAWING_MODULE
   if (o.pdf || o.svg) throw TUsageError("this kerunda-calc was built without the pictures (Qt)");
 #endif
+  if ((o.step || o.dxf) && !CadExportBuilt())
+    throw TUsageError("this kerunda-calc was built without the CAD export (Open CASCADE, dxflib)");
   return o;
 }
 
@@ -315,7 +351,10 @@ int RunCalc(const TCalcOptions& options) {
   try {
     if (calculated && options.pdf && !pdf_to_stdout && error.empty())
       error = WriteReport(core, generated, *options.pdf, parameter);
-    if (calculated && options.svg && error.empty()) error = WritePictures(core, *options.svg, parameter);
+    if (calculated && options.svg && error.empty())
+      error = WriteFileSet(*options.svg, Drawing().picture_files(core), parameter);
+    if (calculated && (options.step || options.dxf) && error.empty())
+      error = WriteCadFiles(core, options, generated, parameter);
   } catch (const KerundaError& failure) {
     error = failure.what();
   }
@@ -344,7 +383,7 @@ int RunCalc(const TCalcOptions& options) {
   } else if (calculated) {
     if (protocol_to_stdout) {
       written = WriteAll(stdout, ProtocolBytes(run.protocol));
-    } else if (!options.output && !options.pdf && !options.svg) {
+    } else if (!options.output && !options.pdf && !options.svg && !options.step && !options.dxf) {
       for (const std::string& line : run.protocol)
         written = written && WriteAll(stdout, line) && WriteAll(stdout, "\n");
     }

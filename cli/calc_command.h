@@ -20,6 +20,8 @@ struct TCalcOptions {
   bool checks = false;
   std::optional<std::string> pdf;
   std::optional<std::string> svg;
+  std::optional<std::string> step;  // folders of the springs' STEP solids
+  std::optional<std::string> dxf;   // and of their DXF drawings
   const char* print = nullptr;  // --help or --version: this text, and nothing else
 };
 

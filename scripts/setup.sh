@@ -8,6 +8,11 @@ packages=(
   qt6-base-dev libgl-dev qt6-svg-dev qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   nlohmann-json3-dev
+  # The springs in CAD: Open CASCADE (whose CMake files name TBB's libraries)
+  # and dxflib.
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
+  libdxflib-dev
   locales fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   clang libclang-rt-14-dev

@@ -55,6 +55,18 @@ if [ -n "$(find "$prefix" -name kerunda-calc-drawing.so)" ]; then
   fi
 fi
 
+# The springs' solids and drawings from the installed CAD module.
+if [ -n "$(find "$prefix" -name kerunda-cad.so)" ]; then
+  if env -i PATH=/usr/bin:/bin LC_ALL=C SOURCE_DATE_EPOCH=0 TZ=UTC \
+      "$calc" --step cad --dxf cad vuz.txt 2>cad.err; then
+    for f in cad/sek-vnejsi.step cad/prim-hnizdo.step cad/sek-vnejsi.dxf cad/prim-vnitrni.dxf; do
+      [ -s "$f" ] || { echo "installed kerunda-calc wrote no $f"; status=1; }
+    done
+  else
+    echo "installed kerunda-calc --step --dxf failed:"; cat cad.err; status=1
+  fi
+fi
+
 # The installed menu entry, icon and metainfo fit together.
 if [ -f "$prefix/share/metainfo/cz.kerunda.Kerunda.metainfo.xml" ] && command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$prefix" >"$work/appstream.log" 2>&1 \

@@ -60,6 +60,20 @@ if grep -q 'kerunda-calc-drawing.so' <<<"$contents"; then
   fi
 fi
 
+# The CAD module: Open CASCADE and dxflib among the dependencies, and the
+# stripped module makes the solids and drawings.
+if grep -q 'kerunda-cad.so' <<<"$contents"; then
+  expect_field Depends '.*libocct-data-exchange-7\.6'
+  expect_field Depends '.*libdxflib3'
+  [ -f "$work/vuz.txt" ] || printf '%s\r\n' sezeni=78 stani=62 m_prazdna_skrin_bez_sek=14000 m_cel_podvozek=6500 \
+    m_dvojkoli=1100 max_v=160 prim_n_pruzin=4 sek_n_pruzin=4 prim_l1=180 sek_l1=300 \
+    prim_d=229 sek_d=250 naprav=2 m_h2o=400 >"$work/vuz.txt"
+  if ! "$work/root/usr/bin/kerunda-calc" --step "$work/cad" --dxf "$work/cad" "$work/vuz.txt" 2>"$work/cad.err" \
+      || [ ! -s "$work/cad/sek-hnizdo.step" ] || [ ! -s "$work/cad/prim-vnitrni.dxf" ]; then
+    echo "packaged kerunda-calc cannot write the CAD files:"; cat "$work/cad.err"; status=1
+  fi
+fi
+
 if [ $status != 0 ]; then
   echo "$info"; echo "$contents"
 else

@@ -7,6 +7,9 @@ set(kerunda_installed
 if(TARGET kerunda-calc-drawing)
   list(APPEND kerunda_installed ${CMAKE_INSTALL_LIBDIR}/kerunda/kerunda-calc-drawing.so)
 endif()
+if(TARGET kerunda-cad)
+  list(APPEND kerunda_installed ${CMAKE_INSTALL_LIBDIR}/kerunda/kerunda-cad.so)
+endif()
 if(TARGET kerunda)
   list(APPEND kerunda_installed
     ${CMAKE_INSTALL_BINDIR}/kerunda
