@@ -47,7 +47,8 @@ constexpr unsigned kMostJobs = 1024;
 constexpr const char* kStudyHelp =
     "Usage: kerunda-calc study --vary KEY=FROM:TO:STEP [--vary ...] [--coef METHOD[,METHOD...]]\n"
     "                          [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
-    "                          [--top N] [--best FILE] [--shard K/N] [--jobs N] PARAMFILE\n"
+    "                          [--top N] [--best FILE] [--shard K/N] [--jobs N]\n"
+    "                          [--progress | --quiet] PARAMFILE\n"
     "\n"
     "Calculates the parameter file PARAMFILE once for every value of one to six\n"
     "varied parameters and every coefficient method, on all cores, and prints one\n"
@@ -79,6 +80,9 @@ constexpr const char* kStudyHelp =
     "                     the CSV ends with the line '#shard K/N of study DIGEST,\n"
     "                     ranked: ...'; 'kerunda-calc merge' joins the shards\n"
     "  --jobs N           run on N threads (default: one per core)\n"
+    "  --progress         show the progress line on standard error even when it\n"
+    "                     is no terminal\n"
+    "  --quiet            never show the progress line\n"
     "  -h, --help         show this help and exit\n"
     "\n"
     "Columns: the varied keys, method, outcome (ok, no_combination, error),\n"
@@ -92,8 +96,9 @@ constexpr const char* kStudyHelp =
     "lengths and diameters (prim_l1, sek_l1, prim_d, sek_d) take whole\n"
     "millimetres only. At most 1000000 variants in one run (a shard counts its\n"
     "own); with --top N, N up to 100000, the run keeps only its best N rows as\n"
-    "it goes and may hold up to 10000000000. Progress goes to standard error\n"
-    "when it is a terminal.\n"
+    "it goes and may hold up to 10000000000. When standard error is a terminal\n"
+    "it shows one line of progress (percent, variants a second, time left),\n"
+    "rewritten at most 4 times a second and cleared at the end.\n"
     "\n"
     "Exit status: 0 the study ran (whatever the variants' outcomes), 1 --best\n"
     "and no row left, 2 the parameter file cannot be read or an output cannot be\n"
@@ -130,6 +135,7 @@ struct StudyOptions {
   std::optional<std::string> best;
   TStudyShard shard;
   bool sharded = false;  // --shard given: the CSV ends with the shard's identity
+  std::optional<bool> progress;  // --progress or --quiet; else when standard error is a terminal
   std::string param_file;
   bool help = false;  // --help given: nothing else was read
 };
@@ -260,6 +266,16 @@ StudyOptions ParseStudyOptions(int argc, char** argv) {
          options.shard = ParseShard(v);
          options.sharded = true;
        }},
+      {"--progress", "", TOption::Flag,
+       [&](const std::string&) {
+         if (options.progress == false) UsageError("one of '--progress' and '--quiet'");
+         options.progress = true;
+       }},
+      {"--quiet", "", TOption::Flag,
+       [&](const std::string&) {
+         if (options.progress == true) UsageError("one of '--progress' and '--quiet'");
+         options.progress = false;
+       }},
   };
   for (TOption& option : RankingOptions(options.ranking, options.best)) table.push_back(std::move(option));
   const TCommandLine line = ReadCommandLine(std::move(table), argc, argv);
@@ -327,19 +343,58 @@ void RaiseOpenFileLimit() {
   }
 }
 
-// A line on the terminal, rewritten in place, with the time left from the
-// pace so far.
-void ShowProgress(const TStudyProgress& progress, double seconds) {
-  std::string line = "kerunda-calc study: " + std::to_string(progress.done) + " of " +
-                     std::to_string(progress.total) + " variants";
-  if (progress.done > 0 && progress.done < progress.total) {
-    const double left = seconds * static_cast<double>(progress.total - progress.done) /
-                        static_cast<double>(progress.done);
-    line += ", about " + std::to_string(static_cast<long long>(left + 0.5)) + " s left";
-  }
-  std::fprintf(stderr, "\r%-72s", line.c_str());
-  std::fflush(stderr);
+// 12,345,678
+std::string Grouped(unsigned long long n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
 }
+
+// 45 s, 12 min 05 s, 3 h 20 min
+std::string Duration(double seconds) {
+  const auto s = static_cast<unsigned long long>(seconds + 0.5);
+  char text[48];
+  if (s < 60)
+    std::snprintf(text, sizeof text, "%llu s", s);
+  else if (s < 3600)
+    std::snprintf(text, sizeof text, "%llu min %02llu s", s / 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%llu h %02llu min", s / 3600, s / 60 % 60);
+  return text;
+}
+
+// One line on standard error, rewritten in place: the share done, the pace
+// and the time left at that pace.
+class TProgressLine {
+ public:
+  explicit TProgressLine(bool shown) : shown_(shown) {}
+  void Show(const TStudyProgress& progress, double seconds) {
+    if (!shown_) return;
+    const double total = static_cast<double>(std::max<std::size_t>(progress.total, 1));
+    const double done = static_cast<double>(progress.done);
+    std::string line = "kerunda-calc study: " + std::to_string(static_cast<int>(100 * done / total)) + "% (" +
+                       Grouped(progress.done) + " of " + Grouped(progress.total) + " variants)";
+    if (seconds > 0 && progress.done > 0) {
+      const double pace = done / seconds;
+      line += ", " + Grouped(static_cast<unsigned long long>(pace + 0.5)) + " variants/s";
+      if (progress.done < progress.total) line += ", " + Duration((total - done) / pace) + " left";
+    }
+    if (line.size() < width_) line.append(width_ - line.size(), ' ');
+    width_ = line.size();
+    std::fprintf(stderr, "\r%s", line.c_str());
+    std::fflush(stderr);
+  }
+  // Blanks the line and puts the cursor back at its start.
+  void Clear() {
+    if (!shown_ || width_ == 0) return;
+    std::fprintf(stderr, "\r%s\r", std::string(width_, ' ').c_str());
+    std::fflush(stderr);
+  }
+
+ private:
+  bool shown_;
+  std::size_t width_ = 0;
+};
 
 }  // namespace
 
@@ -373,14 +428,20 @@ int StudyMain(int argc, char** argv) {
   {
     TStudyRun run = streams ? TStudyRun(std::move(plan), options.ranking, options.jobs)
                             : TStudyRun(std::move(plan), options.jobs);
-    if (isatty(STDERR_FILENO) == 1) {
-      while (!run.Finished()) {
-        ShowProgress(run.Progress(), seconds());
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TProgressLine line(options.progress.value_or(isatty(STDERR_FILENO) == 1));
+    // At most 4 lines a second; the wait itself is short, so that a quick
+    // study ends at once.
+    auto shown = std::chrono::steady_clock::now();
+    line.Show(run.Progress(), 0);
+    while (!run.Finished()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (std::chrono::steady_clock::now() - shown >= std::chrono::milliseconds(250)) {
+        shown = std::chrono::steady_clock::now();
+        line.Show(run.Progress(), seconds());
       }
-      ShowProgress(run.Progress(), seconds());
-      std::fputc('\n', stderr);
     }
+    line.Show(run.Progress(), seconds());
+    line.Clear();
     result = run.Wait();
   }
 

@@ -31,8 +31,6 @@ struct TShardIdentity {
   TStudyShard shard;
   std::string study;    // the digest, 16 hexadecimal digits
   std::string ranking;  // the ranking in words, as the line reads
-
-  bool operator==(const TShardIdentity&) const = default;
 };
 
 // "in variant order", or e.g. "conforming, maximize f_loaded, top 3".

@@ -689,6 +689,8 @@ TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
   }
 }
 
+// The progress line: on a terminal unless --quiet, elsewhere only with
+// --progress; blanked at the end, and never in the CSV.
 TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no terminal to be had";
@@ -697,20 +699,42 @@ TEST_F(CliStudyTest, ProgressGoesToATerminalOnly) {
   // after the tool has ended.
   const int keep = open(terminal.c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(keep, 0);
-  const ToolRun run = Run({"study", "--vary", "sek_l1=280:320:20", params_.string()}, {}, "/dev/null", terminal);
+  auto read_terminal = [master] {
+    std::string shown;
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    return shown;
+  };
+  const std::vector<std::string> study = {"study", "--vary", "sek_l1=280:320:20"};
+  const std::string csv = LibraryCsv(params_, {{"sek_l1", "280", "320", "20"}}, {kNoItem});
+  const std::string last = "kerunda-calc study: 100% (3 of 3 variants), ";
+
+  const ToolRun run = Run(With(study, {params_.string()}), {}, "/dev/null", terminal);
   EXPECT_EQ(run.exit_code, 0);
-  std::string shown;
-  char buffer[4096];
-  pollfd ready{master, POLLIN, 0};
-  while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    shown.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::string shown = read_terminal();
+  const std::size_t at = shown.rfind(last);
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_NE(shown.find(" variants/s", at), std::string::npos) << shown;
+  // Blanked: spaces over the last line, the cursor back at its start.
+  EXPECT_EQ(shown.substr(shown.size() - 2), " \r") << shown;
+  EXPECT_EQ(run.out, csv);
+
+  const ToolRun quiet = Run(With(study, {"--quiet", params_.string()}), {}, "/dev/null", terminal);
+  EXPECT_EQ(quiet.out, csv);
+  EXPECT_EQ(read_terminal(), "");
   close(keep);
   close(master);
-  EXPECT_NE(shown.find("kerunda-calc study: 3 of 3 variants"), std::string::npos) << shown;
-  EXPECT_EQ(run.out, LibraryCsv(params_, {{"sek_l1", "280", "320", "20"}}, {kNoItem}));
+
+  const ToolRun forced = Run(With(study, {"--progress", params_.string()}));
+  EXPECT_NE(forced.err.find(last), std::string::npos) << forced.err;
+  EXPECT_EQ(forced.out, csv);
+  EXPECT_EQ(Run(With(study, {params_.string()})).err, "");
+  EXPECT_EQ(Run(With(study, {"--progress", "--quiet", params_.string()})).exit_code, 64);
 }
 
 }  // namespace
