@@ -12,12 +12,9 @@
 #include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "checks/quantities.h"
-#include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
 #include "params/entry.h"
-#include "params/rows.h"
-#include "params/table.h"
 #include "pictures/qtext.h"
 #include "ui_checkswindow.h"
 

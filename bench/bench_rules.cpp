@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/calculation.h"
+#include "checks/settings.h"
 #include "params/rules.h"
 #include "params/table.h"
 
@@ -51,6 +52,23 @@ const bool registered = [] {
     })->Unit(benchmark::kMicrosecond);
   return true;
 }();
+
+// Reading every setting row of a table, as each Calculate and each variant
+// of a study that varies them does: the rows at their defaults, and the same
+// rows below a million lines of the engineer's own.
+void BM_ReadSettingRows(benchmark::State& state) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  for (std::int64_t i = 0; i < state.range(0); ++i) lines.push_back("poznamka" + std::to_string(i) + "=x");
+  for (const char* row : {"hmotnost_osoby=40", "hmotnost_dvojice_sek=auto", "cilova_frekvence=1.4",
+                          "pomer_tuhosti=2.25", "napeti_f8=720", "mezera_f8=0.5", "hustota=7850",
+                          "mez_pevnosti=1600", "ulozeni_sek=0.5", "prumer_kola=920"})
+    lines.push_back(row);
+  for (auto _ : state) {
+    TDesignSettings read = ReadDesignSettings(lines, '.');
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(BM_ReadSettingRows)->Arg(0)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
