@@ -36,9 +36,15 @@ void TFixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group =
         (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    painter->fillRect(r, selected ? opt.palette.color(group, QPalette::Highlight)
-                                  : opt.palette.color(group, QPalette::Base));
-    text_color = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    // A marked cell keeps its colour under the selection's frame of text.
+    const QVariant mark = index.data(Qt::BackgroundRole);
+    const QColor base = mark.canConvert<QColor>() ? mark.value<QColor>() : opt.palette.color(group, QPalette::Base);
+    painter->fillRect(r, selected && !mark.isValid() ? opt.palette.color(group, QPalette::Highlight) : base);
+    if (selected && mark.isValid()) {
+      painter->setPen(opt.palette.color(group, QPalette::Highlight));
+      painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    text_color = opt.palette.color(group, selected && !mark.isValid() ? QPalette::HighlightedText : QPalette::Text);
   }
   painter->setPen(text_color);
   painter->setFont(opt.font);

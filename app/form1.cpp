@@ -531,8 +531,12 @@ void TForm1::CalculateClick() {
     }
   }
   ShowBoxes(outcome);
+  parameters_->RefreshProblems();
+  emit RowMarksChanged();
   if (outcome.ok()) emit Calculated();
 }
+
+const std::vector<TRowProblem>& TForm1::RowProblems() const { return parameters_->Problems(); }
 
 void TForm1::ShowResultsView(const TResults& results) {
   const TResultsView& view = results.view;

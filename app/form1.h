@@ -18,6 +18,7 @@
 
 #include "app/dialogs.h"
 #include "core/commands.h"
+#include "params/inputs.h"
 #include "protocol/results.h"
 
 class QLabel;
@@ -116,6 +117,10 @@ class TForm1 : public QWidget {
   std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of);
   std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const std::string& extension);
 
+  // The rows the parameter table marks: a text that does not convert, a
+  // value that makes no sense for a car.
+  const std::vector<TRowProblem>& RowProblems() const;
+
   // The command core the form drives: the table, the design state and the
   // last results.
   const TCommandCore& Core() const { return core_; }
@@ -179,6 +184,9 @@ class TForm1 : public QWidget {
   void ModifiedChanged();
   // The results area was emptied (Nový).
   void ResultsForgotten();
+  // The marked rows may have changed: after every Calculate, whose first run
+  // changes how the table's numbers read.
+  void RowMarksChanged();
   // Before a question about unsaved changes: values still being typed
   // anywhere are to be handed to the table first.
   void AboutToAsk();

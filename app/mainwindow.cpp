@@ -132,6 +132,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     UpdateResultsStatus();
   });
   connect(form_, &TForm1::ModifiedChanged, this, &TMainWindow::UpdateResultsStatus);
+  connect(form_, &TForm1::RowMarksChanged, this, &TMainWindow::UpdateResultsStatus);
 
   recent_ = QSettings().value(QLatin1String(kRecentKey)).toStringList();
   while (recent_.size() > kRecentFiles) recent_.removeLast();
@@ -171,13 +172,21 @@ QAction* TMainWindow::StepItem(const char* name, void (QUndoStack::*step)(),
 // told when the table no longer holds their inputs.
 void TMainWindow::UpdateResultsStatus() {
   const TCommandCore& core = form_->Core();
-  if (!core.TableDiffersFromResults())
+  QStringList parts;
+  // A marked row first: the engineer learns which row and why.
+  const std::vector<TRowProblem>& problems = form_->RowProblems();
+  if (!problems.empty()) parts << QString::fromStdString(problems.front().text);
+  if (core.TableDiffersFromResults()) {
+    if (core.ResultFilePath() != core.FilePath())
+      parts << QString::fromStdString(text::ResultsOfAnotherDesign(
+          QFileInfo(QString::fromStdString(core.ResultFilePath())).fileName().toStdString()));
+    else
+      parts << QString::fromUtf8(text::kResultsDifferFromTable);
+  }
+  if (parts.isEmpty())
     statusBar()->clearMessage();
-  else if (core.ResultFilePath() != core.FilePath())
-    statusBar()->showMessage(Q(text::ResultsOfAnotherDesign(
-        QFileInfo(QString::fromStdString(core.ResultFilePath())).fileName().toStdString()).c_str()));
   else
-    statusBar()->showMessage(QString::fromUtf8(text::kResultsDifferFromTable));
+    statusBar()->showMessage(parts.join(QStringLiteral("  ·  ")));
 }
 
 void TMainWindow::UpdateTitle() {

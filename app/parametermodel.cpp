@@ -1,5 +1,7 @@
 #include "app/parametermodel.h"
 
+#include <QColor>
+
 #include "core/commands.h"
 #include "messages/messages.h"
 #include "params/table.h"
@@ -7,11 +9,30 @@
 namespace kerunda {
 
 TParameterTableModel::TParameterTableModel(TCommandCore& core, QObject* parent)
-    : QAbstractTableModel(parent), core_(core) {}
+    : QAbstractTableModel(parent), core_(core) {
+  RefreshProblems();
+}
 
 void TParameterTableModel::Reset() {
   beginResetModel();
+  problems_ = InputProblems(core_.Lines(), core_.ConversionSeparator());
   endResetModel();
+}
+
+void TParameterTableModel::RefreshProblems() {
+  std::vector<TRowProblem> problems = InputProblems(core_.Lines(), core_.ConversionSeparator());
+  std::vector<int> rows;
+  for (const std::vector<TRowProblem>* list : {&problems_, &problems})
+    for (const TRowProblem& p : *list) rows.push_back(p.row - 1);
+  problems_ = std::move(problems);
+  for (int r : rows)
+    if (r < rowCount()) emit dataChanged(index(r, 0), index(r, 1));
+}
+
+const TRowProblem* TParameterTableModel::ProblemOf(int row) const {
+  for (const TRowProblem& p : problems_)
+    if (p.row == row + 1) return &p;
+  return nullptr;
 }
 
 void TParameterTableModel::Update(const std::vector<std::string>& before) {
@@ -25,6 +46,7 @@ void TParameterTableModel::Update(const std::vector<std::string>& before) {
     const int r = static_cast<int>(row);
     emit dataChanged(index(r, 0), index(r, 1));
   }
+  RefreshProblems();
 }
 
 int TParameterTableModel::rowCount(const QModelIndex& parent) const {
@@ -37,6 +59,12 @@ int TParameterTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TParameterTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+    const TRowProblem* problem = index.column() == 1 ? ProblemOf(index.row()) : nullptr;
+    if (problem == nullptr) return {};
+    if (role == Qt::BackgroundRole) return QColor(0xff, 0xb4, 0xb4);
+    return QString::fromStdString(problem->text);
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const std::string& line = core_.Lines()[static_cast<std::size_t>(index.row())];
   return QString::fromStdString(index.column() == 0 ? LineKey(line) : LineValue(line));

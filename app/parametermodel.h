@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "params/inputs.h"
+
 namespace kerunda {
 
 class TCommandCore;
@@ -26,6 +28,11 @@ class TParameterTableModel : public QAbstractTableModel {
   // (the diameter write-back) only the changed rows are redrawn, so the
   // user's current cell survives.
   void Update(const std::vector<std::string>& before);
+  // The rows whose text does not convert, or whose value makes no sense for
+  // a car, as the next Calculate converts them: marked red, with the reason
+  // as their tooltip. Read afresh after every change and Calculate.
+  const std::vector<TRowProblem>& Problems() const { return problems_; }
+  void RefreshProblems();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -42,7 +49,10 @@ class TParameterTableModel : public QAbstractTableModel {
   void ValueTyped(int row, const QString& value);
 
  private:
+  const TRowProblem* ProblemOf(int row) const;  // 0-based row
+
   TCommandCore& core_;
+  std::vector<TRowProblem> problems_;
 };
 
 }  // namespace kerunda

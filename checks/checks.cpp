@@ -6,6 +6,8 @@
 
 #include "calc/formulas.h"
 #include "checks/lateral.h"
+#include "params/inputs.h"
+#include "params/rows.h"
 
 namespace kerunda {
 
@@ -156,7 +158,19 @@ TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
                                            checks.prim.lateral_stiffness_empty, s.m_empty_body);
   checks.f_lateral_loaded = SeriesFrequency(checks.sek.lateral_stiffness_loaded,
                                             checks.prim.lateral_stiffness_loaded, s.m_loaded_body);
+  checks.input_range_rows = RowsOutOfRange(s);
+  if (!checks.input_range_rows.empty()) checks.warnings.push_back(TCarWarning::InputRange);
   return checks;
+}
+
+std::vector<int> RowsOutOfRange(const TSuspensionDesign& s) {
+  std::vector<int> rows;
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i) {
+    const TParameterRow& row = kParameterTable[i];
+    const double value = row.real != nullptr ? s.*row.real : static_cast<double>(s.*row.whole);
+    if (!InputRangeProblem(static_cast<int>(i) + 1, value).empty()) rows.push_back(static_cast<int>(i) + 1);
+  }
+  return rows;
 }
 
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,

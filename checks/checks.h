@@ -38,6 +38,11 @@ enum class TStageWarning {
   NestClearance,  // nest_clearance_solid < min_solid_clearance
 };
 
+// What the car as a whole fails, in the order of kCarWarnings.
+enum class TCarWarning {
+  InputRange,  // an input that makes no sense for a car (a negative mass, ...)
+};
+
 struct TSpringChecks {
   double mass = 0;                 // the whole spring, kg
   double surge_frequency = 0;      // first natural frequency, both ends fixed, Hz
@@ -106,11 +111,19 @@ struct TChecks {
   // loaded; none where a stage is not stiff sideways.
   std::optional<double> f_lateral_empty;
   std::optional<double> f_lateral_loaded;
+  // The parameter rows (1-based) whose values make no sense for a car; the
+  // calculation took them as they are. Such a design never conforms.
+  std::vector<int> input_range_rows;
+  std::vector<TCarWarning> warnings;  // in the order of kCarWarnings
 
   const TStageChecks& Stage(TStage stage) const {
     return stage == TStage::Secondary ? sek : prim;
   }
 };
+
+// The parameter rows (1-based) whose inputs in the design state make no
+// sense for a car (InputRangeProblem).
+std::vector<int> RowsOutOfRange(const TSuspensionDesign& s);
 
 // The mass of a spring, and of a stage's duplex nest (outer plus inner), kg.
 double SpringMass(const TSpring& spring, double density);

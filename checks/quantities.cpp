@@ -48,6 +48,18 @@ std::string StageQuantityText(const TStageChecks& stage, const TStageQuantityInf
   return FormatFigure(*value, quantity.display);
 }
 
+const TCarWarningInfo& CarWarningInfo(TCarWarning warning) {
+  for (const TCarWarningInfo& info : kCarWarnings)
+    if (info.warning == warning) return info;
+  return kCarWarnings.front();  // every enumerator has its row
+}
+
+std::string CarWarningText(const TChecks& checks, TCarWarning warning) {
+  std::string out = CarWarningInfo(warning).explanation;
+  if (warning == TCarWarning::InputRange) out += text::InputRangeRows(checks.input_range_rows);
+  return out;
+}
+
 const TStageWarningInfo& StageWarningInfo(TStageWarning warning) {
   for (const TStageWarningInfo& info : kStageWarnings)
     if (info.warning == warning) return info;

@@ -181,6 +181,20 @@ inline constexpr std::array<TStageWarningInfo, 2> kStageWarnings = {{
 
 const TStageWarningInfo& StageWarningInfo(TStageWarning warning);
 
+struct TCarWarningInfo {
+  TCarWarning warning;
+  const char* code;         // in the batch tool's JSON
+  const char* explanation;  // Czech
+};
+
+inline constexpr std::array<TCarWarningInfo, 1> kCarWarnings = {{
+    {TCarWarning::InputRange, "input_range", text::kWarnInputRange},
+}};
+
+const TCarWarningInfo& CarWarningInfo(TCarWarning warning);
+// The car warning's sentence with the rows it concerns: "… (řádky 5, 13)".
+std::string CarWarningText(const TChecks& checks, TCarWarning warning);
+
 const TWarningInfo& WarningInfo(TCheckWarning warning);
 // Whether one of the spring's warnings marks this figure red.
 bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity);

@@ -171,6 +171,10 @@ std::string ChecksText(const TChecks& checks) {
       any = true;
     }
   }
+  for (TCarWarning w : checks.warnings) {
+    out += CarWarningText(checks, w) + "\n";
+    any = true;
+  }
   if (!any) {
     out += text::kChecksNoWarnings;
     out += '\n';

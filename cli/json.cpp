@@ -80,6 +80,10 @@ nlohmann::ordered_json ChecksJson(const TChecks& checks) {
     const std::optional<double>& value = checks.*f.value;
     j[f.figure.key] = OptionalJson(value);
   }
+  ordered_json car_warnings = ordered_json::array();
+  for (TCarWarning w : checks.warnings) car_warnings.push_back(CarWarningInfo(w).code);
+  j["warnings"] = car_warnings;
+  j["input_range_rows"] = checks.input_range_rows;
   return j;
 }
 

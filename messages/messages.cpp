@@ -16,6 +16,12 @@ constexpr std::string_view kChangedTail = " mm. Nová hodnota: ";
 
 }  // namespace
 
+std::string InputRangeRows(const std::vector<int>& rows) {
+  std::string out = rows.size() == 1 ? " (řádek " : " (řádky ";
+  for (std::size_t i = 0; i < rows.size(); ++i) out += (i > 0 ? ", " : "") + std::to_string(rows[i]);
+  return out + ").";
+}
+
 std::string NotValidFloat(std::string_view cell) {
   return Join("'", cell, "' is not a valid floating point value");
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "messages/errors.h"
@@ -164,6 +165,14 @@ inline constexpr const char* kWarnCoils = "Pružina má méně než 3 činné z�
 inline constexpr const char* kWarnWire = "Průměr drátu d leží mimo rozsah 8 až 60 mm.";
 inline constexpr const char* kWarnDiameter = "Střední průměr pružiny D je větší než 460 mm.";
 inline constexpr const char* kWarnFreeLength = "Volná délka pružiny l0 je větší než 900 mm.";
+// A car-level warning: inputs the calculation took although no car has them.
+inline constexpr const char* kWarnInputRange =
+    "Vstupy vozu nedávají smysl (záporná hmotnost nebo počet míst, počet pružin či náprav pod 1 "
+    "nebo necelý, rychlost, zástavbová délka či průměr ne větší než 0): výsledky nepopisují "
+    "skutečný vůz a návrh nevyhovuje";
+inline constexpr const char* kVerdictInputRange = "Vůz: nevyhovuje, vstupy vozu nedávají smysl";
+// The rows of that warning: " (řádky 5, 13)." or " (řádek 5).".
+std::string InputRangeRows(const std::vector<int>& rows);
 
 // The variant study: ranges that cannot run, told before any variant runs,
 // in the batch tool's English and the study window's Czech. `keys` lists the

@@ -27,6 +27,14 @@ std::string EntryNotReadByTable(std::string_view cell) {
   return Join("„", cell, "“ tabulka nepřečte: po prvním výpočtu čte čísla s desetinnou tečkou.");
 }
 
+std::string EntryNotAWholeNumber(std::string_view typed) {
+  return Join("„", typed, "“ není celé číslo.");
+}
+
+std::string RowProblem(int row, std::string_view name, std::string_view reason) {
+  return Join("Řádek " + std::to_string(row) + " (", name, "): ") + std::string(reason);
+}
+
 std::string EntryNotReadByTableComma(std::string_view cell) {
   return Join("„", cell, "“ tabulka nepřečte: do prvního výpočtu čte čísla s desetinnou čárkou.");
 }

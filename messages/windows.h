@@ -22,6 +22,15 @@ std::string EntryNotReadByTable(std::string_view cell);
 std::string EntryNotReadByTableComma(std::string_view cell);
 // A number outside the range its setting makes sense in: "od 300 do 1500 mm".
 std::string EntryOutsideRange(std::string_view range);
+// A row's text that is no whole number.
+std::string EntryNotAWholeNumber(std::string_view typed);
+// A row of the parameter table and what is wrong with it: "Řádek 5
+// (Hmotnost dvojkolí): …".
+std::string RowProblem(int row, std::string_view name, std::string_view reason);
+// Values that make no sense for a car.
+inline constexpr const char* kInputNegative = "hodnota nesmí být záporná.";
+inline constexpr const char* kInputNotACount = "hodnota musí být celé číslo nejméně 1.";
+inline constexpr const char* kInputNotPositive = "hodnota musí být větší než 0.";
 // A name within a sentence, in Czech quotation marks.
 std::string Quoted(std::string_view name);
 

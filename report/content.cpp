@@ -238,6 +238,7 @@ TLines WarningLines(const TChecks& checks) {
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     for (TStageWarning w : checks.Stage(stage).warnings)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation), true});
+  for (TCarWarning w : checks.warnings) lines.push_back({Q(CarWarningText(checks, w)), true});
   if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
   return lines;
 }
@@ -268,6 +269,7 @@ TLines VerdictLines(const TChecks& checks) {
                          QStringLiteral(": ") + verdict,
                      !warnings.empty()});
   }
+  if (!checks.warnings.empty()) lines.push_back({Q(text::kVerdictInputRange), true});
   return lines;
 }
 

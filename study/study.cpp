@@ -365,7 +365,7 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
         f[static_cast<std::size_t>(TStudyFigure::kSekNestClearanceSolid)] = checks.sek.nest_clearance_solid;
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestClearanceSolid)] = checks.prim.nest_clearance_solid;
         f[static_cast<std::size_t>(TStudyFigure::kFLateralLoaded)] = checks.f_lateral_loaded.value_or(none);
-        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size();
+        std::size_t warnings = checks.sek.warnings.size() + checks.prim.warnings.size() + checks.warnings.size();
         for (const TSpringChecks& spring : checks.springs) warnings += spring.warnings.size();
         record.warnings = static_cast<std::uint8_t>(warnings);
       }

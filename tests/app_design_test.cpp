@@ -293,3 +293,37 @@ TEST_F(Design, AFileCalculatesAlikeInTheWindowAndTheBatchTool) {
 
 }  // namespace
 }  // namespace kerunda::testing
+
+namespace kerunda::testing {
+namespace {
+
+// A row that stops the Calculate keeps the error box the program has always
+// shown; the table marks the row and the status line says which and why.
+// A value no car has is marked too, though it calculates.
+TEST_F(Design, TheRowThatFailsIsMarkedAndTheStatusLineSaysWhy) {
+  QAbstractItemModel* model = form->ParameterTable->model();
+  const auto marked = [model](int row) { return model->data(model->index(row - 1, 1), Qt::BackgroundRole).isValid(); };
+  EditValue(5, QStringLiteral("16x"));
+  Calculate();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("'16x' is not a valid floating point value.")});
+  EXPECT_TRUE(marked(5));
+  EXPECT_FALSE(marked(4));
+  const std::string why = "Řádek 5 (Hmotnost dvojkolí): „16x“ není číslo.";
+  EXPECT_EQ(Status().toStdString(), why);
+  EXPECT_EQ(model->data(model->index(4, 1), Qt::ToolTipRole).toString().toStdString(), why);
+
+  EditValue(5, QStringLiteral("1100"));
+  EditValue(13, QStringLiteral("-2"));
+  EXPECT_FALSE(marked(5));
+  EXPECT_TRUE(marked(13));
+  dialogs.boxes.clear();
+  Calculate();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_TRUE(form->ResultsGrid->isVisible());
+  EXPECT_EQ(Status().toStdString(), "Řádek 13 (Počet náprav): hodnota musí být celé číslo nejméně 1.");
+  EditValue(13, QStringLiteral("2"));
+  EXPECT_FALSE(marked(13));
+}
+
+}  // namespace
+}  // namespace kerunda::testing

@@ -227,7 +227,9 @@ TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
   EditValue(5, QStringLiteral("11OO"));  // no number: the Calculate fails
   Calculate();
   ASSERT_EQ(dialogs.boxes.size(), 1u);
-  EXPECT_EQ(window->statusBar()->currentMessage(), stale);
+  // The failing row first, then the stale results.
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            QStringLiteral("Řádek 5 (Hmotnost dvojkolí): „11OO“ není číslo.  ·  ") + stale);
 
   dialogs.Confirm(Path("protokol"));
   QTest::mouseClick(form->ExportButton, Qt::LeftButton);

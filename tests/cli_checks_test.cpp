@@ -89,7 +89,9 @@ TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
       for (const auto& item : checks.items()) keys.push_back(item.key());
       EXPECT_EQ(keys,
                 (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages",
-                                          "f_lateral_empty", "f_lateral_loaded"}));
+                                          "f_lateral_empty", "f_lateral_loaded", "warnings",
+                                          "input_range_rows"}));
+      EXPECT_EQ(checks["warnings"], Json::array());
       ASSERT_EQ(checks["springs"].size(), kSprings.size());
       for (std::size_t i = 0; i < kSprings.size(); ++i)
         EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);
@@ -107,6 +109,35 @@ TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
   EXPECT_EQ(j["checks"]["settings"]["wheel_diameter"], 0.84);
   EXPECT_TRUE(j["checks"]["springs"][0]["buckling_deflection"].is_number());
   EXPECT_TRUE(j["checks"]["springs"][2]["buckling_deflection"].is_null());
+}
+
+// Inputs no car has still calculate as they always have, but the checks
+// warn about the car, name the rows, and such a design never conforms.
+TEST_F(CliChecksTest, InputsNoCarHasCalculateAndGiveTheCarWarning) {
+  struct Case {
+    const char* what;
+    int row;
+    const char* value;
+  };
+  const Case cases[] = {{"a negative wheelset mass", 5, "-1100"},
+                        {"a negative axle count", 13, "-2"},
+                        {"a negative speed", 6, "-160"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = DefaultParameterLines();
+    lines[static_cast<std::size_t>(c.row - 1)] = LineWithValue(lines[static_cast<std::size_t>(c.row - 1)], c.value);
+    const std::string path = ParamFile(lines);
+    const Json j = RunJson({"--json", path}, 0);
+    EXPECT_EQ(j["checks"]["warnings"], Json::array({"input_range"}));
+    EXPECT_EQ(j["checks"]["input_range_rows"], Json::array({c.row}));
+    const ToolRun table = Run({"--checks", path});
+    EXPECT_EQ(table.exit_code, 0) << table.err;
+    EXPECT_NE(table.out.find(std::string(text::kWarnInputRange) + " (řádek " + std::to_string(c.row) + ")."),
+              std::string::npos)
+        << table.out;
+  }
+  // A design of zeros: every count, the speed, the lengths and the diameters.
+  EXPECT_EQ(RowsOutOfRange(TSuspensionDesign{}), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
 TEST_F(CliChecksTest, NoChecksWithoutACalculatedDesign) {

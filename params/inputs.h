@@ -1,0 +1,29 @@
+#pragma once
+// What an engineer is told about the 14 rows beyond the calculation's own
+// errors: a text that does not convert, and a value that makes no sense for
+// a car (a negative mass, half a spring, a speed of zero). The calculation
+// still takes such values as they are; the window marks their rows and the
+// checks warn about the car.
+
+#include <string>
+#include <vector>
+
+namespace kerunda {
+
+// The Czech reason a value makes no sense in its row (1-based), empty when
+// it does: a mass, the seats or the standing places below 0; a spring or
+// axle count below 1 or not whole; a speed, installed length or diameter
+// not above 0.
+std::string InputRangeProblem(int row, double value);
+
+struct TRowProblem {
+  int row = 0;            // 1-based
+  bool conversion = false;  // the text is no number the row takes
+  std::string text;       // Czech: the row's number and name, and why
+};
+
+// The problems of rows 1 to 14, those present in `lines`, in row order;
+// texts convert with `separator` as the next Calculate converts them.
+std::vector<TRowProblem> InputProblems(const std::vector<std::string>& lines, char separator);
+
+}  // namespace kerunda
