@@ -3,7 +3,7 @@
 // sek_d 160 to 359 mm and prim_d 150 to 349 mm in steps of 1, with Wahl
 // (40,000 variants, many of them dozens of passes of the balance loop).
 // Reports the wall time on the threads asked for (all cores by default)
-// and on one thread; target 0.35 s on 15 cores.
+// and on one thread; target 0.1 s on 15 cores.
 // Usage: bench_study_diameters [--jobs N] [--repeat R]. The best of R runs
 // is reported (R = 3 by default). Exit status 1 when the target is missed.
 
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   std::size_t ok = 0;
   unsigned threads = 0;
   const double wall = BestWall(jobs, repeat, ok, threads);
-  std::printf("40,000 Wahl variants over sek_d x prim_d on %u threads: %.3f s wall, %zu ok (target 0.35 s on 15)\n",
+  std::printf("40,000 Wahl variants over sek_d x prim_d on %u threads: %.3f s wall, %zu ok (target 0.1 s on 15)\n",
               threads, wall, ok);
   const double single = BestWall(1, 1, ok, threads);
   std::printf("the same on 1 thread: %.3f s\n", single);
-  return wall > 0.35 ? 1 : 0;
+  return wall > 0.1 ? 1 : 0;
 }

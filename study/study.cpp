@@ -314,14 +314,35 @@ const char* OutcomeName(TVariantOutcome outcome) {
 
 namespace {
 
-// The study's summary columns, where the design state keeps them.
-constexpr std::size_t kFirstSummaryFigure = static_cast<std::size_t>(TStudyFigure::kKRatio);
-constexpr auto kStudySummaryMembers = [] {
-  std::array<double TSuspensionDesign::*, kFirstCheckFigure - kFirstSummaryFigure> members{};
-  for (std::size_t i = 0; i < members.size(); ++i)
-    members[i] = SummaryFigureOfKey(kStudyFigureKeys[kFirstSummaryFigure + i])->member;
-  return members;
+// Where the study's figures of the design come from: "sek_outer.D" is the
+// grid's figure D of that spring, "k_ratio" the summary's figure.
+struct TStudyDesignFigure {
+  const TSpringInfo* spring = nullptr;
+  const TSpringFigure* figure = nullptr;
+  double TSuspensionDesign::*summary = nullptr;
+
+  double Of(const TSuspensionDesign& s) const { return summary != nullptr ? s.*summary : figure->value(s, *spring); }
+};
+constexpr auto kStudyDesignFigures = [] {
+  std::array<TStudyDesignFigure, kFirstCheckFigure> figures{};
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const std::string_view key = kStudyFigureKeys[i];
+    if (const TSummaryFigure* summary = SummaryFigureOfKey(key)) {
+      figures[i].summary = summary->member;
+      continue;
+    }
+    const std::size_t dot = key.find('.');
+    for (const TSpringInfo& spring : kSprings)
+      if (key.substr(0, dot) == spring.key) figures[i].spring = &spring;
+    figures[i].figure = SpringFigureOfKey(key.substr(dot + 1));
+  }
+  return figures;
 }();
+static_assert([] {
+  for (const TStudyDesignFigure& f : kStudyDesignFigures)
+    if (f.summary == nullptr && (f.spring == nullptr || f.figure == nullptr)) return false;
+  return true;
+}(), "every study figure of the design names a summary figure or a spring's figure");
 
 }  // namespace
 
@@ -337,14 +358,7 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
     case TOutcomeKind::Ok: {
       record.outcome = TVariantOutcome::Ok;
       auto& f = record.figures;
-      for (std::size_t i = 0; i < kSprings.size(); ++i) {
-        const TSpring& spring = state.Spring(static_cast<int>(i));
-        f[i] = spring.D;
-        f[i + 4] = spring.d;
-        f[i + 8] = spring.nc;
-      }
-      for (std::size_t i = kFirstSummaryFigure; i < kFirstCheckFigure; ++i)
-        f[i] = state.*kStudySummaryMembers[i - kFirstSummaryFigure];
+      for (std::size_t i = 0; i < kStudyDesignFigures.size(); ++i) f[i] = kStudyDesignFigures[i].Of(state);
       int red = 0;
       for (const TSummaryFigure& figure : kSummaryFigures) red += Outside(figure, state.*figure.member) ? 1 : 0;
       record.red_limits = static_cast<std::uint8_t>(red);
