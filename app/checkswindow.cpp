@@ -98,7 +98,7 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   setWindowFlag(Qt::Window);
   setFont(WindowFont());
   ui_->setupUi(this);
-  setWindowTitle(Q(text::kChecksWindowTitle));
+  setWindowTitle(Q(messages::kChecksWindowTitle));
   hint_ = ui_->Hint;
   figures_ = ui_->Figures;
   stage_figures_ = ui_->StageFigures;
@@ -108,12 +108,12 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   nest_mass_ = ui_->NestMass;
   settings_ = ui_->Settings;
 
-  ui_->Title->setText(Q(text::kChecksTitle));
+  ui_->Title->setText(Q(messages::kChecksTitle));
   QFont title_font = ui_->Title->font();
   title_font.setBold(true);
   title_font.setPixelSize(title_font.pixelSize() + 2);
   ui_->Title->setFont(title_font);
-  hint_->setText(Q(text::kChecksHint));
+  hint_->setText(Q(messages::kChecksHint));
 
   SetUpFigureTable(springs_);
   for (const TQuantityInfo& q : kSpringQuantities) {
@@ -123,7 +123,7 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   }
   springs_->setRowCount(static_cast<int>(row_keys_.size()));
   springs_->setColumnCount(2 + static_cast<int>(kSprings.size()));
-  QStringList headings = {Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading)};
+  QStringList headings = {Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading)};
   for (const TSpringInfo& spring : kSprings)
     headings << Q(spring.stage_heading) + QLatin1Char('\n') + Q(spring.role_heading);
   springs_->setHorizontalHeaderLabels(headings);
@@ -144,7 +144,7 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
     for (int column = 2; column < springs_->columnCount(); ++column)
       springs_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
-  ui_->WarningsHeading->setText(Q(text::kChecksWarningsHeading) + QLatin1Char(':'));
+  ui_->WarningsHeading->setText(Q(messages::kChecksWarningsHeading) + QLatin1Char(':'));
   QFont bold = ui_->WarningsHeading->font();
   bold.setBold(true);
   ui_->WarningsHeading->setFont(bold);
@@ -154,7 +154,7 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   SetUpFigureTable(stages_);
   stages_->setRowCount(static_cast<int>(kStageQuantities.size()));
   stages_->setColumnCount(4);
-  stages_->setHorizontalHeaderLabels({Q(text::kChecksStagesHeading), Q(text::kChecksUnitHeading),
+  stages_->setHorizontalHeaderLabels({Q(messages::kChecksStagesHeading), Q(messages::kChecksUnitHeading),
                                       StageHeading(TStage::Secondary),
                                       StageHeading(TStage::Primary)});
   for (int row = 0; row < stages_->rowCount(); ++row) {
@@ -165,7 +165,7 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
       stages_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
   SetTextColour(nest_mass_, kWarningColour);
-  settings_->Follow(form_, kCheckSettings, Q(text::kChecksSettingsHeading), text::kUndoSettings);
+  settings_->Follow(form_, kCheckSettings, Q(messages::kChecksSettingsHeading), messages::kUndoSettings);
 
   // A selection in one table is the one Ctrl+C copies.
   connect(springs_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -284,7 +284,7 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   FitToContents(springs_);
 
   if (warning_lines.isEmpty()) {
-    warnings_->setText(Q(text::kChecksNoWarnings));
+    warnings_->setText(Q(messages::kChecksNoWarnings));
     SetTextColour(warnings_, palette().color(QPalette::WindowText));
   } else {
     warnings_->setText(warning_lines.join(QLatin1Char('\n')));
@@ -299,11 +299,11 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
       const TStageQuantityInfo& q = kStageQuantities[static_cast<std::size_t>(row)];
       auto* cell = NewCell(FigureText(FormatFigure(stage.*q.value, q.display)), kFigureAlignment);
       if (stage.nest_mass_differs && q.value == &TStageChecks::nest_mass)
-        MarkWarned(cell, {Q(text::kCheckNestMassDiffers)});
+        MarkWarned(cell, {Q(messages::kCheckNestMassDiffers)});
       stages_->setItem(row, 2 + s, cell);
     }
     if (stage.nest_mass_differs)
-      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers);
+      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(messages::kCheckNestMassDiffers);
   }
   FitToContents(stages_);
   // The nest-mass lines wrap under the stage table, which stays whole

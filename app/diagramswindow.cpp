@@ -30,7 +30,7 @@ struct TImageType {
   const char* filter;
   const char* suffix;
 };
-constexpr TImageType kImageTypes[] = {{text::kFilterSvg, "svg"}, {text::kFilterPng, "png"}};
+constexpr TImageType kImageTypes[] = {{messages::kFilterSvg, "svg"}, {messages::kFilterPng, "png"}};
 
 // PNG images twice the picture's size: sharp enough for a document.
 constexpr double kPngScale = 2;
@@ -53,7 +53,7 @@ void TPictureView::paintEvent(QPaintEvent*) {
   if (pictures_ == nullptr) {
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, Q(text::kDiagramsNoDesign));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, Q(messages::kDiagramsNoDesign));
     return;
   }
   const qreal ratio = devicePixelRatioF();
@@ -70,9 +70,9 @@ void TPictureView::paintEvent(QPaintEvent*) {
 
 TDiagramsWindow::TDiagramsWindow(TForm1* form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form), tabs_(new QTabWidget(this)),
-      save_(new QPushButton(Q(text::kDiagramsSaveImage), this)) {
+      save_(new QPushButton(Q(messages::kDiagramsSaveImage), this)) {
   setObjectName(QStringLiteral("DiagramsWindow"));
-  setWindowTitle(Q(text::kDiagramsTitle));
+  setWindowTitle(Q(messages::kDiagramsTitle));
   for (const TPictureInfo& info : kPictures) tabs_->addTab(new TPictureView(info.kind, tabs_), Q(info.tab));
 
   auto* buttons = new QHBoxLayout;

@@ -50,10 +50,10 @@ void TQtDialogs::ShowAbout(const QString& text, const QPixmap& icon) {
 TDialogs::Answer TQtDialogs::AskSaveChanges(const QString& question) {
   QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
                   QMessageBox::NoButton, parent_);
-  QPushButton* save = box.addButton(QString::fromUtf8(text::kAnswerSave), QMessageBox::AcceptRole);
+  QPushButton* save = box.addButton(QString::fromUtf8(messages::kAnswerSave), QMessageBox::AcceptRole);
   QPushButton* discard =
-      box.addButton(QString::fromUtf8(text::kAnswerDiscard), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+      box.addButton(QString::fromUtf8(messages::kAnswerDiscard), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(messages::kAnswerCancel), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();
@@ -66,8 +66,8 @@ bool TQtDialogs::AskReplace(const QString& question) {
   QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), question,
                   QMessageBox::NoButton, parent_);
   QPushButton* replace =
-      box.addButton(QString::fromUtf8(text::kAnswerReplace), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+      box.addButton(QString::fromUtf8(messages::kAnswerReplace), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(messages::kAnswerCancel), QMessageBox::RejectRole);
   // Keeping the file is the safe answer to a key pressed in haste.
   box.setDefaultButton(cancel);
   box.setEscapeButton(cancel);
@@ -79,7 +79,7 @@ bool TQtDialogs::AskProceed(const QString& question, const QString& proceed) {
   QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
                   QMessageBox::NoButton, parent_);
   QPushButton* yes = box.addButton(proceed, QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QString::fromUtf8(text::kAnswerCancel), QMessageBox::RejectRole);
+  QPushButton* cancel = box.addButton(QString::fromUtf8(messages::kAnswerCancel), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(cancel);
   box.exec();

@@ -36,8 +36,8 @@ namespace kerunda {
 namespace {
 
 const QStringList& FileFilters() {
-  static const QStringList filters = {QString::fromUtf8(text::kTextFilesFilter),
-                                      QString::fromUtf8(text::kAllFilesFilter)};
+  static const QStringList filters = {QString::fromUtf8(messages::kTextFilesFilter),
+                                      QString::fromUtf8(messages::kAllFilesFilter)};
   return filters;
 }
 
@@ -329,11 +329,11 @@ void TForm1::SetClock(TClock clock) { clock_ = clock ? std::move(clock) : TClock
 const std::vector<std::string>& TForm1::ParameterLines() const { return core_.Lines(); }
 
 void TForm1::SetParameterLines(std::vector<std::string> lines) {
-  PushLines(std::move(lines), text::kUndoTable);
+  PushLines(std::move(lines), messages::kUndoTable);
 }
 
 void TForm1::ChangeParameterLines(std::vector<std::string> lines, const char* what) {
-  PushLines(std::move(lines), what != nullptr ? what : text::kUndoSettings);
+  PushLines(std::move(lines), what != nullptr ? what : messages::kUndoSettings);
 }
 
 void TForm1::PushLines(std::vector<std::string> after, const char* what,
@@ -434,7 +434,7 @@ void TForm1::ValueTyped(int row, const QString& value) {
   const std::size_t r = static_cast<std::size_t>(row);
   if (r >= lines.size()) return;
   lines[r] = LineWithValue(lines[r], value.toStdString());
-  PushLines(std::move(lines), text::kUndoEdit);
+  PushLines(std::move(lines), messages::kUndoEdit);
 }
 
 void TForm1::CoefficientPicked(int item) {
@@ -443,7 +443,7 @@ void TForm1::CoefficientPicked(int item) {
   std::vector<std::string> lines = core_.Lines();
   if (!WriteCoefficientRow(lines, item)) return;
   // The drop-down shows the pick already: the step remembers what it showed.
-  PushLines(std::move(lines), text::kUndoCoefficient, item_now_ == item ? item_before_ : item_now_,
+  PushLines(std::move(lines), messages::kUndoCoefficient, item_now_ == item ? item_before_ : item_now_,
             item);
 }
 
@@ -452,7 +452,7 @@ bool TForm1::Modified() const { return TopSerial() != saved_serial_; }
 bool TForm1::MayDiscardChanges() {
   emit AboutToAsk();
   if (!Modified()) return true;
-  switch (dialogs_->AskSaveChanges(QString::fromUtf8(text::kSaveChangesQuestion))) {
+  switch (dialogs_->AskSaveChanges(QString::fromUtf8(messages::kSaveChangesQuestion))) {
     case TDialogs::SaveChanges: return SaveToCurrentFile();
     case TDialogs::DiscardChanges: return true;
     case TDialogs::KeepEditing: return false;
@@ -501,7 +501,7 @@ std::optional<QString> TForm1::ExecuteDialog(TFileDialog& dialog) {
 
 bool TForm1::MayWriteForcedName(const QString& confirmed, const std::string& extension) {
   const TOutputName forced = ForcedOutputName(confirmed.toStdString(), extension);
-  return !forced.replaces_other || dialogs_->AskReplace(Q(text::ReplaceForcedExtension(forced.path)));
+  return !forced.replaces_other || dialogs_->AskReplace(Q(messages::ReplaceForcedExtension(forced.path)));
 }
 
 std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of) {
@@ -527,7 +527,7 @@ void TForm1::CalculateClick() {
     std::vector<std::string> after = core_.Lines();
     if (after != before) {
       core_.SetLines(before);
-      PushLines(std::move(after), text::kUndoWriteBack);
+      PushLines(std::move(after), messages::kUndoWriteBack);
     }
   }
   ShowBoxes(outcome);
@@ -571,7 +571,7 @@ bool TForm1::OpenFile(const QString& file_name) {
     std::vector<std::string> after = core_.Lines();
     core_.SetLines(before);
     const int coefficient = OpenedCoefficientItem(after);
-    PushFileStep(std::move(after), text::kUndoOpen, coefficient, file_name);
+    PushFileStep(std::move(after), messages::kUndoOpen, coefficient, file_name);
     // A file of other lines starts the view over, at its first row.
     parameters_->Reset();
     UseFile(file_name);
@@ -611,7 +611,7 @@ bool TForm1::SaveToCurrentFile() {
 }
 
 void TForm1::NewDesign() {
-  PushFileStep(DefaultParameterLines(), text::kUndoNew, kNoItem, QString());
+  PushFileStep(DefaultParameterLines(), messages::kUndoNew, kNoItem, QString());
   core_.ForgetDesignState();
   // The results were of the design before: a fresh window shows none.
   core_.ForgetResults();

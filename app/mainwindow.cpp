@@ -51,63 +51,63 @@ TMainWindow::TMainWindow(QWidget* parent)
   setCentralWidget(form_);
   setFont(form_->font());
 
-  file_menu_ = menuBar()->addMenu(Q(text::kMenuFile));
-  NewAction = file_menu_->addAction(Q(text::kMenuNew), this, &TMainWindow::NewDesign);
+  file_menu_ = menuBar()->addMenu(Q(messages::kMenuFile));
+  NewAction = file_menu_->addAction(Q(messages::kMenuNew), this, &TMainWindow::NewDesign);
   NewAction->setShortcut(QKeySequence::New);
-  OpenAction = file_menu_->addAction(Q(text::kMenuOpen), this, [this] { RunCommand(&TForm1::OpenClick); });
+  OpenAction = file_menu_->addAction(Q(messages::kMenuOpen), this, [this] { RunCommand(&TForm1::OpenClick); });
   OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveAction = file_menu_->addAction(Q(text::kMenuSaveCurrent), this, [this] {
+  SaveAction = file_menu_->addAction(Q(messages::kMenuSaveCurrent), this, [this] {
     CommitTypedValue();
     form_->SaveToCurrentFile();
   });
   SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  SaveAsAction = file_menu_->addAction(Q(text::kMenuSaveAs), this, [this] {
+  SaveAsAction = file_menu_->addAction(Q(messages::kMenuSaveAs), this, [this] {
     CommitTypedValue();
     form_->SaveWithDialog();
   });
   SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  file_menu_->addAction(QString::fromUtf8(text::kMenuProperties), this, [this] { ShowPropertiesDialog(form_, this); });
-  ExportAction = file_menu_->addAction(Q(text::kMenuExport), this, [this] { RunCommand(&TForm1::ExportClick); });
+  file_menu_->addAction(QString::fromUtf8(messages::kMenuProperties), this, [this] { ShowPropertiesDialog(form_, this); });
+  ExportAction = file_menu_->addAction(Q(messages::kMenuExport), this, [this] { RunCommand(&TForm1::ExportClick); });
   ExportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportAction->setEnabled(false);
   ReportPdfAction =
-      file_menu_->addAction(Q(text::kMenuReportPdf), report_commands_, &TReportCommands::SaveReportPdf);
+      file_menu_->addAction(Q(messages::kMenuReportPdf), report_commands_, &TReportCommands::SaveReportPdf);
   ReportPdfAction->setEnabled(false);
-  PrintAction = file_menu_->addAction(Q(text::kMenuPrint), report_commands_, &TReportCommands::Print);
+  PrintAction = file_menu_->addAction(Q(messages::kMenuPrint), report_commands_, &TReportCommands::Print);
   PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   PrintAction->setEnabled(false);
   file_menu_->addSeparator();
-  recent_menu_ = file_menu_->addMenu(Q(text::kMenuRecent));
+  recent_menu_ = file_menu_->addMenu(Q(messages::kMenuRecent));
   file_menu_->addSeparator();
-  QuitAction = file_menu_->addAction(Q(text::kMenuQuit), this, &QWidget::close);
+  QuitAction = file_menu_->addAction(Q(messages::kMenuQuit), this, &QWidget::close);
   QuitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  edit_menu_ = menuBar()->addMenu(Q(text::kMenuEdit));
-  UndoAction = StepItem(text::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
+  edit_menu_ = menuBar()->addMenu(Q(messages::kMenuEdit));
+  UndoAction = StepItem(messages::kMenuUndo, &QUndoStack::undo, &QUndoStack::canUndoChanged,
                         &QUndoStack::undoTextChanged);
   UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  RedoAction = StepItem(text::kMenuRedo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
+  RedoAction = StepItem(messages::kMenuRedo, &QUndoStack::redo, &QUndoStack::canRedoChanged,
                         &QUndoStack::redoTextChanged);
   RedoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                             QKeySequence(Qt::CTRL | Qt::Key_Y)});
   edit_menu_->addAction(UndoAction);
   edit_menu_->addAction(RedoAction);
   edit_menu_->addSeparator();
-  CopyAction = edit_menu_->addAction(Q(text::kMenuCopy), this, &TMainWindow::CopyResults);
+  CopyAction = edit_menu_->addAction(Q(messages::kMenuCopy), this, &TMainWindow::CopyResults);
   CopyAction->setShortcut(QKeySequence::Copy);
 
-  design_menu_ = menuBar()->addMenu(Q(text::kMenuDesign));
+  design_menu_ = menuBar()->addMenu(Q(messages::kMenuDesign));
   CalculateAction =
-      design_menu_->addAction(Q(text::kMenuCalculate), this, [this] { RunCommand(&TForm1::CalculateClick); });
+      design_menu_->addAction(Q(messages::kMenuCalculate), this, [this] { RunCommand(&TForm1::CalculateClick); });
   CalculateAction->setShortcut(QKeySequence(Qt::Key_F9));
-  ChecksAction = design_menu_->addAction(Q(text::kMenuChecks), this, &TMainWindow::ShowChecks);
-  RulesAction = design_menu_->addAction(Q(text::kMenuRules), this, &TMainWindow::ShowRules);
+  ChecksAction = design_menu_->addAction(Q(messages::kMenuChecks), this, &TMainWindow::ShowChecks);
+  RulesAction = design_menu_->addAction(Q(messages::kMenuRules), this, &TMainWindow::ShowRules);
   DiagramsAction =
-      design_menu_->addAction(Q(text::kMenuDiagrams), report_commands_, &TReportCommands::ShowDiagrams);
-  StudyAction = design_menu_->addAction(Q(text::kMenuStudy), this, &TMainWindow::ShowStudy);
+      design_menu_->addAction(Q(messages::kMenuDiagrams), report_commands_, &TReportCommands::ShowDiagrams);
+  StudyAction = design_menu_->addAction(Q(messages::kMenuStudy), this, &TMainWindow::ShowStudy);
 
-  help_menu_ = menuBar()->addMenu(Q(text::kMenuHelp));
-  AboutAction = help_menu_->addAction(Q(text::kMenuAbout), this, &TMainWindow::ShowAbout);
+  help_menu_ = menuBar()->addMenu(Q(messages::kMenuHelp));
+  AboutAction = help_menu_->addAction(Q(messages::kMenuAbout), this, &TMainWindow::ShowAbout);
 
   // The form keeps its 850 x 689 area below the menu bar.
   resize(form_->width(), form_->height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -178,10 +178,10 @@ void TMainWindow::UpdateResultsStatus() {
   if (!problems.empty()) parts << QString::fromStdString(problems.front().text);
   if (core.TableDiffersFromResults()) {
     if (core.ResultFilePath() != core.FilePath())
-      parts << QString::fromStdString(text::ResultsOfAnotherDesign(
+      parts << QString::fromStdString(messages::ResultsOfAnotherDesign(
           QFileInfo(QString::fromStdString(core.ResultFilePath())).fileName().toStdString()));
     else
-      parts << QString::fromUtf8(text::kResultsDifferFromTable);
+      parts << QString::fromUtf8(messages::kResultsDifferFromTable);
   }
   if (parts.isEmpty())
     statusBar()->clearMessage();
@@ -329,7 +329,7 @@ void TMainWindow::ShowStudy() {
 }
 
 void TMainWindow::ShowAbout() {
-  form_->Dialogs().ShowAbout(Q(text::AboutText(KERUNDA_VERSION).c_str()), ProgramIcon(64));
+  form_->Dialogs().ShowAbout(Q(messages::AboutText(KERUNDA_VERSION).c_str()), ProgramIcon(64));
 }
 
 void TMainWindow::CommitTypedValue() {

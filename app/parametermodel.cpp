@@ -92,8 +92,8 @@ Qt::ItemFlags TParameterTableModel::flags(const QModelIndex& index) const {
 QVariant TParameterTableModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section == 0) return QString::fromUtf8(text::kParameterHeading);
-  if (section == 1) return QString::fromUtf8(text::kValueHeading);
+  if (section == 0) return QString::fromUtf8(messages::kParameterHeading);
+  if (section == 1) return QString::fromUtf8(messages::kValueHeading);
   return {};
 }
 

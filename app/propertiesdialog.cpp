@@ -24,14 +24,14 @@ namespace {
 
 TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent) : QDialog(parent), form_(form) {
   setObjectName(QStringLiteral("PropertiesDialog"));
-  setWindowTitle(Q(text::kPropertiesTitle));
+  setWindowTitle(Q(messages::kPropertiesTitle));
   auto* layout = new QVBoxLayout(this);
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("PropertiesPages"));
   const TDesignProperties properties = ReadDesignProperties(form_->ParameterLines());
   for (const auto& [page, title, hint_text] :
-       {std::tuple{TPropertyPage::Document, text::kPropertiesPageDocument, text::kPropertiesHint},
-        std::tuple{TPropertyPage::Production, text::kPropertiesPageProduction, text::kPropertiesProductionHint}}) {
+       {std::tuple{TPropertyPage::Document, messages::kPropertiesPageDocument, messages::kPropertiesHint},
+        std::tuple{TPropertyPage::Production, messages::kPropertiesPageProduction, messages::kPropertiesProductionHint}}) {
     auto* sheet = new QWidget(pages);
     auto* sheet_layout = new QVBoxLayout(sheet);
     auto* hint = new QLabel(Q(hint_text), sheet);
@@ -56,7 +56,7 @@ TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent) : QDialog(pa
   // Rows after the 14th need the 14 before them: a shorter table would read
   // an appended row as one of its parameters.
   if (form_->ParameterLines().size() < static_cast<std::size_t>(kParameterRows)) {
-    auto* short_table = new QLabel(Q(text::kPropertiesNeedRows), this);
+    auto* short_table = new QLabel(Q(messages::kPropertiesNeedRows), this);
     short_table->setObjectName(QStringLiteral("PropertiesError"));
     short_table->setWordWrap(true);
     layout->addWidget(short_table);
@@ -78,7 +78,7 @@ void TPropertiesDialog::accept() {
   for (std::size_t i = 0; i < kPropertyRows.size(); ++i)
     kPropertyRows[i].member(properties) = fields_[i]->text().toStdString();
   std::vector<std::string> lines = form_->ParameterLines();
-  if (WriteDesignProperties(lines, properties)) form_->ChangeParameterLines(std::move(lines), text::kUndoProperties);
+  if (WriteDesignProperties(lines, properties)) form_->ChangeParameterLines(std::move(lines), messages::kUndoProperties);
   QDialog::accept();
 }
 

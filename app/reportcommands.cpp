@@ -40,13 +40,13 @@ std::optional<TReportSource> SourceOf(TForm1& form) {
 TReportCommands::TReportCommands(TForm1* form, QWidget* window)
     : QObject(window), form_(form), window_(window) {
   ReportDialog.kind = TFileDialog::Save;
-  ReportDialog.filters = {QString::fromUtf8(text::kFilterPdf)};
+  ReportDialog.filters = {QString::fromUtf8(messages::kFilterPdf)};
 }
 
 bool TReportCommands::ResultsMatchTable() {
   if (!form_->Core().TableDiffersFromResults()) return true;
-  if (!form_->Dialogs().AskProceed(QString::fromUtf8(text::kReportStaleQuestion),
-                                   QString::fromUtf8(text::kAnswerCalculate)))
+  if (!form_->Dialogs().AskProceed(QString::fromUtf8(messages::kReportStaleQuestion),
+                                   QString::fromUtf8(messages::kAnswerCalculate)))
     return false;
   form_->CalculateClick();
   return form_->Core().Results() && !form_->Core().TableDiffersFromResults();
@@ -75,7 +75,7 @@ void TReportCommands::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
-  printer.setDocName(QString::fromUtf8(text::kReportDocumentTitle));
+  printer.setDocName(QString::fromUtf8(messages::kReportDocumentTitle));
   // The pages as they will come out first; the preview's own print button
   // leads to the printer's dialog.
   QPrintPreviewDialog preview(&printer, window_);
@@ -88,7 +88,7 @@ bool TReportCommands::PrintTo(QPrinter& printer) {
   const std::optional<TReportSource> source = SourceOf(*form_);
   if (!source) return false;
   if (PaintReport(printer, *source) == 0) {
-    form_->Dialogs().ShowError(Q(ErrorBoxText(text::kPrintFailed)));
+    form_->Dialogs().ShowError(Q(ErrorBoxText(messages::kPrintFailed)));
     return false;
   }
   return true;

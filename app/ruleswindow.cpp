@@ -18,8 +18,8 @@ TRulesWindow::TRulesWindow(TForm1* form, QWidget* parent)
   setWindowFlag(Qt::Window);
   setFont(WindowFont());
   ui_->setupUi(this);
-  ui_->Rules->Follow(form_, kRuleRows, Q(text::kRulesHeading), text::kUndoRule);
-  ui_->Note->setText(Q(text::kRulesNote));
+  ui_->Rules->Follow(form_, kRuleRows, Q(messages::kRulesHeading), messages::kUndoRule);
+  ui_->Note->setText(Q(messages::kRulesNote));
 
   connect(form_, &TForm1::ParametersChanged, this, &TRulesWindow::Refresh);
   connect(form_, &TForm1::Calculated, this, &TRulesWindow::Refresh);
@@ -35,7 +35,7 @@ QLineEdit* TRulesWindow::RuleEdit(std::size_t index) const { return ui_->Rules->
 
 void TRulesWindow::UpdateTitle() {
   // Marked as the main window is: the rules are part of the design's file.
-  setWindowTitle(Q(text::kRulesWindowTitle) + (form_->Modified() ? QStringLiteral("*") : QString()));
+  setWindowTitle(Q(messages::kRulesWindowTitle) + (form_->Modified() ? QStringLiteral("*") : QString()));
 }
 
 void TRulesWindow::Refresh() {

@@ -348,7 +348,7 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   if (!result_) {
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(text::kStudyNoPicture));
+    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messages::kStudyNoPicture));
     return;
   }
   const QRectF area = PlotArea();
@@ -357,7 +357,7 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   if (Mode() == TMode::Map) {
     title += QStringLiteral(" – ") + MethodText(result_->plan, method_);
     if (result_->plan.axes.size() > 2)
-      title += QStringLiteral(", ") + QString::fromUtf8(best_is_greatest_ ? text::kStudyMapGreatest : text::kStudyMapLeast);
+      title += QStringLiteral(", ") + QString::fromUtf8(best_is_greatest_ ? messages::kStudyMapGreatest : messages::kStudyMapLeast);
   }
   painter.drawText(QRectF(0, 4, width(), kTop - 8), Qt::AlignCenter, title);
   if (Mode() == TMode::Map)
@@ -465,8 +465,8 @@ void TStudyPlot::PaintScale(QPainter& painter, const QRectF& area) {
   const Swatch swatches[] = {{NoCombinationColour(), OutcomeText(TVariantOutcome::NoCombination)},
                              {ErrorColour(), OutcomeText(TVariantOutcome::Error)},
                              {NotRunColour(), OutcomeText(TVariantOutcome::NotRun)},
-                             {NoFigureColour(), QString::fromUtf8(conforming_only_ ? text::kStudyNotConforming
-                                                                                   : text::kStudyNoFigure)}};
+                             {NoFigureColour(), QString::fromUtf8(conforming_only_ ? messages::kStudyNotConforming
+                                                                                   : messages::kStudyNoFigure)}};
   double y = bar.bottom() + 16;
   for (const Swatch& s : swatches) {
     const QRectF box(x, y, 16, 12);
@@ -616,13 +616,13 @@ void TStudyPlot::PaintLines(QPainter& painter, const QRectF& area) {
   const TStudyFigureMarks& marks = marks_;
   if (marks.band_low && marks.band_high) {
     painter.fillRect(QRectF(x, y + 2, 18, metrics.height() - 4), BandColour());
-    legend_text(y, QString::fromUtf8(text::kStudyRatioBand));
+    legend_text(y, QString::fromUtf8(messages::kStudyRatioBand));
     y += metrics.height() + 6;
   }
   if (marks.red_below || marks.red_above) {
     painter.setPen(QPen(RedLimitColour(), 1.5, Qt::DashLine));
     painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
-    legend_text(y, QString::fromUtf8(text::kStudyRedLimit));
+    legend_text(y, QString::fromUtf8(messages::kStudyRedLimit));
   }
 }
 

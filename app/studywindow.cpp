@@ -95,22 +95,22 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     : QWidget(parent, Qt::Window), form_(form), model_(new TStudyResultsModel(this)),
       filter_(new TStudyFilterModel(model_, this)) {
   setObjectName(QStringLiteral("StudyWindow"));
-  setWindowTitle(Q(text::kStudyTitle));
+  setWindowTitle(Q(messages::kStudyTitle));
   // The program ends with its main window; this one goes with it.
   setAttribute(Qt::WA_QuitOnClose, false);
 
   // The ranges.
-  auto* ranges = new QGroupBox(Q(text::kStudyRanges), this);
+  auto* ranges = new QGroupBox(Q(messages::kStudyRanges), this);
   auto* grid = new QGridLayout(ranges);
   grid->setVerticalSpacing(2);
-  grid->addWidget(new QLabel(Q(text::kStudyParameter), ranges), 0, 1);
-  grid->addWidget(new QLabel(Q(text::kStudyFrom), ranges), 0, 2);
-  grid->addWidget(new QLabel(Q(text::kStudyTo), ranges), 0, 3);
-  grid->addWidget(new QLabel(Q(text::kStudyStep), ranges), 0, 4);
+  grid->addWidget(new QLabel(Q(messages::kStudyParameter), ranges), 0, 1);
+  grid->addWidget(new QLabel(Q(messages::kStudyFrom), ranges), 0, 2);
+  grid->addWidget(new QLabel(Q(messages::kStudyTo), ranges), 0, 3);
+  grid->addWidget(new QLabel(Q(messages::kStudyStep), ranges), 0, 4);
   for (std::size_t a = 0; a < Axes.size(); ++a) {
     const TAxisDefault& d = kAxisDefaults[a];
     TAxisControls& axis = Axes[a];
-    axis = {new QCheckBox(Q(text::StudyAxisCaption(a)), ranges), KeyBox(ranges, d.key), RangeEdit(ranges, d.from),
+    axis = {new QCheckBox(Q(messages::StudyAxisCaption(a)), ranges), KeyBox(ranges, d.key), RangeEdit(ranges, d.from),
             RangeEdit(ranges, d.to), RangeEdit(ranges, d.step)};
     const int row = static_cast<int>(a) + 1;
     grid->addWidget(axis.used, row, 0);
@@ -127,7 +127,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   }
 
   // The methods: the main window's choice, Wahl in a fresh one.
-  auto* methods = new QGroupBox(Q(text::kStudyMethods), this);
+  auto* methods = new QGroupBox(Q(messages::kStudyMethods), this);
   auto* method_grid = new QGridLayout(methods);
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
@@ -136,11 +136,11 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     method_grid->addWidget(MethodBoxes[i], static_cast<int>(i), 0);
   }
 
-  RunButton = new QPushButton(Q(text::kStudyRun), this);
-  CancelButton = new QPushButton(Q(text::kStudyCancel), this);
-  ExportButton = new QPushButton(Q(text::kStudyExport), this);
-  BestButton = new QPushButton(Q(text::kStudyBestToTable), this);
-  BestButton->setToolTip(Q(text::kStudyBestTip));
+  RunButton = new QPushButton(Q(messages::kStudyRun), this);
+  CancelButton = new QPushButton(Q(messages::kStudyCancel), this);
+  ExportButton = new QPushButton(Q(messages::kStudyExport), this);
+  BestButton = new QPushButton(Q(messages::kStudyBestToTable), this);
+  BestButton->setToolTip(Q(messages::kStudyBestTip));
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(RunButton);
   buttons->addWidget(CancelButton);
@@ -157,11 +157,11 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   Progress = new QProgressBar(this);
   Progress->setRange(0, 1);
   Progress->setValue(0);
-  StatusLabel = new QLabel(Q(text::kStudyBaseNote), this);
+  StatusLabel = new QLabel(Q(messages::kStudyBaseNote), this);
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
   progress->addWidget(StatusLabel, 2);
-  BaseChangedLabel = new QLabel(Q(text::kStudyBaseChanged), this);
+  BaseChangedLabel = new QLabel(Q(messages::kStudyBaseChanged), this);
   BaseChangedLabel->setStyleSheet(QStringLiteral("color: #b00000"));
   BaseChangedLabel->setWordWrap(true);
   BaseChangedLabel->setVisible(false);
@@ -173,18 +173,18 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   table_layout->setContentsMargins(0, 0, 0, 0);
   auto* filters = new QHBoxLayout;
   OutcomeFilter = new QComboBox(table_side);
-  OutcomeFilter->addItem(Q(text::kStudyAllOutcomes));
+  OutcomeFilter->addItem(Q(messages::kStudyAllOutcomes));
   for (TVariantOutcome o : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error,
                             TVariantOutcome::NotRun})
     OutcomeFilter->addItem(OutcomeText(o), static_cast<int>(o));
   MethodFilter = new QComboBox(table_side);
   MethodFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  MethodFilter->addItem(Q(text::kStudyAllMethods));
-  WithinLimitsOnly = new QCheckBox(Q(text::kStudyWithinLimits), table_side);
-  WithinLimitsOnly->setToolTip(Q(text::kStudyWithinLimitsTip));
-  ConformingOnly = new QCheckBox(Q(text::kStudyConformingOnly), table_side);
-  ConformingOnly->setToolTip(Q(text::kStudyConformingTip));
-  filters->addWidget(new QLabel(Q(text::kStudyShow), table_side));
+  MethodFilter->addItem(Q(messages::kStudyAllMethods));
+  WithinLimitsOnly = new QCheckBox(Q(messages::kStudyWithinLimits), table_side);
+  WithinLimitsOnly->setToolTip(Q(messages::kStudyWithinLimitsTip));
+  ConformingOnly = new QCheckBox(Q(messages::kStudyConformingOnly), table_side);
+  ConformingOnly->setToolTip(Q(messages::kStudyConformingTip));
+  filters->addWidget(new QLabel(Q(messages::kStudyShow), table_side));
   filters->addWidget(OutcomeFilter);
   filters->addWidget(MethodFilter);
   filters->addWidget(WithinLimitsOnly);
@@ -192,12 +192,12 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   filters->addStretch();
   auto* ranking = new QHBoxLayout;
   RankFigure = new QComboBox(table_side);
-  RankFigure->addItem(Q(text::kStudyNoRanking));
+  RankFigure->addItem(Q(messages::kStudyNoRanking));
   AddQuantities(RankFigure);
   RankDirection = new QComboBox(table_side);
-  RankDirection->addItem(Q(text::kStudyRankMin));
-  RankDirection->addItem(Q(text::kStudyRankMax));
-  ranking->addWidget(new QLabel(Q(text::kStudyRankBy), table_side));
+  RankDirection->addItem(Q(messages::kStudyRankMin));
+  RankDirection->addItem(Q(messages::kStudyRankMax));
+  ranking->addWidget(new QLabel(Q(messages::kStudyRankBy), table_side));
   ranking->addWidget(RankFigure);
   ranking->addWidget(RankDirection);
   ranking->addStretch();
@@ -214,7 +214,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
   ResultsView->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   ResultsView->horizontalHeader()->setMinimumHeight(3 * ResultsView->fontMetrics().height() + 8);
-  ResultsView->setToolTip(Q(text::kStudyUseVariantTip));
+  ResultsView->setToolTip(Q(messages::kStudyUseVariantTip));
   auto* copy = new QAction(ResultsView);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -240,13 +240,13 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     box->setMinimumContentsLength(16);
     box->setEnabled(false);
   }
-  plot_controls->addWidget(new QLabel(Q(text::kStudyQuantity), plot_side), 0, 0);
+  plot_controls->addWidget(new QLabel(Q(messages::kStudyQuantity), plot_side), 0, 0);
   plot_controls->addWidget(PlotFigure, 0, 1, 1, 3);
-  plot_controls->addWidget(new QLabel(Q(text::kStudyMapMethod), plot_side), 1, 0);
+  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapMethod), plot_side), 1, 0);
   plot_controls->addWidget(PlotMethod, 1, 1);
-  plot_controls->addWidget(new QLabel(Q(text::kStudyMapX), plot_side), 2, 0);
+  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapX), plot_side), 2, 0);
   plot_controls->addWidget(MapX, 2, 1);
-  plot_controls->addWidget(new QLabel(Q(text::kStudyMapY), plot_side), 2, 2);
+  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapY), plot_side), 2, 2);
   plot_controls->addWidget(MapY, 2, 3);
   plot_controls->setColumnStretch(4, 1);
   plot_layout->addLayout(plot_controls);
@@ -267,7 +267,7 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   resize(1280, 820);
 
   ExportDialog.kind = TFileDialog::Save;
-  ExportDialog.filters = {Q(text::kStudyCsvFiles), Q(text::kStudyAllFiles)};
+  ExportDialog.filters = {Q(messages::kStudyCsvFiles), Q(messages::kStudyAllFiles)};
 
   connect(RunButton, &QPushButton::clicked, this, &TStudyWindow::RunClick);
   connect(CancelButton, &QPushButton::clicked, this, &TStudyWindow::CancelClick);
@@ -314,11 +314,11 @@ void TStudyWindow::RunClick() {
     TStudyRangeText range{key, {}, {}, {}};
     const std::pair<QLineEdit*, std::string*> fields[] = {
         {axis.from, &range.from}, {axis.to, &range.to}, {axis.step, &range.step}};
-    const char* captions[] = {text::kStudyFrom, text::kStudyTo, text::kStudyStep};
+    const char* captions[] = {messages::kStudyFrom, messages::kStudyTo, messages::kStudyStep};
     for (std::size_t f = 0; f < 3; ++f) {
       const TEnteredNumber number = ReadEnteredNumber(fields[f].first->text().toStdString());
       if (!number.value) {
-        form_->Dialogs().ShowError(Q(ErrorBoxText(text::StudyFieldError(key, captions[f], number.error))));
+        form_->Dialogs().ShowError(Q(ErrorBoxText(messages::StudyFieldError(key, captions[f], number.error))));
         fields[f].first->setFocus();
         return;
       }
@@ -346,7 +346,7 @@ void TStudyWindow::RunClick() {
   Progress->reset();
   Progress->setRange(0, static_cast<int>(total));
   Progress->setValue(0);
-  StatusLabel->setText(Q(text::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
+  StatusLabel->setText(Q(messages::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
   SetInputsEnabled(false);
   poll_.start(100);
 }
@@ -362,7 +362,7 @@ void TStudyWindow::Poll() {
   if (progress.done > 0) {
     const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
     const double left = seconds * static_cast<double>(progress.total - progress.done) / static_cast<double>(progress.done);
-    StatusLabel->setText(Q(text::StudyProgress(std::to_string(progress.done), std::to_string(progress.total),
+    StatusLabel->setText(Q(messages::StudyProgress(std::to_string(progress.done), std::to_string(progress.total),
                                                Duration(left).toStdString())));
   }
 }
@@ -371,7 +371,7 @@ void TStudyWindow::CancelClick() {
   if (!run_) return;
   run_->Cancel();
   CancelButton->setEnabled(false);
-  StatusLabel->setText(Q(text::kStudyCancelling));
+  StatusLabel->setText(Q(messages::kStudyCancelling));
 }
 
 void TStudyWindow::EndRun() {
@@ -383,13 +383,13 @@ void TStudyWindow::EndRun() {
   const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
   Progress->setValue(static_cast<int>(progress.done));
   if (result->cancelled)
-    StatusLabel->setText(Q(text::StudyCancelled(std::to_string(progress.done), std::to_string(progress.total),
+    StatusLabel->setText(Q(messages::StudyCancelled(std::to_string(progress.done), std::to_string(progress.total),
                                                 Duration(seconds).toStdString())));
   else
-    StatusLabel->setText(Q(text::StudyDone(std::to_string(progress.total), Duration(seconds).toStdString(),
+    StatusLabel->setText(Q(messages::StudyDone(std::to_string(progress.total), Duration(seconds).toStdString(),
                                            std::to_string(threads))));
   if (!result->plan.checks_error.empty())
-    StatusLabel->setText(StatusLabel->text() + Q(text::kStudyNoCheckFigures));
+    StatusLabel->setText(StatusLabel->text() + Q(messages::kStudyNoCheckFigures));
   ShowResult(result);
   SetInputsEnabled(true);
   UpdateBaseNote();
@@ -402,7 +402,7 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->blockSignals(true);
   MethodFilter->clear();
   PlotMethod->clear();
-  MethodFilter->addItem(Q(text::kStudyAllMethods));
+  MethodFilter->addItem(Q(messages::kStudyAllMethods));
   for (std::size_t m = 0; m < plan.methods.size(); ++m) {
     MethodFilter->addItem(MethodText(plan, m));
     PlotMethod->addItem(MethodText(plan, m));
@@ -564,13 +564,13 @@ void TStudyWindow::UseVariant(std::size_t variant) {
   if (plan.HoldsBase(lines)) {
     plan.ApplyVariant(variant, lines, separator);
   } else {
-    if (!form_->Dialogs().AskProceed(Q(text::kStudyReplaceTable), Q(text::kStudyReplace))) return;
+    if (!form_->Dialogs().AskProceed(Q(messages::kStudyReplaceTable), Q(messages::kStudyReplace))) return;
     lines = plan.VariantLines(variant, separator);
   }
   // On a fresh design no item and "žádný" calculate alike.
   const int item = std::max(0, plan.MethodOf(variant));
   WriteCoefficientRow(lines, item);
-  form_->ChangeDesign(std::move(lines), item, text::kUndoVariant);
+  form_->ChangeDesign(std::move(lines), item, messages::kUndoVariant);
   QWidget* main = form_->window();
   main->raise();
   main->activateWindow();

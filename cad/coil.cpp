@@ -59,10 +59,10 @@ TCoilPath CoilPathOf(const TSpring& spring, bool outer, double length_m) {
 const char* CoilPathFault(const TCoilPath& path) {
   // The calculation's coils lie far inside these bounds; a file with other
   // figures is refused rather than modelled into nonsense.
-  if (!(path.wire > 0 && path.mean_diameter > path.wire && path.length > 0)) return text::kCadBadDimensions;
-  if (!(path.active_turns > 0 && path.end_turns > 0 && path.total_turns <= kMaxCadTurns)) return text::kCadBadCoils;
+  if (!(path.wire > 0 && path.mean_diameter > path.wire && path.length > 0)) return messages::kCadBadDimensions;
+  if (!(path.active_turns > 0 && path.end_turns > 0 && path.total_turns <= kMaxCadTurns)) return messages::kCadBadCoils;
   // Turns that would touch or cross each other make no solid.
-  if (!(path.active_pitch > path.wire)) return text::kCadCoilsTouch;
+  if (!(path.active_pitch > path.wire)) return messages::kCadCoilsTouch;
   return nullptr;
 }
 

@@ -17,10 +17,10 @@ namespace kerunda {
 
 namespace {
 
-const char* const kOutline = text::kCadLayerOutline;
-const char* const kCentre = text::kCadLayerCentre;
-const char* const kDims = text::kCadLayerDimensions;
-const char* const kTexts = text::kCadLayerText;
+const char* const kOutline = messages::kCadLayerOutline;
+const char* const kCentre = messages::kCadLayerCentre;
+const char* const kDims = messages::kCadLayerDimensions;
+const char* const kTexts = messages::kCadLayerText;
 
 constexpr double kTextHeight = 3.5;   // mm, the data lines
 constexpr double kTitleHeight = 5;    // mm

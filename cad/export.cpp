@@ -19,7 +19,7 @@ namespace kerunda {
 
 namespace {
 
-std::string NameOf(const TSpringInfo& spring) { return text::CadSpringName(StageKey(spring.stage), spring.outer); }
+std::string NameOf(const TSpringInfo& spring) { return messages::CadSpringName(StageKey(spring.stage), spring.outer); }
 
 TCadFiles Failed(std::string error) {
   TCadFiles files;
@@ -59,7 +59,7 @@ std::string Row(const char* caption, const std::string& value, const char* unit 
 }  // namespace
 
 TCadFiles StepFiles(const TCommandCore& core, const std::tm& moment, const TCadProgress& progress) {
-  if (!core.ResultDesign()) return Failed(text::kCadNotCalculated);
+  if (!core.ResultDesign()) return Failed(messages::kCadNotCalculated);
   return StepFilesOf(*core.ResultDesign(), ReadDesignProperties(core.Lines()), moment, progress);
 }
 
@@ -86,7 +86,7 @@ TCadFiles StepFilesOf(const TSuspensionDesign& design, const TDesignProperties& 
   for (TJob& job : jobs) {
     solids.push_back(job.solid.get());
     if (error.empty() && !solids.back().error.empty())
-      error = text::CadSpringFailed(NameOf(*job.spring), solids.back().error);
+      error = messages::CadSpringFailed(NameOf(*job.spring), solids.back().error);
     if (progress) progress(static_cast<int>(solids.size()), static_cast<int>(jobs.size()));
   }
   if (!error.empty()) return Failed(error);
@@ -100,7 +100,7 @@ TCadFiles StepFilesOf(const TSuspensionDesign& design, const TDesignProperties& 
     header.file_name = stem + ".step";
     std::string bytes = StepBytes(parts, assembly, header);
     if (bytes.empty() && files.error.empty())
-      files.error = text::CadSpringFailed(parts.size() == 1 ? parts.front().name : assembly, text::kCadKernelFailed);
+      files.error = messages::CadSpringFailed(parts.size() == 1 ? parts.front().name : assembly, messages::kCadKernelFailed);
     files.files.emplace_back(header.file_name, std::move(bytes));
   };
   for (std::size_t i = 0; i < kSprings.size(); ++i) add(CadFileStem(kSprings[i]), {{NameOf(kSprings[i]), solids[i].shape}}, {});
@@ -108,14 +108,14 @@ TCadFiles StepFilesOf(const TSuspensionDesign& design, const TDesignProperties& 
     std::vector<TNamedSolid> nest;
     for (std::size_t i = 0; i < kSprings.size(); ++i)
       if (kSprings[i].stage == stage) nest.push_back({NameOf(kSprings[i]), solids[kSprings.size() + i].shape});
-    add(CadNestStem(stage), nest, text::CadNestName(StageKey(stage)));
+    add(CadNestStem(stage), nest, messages::CadNestName(StageKey(stage)));
   }
   if (!files.error.empty()) files.files.clear();
   return files;
 }
 
 TCadFiles DxfFiles(const TCommandCore& core) {
-  if (!core.ResultDesign()) return Failed(text::kCadNotCalculated);
+  if (!core.ResultDesign()) return Failed(messages::kCadNotCalculated);
   const TSuspensionDesign& design = *core.ResultDesign();
   const TDesignProperties properties = ReadDesignProperties(core.Lines());
   // The solid length of closed and ground ends needs no setting; the mass
@@ -129,35 +129,35 @@ TCadFiles DxfFiles(const TCommandCore& core) {
     const TSpring& p = design.*info.member;
     TSpringSheet sheet;
     sheet.free = CoilPathOf(p, info.outer, p.l0);
-    if (const char* fault = CoilPathFault(sheet.free)) return Failed(text::CadSpringFailed(NameOf(info), fault));
+    if (const char* fault = CoilPathFault(sheet.free)) return Failed(messages::CadSpringFailed(NameOf(info), fault));
     sheet.solid_length = static_cast<double>(plain.springs[i].solid_length * 1000.0L);
     const TMakerPoints points = MakerPoints(design, i);
     sheet.installed_length = static_cast<double>(points.empty.length * 1000.0L);
-    sheet.title = std::string(text::kOrderTitle) + " – " + text::SpringTitle(info.stage_heading, info.role_heading);
+    sheet.title = std::string(messages::kOrderTitle) + " – " + messages::SpringTitle(info.stage_heading, info.role_heading);
     // The forces at the plates' lengths, as on the order sheet.
     auto point = [](const TTestPoint& t) { return Shown(t.force, kKn) + " kN / " + Shown(t.length, kMm) + " mm"; };
     sheet.lines = {
-        Row(text::kOrderActiveCoils, Coils(p.nc)),
-        Row(text::kOrderTotalCoils, Coils(p.ncelk)),
-        Row(text::kOrderEndCoils, Coils(EndCoilsPerEnd(p))),
-        Row(text::kOrderDirection,
-            std::string(info.outer ? text::kOrderRightHand : text::kOrderLeftHand) + text::kOrderOppositeHands),
-        Row(text::kOrderEnds, text::kOrderEndsGround),
-        Row(text::kOrderPoint1, point(points.empty)),
-        Row(text::kOrderTestPoint, point(points.loaded)),
-        Row(text::kOrderPoint8, point(points.f8)),
-        Row(text::kOrderRate, Shown(p.k, kNPerMm), "N/mm"),
-        Row(text::kOrderMaterial, properties.material.empty() ? text::kOrderNotGiven : properties.material),
+        Row(messages::kOrderActiveCoils, Coils(p.nc)),
+        Row(messages::kOrderTotalCoils, Coils(p.ncelk)),
+        Row(messages::kOrderEndCoils, Coils(EndCoilsPerEnd(p))),
+        Row(messages::kOrderDirection,
+            std::string(info.outer ? messages::kOrderRightHand : messages::kOrderLeftHand) + messages::kOrderOppositeHands),
+        Row(messages::kOrderEnds, messages::kOrderEndsGround),
+        Row(messages::kOrderPoint1, point(points.empty)),
+        Row(messages::kOrderTestPoint, point(points.loaded)),
+        Row(messages::kOrderPoint8, point(points.f8)),
+        Row(messages::kOrderRate, Shown(p.k, kNPerMm), "N/mm"),
+        Row(messages::kOrderMaterial, properties.material.empty() ? messages::kOrderNotGiven : properties.material),
     };
     if (checks.checks) {
-      sheet.lines.push_back(Row(text::kOrderRm, Shown(checks.checks->settings.Rm, kMpa), "MPa"));
-      sheet.lines.push_back(Row(text::kOrderMass, Shown(checks.checks->springs[i].mass, {"kg", 0, 2}), "kg"));
+      sheet.lines.push_back(Row(messages::kOrderRm, Shown(checks.checks->settings.Rm, kMpa), "MPa"));
+      sheet.lines.push_back(Row(messages::kOrderMass, Shown(checks.checks->springs[i].mass, {"kg", 0, 2}), "kg"));
     }
-    sheet.lines.push_back(text::kCadDrawingScale);
+    sheet.lines.push_back(messages::kCadDrawingScale);
     for (const std::string& row : {properties.project, properties.drawing_number})
       if (!row.empty()) sheet.lines.push_back(row);
     std::string bytes = DxfBytes(sheet);
-    if (bytes.empty()) return Failed(text::CadSpringFailed(NameOf(info), text::kCadKernelFailed));
+    if (bytes.empty()) return Failed(messages::CadSpringFailed(NameOf(info), messages::kCadKernelFailed));
     files.files.emplace_back(CadFileStem(info) + ".dxf", std::move(bytes));
   }
   return files;

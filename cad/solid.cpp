@@ -116,7 +116,7 @@ TSpringSolid MakeSpringSolid(const TCoilPath& path) {
   } catch (const Standard_Failure&) {
     made.shape.Nullify();
   }
-  if (made.shape.IsNull()) made.error = text::kCadKernelFailed;
+  if (made.shape.IsNull()) made.error = messages::kCadKernelFailed;
   return made;
 }
 

@@ -136,10 +136,10 @@ struct TSpringInfo {
 };
 
 inline constexpr std::array<TSpringInfo, 4> kSprings = {{
-    {"sek_outer", &TSuspensionDesign::sek_outer, TStage::Secondary, true, text::kStageSecondary, text::kSpringOuter},
-    {"sek_inner", &TSuspensionDesign::sek_inner, TStage::Secondary, false, text::kStageSecondary, text::kSpringInner},
-    {"prim_outer", &TSuspensionDesign::prim_outer, TStage::Primary, true, text::kStagePrimary, text::kSpringOuter},
-    {"prim_inner", &TSuspensionDesign::prim_inner, TStage::Primary, false, text::kStagePrimary, text::kSpringInner},
+    {"sek_outer", &TSuspensionDesign::sek_outer, TStage::Secondary, true, messages::kStageSecondary, messages::kSpringOuter},
+    {"sek_inner", &TSuspensionDesign::sek_inner, TStage::Secondary, false, messages::kStageSecondary, messages::kSpringInner},
+    {"prim_outer", &TSuspensionDesign::prim_outer, TStage::Primary, true, messages::kStagePrimary, messages::kSpringOuter},
+    {"prim_inner", &TSuspensionDesign::prim_inner, TStage::Primary, false, messages::kStagePrimary, messages::kSpringInner},
 }};
 
 // The stage's prefix in parameter keys and in the batch tool's names.

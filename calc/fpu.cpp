@@ -6,9 +6,9 @@ namespace kerunda {
 
 void RaiseFloatFault(int flags) {
   ClearFloatFaults();
-  if (flags & FE_DIVBYZERO) throw FloatError(text::kDivisionByZero);
-  if (flags & FE_OVERFLOW) throw FloatError(text::kOverflow);
-  throw FloatError(text::kInvalidOperation);
+  if (flags & FE_DIVBYZERO) throw FloatError(messages::kDivisionByZero);
+  if (flags & FE_OVERFLOW) throw FloatError(messages::kOverflow);
+  throw FloatError(messages::kInvalidOperation);
 }
 
 }  // namespace kerunda

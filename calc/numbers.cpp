@@ -223,8 +223,8 @@ double TextToReal(std::string_view text, char separator) {
   double value = 0;
   bool overflow = false;
   if (!TryTextToReal(text, separator, value, overflow)) {
-    if (overflow) throw KerundaError(text::kOverflow);
-    throw KerundaError(text::NotValidFloat(text));
+    if (overflow) throw KerundaError(messages::kOverflow);
+    throw KerundaError(messages::NotValidFloat(text));
   }
   return value;
 }
@@ -252,7 +252,7 @@ bool TryTextToInt(std::string_view text, std::int32_t& value) {
 std::int32_t TextToInt(std::string_view text) {
   std::int32_t value = 0;
   if (!TryTextToInt(text, value))
-    throw KerundaError(text::NotValidInteger(text));
+    throw KerundaError(messages::NotValidInteger(text));
   return value;
 }
 

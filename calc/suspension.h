@@ -39,7 +39,7 @@ struct CalcContext {
 
 // The whole calculation. True when a design within the stiffness ratio band
 // was found; false when a stage has no fitting pair (the engineer is told
-// text::kNoFittingPair). Arithmetic faults throw FloatError; the design keeps
+// messages::kNoFittingPair). Arithmetic faults throw FloatError; the design keeps
 // the fields stored before the fault.
 bool CalculateSuspension(TSuspensionDesign& s, CalcContext& context);
 

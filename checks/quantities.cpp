@@ -14,7 +14,7 @@ std::string QuantityText(const TSpringChecks& spring, const TQuantityInfo& quant
   // The stress under offset tells why it has none: no offset, or no
   // stiffness at F8 to carry one.
   if (!value && quantity.optional_value == &TSpringChecks::tau_lateral && !spring.lateral_offset_given)
-    return text::kLateralStressNotGivenCell;
+    return messages::kLateralStressNotGivenCell;
   if (!value) return quantity.if_none != nullptr ? quantity.if_none : "";
   return FormatFigure(*value, quantity.display);
 }
@@ -56,7 +56,7 @@ const TCarWarningInfo& CarWarningInfo(TCarWarning warning) {
 
 std::string CarWarningText(const TChecks& checks, TCarWarning warning) {
   std::string out = CarWarningInfo(warning).explanation;
-  if (warning == TCarWarning::InputRange) out += text::InputRangeRows(checks.input_range_rows);
+  if (warning == TCarWarning::InputRange) out += messages::InputRangeRows(checks.input_range_rows);
   return out;
 }
 
@@ -79,7 +79,7 @@ std::vector<std::string> LateralOffsetNotes(const TChecks& checks) {
     if (checks.Stage(stage).lateral_offset) continue;
     for (const TSpringInfo& spring : kSprings)
       if (spring.stage == stage) {
-        notes.push_back(std::string(spring.stage_heading) + ": " + text::kLateralOffsetNotGivenNote);
+        notes.push_back(std::string(spring.stage_heading) + ": " + messages::kLateralOffsetNotGivenNote);
         break;
       }
   }
@@ -88,7 +88,7 @@ std::vector<std::string> LateralOffsetNotes(const TChecks& checks) {
 
 std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure) {
   const std::optional<double>& value = checks.*figure.value;
-  if (!value) return text::kCheckLateralFrequencyNone;
+  if (!value) return messages::kCheckLateralFrequencyNone;
   return FormatFigure(*value, figure.figure.display);
 }
 

@@ -28,35 +28,35 @@ struct TQuantityInfo {
 };
 
 inline constexpr std::array<TQuantityInfo, 17> kSpringQuantities = {{
-    {"mass", text::kCheckMass, {"kg", 0, 2}, &TSpringChecks::mass, nullptr, nullptr},
-    {"surge_frequency", text::kCheckSurgeFrequency, {"Hz", 0, 1}, &TSpringChecks::surge_frequency,
+    {"mass", messages::kCheckMass, {"kg", 0, 2}, &TSpringChecks::mass, nullptr, nullptr},
+    {"surge_frequency", messages::kCheckSurgeFrequency, {"Hz", 0, 1}, &TSpringChecks::surge_frequency,
      nullptr, nullptr},
-    {"solid_length", text::kCheckSolidLength, {"mm", 3, 1}, &TSpringChecks::solid_length, nullptr,
+    {"solid_length", messages::kCheckSolidLength, {"mm", 3, 1}, &TSpringChecks::solid_length, nullptr,
      nullptr},
-    {"min_gap_sum_static", text::kCheckMinGapSumStatic, {"mm", 3, 1},
+    {"min_gap_sum_static", messages::kCheckMinGapSumStatic, {"mm", 3, 1},
      &TSpringChecks::min_gap_sum_static, nullptr, nullptr},
-    {"min_gap_sum_dynamic", text::kCheckMinGapSumDynamic, {"mm", 3, 1},
+    {"min_gap_sum_dynamic", messages::kCheckMinGapSumDynamic, {"mm", 3, 1},
      &TSpringChecks::min_gap_sum_dynamic, nullptr, nullptr},
-    {"solid_reserve", text::kCheckSolidReserve, {"mm", 3, 1}, &TSpringChecks::solid_reserve,
+    {"solid_reserve", messages::kCheckSolidReserve, {"mm", 3, 1}, &TSpringChecks::solid_reserve,
      nullptr, nullptr},
-    {"solid_force", text::kCheckSolidForce, {"kN", -3, 2}, &TSpringChecks::solid_force, nullptr,
+    {"solid_force", messages::kCheckSolidForce, {"kN", -3, 2}, &TSpringChecks::solid_force, nullptr,
      nullptr},
-    {"tau_solid", text::kCheckTauSolid, {"MPa", -6, 1}, &TSpringChecks::tau_solid, nullptr,
+    {"tau_solid", messages::kCheckTauSolid, {"MPa", -6, 1}, &TSpringChecks::tau_solid, nullptr,
      nullptr},
-    {"tau_solid_limit", text::kCheckTauSolidLimit, {"MPa", -6, 1}, &TSpringChecks::tau_solid_limit,
+    {"tau_solid_limit", messages::kCheckTauSolidLimit, {"MPa", -6, 1}, &TSpringChecks::tau_solid_limit,
      nullptr, nullptr},
-    {"slenderness", text::kCheckSlenderness, {"", 0, 3}, &TSpringChecks::slenderness, nullptr,
+    {"slenderness", messages::kCheckSlenderness, {"", 0, 3}, &TSpringChecks::slenderness, nullptr,
      nullptr},
-    {"working_deflection", text::kCheckWorkingDeflection, {"mm", 3, 1},
+    {"working_deflection", messages::kCheckWorkingDeflection, {"mm", 3, 1},
      &TSpringChecks::working_deflection, nullptr, nullptr},
-    {"buckling_deflection", text::kCheckBucklingDeflection, {"mm", 3, 1}, nullptr,
-     &TSpringChecks::buckling_deflection, text::kCheckCannotBuckle},
-    {"bergstraesser", text::kCheckBergstraesser, {"", 0, 4}, &TSpringChecks::bergstraesser,
+    {"buckling_deflection", messages::kCheckBucklingDeflection, {"mm", 3, 1}, nullptr,
+     &TSpringChecks::buckling_deflection, messages::kCheckCannotBuckle},
+    {"bergstraesser", messages::kCheckBergstraesser, {"", 0, 4}, &TSpringChecks::bergstraesser,
      nullptr, nullptr},
-    {"tau_k1", text::kCheckTauK1, {"MPa", -6, 1}, &TSpringChecks::tau_k1, nullptr, nullptr},
-    {"tau_k7", text::kCheckTauK7, {"MPa", -6, 1}, &TSpringChecks::tau_k7, nullptr, nullptr},
-    {"tau_k8", text::kCheckTauK8, {"MPa", -6, 1}, &TSpringChecks::tau_k8, nullptr, nullptr},
-    {"tau_k_stroke", text::kCheckTauKStroke, {"MPa", -6, 1}, &TSpringChecks::tau_k_stroke, nullptr,
+    {"tau_k1", messages::kCheckTauK1, {"MPa", -6, 1}, &TSpringChecks::tau_k1, nullptr, nullptr},
+    {"tau_k7", messages::kCheckTauK7, {"MPa", -6, 1}, &TSpringChecks::tau_k7, nullptr, nullptr},
+    {"tau_k8", messages::kCheckTauK8, {"MPa", -6, 1}, &TSpringChecks::tau_k8, nullptr, nullptr},
+    {"tau_k_stroke", messages::kCheckTauKStroke, {"MPa", -6, 1}, &TSpringChecks::tau_k_stroke, nullptr,
      nullptr},
 }};
 
@@ -64,20 +64,20 @@ inline constexpr std::array<TQuantityInfo, 17> kSpringQuantities = {{
 // the EN 13906-1 checks and written after them in the JSON.
 inline constexpr TDisplay kLateralStiffnessDisplay = {"N/mm", -3, 1};
 inline constexpr std::array<TQuantityInfo, 7> kLateralQuantities = {{
-    {"lateral_stiffness_empty", text::kCheckLateralStiffnessEmpty, kLateralStiffnessDisplay, nullptr,
-     &TSpringChecks::lateral_stiffness_empty, text::kCheckLateralBuckled},
-    {"lateral_stiffness_loaded", text::kCheckLateralStiffnessLoaded, kLateralStiffnessDisplay, nullptr,
-     &TSpringChecks::lateral_stiffness_loaded, text::kCheckLateralBuckled},
-    {"lateral_stiffness_f8", text::kCheckLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
-     &TSpringChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
+    {"lateral_stiffness_empty", messages::kCheckLateralStiffnessEmpty, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_empty, messages::kCheckLateralBuckled},
+    {"lateral_stiffness_loaded", messages::kCheckLateralStiffnessLoaded, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_loaded, messages::kCheckLateralBuckled},
+    {"lateral_stiffness_f8", messages::kCheckLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
+     &TSpringChecks::lateral_stiffness_f8, messages::kCheckLateralBuckled},
     // None without an offset (a dash), or for a spring buckled at F8 with
     // its ends held.
-    {"tau_lateral", text::kCheckTauLateral, {"MPa", -6, 1}, nullptr, &TSpringChecks::tau_lateral,
-     text::kCheckLateralBuckled},
-    {"pitch", text::kCheckFreePitch, {"mm", 3, 1}, &TSpringChecks::pitch, nullptr, nullptr},
-    {"diameter_growth", text::kCheckDiameterGrowth, {"mm", 3, 2}, &TSpringChecks::diameter_growth,
+    {"tau_lateral", messages::kCheckTauLateral, {"MPa", -6, 1}, nullptr, &TSpringChecks::tau_lateral,
+     messages::kCheckLateralBuckled},
+    {"pitch", messages::kCheckFreePitch, {"mm", 3, 1}, &TSpringChecks::pitch, nullptr, nullptr},
+    {"diameter_growth", messages::kCheckDiameterGrowth, {"mm", 3, 2}, &TSpringChecks::diameter_growth,
      nullptr, nullptr},
-    {"outside_diameter_solid", text::kCheckOutsideDiameterSolid, {"mm", 3, 1},
+    {"outside_diameter_solid", messages::kCheckOutsideDiameterSolid, {"mm", 3, 1},
      &TSpringChecks::outside_diameter_solid, nullptr, nullptr},
 }};
 
@@ -97,22 +97,22 @@ struct TStageQuantityInfo {
 };
 
 inline constexpr std::array<TStageQuantityInfo, 3> kStageQuantities = {{
-    {"nest_mass", text::kCheckNestMass, {"kg", 0, 2}, &TStageChecks::nest_mass, nullptr, nullptr},
-    {"assumed_nest_mass", text::kCheckAssumedNestMass, {"kg", 0, 2},
+    {"nest_mass", messages::kCheckNestMass, {"kg", 0, 2}, &TStageChecks::nest_mass, nullptr, nullptr},
+    {"assumed_nest_mass", messages::kCheckAssumedNestMass, {"kg", 0, 2},
      &TStageChecks::assumed_nest_mass, nullptr, nullptr},
-    {"stage_mass", text::kCheckStageMass, {"kg", 0, 2}, &TStageChecks::stage_mass, nullptr, nullptr},
+    {"stage_mass", messages::kCheckStageMass, {"kg", 0, 2}, &TStageChecks::stage_mass, nullptr, nullptr},
 }};
 
 inline constexpr std::array<TStageQuantityInfo, 5> kStageLateralQuantities = {{
-    {"lateral_stiffness_empty", text::kCheckStageLateralStiffnessEmpty, kLateralStiffnessDisplay,
-     nullptr, &TStageChecks::lateral_stiffness_empty, text::kCheckLateralBuckled},
-    {"lateral_stiffness_loaded", text::kCheckStageLateralStiffnessLoaded, kLateralStiffnessDisplay,
-     nullptr, &TStageChecks::lateral_stiffness_loaded, text::kCheckLateralBuckled},
-    {"lateral_stiffness_f8", text::kCheckStageLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
-     &TStageChecks::lateral_stiffness_f8, text::kCheckLateralBuckled},
-    {"lateral_offset", text::kCheckLateralOffset, {"mm", 3, 1}, nullptr, &TStageChecks::lateral_offset,
-     text::kLateralOffsetNotGivenCell},
-    {"nest_clearance_solid", text::kCheckNestClearanceSolid, {"mm", 3, 1},
+    {"lateral_stiffness_empty", messages::kCheckStageLateralStiffnessEmpty, kLateralStiffnessDisplay,
+     nullptr, &TStageChecks::lateral_stiffness_empty, messages::kCheckLateralBuckled},
+    {"lateral_stiffness_loaded", messages::kCheckStageLateralStiffnessLoaded, kLateralStiffnessDisplay,
+     nullptr, &TStageChecks::lateral_stiffness_loaded, messages::kCheckLateralBuckled},
+    {"lateral_stiffness_f8", messages::kCheckStageLateralStiffnessF8, kLateralStiffnessDisplay, nullptr,
+     &TStageChecks::lateral_stiffness_f8, messages::kCheckLateralBuckled},
+    {"lateral_offset", messages::kCheckLateralOffset, {"mm", 3, 1}, nullptr, &TStageChecks::lateral_offset,
+     messages::kLateralOffsetNotGivenCell},
+    {"nest_clearance_solid", messages::kCheckNestClearanceSolid, {"mm", 3, 1},
      &TStageChecks::nest_clearance_solid, nullptr, nullptr},
 }};
 
@@ -127,7 +127,7 @@ struct TFigureInfo {
   const char* name;
   TDisplay display;
 };
-inline constexpr TFigureInfo kWheelFrequency = {"wheel_frequency", text::kCheckWheelFrequency,
+inline constexpr TFigureInfo kWheelFrequency = {"wheel_frequency", messages::kCheckWheelFrequency,
                                                 {"Hz", 0, 2}};
 
 // The car's lateral frequencies, and their text (kCheckLateralFrequencyNone
@@ -137,8 +137,8 @@ struct TCarFigureInfo {
   std::optional<double> TChecks::*value;
 };
 inline constexpr std::array<TCarFigureInfo, 2> kLateralFrequencies = {{
-    {{"f_lateral_empty", text::kCheckLateralFrequencyEmpty, {"Hz", 0, 3}}, &TChecks::f_lateral_empty},
-    {{"f_lateral_loaded", text::kCheckLateralFrequencyLoaded, {"Hz", 0, 3}}, &TChecks::f_lateral_loaded},
+    {{"f_lateral_empty", messages::kCheckLateralFrequencyEmpty, {"Hz", 0, 3}}, &TChecks::f_lateral_empty},
+    {{"f_lateral_loaded", messages::kCheckLateralFrequencyLoaded, {"Hz", 0, 3}}, &TChecks::f_lateral_loaded},
 }};
 std::string CarFigureText(const TChecks& checks, const TCarFigureInfo& figure);
 
@@ -153,15 +153,15 @@ struct TWarningInfo {
 };
 
 inline constexpr std::array<TWarningInfo, 9> kCheckWarnings = {{
-    {TCheckWarning::SolidReserve, "solid_reserve", text::kWarnSolidReserve, "solid_reserve"},
-    {TCheckWarning::TauSolid, "tau_solid", text::kWarnTauSolid, "tau_solid"},
-    {TCheckWarning::Buckling, "buckling", text::kWarnBuckling, "buckling_deflection"},
-    {TCheckWarning::Index, "index", text::kWarnIndex, nullptr},
-    {TCheckWarning::Coils, "coils", text::kWarnCoils, nullptr},
-    {TCheckWarning::Wire, "wire", text::kWarnWire, nullptr},
-    {TCheckWarning::Diameter, "diameter", text::kWarnDiameter, nullptr},
-    {TCheckWarning::FreeLength, "free_length", text::kWarnFreeLength, nullptr},
-    {TCheckWarning::LateralStress, "lateral_stress", text::kWarnLateralStress, "tau_lateral"},
+    {TCheckWarning::SolidReserve, "solid_reserve", messages::kWarnSolidReserve, "solid_reserve"},
+    {TCheckWarning::TauSolid, "tau_solid", messages::kWarnTauSolid, "tau_solid"},
+    {TCheckWarning::Buckling, "buckling", messages::kWarnBuckling, "buckling_deflection"},
+    {TCheckWarning::Index, "index", messages::kWarnIndex, nullptr},
+    {TCheckWarning::Coils, "coils", messages::kWarnCoils, nullptr},
+    {TCheckWarning::Wire, "wire", messages::kWarnWire, nullptr},
+    {TCheckWarning::Diameter, "diameter", messages::kWarnDiameter, nullptr},
+    {TCheckWarning::FreeLength, "free_length", messages::kWarnFreeLength, nullptr},
+    {TCheckWarning::LateralStress, "lateral_stress", messages::kWarnLateralStress, "tau_lateral"},
 }};
 
 struct TStageWarningInfo {
@@ -173,10 +173,10 @@ struct TStageWarningInfo {
 };
 
 inline constexpr std::array<TStageWarningInfo, 2> kStageWarnings = {{
-    {TStageWarning::LateralSway, "lateral_sway", text::kWarnLateralSway, text::kVerdictLateralSway,
+    {TStageWarning::LateralSway, "lateral_sway", messages::kWarnLateralSway, messages::kVerdictLateralSway,
      "lateral_stiffness_f8"},
-    {TStageWarning::NestClearance, "nest_clearance", text::kWarnNestClearance,
-     text::kVerdictNestClearance, "nest_clearance_solid"},
+    {TStageWarning::NestClearance, "nest_clearance", messages::kWarnNestClearance,
+     messages::kVerdictNestClearance, "nest_clearance_solid"},
 }};
 
 const TStageWarningInfo& StageWarningInfo(TStageWarning warning);
@@ -188,7 +188,7 @@ struct TCarWarningInfo {
 };
 
 inline constexpr std::array<TCarWarningInfo, 1> kCarWarnings = {{
-    {TCarWarning::InputRange, "input_range", text::kWarnInputRange},
+    {TCarWarning::InputRange, "input_range", messages::kWarnInputRange},
 }};
 
 const TCarWarningInfo& CarWarningInfo(TCarWarning warning);

@@ -24,7 +24,7 @@ namespace kerunda {
 struct TCheckSettingsRead {
   std::optional<TCheckSettings> settings;
   std::string error;  // "'%s' is not a valid floating point value",
-                      // "Floating point overflow" or text::SettingOutOfRange,
+                      // "Floating point overflow" or messages::SettingOutOfRange,
                       // when settings is empty
 };
 

@@ -73,11 +73,11 @@ std::string SpringLabel(const TSpringInfo& spring) {
 
 std::string ChecksText(const TChecks& checks) {
   std::string out;
-  out += text::kChecksTitle;
+  out += messages::kChecksTitle;
   out += "\n\n";
 
   TTextTable springs;
-  std::vector<std::string> stage_row = {text::kChecksQuantityHeading, text::kChecksUnitHeading};
+  std::vector<std::string> stage_row = {messages::kChecksQuantityHeading, messages::kChecksUnitHeading};
   std::vector<std::string> role_row = {"", ""};
   for (const TSpringInfo& spring : kSprings) {
     stage_row.push_back(std::string(spring.stage_heading) + std::string(kUnwarnedMark));
@@ -103,7 +103,7 @@ std::string ChecksText(const TChecks& checks) {
 
   out += '\n';
   TTextTable stages;
-  stages.Add({text::kChecksStagesHeading, text::kChecksUnitHeading,
+  stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
               StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
               StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
   for (const TStageQuantityInfo& q : kStageQuantities) {
@@ -119,7 +119,7 @@ std::string ChecksText(const TChecks& checks) {
 
   // The nest in the bogie: the springs sideways, the stages and the car.
   out += '\n';
-  out += text::kLateralHeading;
+  out += messages::kLateralHeading;
   out += "\n\n";
   TTextTable lateral;
   lateral.Add(stage_row);
@@ -133,7 +133,7 @@ std::string ChecksText(const TChecks& checks) {
   lateral.AppendTo(out);
   out += '\n';
   TTextTable lateral_stages;
-  lateral_stages.Add({text::kChecksStagesHeading, text::kChecksUnitHeading,
+  lateral_stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
                       StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
                       StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
   for (const TStageQuantityInfo& q : kStageLateralQuantities) {
@@ -150,7 +150,7 @@ std::string ChecksText(const TChecks& checks) {
   for (const std::string& note : LateralOffsetNotes(checks)) out += note + "\n";
 
   out += '\n';
-  out += text::kChecksWarningsHeading;
+  out += messages::kChecksWarningsHeading;
   out += '\n';
   bool any = false;
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
@@ -162,7 +162,7 @@ std::string ChecksText(const TChecks& checks) {
   }
   for (TStage stage : {TStage::Secondary, TStage::Primary}) {
     if (!checks.Stage(stage).nest_mass_differs) continue;
-    out += StageHeading(stage) + ": " + text::kCheckNestMassDiffers + "\n";
+    out += StageHeading(stage) + ": " + messages::kCheckNestMassDiffers + "\n";
     any = true;
   }
   for (TStage stage : {TStage::Secondary, TStage::Primary}) {
@@ -176,13 +176,13 @@ std::string ChecksText(const TChecks& checks) {
     any = true;
   }
   if (!any) {
-    out += text::kChecksNoWarnings;
+    out += messages::kChecksNoWarnings;
     out += '\n';
   }
 
   out += '\n';
   TTextTable settings;
-  settings.Add({text::kChecksSettingsHeading, text::kChecksUnitHeading, ""});
+  settings.Add({messages::kChecksSettingsHeading, messages::kChecksUnitHeading, ""});
   for (const TSettingRow& s : kCheckSettings)
     settings.Add({s.name, s.unit, CheckSettingText(checks.settings, s)});
   settings.AppendTo(out);

@@ -21,7 +21,7 @@ namespace kerunda {
 
 std::string ReadStandardInput() {
   // Started without one: nothing to read, which must not pass for an empty table.
-  if (StandardDescriptorClosed(0)) throw KerundaError(text::CannotReadStandardInput(SystemErrorText(EBADF)));
+  if (StandardDescriptorClosed(0)) throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(EBADF)));
   // The same limit as a named parameter file: "- < /dev/zero" must end.
   std::string bytes;
   char buffer[65536];
@@ -30,9 +30,9 @@ std::string ReadStandardInput() {
                          stdin)) > 0) {
     bytes.append(buffer, n);
     if (bytes.size() > kMaxParameterFileBytes)
-      throw KerundaError(text::CannotReadStandardInput(SystemErrorText(EFBIG)));
+      throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(EFBIG)));
   }
-  if (std::ferror(stdin)) throw KerundaError(text::CannotReadStandardInput(SystemErrorText(errno)));
+  if (std::ferror(stdin)) throw KerundaError(messages::CannotReadStandardInput(SystemErrorText(errno)));
   return bytes;
 }
 

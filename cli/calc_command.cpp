@@ -158,7 +158,7 @@ std::string WriteFileSet(const std::string& folder, const std::vector<std::pair<
     const std::string path = folder + "/" + file.first;
     const std::optional<TFileId> id = FileIdOf(path);
     if (id && parameter && *id == *parameter)
-      return text::CannotCreateFile(path, text::kIsTheParameterFile);
+      return messages::CannotCreateFile(path, messages::kIsTheParameterFile);
   }
   return WriteErrorOf(WriteGeneratedFiles(folder, files, TGeneratedKind::Picture));
 }
@@ -378,7 +378,7 @@ int RunCalc(const TCalcOptions& options) {
     written = WriteRunJson(stdout, run, core, error) && WriteAll(stdout, "\n");
   } else if (checks) {
     const std::string text = checks->checks ? ChecksText(*checks->checks)
-                                            : std::string(text::kChecksTitle) + "\n\n" + checks->error + "\n";
+                                            : std::string(messages::kChecksTitle) + "\n\n" + checks->error + "\n";
     written = WriteAll(stdout, text);
   } else if (calculated) {
     if (protocol_to_stdout) {

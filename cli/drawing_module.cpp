@@ -67,7 +67,7 @@ std::string ReportPdfBytes(const TCommandCore& core, const std::tm& generated, s
   if (!source) return {};
   StartQt();
   const QByteArray pdf = ReportPdf(*source);
-  if (pdf.isEmpty()) error = text::CannotCreateFile("-", "PDF");
+  if (pdf.isEmpty()) error = messages::CannotCreateFile("-", "PDF");
   return Bytes(pdf);
 }
 

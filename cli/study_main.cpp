@@ -162,7 +162,7 @@ TStudyShard ParseShard(const std::string& value) {
     const auto [end, ec2] = std::from_chars(slash + 1, last, shard.count);
     ok = ec2 == std::errc() && end == last && shard.index >= 1 && shard.index <= shard.count;
   }
-  if (!ok) UsageError(text::StudyBadShard(value));
+  if (!ok) UsageError(messages::StudyBadShard(value));
   return shard;
 }
 
@@ -489,7 +489,7 @@ int MergeMain(int argc, char** argv) {
     best_path = BestTarget(*best, *base);
     base_lines = ReadBase(*base);
     // No table to set the variant's rows in: the file would calculate nothing.
-    if (base_lines.empty()) CommandError(text::StudyEmptyBase(*base == "-" ? "standard input" : FullPath(*base)));
+    if (base_lines.empty()) CommandError(messages::StudyEmptyBase(*base == "-" ? "standard input" : FullPath(*base)));
   }
 
   // Every shard is held open from its check to its merge: the file merged

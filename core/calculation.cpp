@@ -56,8 +56,8 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
       ++run.runs;
       if (!CalculateSuspension(state, run.counters)) {
         run.kind = TOutcomeKind::NoCombination;
-        run.messages.push_back({false, text::kNoFittingPair});
-        run.messages.push_back({false, text::kNoCombination});
+        run.messages.push_back({false, messages::kNoFittingPair});
+        run.messages.push_back({false, messages::kNoCombination});
         return run;
       }
       if (!rules.AnyAuto()) break;
@@ -68,7 +68,7 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
                            (!rules.prim_nest_auto || Settled(rules.values.prim_nest_mass, prim));
       if (settled) break;
       if (run.runs >= kAutoMaxCalculations) {
-        Fail(run, text::NestMassesUnsettled(run.runs));
+        Fail(run, messages::NestMassesUnsettled(run.runs));
         return run;
       }
       if (rules.sek_nest_auto) rules.values.sek_nest_mass = sek;

@@ -31,8 +31,8 @@ TWriteOutcome FailureOf(const FileWriteError& error, TGeneratedKind kind) {
     return outcome;
   }
   const std::string description = SystemErrorText(error.error_code());
-  if (error.step() == FileWriteError::Create) return Failure(text::CannotCreateFile(error.path(), description));
-  return Failure(text::CannotWriteFile(error.path(), description));
+  if (error.step() == FileWriteError::Create) return Failure(messages::CannotCreateFile(error.path(), description));
+  return Failure(messages::CannotWriteFile(error.path(), description));
 }
 
 template <typename Write>
@@ -65,7 +65,7 @@ TWriteOutcome WriteGeneratedFile(const std::string& path, const TPieceMaker& pro
       file.Write(piece);
       return true;
     });
-    if (!made) throw KerundaError(text::kStreamWriteError);
+    if (!made) throw KerundaError(messages::kStreamWriteError);
     file.Commit();
   });
 }
@@ -78,7 +78,7 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   struct stat st {};
   if (::stat(folder.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) return Failure(text::CannotCreateFile(full, text::kNotAFolder));
+    if (!S_ISDIR(st.st_mode)) return Failure(messages::CannotCreateFile(full, messages::kNotAFolder));
     return Guarded(kind, [&] {
       std::vector<std::unique_ptr<TFileReplacement>> written;
       for (const auto& [name, bytes] : files) {
@@ -90,20 +90,20 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
       for (const auto& file : written) file->RenameIntoPlace();
     });
   }
-  if (errno != ENOENT) return Failure(text::CannotCreateFile(full, SystemErrorText(errno)));
+  if (errno != ENOENT) return Failure(messages::CannotCreateFile(full, SystemErrorText(errno)));
 
   // A new folder appears whole: filled under a hidden name beside it first.
   std::error_code ec;
   const std::string parent = FolderOf(full);
   std::filesystem::create_directories(parent, ec);
-  if (ec) return Failure(text::CannotCreateFile(full, SystemErrorText(ec.value())));
+  if (ec) return Failure(messages::CannotCreateFile(full, SystemErrorText(ec.value())));
   std::string temp = parent + "/.kerunda-XXXXXX";
   TTemporaryPath registered_folder;
   {
     // Made and registered with the signals held, so that no signal comes
     // between the two.
     const TSignalsHeld held;
-    if (::mkdtemp(temp.data()) == nullptr) return Failure(text::CannotCreateFile(full, SystemErrorText(errno)));
+    if (::mkdtemp(temp.data()) == nullptr) return Failure(messages::CannotCreateFile(full, SystemErrorText(errno)));
     registered_folder = TTemporaryPath(temp, true);
   }
   std::vector<TTemporaryPath> registered_files;
@@ -137,7 +137,7 @@ TWriteOutcome WriteGeneratedFiles(const std::string& folder,
   if (::rename(temp.c_str(), full.c_str()) != 0) {
     const int err = errno;
     remove_all();
-    return Failure(text::CannotCreateFile(full, SystemErrorText(err)));
+    return Failure(messages::CannotCreateFile(full, SystemErrorText(err)));
   }
   registered_files.clear();
   registered_folder.Release();
@@ -155,7 +155,7 @@ TOutputName ForcedOutputName(const std::string& named, const std::string& extens
 TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   TTarget target;
   auto refuse = [&target](const std::string& path, std::string description) {
-    target.error = text::CannotCreateFile(FullPath(path), description);
+    target.error = messages::CannotCreateFile(FullPath(path), description);
     return target;
   };
   auto is_parameter = [&rules](const std::optional<TFileId>& id) {
@@ -166,7 +166,7 @@ TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   if (const std::optional<int> descriptor = DescriptorOfName(named)) {
     const std::optional<TFileId> id = StandardDescriptorClosed(*descriptor) ? std::nullopt : FileIdOf(*descriptor);
     if (!id) return refuse(named, SystemErrorText(EBADF));
-    if (is_parameter(id)) return refuse(named, text::kIsTheParameterFile);
+    if (is_parameter(id)) return refuse(named, messages::kIsTheParameterFile);
     target.path = named;
     return target;
   }
@@ -176,20 +176,20 @@ TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   // Standard output, a terminal, /dev/full, a pipe: written as named, never a
   // new file beside them.
   if (exists && !S_ISREG(st.st_mode)) {
-    if (is_parameter(FileIdOf(named))) return refuse(named, text::kIsTheParameterFile);
+    if (is_parameter(FileIdOf(named))) return refuse(named, messages::kIsTheParameterFile);
     target.path = named;
     return target;
   }
   const TOutputName forced = ForcedOutputName(named, rules.extension);
   target.path = forced.path;
-  if (is_parameter(FileIdOf(target.path))) return refuse(target.path, text::kIsTheParameterFile);
-  if (forced.replaces_other) return refuse(target.path, text::kExistsUnnamed);
+  if (is_parameter(FileIdOf(target.path))) return refuse(target.path, messages::kIsTheParameterFile);
+  if (forced.replaces_other) return refuse(target.path, messages::kExistsUnnamed);
   // A new file in a folder that is not there: said so, before the file's
   // own texts would call the name invalid.
   const std::string folder = FolderOf(FullPath(target.path));
   struct stat folder_st {};
   if (::stat(folder.c_str(), &folder_st) != 0 && errno == ENOENT)
-    return refuse(target.path, text::FolderDoesNotExist(folder));
+    return refuse(target.path, messages::FolderDoesNotExist(folder));
   return target;
 }
 

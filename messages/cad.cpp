@@ -1,6 +1,6 @@
 #include "messages/cad.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 std::string CadSpringName(std::string_view stage_key, bool outer) {
   return std::string(stage_key) + (outer ? " vnější" : " vnitřní");
@@ -16,4 +16,4 @@ std::string CadExportDone(std::string_view folder) {
   return "Soubory STEP a DXF jsou uloženy ve složce " + std::string(folder);
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

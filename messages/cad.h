@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // A solid's name in the STEP file: "sek vnější", "prim vnitřní".
 std::string CadSpringName(std::string_view stage_key, bool outer);
@@ -35,4 +35,4 @@ inline constexpr const char* kCadExportCancel = "Zrušit";
 std::string CadExportDone(std::string_view folder);
 inline constexpr const char* kCadNoModule = "Export do CAD není v této instalaci k dispozici";
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

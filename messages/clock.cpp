@@ -1,6 +1,6 @@
 #include "messages/clock.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 namespace {
 
@@ -17,4 +17,4 @@ std::string EpochNoLocalDate(std::string_view conversion_error) {
   return std::string(kSourceDateEpoch) + ": " + std::string(conversion_error);
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

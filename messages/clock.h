@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 inline constexpr const char* kSourceDateEpoch = "SOURCE_DATE_EPOCH";
 std::string EpochNoWholeNumber(std::string_view value);
@@ -17,4 +17,4 @@ std::string EpochBeyondYears(std::string_view value);
 // The system could not convert the moment to a local date.
 std::string EpochNoLocalDate(std::string_view conversion_error);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

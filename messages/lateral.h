@@ -3,7 +3,7 @@
 // stages, the stress under a lateral offset, the diameters at solid length
 // and the nest's clearance there, with their warnings and setting rows.
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 inline constexpr const char* kLateralHeading = "Příčná tuhost a vůle hnízda";
 
@@ -56,4 +56,4 @@ inline constexpr const char* kSettingLateralOffsetSek = "Příčný posuv, sekun
 inline constexpr const char* kSettingLateralOffsetPrim = "Příčný posuv, primár";
 inline constexpr const char* kSettingMinSolidClearance = "Nejmenší vůle hnízda při dosednutí";
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -1,6 +1,6 @@
 #include "messages/messages.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::string ReportPage(int page, int pages) {
   return Join("Strana ", std::to_string(page), " z ", std::to_string(pages));
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

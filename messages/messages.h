@@ -12,7 +12,7 @@
 
 #include "messages/errors.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // The box of a calculation that found no fitting pair for a stage, and the
 // Calculate command's second box after it.
@@ -272,4 +272,4 @@ inline constexpr const char* kReportNests = "Dvojice pružin v měřítku";
 inline constexpr const char* kPrintFailed = "Zprávu nelze vytisknout";
 std::string ReportPage(int page, int pages);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // A write or a close that failed after the file was made, with the system's
 // description ("File too large", "No space left on device").
@@ -18,4 +18,4 @@ inline constexpr const char* kExistsUnnamed =
 inline constexpr const char* kNotAFolder = "Not a directory";
 std::string FolderDoesNotExist(std::string_view folder);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -2,7 +2,7 @@
 // The Czech names of the parameter table's 14 rows, for the windows and the
 // report that show a row by what it means rather than by its key.
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 inline constexpr const char* kRowSeats = "Počet míst k sezení";
 inline constexpr const char* kRowStanding = "Počet míst k stání";
@@ -19,4 +19,4 @@ inline constexpr const char* kRowSekDiameter = "Průměr D vnější pružiny, s
 inline constexpr const char* kRowAxles = "Počet náprav";
 inline constexpr const char* kRowWater = "Hmotnost vody";
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

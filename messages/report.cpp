@@ -1,6 +1,6 @@
 #include "messages/report.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 std::string SpringTitle(std::string_view stage, std::string_view role) {
   std::string out(stage);
@@ -15,4 +15,4 @@ std::string SpringTitle(std::string_view stage, std::string_view role) {
 
 std::string ReportGeneratedLine(std::string_view moment) { return std::string(kReportGenerated) + std::string(moment); }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // The nests' dimension lines name the spring they measure: "d vnější".
 inline constexpr const char* kDimensionOuter = "vnější";
@@ -159,4 +159,4 @@ std::string SpringTitle(std::string_view stage, std::string_view role);
 // "Zpráva vygenerována 5.3.2024 9:07:03".
 std::string ReportGeneratedLine(std::string_view moment);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

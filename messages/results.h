@@ -4,7 +4,7 @@
 // and the rows that are words rather than symbols) and of the coefficient
 // choice (the drop-down's items and the protocol's coefficient line).
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // The status line while the parameter table differs from the inputs of the
 // shown results (edited or opened since the last successful Calculate).
@@ -34,4 +34,4 @@ inline constexpr const char* kMethodSopwithLine = "Bezpečnostní koeficient pod
 inline constexpr const char* kMethodUicItem = "podle UIC";
 inline constexpr const char* kMethodUicLine = "Bezpečnostní koeficient podle UIC.";
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -1,6 +1,6 @@
 #include "messages/rules.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string RangeAboveZeroUpTo(std::string_view high, std::string_view unit) {
   return "větší než 0 a nejvýše " + WithUnit(high, unit);
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // The rules' names, as the window, the protocol and the report list them.
 inline constexpr const char* kRulePassengerMass = "Hmotnost osoby";
@@ -45,4 +45,4 @@ std::string SettingOutOfRange(std::string_view key, std::string_view cell, std::
 std::string RangeBetween(std::string_view low, std::string_view high, std::string_view unit);
 std::string RangeAboveZeroUpTo(std::string_view high, std::string_view unit);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

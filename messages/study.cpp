@@ -1,6 +1,6 @@
 #include "messages/study.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 TTwoLanguages StudyValuesReadAlike(std::string_view key, std::string_view step, std::string_view value) {
   return {std::string(key) + ": in steps of " + std::string(step) + " neighbouring values both read " +
@@ -61,4 +61,4 @@ std::string StudyEmptyBase(std::string_view file) {
   return "Cannot take the base table from " + std::string(file) + ". It holds no line";
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -8,7 +8,7 @@
 
 #include "messages/errors.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // Neighbouring values of a range whose texts are the same: the step is finer
 // than the table's 15 digits, and the variants would repeat each other.
@@ -28,4 +28,4 @@ std::string StudyMergeShardTwice(std::size_t k, std::size_t count, std::string_v
 std::string StudyMergeShardsMissing(std::string_view shards, std::size_t count);
 std::string StudyEmptyBase(std::string_view file);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

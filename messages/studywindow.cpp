@@ -1,6 +1,6 @@
 #include "messages/studywindow.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 std::string StudyAxisCaption(std::size_t axis) { return std::to_string(axis + 1) + ". parametr"; }
 
@@ -16,4 +16,4 @@ std::string StudyFieldError(std::string_view key, std::string_view field, std::s
   return out;
 }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 inline constexpr const char* kStudyTitle = "Studie variant";
 inline constexpr const char* kStudyRanges = "Měněné parametry";
@@ -108,4 +108,4 @@ std::string WithUnit(std::string_view name, std::string_view unit);
 // and the entry's own error.
 std::string StudyFieldError(std::string_view key, std::string_view field, std::string_view error);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -1,6 +1,6 @@
 #include "messages/windows.h"
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string AboveLimit(std::string_view limit) { return Join("Překračuje mez "
 
 std::string BelowLimit(std::string_view limit) { return Join("Je pod mezí ", limit, "."); }
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kerunda::text {
+namespace kerunda::messages {
 
 // A settings, rules or study field that holds no number.
 std::string EntryNotANumber(std::string_view typed);
@@ -81,4 +81,4 @@ inline constexpr const char* kAnswerReplace = "Nahradit";
 std::string AboveLimit(std::string_view limit);
 std::string BelowLimit(std::string_view limit);
 
-}  // namespace kerunda::text
+}  // namespace kerunda::messages

@@ -15,7 +15,7 @@ TEnteredNumber ReadEnteredNumber(std::string_view text) {
     entry.value = value;
     return entry;
   }
-  entry.error = overflow ? text::EntryOutOfRange(text) : text::EntryNotANumber(text);
+  entry.error = overflow ? messages::EntryOutOfRange(text) : messages::EntryNotANumber(text);
   return entry;
 }
 

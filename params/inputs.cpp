@@ -25,11 +25,11 @@ std::string InputRangeProblem(int row, double value) {
   if (row < 1 || row > kParameterRows) return {};
   const TParameterRow& r = kParameterTable[static_cast<std::size_t>(row - 1)];
   if (KeyIs(r, {"prim_n_pruzin", "sek_n_pruzin", "naprav"})) {
-    if (!(value >= 1) || value != std::floor(value)) return text::kInputNotACount;
+    if (!(value >= 1) || value != std::floor(value)) return messages::kInputNotACount;
   } else if (KeyIs(r, {"max_v", "prim_l1", "sek_l1", "prim_d", "sek_d"})) {
-    if (!(value > 0)) return text::kInputNotPositive;
+    if (!(value > 0)) return messages::kInputNotPositive;
   } else if (!(value >= 0)) {
-    return text::kInputNegative;
+    return messages::kInputNegative;
   }
   return {};
 }
@@ -51,12 +51,12 @@ std::vector<TRowProblem> InputProblems(const std::vector<std::string>& lines, ch
     }
     std::string reason;
     if (overflow)
-      reason = text::EntryOutOfRange(cell);
+      reason = messages::EntryOutOfRange(cell);
     else if (!converts)
-      reason = r.real != nullptr ? text::EntryNotANumber(cell) : text::EntryNotAWholeNumber(cell);
+      reason = r.real != nullptr ? messages::EntryNotANumber(cell) : messages::EntryNotAWholeNumber(cell);
     else
       reason = InputRangeProblem(row, value);
-    if (!reason.empty()) problems.push_back({row, !converts, text::RowProblem(row, r.name, reason)});
+    if (!reason.empty()) problems.push_back({row, !converts, messages::RowProblem(row, r.name, reason)});
   }
   return problems;
 }

@@ -21,10 +21,10 @@ struct TMethodInfo {
 };
 
 inline constexpr std::array<TMethodInfo, 4> kMethods = {{
-    {cmNone, text::kMethodNoneItem, text::kMethodNoneLine, "zadny"},
-    {cmWahl, text::kMethodWahlItem, text::kMethodWahlLine, "wahl"},
-    {cmSopwith, text::kMethodSopwithItem, text::kMethodSopwithLine, "sopwith"},
-    {cmUIC, text::kMethodUicItem, text::kMethodUicLine, "uic"},
+    {cmNone, messages::kMethodNoneItem, messages::kMethodNoneLine, "zadny"},
+    {cmWahl, messages::kMethodWahlItem, messages::kMethodWahlLine, "wahl"},
+    {cmSopwith, messages::kMethodSopwithItem, messages::kMethodSopwithLine, "sopwith"},
+    {cmUIC, messages::kMethodUicItem, messages::kMethodUicLine, "uic"},
 }};
 
 // No item picked, as in a fresh window: the design keeps its method (no

@@ -24,20 +24,20 @@ struct TParameterRow {
 };
 
 inline constexpr std::array<TParameterRow, kParameterRows> kParameterTable = {{
-    {"sezeni", "78", "", &TSuspensionDesign::sezeni, nullptr, text::kRowSeats},
-    {"stani", "62", "", &TSuspensionDesign::stani, nullptr, text::kRowStanding},
-    {"m_prazdna_skrin_bez_sek", "14000", "kg", &TSuspensionDesign::m_prazdna_skrin_bez_sek, nullptr, text::kRowBodyMass},
-    {"m_cel_podvozek", "6500", "kg", &TSuspensionDesign::m_cel_podvozek, nullptr, text::kRowBogieMass},
-    {"m_dvojkoli", "1100", "kg", &TSuspensionDesign::m_dvojkoli, nullptr, text::kRowWheelsetMass},
-    {"max_v", "160", "km/h", &TSuspensionDesign::max_v, nullptr, text::kRowMaxSpeed},
-    {"prim_n_pruzin", "4", "", &TSuspensionDesign::prim_n_pruzin, nullptr, text::kRowPrimSprings},
-    {"sek_n_pruzin", "4", "", &TSuspensionDesign::sek_n_pruzin, nullptr, text::kRowSekSprings},
-    {"prim_l1", "180", "mm", nullptr, &TSuspensionDesign::prim_l1, text::kRowPrimLength},
-    {"sek_l1", "300", "mm", nullptr, &TSuspensionDesign::sek_l1, text::kRowSekLength},
-    {"prim_d", "229", "mm", nullptr, &TSuspensionDesign::prim_d, text::kRowPrimDiameter},
-    {"sek_d", "250", "mm", nullptr, &TSuspensionDesign::sek_d, text::kRowSekDiameter},
-    {"naprav", "2", "", &TSuspensionDesign::naprav, nullptr, text::kRowAxles},
-    {"m_h2o", "400", "kg", &TSuspensionDesign::m_h2o, nullptr, text::kRowWater},
+    {"sezeni", "78", "", &TSuspensionDesign::sezeni, nullptr, messages::kRowSeats},
+    {"stani", "62", "", &TSuspensionDesign::stani, nullptr, messages::kRowStanding},
+    {"m_prazdna_skrin_bez_sek", "14000", "kg", &TSuspensionDesign::m_prazdna_skrin_bez_sek, nullptr, messages::kRowBodyMass},
+    {"m_cel_podvozek", "6500", "kg", &TSuspensionDesign::m_cel_podvozek, nullptr, messages::kRowBogieMass},
+    {"m_dvojkoli", "1100", "kg", &TSuspensionDesign::m_dvojkoli, nullptr, messages::kRowWheelsetMass},
+    {"max_v", "160", "km/h", &TSuspensionDesign::max_v, nullptr, messages::kRowMaxSpeed},
+    {"prim_n_pruzin", "4", "", &TSuspensionDesign::prim_n_pruzin, nullptr, messages::kRowPrimSprings},
+    {"sek_n_pruzin", "4", "", &TSuspensionDesign::sek_n_pruzin, nullptr, messages::kRowSekSprings},
+    {"prim_l1", "180", "mm", nullptr, &TSuspensionDesign::prim_l1, messages::kRowPrimLength},
+    {"sek_l1", "300", "mm", nullptr, &TSuspensionDesign::sek_l1, messages::kRowSekLength},
+    {"prim_d", "229", "mm", nullptr, &TSuspensionDesign::prim_d, messages::kRowPrimDiameter},
+    {"sek_d", "250", "mm", nullptr, &TSuspensionDesign::sek_d, messages::kRowSekDiameter},
+    {"naprav", "2", "", &TSuspensionDesign::naprav, nullptr, messages::kRowAxles},
+    {"m_h2o", "400", "kg", &TSuspensionDesign::m_h2o, nullptr, messages::kRowWater},
 }};
 
 // The rows the diameter write-back rewrites (1-based, as the table counts).

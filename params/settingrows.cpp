@@ -38,11 +38,11 @@ bool InRange(double value, const TSettingRange& range) {
 std::string CzechNotANumber(const TSettingRow& row, const std::string& cell, char separator) {
   const TEnteredNumber entry = ReadEnteredNumber(cell);
   if (!entry.value) {
-    if (row.AutoAllowed() && entry.error == text::EntryNotANumber(cell))
-      return text::EntryNotANumberNorAuto(cell);
+    if (row.AutoAllowed() && entry.error == messages::EntryNotANumber(cell))
+      return messages::EntryNotANumberNorAuto(cell);
     return entry.error;
   }
-  return separator == '.' ? text::EntryNotReadByTable(cell) : text::EntryNotReadByTableComma(cell);
+  return separator == '.' ? messages::EntryNotReadByTable(cell) : messages::EntryNotReadByTableComma(cell);
 }
 
 const TSettingRow& RowOfRule(double TDesignRules::*member) {
@@ -66,10 +66,10 @@ void ReadRow(const TSettingRow& row, const std::string& cell, char separator, ch
         overflow ? TSettingProblemKind::BeyondNumbers : TSettingProblemKind::NotANumber;
     std::string message;
     if (row.IsRule())
-      message = overflow ? text::RuleNotPositive(row.key, cell)
-                         : text::RuleNotANumber(row.key, cell, row.AutoAllowed());
+      message = overflow ? messages::RuleNotPositive(row.key, cell)
+                         : messages::RuleNotANumber(row.key, cell, row.AutoAllowed());
     else
-      message = overflow ? std::string(text::kOverflow) : text::NotValidFloat(cell);
+      message = overflow ? std::string(messages::kOverflow) : messages::NotValidFloat(cell);
     read.problems.push_back(
         {&row, kind, std::move(message), CzechNotANumber(row, cell, separator)});
     return;
@@ -77,12 +77,12 @@ void ReadRow(const TSettingRow& row, const std::string& cell, char separator, ch
   if (!InRange(value, row.range)) {
     if (row.IsRule())
       read.problems.push_back(
-          {&row, TSettingProblemKind::OutOfRange, text::RuleNotPositive(row.key, cell),
-           text::RuleNotPositiveShown(row.name, FormatNumber(value, field_separator))});
+          {&row, TSettingProblemKind::OutOfRange, messages::RuleNotPositive(row.key, cell),
+           messages::RuleNotPositiveShown(row.name, FormatNumber(value, field_separator))});
     else
       read.problems.push_back({&row, TSettingProblemKind::OutOfRange,
-                               text::SettingOutOfRange(row.key, cell, SettingRangeText(row)),
-                               text::EntryOutsideRange(SettingRangeText(row, field_separator))});
+                               messages::SettingOutOfRange(row.key, cell, SettingRangeText(row)),
+                               messages::EntryOutsideRange(SettingRangeText(row, field_separator))});
     return;
   }
   if (row.IsRule())
@@ -104,10 +104,10 @@ void ReadBand(char separator, char field_separator, TSettingsRead& read) {
   const TDesignRules& v = read.rules.values;
   if (!(v.stiffness_ratio_min < v.stiffness_ratio_max)) {
     std::string message =
-        text::RuleBandEmpty(min.key, FormatNumber(v.stiffness_ratio_min, separator), max.key,
+        messages::RuleBandEmpty(min.key, FormatNumber(v.stiffness_ratio_min, separator), max.key,
                             FormatNumber(v.stiffness_ratio_max, separator));
     std::string czech =
-        text::RuleBandEmptyShown(min.name, FormatNumber(v.stiffness_ratio_min, field_separator),
+        messages::RuleBandEmptyShown(min.name, FormatNumber(v.stiffness_ratio_min, field_separator),
                                  max.name, FormatNumber(v.stiffness_ratio_max, field_separator));
     read.problems.push_back({&min, TSettingProblemKind::BandEmpty, message, czech});
     read.problems.push_back(
@@ -119,10 +119,10 @@ void ReadBand(char separator, char field_separator, TSettingsRead& read) {
       v.stiffness_ratio_target > v.stiffness_ratio_max)
     read.problems.push_back(
         {&target, TSettingProblemKind::TargetOutsideBand,
-         text::RuleTargetOutsideBand(target.key, FormatNumber(v.stiffness_ratio_target, separator),
+         messages::RuleTargetOutsideBand(target.key, FormatNumber(v.stiffness_ratio_target, separator),
                                      FormatNumber(v.stiffness_ratio_min, separator),
                                      FormatNumber(v.stiffness_ratio_max, separator)),
-         text::RuleTargetOutsideBandShown(target.name,
+         messages::RuleTargetOutsideBandShown(target.name,
                                           FormatNumber(v.stiffness_ratio_target, field_separator),
                                           FormatNumber(v.stiffness_ratio_min, field_separator),
                                           FormatNumber(v.stiffness_ratio_max, field_separator))});
@@ -252,8 +252,8 @@ std::string CheckSettingText(const TCheckSettings& settings, const TSettingRow& 
 std::string SettingRangeText(const TSettingRow& row, char separator) {
   const TSettingRange& r = row.range;
   const std::string high = FormatNumber(r.high, separator);
-  if (r.low_open && r.low == 0) return text::RangeAboveZeroUpTo(high, row.unit);
-  return text::RangeBetween(FormatNumber(r.low, separator), high, row.unit);
+  if (r.low_open && r.low == 0) return messages::RangeAboveZeroUpTo(high, row.unit);
+  return messages::RangeBetween(FormatNumber(r.low, separator), high, row.unit);
 }
 
 std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines,

@@ -47,7 +47,7 @@ std::string ValueCell(const std::vector<std::string>& lines, int row) {
   if (lines.empty()) return {};
   const std::size_t index = static_cast<std::size_t>(row - 1);
   if (index >= lines.size())
-    throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(lines.size())));
+    throw KerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
   return LineValue(lines[index]);
 }
 

@@ -25,7 +25,7 @@ std::string Labelled(const std::string& symbol, double mm, char separator) {
   return symbol + " = " + MillimetreText(mm, separator);
 }
 std::string Of(const char* symbol, bool outer) {
-  return std::string(symbol) + " " + (outer ? text::kDimensionOuter : text::kDimensionInner);
+  return std::string(symbol) + " " + (outer ? messages::kDimensionOuter : messages::kDimensionInner);
 }
 
 TNestState MakeState(const char* caption, const TSpring& outer, const TSpring& inner,
@@ -96,8 +96,8 @@ TNestPicture MakeNestPicture(const TSuspensionDesign& design, TStage stage, char
   picture.stage = stage;
   picture.separator = separator;
   const char sep = separator;
-  picture.free = MakeState(text::kNestFree, outer, inner, outer.l0, inner.l0);
-  picture.loaded = MakeState(text::kNestLoaded, outer, inner, outer.l8, inner.l8);
+  picture.free = MakeState(messages::kNestFree, outer, inner, outer.l0, inner.l0);
+  picture.loaded = MakeState(messages::kNestLoaded, outer, inner, outer.l8, inner.l8);
 
   const TCoilDrawing& o = picture.free.outer;
   const TCoilDrawing& i = picture.free.inner;

@@ -79,9 +79,9 @@ const char* LoadSymbol(TLoadCase load) {
 
 const char* LoadMeaning(TLoadCase load) {
   switch (load) {
-    case TLoadCase::Empty: return text::kPointF1;
-    case TLoadCase::Loaded: return text::kPointF7;
-    case TLoadCase::Dynamic: return text::kPointF8;
+    case TLoadCase::Empty: return messages::kPointF1;
+    case TLoadCase::Loaded: return messages::kPointF7;
+    case TLoadCase::Dynamic: return messages::kPointF8;
   }
   return "";
 }
@@ -131,11 +131,11 @@ struct TLegendRow {
 };
 
 std::vector<TLegendRow> LegendRows() {
-  return {{TLegendRow::Line, kOuterColour, {}, Q(text::kCurveOuter)},
-          {TLegendRow::Line, kInnerColour, {}, Q(text::kCurveInner)},
-          {TLegendRow::Line, kNestColour, {}, Q(text::kCurveNest)},
-          {TLegendRow::Band, kOuterColour, kInnerColour, Q(text::kReserveBand)},
-          {TLegendRow::Diamond, kInk, {}, Q(text::kSolidLegend)}};
+  return {{TLegendRow::Line, kOuterColour, {}, Q(messages::kCurveOuter)},
+          {TLegendRow::Line, kInnerColour, {}, Q(messages::kCurveInner)},
+          {TLegendRow::Line, kNestColour, {}, Q(messages::kCurveNest)},
+          {TLegendRow::Band, kOuterColour, kInnerColour, Q(messages::kReserveBand)},
+          {TLegendRow::Diamond, kInk, {}, Q(messages::kSolidLegend)}};
 }
 
 QColor BandColour(QColor colour) {
@@ -148,11 +148,11 @@ constexpr double kSwatch = 28;
 }  // namespace
 
 QString CharacteristicTitle(TStage stage) {
-  return StageName(stage) + QStringLiteral(" – ") + Q(text::kCharacteristicTitle);
+  return StageName(stage) + QStringLiteral(" – ") + Q(messages::kCharacteristicTitle);
 }
 
 QString NestsTitle(TStage stage) {
-  return StageName(stage) + QStringLiteral(" – ") + Q(text::kNestsTitle);
+  return StageName(stage) + QStringLiteral(" – ") + Q(messages::kNestsTitle);
 }
 
 // ---------------------------------------------------------------------------
@@ -239,7 +239,7 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   // The solid lengths' names below right of their marks.
   for (const TSolidMark& m : chart.solid_marks) {
     const QPointF at = layout.Map(m.at);
-    const QString name = Q(m.kind == TSolidKind::Calculation ? text::kSolidL9 : text::kSolidLc);
+    const QString name = Q(m.kind == TSolidKind::Calculation ? messages::kSolidL9 : messages::kSolidLc);
     const QSizeF size(small.horizontalAdvance(name) + 4, small.height());
     QRectF chosen(at.x() + 5, at.y() + 3, size.width(), size.height());
     // At the right edge of the plot the name goes left of the mark.
@@ -317,12 +317,12 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
   // Axis titles.
   painter.setFont(label_font);
   painter.drawText(QRectF(plot.left(), layout.legend.top() - 6 - label.height(), plot.width(), label.height()),
-                   Qt::AlignHCenter | Qt::AlignBottom, Q(text::kAxisLength));
+                   Qt::AlignHCenter | Qt::AlignBottom, Q(messages::kAxisLength));
   painter.save();
   painter.translate(area.left() + 8, plot.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), label.height()),
-                   Qt::AlignHCenter | Qt::AlignTop, Q(text::kAxisForce));
+                   Qt::AlignHCenter | Qt::AlignTop, Q(messages::kAxisForce));
   painter.restore();
 
   // The nest's working points hang from the length axis.
@@ -349,7 +349,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     DrawDiamond(painter, layout.Map(m.at), 4, CurveColour(m.curve));
     painter.setPen(CurveColour(m.curve));
     painter.drawText(layout.solid_labels[i], Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(m.kind == TSolidKind::Calculation ? text::kSolidL9 : text::kSolidLc));
+                     Q(m.kind == TSolidKind::Calculation ? messages::kSolidL9 : messages::kSolidLc));
   }
 
   // Working points.
@@ -449,8 +449,8 @@ namespace {
 // The footer's left part: the 100 mm bar, its text and the two swatches of
 // the legend, each a swatch and a name.
 double FooterLegendWidth(double bar_width, const QFontMetricsF& small) {
-  double width = bar_width + 6 + small.horizontalAdvance(Q(text::kScaleBar)) + 24;
-  for (const char* name : {text::kCurveOuter, text::kCurveInner}) width += 18 + small.horizontalAdvance(Q(name)) + 18;
+  double width = bar_width + 6 + small.horizontalAdvance(Q(messages::kScaleBar)) + 24;
+  for (const char* name : {messages::kCurveOuter, messages::kCurveInner}) width += 18 + small.horizontalAdvance(Q(name)) + 18;
   return width - 18;
 }
 
@@ -518,7 +518,7 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double 
   layout.scale_bar = QRectF(left + margin, footer_y, 100 * s, small.height());
   layout.legend = QRectF(layout.scale_bar.left(), footer_y, FooterLegendWidth(layout.scale_bar.width(), small),
                          small.height());
-  const double units_w = small.horizontalAdvance(Q(text::kNestUnits)) + 4;
+  const double units_w = small.horizontalAdvance(Q(messages::kNestUnits)) + 4;
   const double units_y = units_below ? footer_y + small.height() + 4 : footer_y;
   layout.units = QRectF(area.right() - margin - units_w, units_y, units_w, small.height());
   return layout;
@@ -878,14 +878,14 @@ void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& ar
   painter.drawLine(QPointF(bar.left(), y - 4), QPointF(bar.left(), y + 4));
   painter.drawLine(QPointF(bar.right(), y - 4), QPointF(bar.right(), y + 4));
   painter.setFont(small_font);
-  painter.drawText(QRectF(bar.right() + 6, bar.top(), small.horizontalAdvance(Q(text::kScaleBar)) + 4, bar.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, Q(text::kScaleBar));
-  painter.drawText(layout.units, Qt::AlignRight | Qt::AlignVCenter, Q(text::kNestUnits));
+  painter.drawText(QRectF(bar.right() + 6, bar.top(), small.horizontalAdvance(Q(messages::kScaleBar)) + 4, bar.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, Q(messages::kScaleBar));
+  painter.drawText(layout.units, Qt::AlignRight | Qt::AlignVCenter, Q(messages::kNestUnits));
 
   // Which colour is which spring, beside the scale bar.
-  double x = bar.right() + 6 + small.horizontalAdvance(Q(text::kScaleBar)) + 24;
+  double x = bar.right() + 6 + small.horizontalAdvance(Q(messages::kScaleBar)) + 24;
   for (const auto& [fill, outline, name] :
-       {std::tuple{kOuterFill, kOuterColour, text::kCurveOuter}, std::tuple{kInnerFill, kInnerColour, text::kCurveInner}}) {
+       {std::tuple{kOuterFill, kOuterColour, messages::kCurveOuter}, std::tuple{kInnerFill, kInnerColour, messages::kCurveInner}}) {
     painter.setPen(QPen(outline, 1));
     painter.setBrush(fill);
     painter.drawRect(QRectF(x, bar.top() + 2, 14, bar.height() - 4));

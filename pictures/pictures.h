@@ -29,10 +29,10 @@ struct TPictureInfo {
 };
 
 inline constexpr std::array<TPictureInfo, 4> kPictures = {{
-    {TPictureKind::SekCharacteristic, "sek-charakteristika", text::kTabSekCharacteristic},
-    {TPictureKind::PrimCharacteristic, "prim-charakteristika", text::kTabPrimCharacteristic},
-    {TPictureKind::SekNests, "sek-pruziny", text::kTabSekNests},
-    {TPictureKind::PrimNests, "prim-pruziny", text::kTabPrimNests},
+    {TPictureKind::SekCharacteristic, "sek-charakteristika", messages::kTabSekCharacteristic},
+    {TPictureKind::PrimCharacteristic, "prim-charakteristika", messages::kTabPrimCharacteristic},
+    {TPictureKind::SekNests, "sek-pruziny", messages::kTabSekNests},
+    {TPictureKind::PrimNests, "prim-pruziny", messages::kTabPrimNests},
 }};
 
 struct TPictures {

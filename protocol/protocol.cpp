@@ -53,7 +53,7 @@ TProtocol BuildProtocol(const ProtocolSource& source) {
       protocol.inputs.push_back({});
       continue;
     }
-    if (row >= lines.size()) throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(lines.size())));
+    if (row >= lines.size()) throw KerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
     protocol.inputs.push_back({LineKey(lines[row]), LineValue(lines[row])});
   }
 
@@ -68,16 +68,16 @@ TProtocol BuildProtocol(const ProtocolSource& source) {
   };
   // Secondary first, then primary, as everywhere else.
   protocol.stage_stiffness = {
-      line(text::kProtocolDuplexStiffness, {"sek_k_duplex", "prim_k_duplex"}),
-      line(text::kProtocolStageStiffness, {"sek_k_stage", "prim_k_stage"}),
+      line(messages::kProtocolDuplexStiffness, {"sek_k_duplex", "prim_k_duplex"}),
+      line(messages::kProtocolStageStiffness, {"sek_k_stage", "prim_k_stage"}),
   };
   protocol.summary = {
-      line(text::kProtocolBufferDisplacement, {"max_buffer_displacement"}),
-      line(text::kProtocolStiffnessRatio, {"k_ratio"}),
-      line(text::kProtocolResultingStiffness, {"k_result"}),
-      line(text::kProtocolLoadedFrequency, {"f_loaded"}),
-      line(text::kProtocolEmptyFrequency, {"f_empty"}),
-      line(text::kProtocolBogieFrequency, {"f_bogie"}),
+      line(messages::kProtocolBufferDisplacement, {"max_buffer_displacement"}),
+      line(messages::kProtocolStiffnessRatio, {"k_ratio"}),
+      line(messages::kProtocolResultingStiffness, {"k_result"}),
+      line(messages::kProtocolLoadedFrequency, {"f_loaded"}),
+      line(messages::kProtocolEmptyFrequency, {"f_empty"}),
+      line(messages::kProtocolBogieFrequency, {"f_bogie"}),
   };
   protocol.rules = source.rules;
   return protocol;
@@ -98,21 +98,21 @@ std::string SummaryLine(const TProtocolSummaryLine& line) {
 std::vector<std::string> ProtocolLines(const TProtocol& protocol) {
   std::vector<std::string> out;
   out.reserve(64 + 2 + protocol.rules.size());
-  out.push_back(text::kProtocolTitle);
+  out.push_back(messages::kProtocolTitle);
   out.push_back("");
-  out.push_back(std::string(text::kProtocolGenerated) + protocol.generated);
+  out.push_back(std::string(messages::kProtocolGenerated) + protocol.generated);
   out.push_back("");
   out.push_back("");
   out.push_back("");
-  out.push_back(text::kProtocolInputs);
+  out.push_back(messages::kProtocolInputs);
   out.push_back("");
-  out.push_back(std::string(text::kParameterHeading) + "\t" + text::kValueHeading);
+  out.push_back(std::string(messages::kParameterHeading) + "\t" + messages::kValueHeading);
   for (const TProtocolInput& input : protocol.inputs) out.push_back(input.key + "\t" + input.value);
 
   out.push_back(protocol.CoefficientLine());
   out.push_back("");
   out.push_back("");
-  out.push_back(text::kProtocolOutputs);
+  out.push_back(messages::kProtocolOutputs);
   out.push_back("");
 
   for (const auto& row : protocol.grid) {
@@ -128,7 +128,7 @@ std::vector<std::string> ProtocolLines(const TProtocol& protocol) {
   // The rules a design was sized with, where they are not the usual ones;
   // a protocol of the usual rules keeps its 64 lines.
   if (!protocol.rules.empty()) {
-    out.push_back(text::kProtocolRules);
+    out.push_back(messages::kProtocolRules);
     for (const TRuleText& rule : protocol.rules) {
       std::string line = rule.name + "\t" + rule.value;
       if (!rule.unit.empty()) line += "\t" + rule.unit;

@@ -61,8 +61,8 @@ bool Outside(const TSummaryFigure& figure, double value) {
 std::string LimitExplanation(const TSummaryFigure& figure, double value, char separator) {
   auto limit = [&](double x) { return FormatNumber(x, separator) + " " + figure.unit; };
   switch (LimitSide(figure.limits, value)) {
-    case TLimitSide::Above: return text::AboveLimit(limit(*figure.limits.high));
-    case TLimitSide::Below: return text::BelowLimit(limit(*figure.limits.low));
+    case TLimitSide::Above: return messages::AboveLimit(limit(*figure.limits.high));
+    case TLimitSide::Below: return messages::BelowLimit(limit(*figure.limits.low));
     case TLimitSide::Inside: break;
   }
   return {};

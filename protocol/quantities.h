@@ -89,21 +89,21 @@ double EndCoils(const TSuspensionDesign& s, const TSpringInfo& spring);
 
 inline constexpr std::array<TSpringFigure, 24> kSpringFigures = [] {
   using namespace figures;
-  const auto& n = text::kResultRowNames;
+  const auto& n = messages::kResultRowNames;
   return std::array<TSpringFigure, 24>{{
       {"l1", "l1", n[0], "m", 0, kAsCalculated, kMm, false, false, InstalledLength},
       {"D", "D", n[1], "m", 0, 3, kMm, false, false, Field<&TSpring::D>},
-      {"vule", text::kGridClearance, n[2], "m", 0, 3, kMm, false, true, Clearance},
-      {"d", text::kGridWireDiameter, n[3], "m", 0, kAsCalculated, kMm, false, false, Field<&TSpring::d>},
+      {"vule", messages::kGridClearance, n[2], "m", 0, 3, kMm, false, true, Clearance},
+      {"d", messages::kGridWireDiameter, n[3], "m", 0, kAsCalculated, kMm, false, false, Field<&TSpring::d>},
       {"F8", "F8", n[4], "kN", -3, 2, kKn, false, false, Field<&TSpring::F8>},
       {"C", "C", n[5], "", 0, 3, kRatio, false, false, Field<&TSpring::C>},
-      {"koeficient", text::kGridCoefficient, n[6], "", 0, 3, kRatio, false, false, Field<&TSpring::koeficient>},
+      {"koeficient", messages::kGridCoefficient, n[6], "", 0, 3, kRatio, false, false, Field<&TSpring::koeficient>},
       {"tau8", "tau8", n[7], "Pa", 0, 0, kMpa, false, false, Field<&TSpring::tau8>},
       {"F1", "F1", n[8], "kN", -3, 2, kKn, false, false, Field<&TSpring::F1>},
       {"F7", "F7", n[9], "kN", -3, 2, kKn, false, false, Field<&TSpring::F7>},
-      {"nc", text::kGridActiveCoils, n[10], "", 0, kAsCalculated, kCoilCount, true, false, Field<&TSpring::nc>},
+      {"nc", messages::kGridActiveCoils, n[10], "", 0, kAsCalculated, kCoilCount, true, false, Field<&TSpring::nc>},
       // Every spring is drawn with 1.5 end coils; two decimals show them so.
-      {"end_coils", text::kGridEndCoils, n[11], "", 0, 2, kCoilCount, true, false, EndCoils},
+      {"end_coils", messages::kGridEndCoils, n[11], "", 0, 2, kCoilCount, true, false, EndCoils},
       {"ncelk", "ncelk", n[12], "", 0, kAsCalculated, kCoilCount, true, false, Field<&TSpring::ncelk>},
       {"k", "k", n[13], "N/m", 0, 0, kNPerMm, false, false, Field<&TSpring::k>},
       {"z1", "z1", n[14], "m", 0, 3, kMm, false, false, Field<&TSpring::z1>},
@@ -115,10 +115,10 @@ inline constexpr std::array<TSpringFigure, 24> kSpringFigures = [] {
       {"l8", "l8", n[20], "m", 0, 3, kMm, false, false, Field<&TSpring::l8>},
       {"t8", "t8", n[21], "m", 0, 3, kMm, false, false, Field<&TSpring::t8>},
       {"a8", "a8", n[22], "m", 0, 3, kMm, false, false, Field<&TSpring::a8>},
-      {"pomer_k", text::kGridStiffnessShare, n[23], "", 0, 3, kRatio, false, false, Field<&TSpring::pomer_k>},
+      {"pomer_k", messages::kGridStiffnessShare, n[23], "", 0, 3, kRatio, false, false, Field<&TSpring::pomer_k>},
   }};
 }();
-static_assert(text::kResultRowNames.size() == kSpringFigures.size());
+static_assert(messages::kResultRowNames.size() == kSpringFigures.size());
 
 // In the order of the summary's texts (TResultsView::summary, the JSON's
 // "summary"). The frequencies of a passenger car ride well between 1.0 and

@@ -23,7 +23,7 @@ void ReportChangedDiameter(std::int32_t typed_mm, double outer_D, std::size_t ro
   if (RoundHalfEven(difference) == 0.0L) return;
   const std::size_t index = row - 1;
   if (index >= view.lines.size())
-    throw KerundaError(text::ListIndexOutOfBounds(static_cast<long>(view.lines.size())));
+    throw KerundaError(messages::ListIndexOutOfBounds(static_cast<long>(view.lines.size())));
   const std::string new_value = FormatNumber(RoundHalfEven(outer_D * 1000.0L));
   view.memo.push_back(message(LineValue(view.lines[index]), new_value));
   view.lines[index] = LineWithValue(view.lines[index], new_value);
@@ -57,9 +57,9 @@ TResultsView ShowResults(const TSuspensionDesign& s, const std::vector<std::stri
   for (std::size_t i = 0; i < kSummaryFigures.size(); ++i) view.summary[i] = SummaryText(kSummaryFigures[i], s);
 
   view.lines = lines;
-  ReportChangedDiameter(s.prim_d, s.prim_outer.D, kPrimDiameterRow, text::PrimaryDiameterChanged,
+  ReportChangedDiameter(s.prim_d, s.prim_outer.D, kPrimDiameterRow, messages::PrimaryDiameterChanged,
                         view);
-  ReportChangedDiameter(s.sek_d, s.sek_outer.D, kSekDiameterRow, text::SecondaryDiameterChanged,
+  ReportChangedDiameter(s.sek_d, s.sek_outer.D, kSekDiameterRow, messages::SecondaryDiameterChanged,
                         view);
   return view;
 }

@@ -56,11 +56,11 @@ QString Coils(double n) {
   return Comma(text);
 }
 
-static_assert(text::kWarningShortNames.size() == kCheckWarnings.size());
+static_assert(messages::kWarningShortNames.size() == kCheckWarnings.size());
 
 std::vector<TRow> InputRows(const TProtocol& protocol) {
-  std::vector<TRow> rows = {{Heading(Q(text::kReportParameter)), Heading(Q(text::kReportValue), true),
-                             Heading(Q(text::kReportUnit))}};
+  std::vector<TRow> rows = {{Heading(Q(messages::kReportParameter)), Heading(Q(messages::kReportValue), true),
+                             Heading(Q(messages::kReportUnit))}};
   for (std::size_t i = 0; i < protocol.inputs.size() && i < kParameterTable.size(); ++i)
     rows.push_back({Name(Q(kParameterTable[i].name)), Figure(Comma(protocol.inputs[i].value)),
                     Name(Q(kParameterTable[i].unit))});
@@ -89,7 +89,7 @@ std::vector<TRow> SpringHeadingRows(const QString& first, const QString& second)
 }
 
 std::vector<TRow> GridRows(const TSuspensionDesign& design) {
-  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kReportUnit));
+  std::vector<TRow> rows = SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kReportUnit));
   for (const TSpringFigure& figure : kSpringFigures) {
     TRow row = {Name(Q(figure.name))};
     for (const TSpringInfo& spring : kSprings) row.push_back(Figure(ReportText(figure, design, spring)));
@@ -109,7 +109,7 @@ QString StageHeading(TStage stage) {
 // ones outside their limits red and marked.
 std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
   std::vector<TRow> rows = {{Heading({}), Heading(StageHeading(TStage::Secondary), true),
-                             Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kReportUnit))}};
+                             Heading(StageHeading(TStage::Primary), true), Heading(Q(messages::kReportUnit))}};
   for (const TProtocolSummaryLine& line : protocol.stage_stiffness) {
     TRow row = {Name(Q(line.label))};
     const char* unit = "";
@@ -125,15 +125,15 @@ std::vector<TRow> StageSummaryRows(const TProtocol& protocol, const TSuspensionD
 }
 
 std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspensionDesign& design) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
-                             Heading(Q(text::kReportUnit)), Heading({})}};
+  std::vector<TRow> rows = {{Heading(Q(messages::kChecksQuantityHeading)), Heading(Q(messages::kReportValue), true),
+                             Heading(Q(messages::kReportUnit)), Heading({})}};
   for (const TProtocolSummaryLine& line : protocol.summary) {
     if (line.figures.empty()) continue;
     const TSummaryFigure& figure = SummaryFigure(line.figures[0].key);
     const double value = design.*figure.member;
     const bool outside = Outside(figure, value);
     rows.push_back({Name(Q(line.label)), Figure(Shown(value, figure.report), outside), Name(Q(figure.report.unit)),
-                    TCell{outside ? Q(text::kReportOutsideLimits) : QString(), false, true, false}});
+                    TCell{outside ? Q(messages::kReportOutsideLimits) : QString(), false, true, false}});
   }
   return rows;
 }
@@ -152,7 +152,7 @@ TRow SpringCheckRow(const TChecks& checks, const TQuantityInfo& q) {
 }
 
 std::vector<TRow> SpringCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  std::vector<TRow> rows = SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading));
   for (const TQuantityInfo& q : kSpringQuantities) {
     rows.push_back(SpringCheckRow(checks, q));
     if (q.value == &TSpringChecks::surge_frequency) {
@@ -168,8 +168,8 @@ std::vector<TRow> SpringCheckRows(const TChecks& checks) {
 
 // The heading of a table of the two stages side by side.
 TRow StageHeadingRow() {
-  return {Heading(Q(text::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
-          Heading(StageHeading(TStage::Primary), true), Heading(Q(text::kChecksUnitHeading))};
+  return {Heading(Q(messages::kChecksStagesHeading)), Heading(StageHeading(TStage::Secondary), true),
+          Heading(StageHeading(TStage::Primary), true), Heading(Q(messages::kChecksUnitHeading))};
 }
 
 std::vector<TRow> StageCheckRows(const TChecks& checks) {
@@ -189,7 +189,7 @@ std::vector<TRow> StageCheckRows(const TChecks& checks) {
 
 // The nest in the bogie: each spring sideways and at solid length.
 std::vector<TRow> LateralSpringRows(const TChecks& checks) {
-  std::vector<TRow> rows = SpringHeadingRows(Q(text::kChecksQuantityHeading), Q(text::kChecksUnitHeading));
+  std::vector<TRow> rows = SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading));
   for (const TQuantityInfo& q : kLateralQuantities) rows.push_back(SpringCheckRow(checks, q));
   return rows;
 }
@@ -211,14 +211,14 @@ std::vector<TRow> LateralStageRows(const TChecks& checks) {
 
 // The car's lateral frequencies on both stages in series.
 std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksQuantityHeading)), Heading(Q(text::kReportValue), true),
-                             Heading(Q(text::kReportUnit))}};
+  std::vector<TRow> rows = {{Heading(Q(messages::kChecksQuantityHeading)), Heading(Q(messages::kReportValue), true),
+                             Heading(Q(messages::kReportUnit))}};
   for (const TCarFigureInfo& f : kLateralFrequencies)
     rows.push_back({Name(Q(f.figure.name)), Figure(Comma(CarFigureText(checks, f))), Name(Q(f.figure.display.unit))});
   return rows;
 }
 
-QString SpringTitle(const TSpringInfo& s) { return Q(text::SpringTitle(s.stage_heading, s.role_heading)); }
+QString SpringTitle(const TSpringInfo& s) { return Q(messages::SpringTitle(s.stage_heading, s.role_heading)); }
 
 std::size_t WarningIndex(TCheckWarning w) {
   for (std::size_t i = 0; i < kCheckWarnings.size(); ++i)
@@ -234,12 +234,12 @@ TLines WarningLines(const TChecks& checks) {
       lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + Q(WarningInfo(w).explanation), true});
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     if (checks.Stage(stage).nest_mass_differs)
-      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(text::kCheckNestMassDiffers), true});
+      lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(messages::kCheckNestMassDiffers), true});
   for (TStage stage : {TStage::Secondary, TStage::Primary})
     for (TStageWarning w : checks.Stage(stage).warnings)
       lines.push_back({StageHeading(stage) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation), true});
   for (TCarWarning w : checks.warnings) lines.push_back({Q(CarWarningText(checks, w)), true});
-  if (lines.empty()) lines.push_back({Q(text::kChecksNoWarnings), false});
+  if (lines.empty()) lines.push_back({Q(messages::kChecksNoWarnings), false});
   return lines;
 }
 
@@ -248,34 +248,34 @@ TLines VerdictLines(const TChecks& checks) {
   TLines lines;
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const std::vector<TCheckWarning>& warnings = checks.springs[i].warnings;
-    QString verdict = Q(text::kVerdictPasses);
+    QString verdict = Q(messages::kVerdictPasses);
     if (!warnings.empty()) {
       QStringList failed;
-      for (TCheckWarning w : warnings) failed << Q(text::kWarningShortNames[WarningIndex(w)]);
-      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+      for (TCheckWarning w : warnings) failed << Q(messages::kWarningShortNames[WarningIndex(w)]);
+      verdict = Q(messages::kVerdictFails) + failed.join(QStringLiteral(", "));
     }
     lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});
   }
   // Each stage's nest as it sits in the bogie.
   for (TStage stage : {TStage::Secondary, TStage::Primary}) {
     const std::vector<TStageWarning>& warnings = checks.Stage(stage).warnings;
-    QString verdict = Q(text::kVerdictPasses);
+    QString verdict = Q(messages::kVerdictPasses);
     if (!warnings.empty()) {
       QStringList failed;
       for (TStageWarning w : warnings) failed << Q(StageWarningInfo(w).verdict);
-      verdict = Q(text::kVerdictFails) + failed.join(QStringLiteral(", "));
+      verdict = Q(messages::kVerdictFails) + failed.join(QStringLiteral(", "));
     }
-    lines.push_back({StageHeading(stage) + QStringLiteral(", ") + Q(text::kVerdictNestInBogie) +
+    lines.push_back({StageHeading(stage) + QStringLiteral(", ") + Q(messages::kVerdictNestInBogie) +
                          QStringLiteral(": ") + verdict,
                      !warnings.empty()});
   }
-  if (!checks.warnings.empty()) lines.push_back({Q(text::kVerdictInputRange), true});
+  if (!checks.warnings.empty()) lines.push_back({Q(messages::kVerdictInputRange), true});
   return lines;
 }
 
 std::vector<TRow> SettingRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(text::kChecksSettingsHeading)), Heading(Q(text::kReportValue), true),
-                             Heading(Q(text::kChecksUnitHeading))}};
+  std::vector<TRow> rows = {{Heading(Q(messages::kChecksSettingsHeading)), Heading(Q(messages::kReportValue), true),
+                             Heading(Q(messages::kChecksUnitHeading))}};
   for (const TSettingRow& s : kCheckSettings)
     rows.push_back({Name(Q(s.name)), Figure(Comma(CheckSettingText(checks.settings, s))),
                     Name(Q(s.unit))});
@@ -285,8 +285,8 @@ std::vector<TRow> SettingRows(const TChecks& checks) {
 // Every rule the design was sized with, its default beside the ones that
 // differ from it (those the protocol lists after its 64 lines).
 std::vector<TRow> RuleRows(const TRuleSet& rules) {
-  std::vector<TRow> rows = {{Heading(Q(text::kReportRule)), Heading(Q(text::kReportValue), true),
-                             Heading(Q(text::kReportUnit)), Heading(Q(text::kReportRuleDefault), true)}};
+  std::vector<TRow> rows = {{Heading(Q(messages::kReportRule)), Heading(Q(messages::kReportValue), true),
+                             Heading(Q(messages::kReportUnit)), Heading(Q(messages::kReportRuleDefault), true)}};
   const std::vector<TRuleText> differing = DifferingRules(rules);
   for (const TSettingRow& row : kRuleRows) {
     const bool differs = std::any_of(differing.begin(), differing.end(),
@@ -315,64 +315,64 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
   auto point = [](const TTestPoint& t) {
     return Shown(t.force, kKn) + QStringLiteral(" kN / ") + Shown(t.length, kMm) + QStringLiteral(" mm");
   };
-  auto given = [](const std::string& value) { return value.empty() ? Q(text::kOrderNotGiven) : Q(value); };
+  auto given = [](const std::string& value) { return value.empty() ? Q(messages::kOrderNotGiven) : Q(value); };
   const auto with = [](const QString& figure, const QString& unit) {
     return unit.isEmpty() ? figure : figure + QLatin1Char(' ') + unit;
   };
   const QString mm = QStringLiteral("mm");
   std::vector<TRow> rows = {
-      {Heading(Q(text::kOrderQuantity)), Heading(Q(text::kReportValue), true)},
-      {Name(Q(text::kOrderPartNumber)), Figure(given(maker.part_number[i]))},
-      {Name(Q(text::kOrderQuantityPerCar)),
-       Figure(with(Comma(FormatNumber(QuantityPerCar(source.results.design, info.stage))), Q(text::kOrderPieces)))},
-      {Name(Q(text::kOrderWire)), Figure(with(Shown(p.d, kMm), mm))},
-      {Name(Q(text::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
-      {Name(Q(text::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
-      {Name(Q(text::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
+      {Heading(Q(messages::kOrderQuantity)), Heading(Q(messages::kReportValue), true)},
+      {Name(Q(messages::kOrderPartNumber)), Figure(given(maker.part_number[i]))},
+      {Name(Q(messages::kOrderQuantityPerCar)),
+       Figure(with(Comma(FormatNumber(QuantityPerCar(source.results.design, info.stage))), Q(messages::kOrderPieces)))},
+      {Name(Q(messages::kOrderWire)), Figure(with(Shown(p.d, kMm), mm))},
+      {Name(Q(messages::kOrderMeanDiameter)), Figure(with(Shown(p.D, kMm), mm))},
+      {Name(Q(messages::kOrderOuterDiameter)), Figure(with(Shown(static_cast<double>(p.D + static_cast<long double>(p.d)), kMm), mm))},
+      {Name(Q(messages::kOrderInnerDiameter)), Figure(with(Shown(static_cast<double>(p.D - static_cast<long double>(p.d)), kMm), mm))},
       // The coils grow as they close: what the nest's fit is checked with.
-      {Name(Q(text::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
+      {Name(Q(messages::kOrderOutsideDiameterSolid)), Figure(with(Shown(plain.outside_diameter_solid, kMm), mm))},
       // Both springs of the nest grown to solid length: the radial room left
       // between them, the same on both sheets of the pair.
-      {Name(Q(text::kOrderPartnerClearanceSolid)),
+      {Name(Q(messages::kOrderPartnerClearanceSolid)),
        Figure(with(Shown(plain_stage.nest_clearance_solid, kMm), mm))},
-      {Name(Q(text::kOrderActiveCoils)), Figure(Coils(p.nc))},
-      {Name(Q(text::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
-      {Name(Q(text::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
-      {Name(Q(text::kOrderEnds)), Figure(Q(text::kOrderEndsGround))},
+      {Name(Q(messages::kOrderActiveCoils)), Figure(Coils(p.nc))},
+      {Name(Q(messages::kOrderTotalCoils)), Figure(Coils(p.ncelk))},
+      {Name(Q(messages::kOrderEndCoils)), Figure(Coils(EndCoilsPerEnd(p)))},
+      {Name(Q(messages::kOrderEnds)), Figure(Q(messages::kOrderEndsGround))},
       // Opposite hands, so that the inner spring's coils cannot slip between
       // the outer one's; the nests are drawn so.
-      {Name(Q(text::kOrderDirection)),
-       Figure(Q(info.outer ? text::kOrderRightHand : text::kOrderLeftHand) + Q(text::kOrderOppositeHands))},
-      {Name(Q(text::kOrderEndPosition)), Figure(Q(text::kOrderEndPositionValue))},
-      {Name(Q(text::kOrderFreeLength)), Figure(with(Shown(p.l0, kMm), mm))},
-      {Name(Q(text::kOrderSolidLengthMax)), Figure(with(Shown(plain.solid_length, kMm), mm))},
-      {Name(Q(text::kOrderGapSum)), Figure(with(Shown(plain.min_gap_sum_dynamic, kMm), mm))},
-      {Name(Q(text::kOrderLeastWorkingLength)), Figure(with(Shown(points.f8.length, kMm), mm))},
-      {Name(Q(text::kOrderPoint1)), Figure(point(points.empty))},
-      {Heading(Q(text::kOrderTestPoint)), Heading(point(points.loaded), true)},
-      {Name(Q(text::kOrderTestTolerance)), Figure(given(maker.tolerance))},
-      {Name(Q(text::kOrderPoint8)), Figure(point(points.f8))},
-      {Name(Q(text::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
+      {Name(Q(messages::kOrderDirection)),
+       Figure(Q(info.outer ? messages::kOrderRightHand : messages::kOrderLeftHand) + Q(messages::kOrderOppositeHands))},
+      {Name(Q(messages::kOrderEndPosition)), Figure(Q(messages::kOrderEndPositionValue))},
+      {Name(Q(messages::kOrderFreeLength)), Figure(with(Shown(p.l0, kMm), mm))},
+      {Name(Q(messages::kOrderSolidLengthMax)), Figure(with(Shown(plain.solid_length, kMm), mm))},
+      {Name(Q(messages::kOrderGapSum)), Figure(with(Shown(plain.min_gap_sum_dynamic, kMm), mm))},
+      {Name(Q(messages::kOrderLeastWorkingLength)), Figure(with(Shown(points.f8.length, kMm), mm))},
+      {Name(Q(messages::kOrderPoint1)), Figure(point(points.empty))},
+      {Heading(Q(messages::kOrderTestPoint)), Heading(point(points.loaded), true)},
+      {Name(Q(messages::kOrderTestTolerance)), Figure(given(maker.tolerance))},
+      {Name(Q(messages::kOrderPoint8)), Figure(point(points.f8))},
+      {Name(Q(messages::kOrderRate)), Figure(with(Shown(p.k, kNPerMm), QStringLiteral("N/mm")))},
       // A second test point for the maker: the lateral rate with both ends
       // held parallel at F7 and l7.
-      {Name(Q(text::kOrderLateralStiffness)),
+      {Name(Q(messages::kOrderLateralStiffness)),
        Figure(checks ? with(Comma(QuantityText(*checks, kLateralQuantities[1])),
                             checks->lateral_stiffness_loaded ? QStringLiteral("N/mm") : QString())
                      : QString())},
-      {Name(Q(text::kOrderMass)),
+      {Name(Q(messages::kOrderMass)),
        Figure(checks ? with(Shown(checks->mass, {"kg", 0, 2}), QStringLiteral("kg")) : QString())},
-      {Name(Q(text::kOrderMaterial)), Figure(given(maker.material))},
-      {Name(Q(text::kOrderRm)),
+      {Name(Q(messages::kOrderMaterial)), Figure(given(maker.material))},
+      {Name(Q(messages::kOrderRm)),
        Figure(source.results.checks.checks ? with(Shown(source.results.checks.checks->settings.Rm, kMpa), QStringLiteral("MPa"))
                                    : QString())},
-      {Name(Q(text::kOrderBar)), Figure(Q(text::kOrderBarValue))},
-      {Name(Q(text::kOrderForming)), Figure(Q(text::kOrderFormingValue))},
-      {Name(Q(text::kPropertyHardness)), Figure(given(maker.hardness))},
-      {Name(Q(text::kPropertyShotPeening)), Figure(given(maker.shot_peening))},
-      {Name(Q(text::kPropertyPresetting)), Figure(given(maker.presetting))},
-      {Name(Q(text::kPropertyCrackTest)), Figure(given(maker.crack_test))},
-      {Name(Q(text::kPropertySurface)), Figure(given(maker.surface_protection))},
-      {Name(Q(text::kOrderSorting)), Figure(given(maker.sorting))},
+      {Name(Q(messages::kOrderBar)), Figure(Q(messages::kOrderBarValue))},
+      {Name(Q(messages::kOrderForming)), Figure(Q(messages::kOrderFormingValue))},
+      {Name(Q(messages::kPropertyHardness)), Figure(given(maker.hardness))},
+      {Name(Q(messages::kPropertyShotPeening)), Figure(given(maker.shot_peening))},
+      {Name(Q(messages::kPropertyPresetting)), Figure(given(maker.presetting))},
+      {Name(Q(messages::kPropertyCrackTest)), Figure(given(maker.crack_test))},
+      {Name(Q(messages::kPropertySurface)), Figure(given(maker.surface_protection))},
+      {Name(Q(messages::kOrderSorting)), Figure(given(maker.sorting))},
   };
   return rows;
 }
@@ -380,12 +380,12 @@ std::vector<TRow> OrderRows(const TReportSource& source, std::size_t i, const TS
 // The verdict at the top of a sheet: the spring passes its checks, or what
 // it fails, in red; a design whose checks could not run is not passed.
 TReportLine SheetVerdict(const TReportSource& source, std::size_t i) {
-  if (!source.results.checks.checks) return {Q(text::kSheetFails) + QStringLiteral(": ") + Q(text::kSheetNotChecked), true};
+  if (!source.results.checks.checks) return {Q(messages::kSheetFails) + QStringLiteral(": ") + Q(messages::kSheetNotChecked), true};
   const std::vector<std::string> failed = FailedChecks(*source.results.checks.checks, i);
-  if (failed.empty()) return {Q(text::kSheetPasses), false};
+  if (failed.empty()) return {Q(messages::kSheetPasses), false};
   QStringList reasons;
   for (const std::string& f : failed) reasons << Q(f);
-  return {Q(text::kSheetFails) + QStringLiteral(": ") + reasons.join(QStringLiteral(", ")), true};
+  return {Q(messages::kSheetFails) + QStringLiteral(": ") + reasons.join(QStringLiteral(", ")), true};
 }
 
 bool AnySpringFails(const TReportSource& source) {
@@ -453,53 +453,53 @@ TReportContent ReportContent(const TReportSource& source) {
   const TProtocol& protocol = source.protocol;
   std::vector<TReportSection>& s = content.sections;
 
-  s.push_back({TTitleSection{Q(text::kReportTitle), Q(text::ReportGeneratedLine(protocol.generated))}});
+  s.push_back({TTitleSection{Q(messages::kReportTitle), Q(messages::ReportGeneratedLine(protocol.generated))}});
   // The one document that leaves the house: a design that fails says so
   // before anyone reaches its order sheets.
   if (AnySpringFails(source))
-    s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportNotForOrdering), true}}}));
-  s.push_back(Section({Q(text::kReportInputs), InputRows(protocol), 1}));
-  s.push_back(Section(TParagraphSection{Q(text::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}}}));
-  s.push_back(Section({Q(text::kProtocolRules), RuleRows(source.results.rules), 1}));
-  s.push_back(Section({Q(text::kReportResults), GridRows(source.results.design), 2}));
+    s.push_back(Section(TParagraphSection{{}, {{Q(messages::kReportNotForOrdering), true}}}));
+  s.push_back(Section({Q(messages::kReportInputs), InputRows(protocol), 1}));
+  s.push_back(Section(TParagraphSection{Q(messages::kReportCoefficient), {{Q(protocol.CoefficientLine()), false}}}));
+  s.push_back(Section({Q(messages::kProtocolRules), RuleRows(source.results.rules), 1}));
+  s.push_back(Section({Q(messages::kReportResults), GridRows(source.results.design), 2}));
   {
     TLines notes;
     for (const std::string& line : source.results.view.memo) notes.push_back({Q(line), false});
-    if (notes.empty()) notes.push_back({Q(text::kReportNoDiameterChange), false});
-    s.push_back(Section(TParagraphSection{Q(text::kReportDiameterNotes), notes}));
+    if (notes.empty()) notes.push_back({Q(messages::kReportNoDiameterChange), false});
+    s.push_back(Section(TParagraphSection{Q(messages::kReportDiameterNotes), notes}));
   }
-  s.push_back(Section({Q(text::kReportSummary), StageSummaryRows(protocol, source.results.design), 1}));
+  s.push_back(Section({Q(messages::kReportSummary), StageSummaryRows(protocol, source.results.design), 1}));
   s.push_back(Section({{}, SingleSummaryRows(protocol, source.results.design), 1}));
-  s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportLimitsNoteMm), false}}}));
+  s.push_back(Section(TParagraphSection{{}, {{Q(messages::kReportLimitsNoteMm), false}}}));
 
   const TSpringChecks* spring_checks[4] = {nullptr, nullptr, nullptr, nullptr};
   if (source.results.checks.checks) {
     const TChecks& checks = *source.results.checks.checks;
     for (std::size_t i = 0; i < 4; ++i) spring_checks[i] = &checks.springs[i];
-    s.push_back(Section({Q(text::kChecksTitle), SpringCheckRows(checks), 2}));
+    s.push_back(Section({Q(messages::kChecksTitle), SpringCheckRows(checks), 2}));
     s.push_back(Section({{}, StageCheckRows(checks), 1}));
-    s.push_back(Section({Q(text::kLateralHeading), LateralSpringRows(checks), 2}));
+    s.push_back(Section({Q(messages::kLateralHeading), LateralSpringRows(checks), 2}));
     s.push_back(Section({{}, LateralStageRows(checks), 1}));
     s.push_back(Section({{}, LateralFrequencyRows(checks), 1}));
     TLines notes;
     for (const std::string& note : LateralOffsetNotes(checks)) notes.push_back({Q(note), false});
     if (!notes.empty()) s.push_back(Section(TParagraphSection{{}, notes}));
-    s.push_back(Section(TParagraphSection{{}, {{Q(text::kReportWarnedNote), false}}}));
-    s.push_back(Section(TParagraphSection{Q(text::kReportVerdicts), VerdictLines(checks)}));
-    s.push_back(Section(TParagraphSection{Q(text::kChecksWarningsHeading), WarningLines(checks)}));
+    s.push_back(Section(TParagraphSection{{}, {{Q(messages::kReportWarnedNote), false}}}));
+    s.push_back(Section(TParagraphSection{Q(messages::kReportVerdicts), VerdictLines(checks)}));
+    s.push_back(Section(TParagraphSection{Q(messages::kChecksWarningsHeading), WarningLines(checks)}));
     s.push_back(Section({{}, SettingRows(checks), 1}));
   } else {
-    s.push_back(Section(TParagraphSection{Q(text::kChecksTitle),
-                                          {{Q(text::kReportChecksError) + QLatin1Char(' ') + Q(source.results.checks.error),
+    s.push_back(Section(TParagraphSection{Q(messages::kChecksTitle),
+                                          {{Q(messages::kReportChecksError) + QLatin1Char(' ') + Q(source.results.checks.error),
                                             true}}},
                         true));
   }
 
-  s.push_back({TPictureSection{Q(text::kReportCharacteristics), TPictureKind::SekCharacteristic,
+  s.push_back({TPictureSection{Q(messages::kReportCharacteristics), TPictureKind::SekCharacteristic,
                                kCharacteristicCanvas},
                true});
   s.push_back({TPictureSection{{}, TPictureKind::PrimCharacteristic, kCharacteristicCanvas}, false});
-  s.push_back({TNestPairSection{Q(text::kReportNests), kNestsCanvas}, true});
+  s.push_back({TNestPairSection{Q(messages::kReportNests), kNestsCanvas}, true});
 
   // The order sheets, one to a page; the solid length of closed and ground
   // ends needs no setting of the checks.
@@ -517,7 +517,7 @@ TReportContent ReportContent(const TReportSource& source) {
                         kOrderViewWidth - kViewPixelMm * (room.left() + room.right()) - 4);
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpring& spring = source.results.design.*kSprings[i].member;
-    s.push_back({TOrderSheetSection{Q(text::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
+    s.push_back({TOrderSheetSection{Q(messages::kOrderTitle) + QStringLiteral(" – ") + SpringTitle(kSprings[i]),
                                     SheetVerdict(source, i), OrderRows(source, i, spring_checks[i], plain.springs[i],
                                               plain.Stage(kSprings[i].stage)),
                                     MakeCoil(spring, kSprings[i].outer, spring.l0),
@@ -528,22 +528,22 @@ TReportContent ReportContent(const TReportSource& source) {
 
   const TDesignProperties& about = source.properties;
   content.title_fields = {{
-      {Q(text::kPropertyProject), Q(about.project)},
-      {Q(text::kPropertyDrawing), Q(about.drawing_number)},
-      {Q(text::kPropertyRevision), Q(about.revision)},
-      {Q(text::kTitleDate), Q(protocol.generated)},
-      {Q(text::kPropertyAuthor), Q(about.author)},
-      {Q(text::kPropertyChecker), Q(about.checker)},
-      {Q(text::kPropertyApprover), Q(about.approver)},
-      {Q(text::kTitleFile), Q(source.file_name)},
-      {Q(text::kTitleProgram), QStringLiteral("Kerunda " KERUNDA_VERSION ", ")},
+      {Q(messages::kPropertyProject), Q(about.project)},
+      {Q(messages::kPropertyDrawing), Q(about.drawing_number)},
+      {Q(messages::kPropertyRevision), Q(about.revision)},
+      {Q(messages::kTitleDate), Q(protocol.generated)},
+      {Q(messages::kPropertyAuthor), Q(about.author)},
+      {Q(messages::kPropertyChecker), Q(about.checker)},
+      {Q(messages::kPropertyApprover), Q(about.approver)},
+      {Q(messages::kTitleFile), Q(source.file_name)},
+      {Q(messages::kTitleProgram), QStringLiteral("Kerunda " KERUNDA_VERSION ", ")},
   }};
   return content;
 }
 
 TTitleFields TitleFieldsOfPage(const TReportContent& content, int page, int pages) {
   TTitleFields fields = content.title_fields;
-  fields.back().value += Q(text::ReportPage(page, pages));
+  fields.back().value += Q(messages::ReportPage(page, pages));
   return fields;
 }
 

@@ -58,7 +58,7 @@ QByteArray ReportPdf(const TReportSource& source) {
     QPdfWriter writer(&buffer);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
-    writer.setTitle(QString::fromUtf8(text::kReportDocumentTitle));
+    writer.setTitle(QString::fromUtf8(messages::kReportDocumentTitle));
     writer.setCreator(QStringLiteral("Kerunda " KERUNDA_VERSION));
     if (PaintReport(writer, source) == 0) return {};
   }

@@ -25,14 +25,14 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
   for (std::size_t i = 0; i < kStudyFigures; ++i) {
     const std::string_view key = kStudyFigureKeys[i];
     const std::string_view field = key.substr(key.find('.') + 1);
-    looks[i] = {text::kStudyFigureNames[i], "", kAsCalculated};
+    looks[i] = {messages::kStudyFigureNames[i], "", kAsCalculated};
     if (const TSummaryFigure* summary = SummaryFigureOfKey(key)) {
-      looks[i] = {text::kStudyFigureNames[i], summary->unit, summary->decimals};
+      looks[i] = {messages::kStudyFigureNames[i], summary->unit, summary->decimals};
     } else if (i >= kFirstCheckFigure) {
       for (const TStageQuantityInfo& q : kStageQuantities)
-        if (field == q.key) looks[i] = {text::kStudyFigureNames[i], q.display.unit, q.display.decimals};
+        if (field == q.key) looks[i] = {messages::kStudyFigureNames[i], q.display.unit, q.display.decimals};
     } else if (const TSpringFigure* spring = SpringFigureOfKey(field)) {
-      looks[i] = {text::kStudyFigureNames[i], spring->unit, spring->decimals};
+      looks[i] = {messages::kStudyFigureNames[i], spring->unit, spring->decimals};
     }
   }
   // The lateral figures as the checks show them, in SI units: 619677 N/m,
@@ -52,7 +52,7 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
 constexpr std::array<TStudyFigureLook, kStudyFigures> kLooks = MakeLooks();
 
 // The springs' mass, as the checks show a stage's.
-constexpr TStudyFigureLook kSpringMass = {text::kStudySpringMass, kStageQuantities[2].display.unit,
+constexpr TStudyFigureLook kSpringMass = {messages::kStudySpringMass, kStageQuantities[2].display.unit,
                                           kStageQuantities[2].display.decimals};
 static_assert(std::string_view(kStageQuantities[2].key) == "stage_mass");
 
@@ -66,12 +66,12 @@ std::optional<TStudyFigure> FigureOfKey(std::string_view column) {
 
 const char* StudyOutcomeText(TVariantOutcome outcome) {
   switch (outcome) {
-    case TVariantOutcome::Ok: return text::kStudyOutcomeOk;
-    case TVariantOutcome::NoCombination: return text::kStudyOutcomeNoCombination;
-    case TVariantOutcome::Error: return text::kStudyOutcomeError;
+    case TVariantOutcome::Ok: return messages::kStudyOutcomeOk;
+    case TVariantOutcome::NoCombination: return messages::kStudyOutcomeNoCombination;
+    case TVariantOutcome::Error: return messages::kStudyOutcomeError;
     case TVariantOutcome::NotRun: break;
   }
-  return text::kStudyOutcomeNotRun;
+  return messages::kStudyOutcomeNotRun;
 }
 
 std::vector<std::string> StudyQuantityColumns() {
@@ -88,7 +88,7 @@ const TStudyFigureLook* StudyColumnLook(std::string_view column) {
 
 const TStudyFigureLook& StudyFigureLook(TStudyFigure figure) { return kLooks[static_cast<std::size_t>(figure)]; }
 
-std::string StudyFigureTitle(const TStudyFigureLook& look) { return text::WithUnit(look.name, look.unit); }
+std::string StudyFigureTitle(const TStudyFigureLook& look) { return messages::WithUnit(look.name, look.unit); }
 
 std::string StudyColumnTitle(const TStudyPlan& plan, std::size_t column) {
   if (column < plan.axes.size()) return StudyAxisTitle(plan.axes[column]);
@@ -101,10 +101,10 @@ std::string StudyColumnTitle(const TStudyPlan& plan, std::size_t column) {
     const char* caption;
   };
   static constexpr TCaption kCaptions[] = {
-      {"method", text::kStudyColumnMethod},       {"outcome", text::kStudyColumnOutcome},
-      {"message", text::kStudyColumnMessage},     {"passes", text::kStudyColumnPasses},
-      {"warnings", text::kStudyColumnWarnings},   {"red_limits", text::kStudyColumnRedLimits},
-      {"conforming", text::kStudyColumnConforming},
+      {"method", messages::kStudyColumnMethod},       {"outcome", messages::kStudyColumnOutcome},
+      {"message", messages::kStudyColumnMessage},     {"passes", messages::kStudyColumnPasses},
+      {"warnings", messages::kStudyColumnWarnings},   {"red_limits", messages::kStudyColumnRedLimits},
+      {"conforming", messages::kStudyColumnConforming},
   };
   for (const TCaption& c : kCaptions)
     if (key == c.key) return c.caption;
@@ -126,7 +126,7 @@ std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t
   if (!value) return {};
   const std::vector<std::string> columns = StudyCsvColumns(plan);
   const std::string& key = columns[column];
-  if (key == "conforming") return *value != 0 ? text::kStudyYes : text::kStudyNo;
+  if (key == "conforming") return *value != 0 ? messages::kStudyYes : messages::kStudyNo;
   if (const TStudyFigureLook* look = StudyColumnLook(key)) return StudyFigureText(*look, *value, separator);
   // The varied values as the row holds them, the counts whole.
   return FormatNumber(*value, separator);
@@ -134,8 +134,8 @@ std::string StudyCellText(const TStudyResult& result, std::size_t i, std::size_t
 
 std::string StudyRowTitle(std::string_view key) {
   for (const TParameterRow& row : kParameterTable)
-    if (key == row.key) return text::WithUnit(row.name, row.unit);
-  if (const TSettingRow* row = SettingRowOf(key)) return text::WithUnit(row->name, row->unit);
+    if (key == row.key) return messages::WithUnit(row.name, row.unit);
+  if (const TSettingRow* row = SettingRowOf(key)) return messages::WithUnit(row->name, row->unit);
   return std::string(key);
 }
 

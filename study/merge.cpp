@@ -94,7 +94,7 @@ class TRecordReader {
       record.append(start, i - at_);
       at_ = i;
       if (record.size() > kMaxStudyCsvRecordBytes)
-        throw TMergeRefused(text::StudyMergeRowTooLong(name_, kMaxStudyCsvRecordBytes));
+        throw TMergeRefused(messages::StudyMergeRowTooLong(name_, kMaxStudyCsvRecordBytes));
       if (ended) return true;
     }
   }
@@ -157,29 +157,29 @@ TCheckedSource CheckSource(TMergeSource& source, std::string& header, std::vecto
   };
   TRecordReader reader(source.file, source.name);
   std::string record;
-  if (!reader.Next(record) || record.back() != '\n') throw TMergeRefused(text::StudyMergeNoHeader(source.name));
+  if (!reader.Next(record) || record.back() != '\n') throw TMergeRefused(messages::StudyMergeNoHeader(source.name));
   keep(record);
   if (header.empty()) {
     std::vector<std::string> fields = SplitStudyCsvLine(WithoutBreak(record));
-    if (!IsStudyHeader(fields)) throw TMergeRefused(text::StudyMergeNoHeader(source.name));
+    if (!IsStudyHeader(fields)) throw TMergeRefused(messages::StudyMergeNoHeader(source.name));
     header = record;
     columns = std::move(fields);
   } else if (record != header) {
-    throw TMergeRefused(text::StudyMergeHeaderDiffers(source.name, first_name));
+    throw TMergeRefused(messages::StudyMergeHeaderDiffers(source.name, first_name));
   }
   std::optional<TShardIdentity> identity;
   for (std::size_t line = 2; reader.Next(record); ++line) {
     keep(record);
-    if (identity) throw TMergeRefused(text::StudyMergeBadRow(source.name, line));
+    if (identity) throw TMergeRefused(messages::StudyMergeBadRow(source.name, line));
     if (record.starts_with('#')) {
       identity = ReadShardIdentityLine(WithoutBreak(record));
-      if (!identity || record.back() != '\n') throw TMergeRefused(text::StudyMergeBadRow(source.name, line));
+      if (!identity || record.back() != '\n') throw TMergeRefused(messages::StudyMergeBadRow(source.name, line));
       continue;
     }
     if (record.back() != '\n' || SplitStudyCsvLine(WithoutBreak(record)).size() != columns.size())
-      throw TMergeRefused(text::StudyMergeBadRow(source.name, line));
+      throw TMergeRefused(messages::StudyMergeBadRow(source.name, line));
   }
-  if (!identity) throw TMergeRefused(text::StudyMergeNoIdentity(source.name));
+  if (!identity) throw TMergeRefused(messages::StudyMergeNoIdentity(source.name));
   if (copy != nullptr) {
     if (std::fflush(copy) != 0) throw KerundaError(source.name + ": " + SystemErrorText(errno));
     source.file = copy;  // the caller's stream is read out; the copy ends with the process
@@ -193,9 +193,9 @@ std::vector<TCheckedSource> OrderShards(std::vector<TCheckedSource> checked, con
   const std::string asked = RankingWords(ranking);
   for (const TCheckedSource& c : checked) {
     if (c.identity.ranking != asked)
-      throw TMergeRefused(text::StudyMergeOtherRanking(c.source->name, c.identity.ranking, asked));
+      throw TMergeRefused(messages::StudyMergeOtherRanking(c.source->name, c.identity.ranking, asked));
     if (c.identity.study != first.study || c.identity.shard.count != first.shard.count)
-      throw TMergeRefused(text::StudyMergeOtherStudy(c.source->name, checked.front().source->name));
+      throw TMergeRefused(messages::StudyMergeOtherStudy(c.source->name, checked.front().source->name));
   }
   std::stable_sort(checked.begin(), checked.end(), [](const TCheckedSource& a, const TCheckedSource& b) {
     return a.identity.shard.index < b.identity.shard.index;
@@ -207,12 +207,12 @@ std::vector<TCheckedSource> OrderShards(std::vector<TCheckedSource> checked, con
     const std::size_t k = checked[i].identity.shard.index;
     if (i > 0 && k == checked[i - 1].identity.shard.index)
       throw TMergeRefused(
-          text::StudyMergeShardTwice(k, count, checked[i - 1].source->name, checked[i].source->name));
+          messages::StudyMergeShardTwice(k, count, checked[i - 1].source->name, checked[i].source->name));
     for (; next < k; ++next) missing += (missing.empty() ? "" : ", ") + std::to_string(next);
     next = k + 1;
   }
   for (; next <= count; ++next) missing += (missing.empty() ? "" : ", ") + std::to_string(next);
-  if (!missing.empty()) throw TMergeRefused(text::StudyMergeShardsMissing(missing, count));
+  if (!missing.empty()) throw TMergeRefused(messages::StudyMergeShardsMissing(missing, count));
   return checked;
 }
 

@@ -66,7 +66,7 @@ std::vector<std::size_t> RankRows(std::size_t count, const TStudyRanking& rankin
 std::size_t RankColumn(const std::vector<std::string>& columns, std::string_view column) {
   const auto found = std::find(columns.begin(), columns.end(), column);
   if (found == columns.end() || !IsNumericStudyColumn(column))
-    throw KerundaError(text::StudyNoRankColumn(column, NumericColumnList(columns)));
+    throw KerundaError(messages::StudyNoRankColumn(column, NumericColumnList(columns)));
   return static_cast<std::size_t>(found - columns.begin());
 }
 

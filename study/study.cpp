@@ -70,7 +70,7 @@ constexpr std::size_t kMaxFullStudyVariants = 1'000'000'000'000'000'000;
 double RangeNumber(const std::string& key, const char* what, const std::string& text) {
   double value = 0;
   bool overflow = false;
-  if (!TryTextToReal(text, '.', value, overflow)) throw KerundaError(text::StudyNotANumber(key, what, text));
+  if (!TryTextToReal(text, '.', value, overflow)) throw KerundaError(messages::StudyNotANumber(key, what, text));
   return value;
 }
 
@@ -91,37 +91,37 @@ TCheckedRange CheckRange(const TStudyRangeText& range) {
   axis.key = range.key;
   axis.row = ParameterRowOf(range.key.c_str());
   if (axis.row == 0 && !IsKeptRowKey(range.key))
-    throw KerundaError(text::StudyUnknownParameter(range.key, ParameterKeyList()));
+    throw KerundaError(messages::StudyUnknownParameter(range.key, ParameterKeyList()));
 
   const double from = RangeNumber(range.key, "from", range.from);
   const double to = RangeNumber(range.key, "to", range.to);
   const double step = RangeNumber(range.key, "step", range.step);
-  if (step == 0) throw KerundaError(text::StudyStepZero(range.key));
+  if (step == 0) throw KerundaError(messages::StudyStepZero(range.key));
 
   // A fractional installed length or diameter would fail every variant's
   // Calculate with the same conversion error: say so once, before the run.
   if (axis.row != 0 && IsWholeRow(axis.row)) {
-    if (!IsWhole(from)) throw KerundaError(text::StudyNotWhole(range.key, "from", range.from));
-    if (!IsWhole(step)) throw KerundaError(text::StudyNotWhole(range.key, "step", range.step));
-    if (from < kIntMin || from > kIntMax) throw KerundaError(text::StudyWholeOutOfRange(range.key, range.from));
-    if (to < kIntMin || to > kIntMax) throw KerundaError(text::StudyWholeOutOfRange(range.key, range.to));
+    if (!IsWhole(from)) throw KerundaError(messages::StudyNotWhole(range.key, "from", range.from));
+    if (!IsWhole(step)) throw KerundaError(messages::StudyNotWhole(range.key, "step", range.step));
+    if (from < kIntMin || from > kIntMax) throw KerundaError(messages::StudyWholeOutOfRange(range.key, range.from));
+    if (to < kIntMin || to > kIntMax) throw KerundaError(messages::StudyWholeOutOfRange(range.key, range.to));
   }
 
   // Steps counted in extended precision; the end is reached when the last
   // value's text is the end's text, so 0 to 1 in steps of 0.1 ends at "1".
   const long double steps = (static_cast<long double>(to) - from) / step;
   const auto never = [&range] {
-    return KerundaError(text::StudyNeverReachesEnd(range.key, range.from, range.to, range.step));
+    return KerundaError(messages::StudyNeverReachesEnd(range.key, range.from, range.to, range.step));
   };
   if (steps <= -0.5L) throw never();
   // One axis lays out all its values, shard or not.
   if (steps >= static_cast<long double>(kMaxStudyVariants))
-    throw KerundaError(text::StudyTooManyVariants("study", WithThousands(kMaxStudyVariants)));
+    throw KerundaError(messages::StudyTooManyVariants("study", WithThousands(kMaxStudyVariants)));
   const auto n = static_cast<std::size_t>(std::llround(steps));
   if (FormatNumber(from + static_cast<double>(n) * step) != FormatNumber(to)) {
     if (steps < 0) throw never();
     const double last = from + static_cast<double>(std::floor(steps)) * step;
-    throw KerundaError(text::StudyMissesEnd(range.key, range.from, range.to, range.step, FormatNumber(last)));
+    throw KerundaError(messages::StudyMissesEnd(range.key, range.from, range.to, range.step, FormatNumber(last)));
   }
   axis.from = from;
   axis.step = step;
@@ -229,16 +229,16 @@ std::vector<std::string> TStudyPlan::CalculatedLines(std::size_t variant) const 
 
 TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
                      std::vector<int> methods, char separator, TStudyShard shard, std::size_t most) {
-  if (ranges.empty() || ranges.size() > kMaxStudyAxes) throw KerundaError(text::StudyAxisCount(ranges.size()));
-  if (methods.empty()) throw KerundaError(text::kStudyNoMethod);
+  if (ranges.empty() || ranges.size() > kMaxStudyAxes) throw KerundaError(messages::StudyAxisCount(ranges.size()));
+  if (methods.empty()) throw KerundaError(messages::kStudyNoMethod);
   if (shard.index < 1 || shard.index > shard.count)
-    throw KerundaError(text::StudyBadShard(std::to_string(shard.index) + "/" + std::to_string(shard.count)));
+    throw KerundaError(messages::StudyBadShard(std::to_string(shard.index) + "/" + std::to_string(shard.count)));
 
   TStudyPlan plan;
   std::vector<std::size_t> counts;
   for (const TStudyRangeText& range : ranges) {
     for (const TStudyAxis& earlier : plan.axes)
-      if (earlier.key == range.key) throw KerundaError(text::StudyParameterTwice(range.key));
+      if (earlier.key == range.key) throw KerundaError(messages::StudyParameterTwice(range.key));
     TCheckedRange checked = CheckRange(range);
     plan.axes.push_back(std::move(checked.axis));
     counts.push_back(checked.count);
@@ -248,7 +248,7 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
   for (std::size_t count : counts) total *= static_cast<long double>(count);
   const std::string_view what = shard.count > 1 ? "shard" : "study";
   if (total > static_cast<long double>(kMaxFullStudyVariants))
-    throw KerundaError(text::StudyTooManyVariants("study", WithThousands(kMaxFullStudyVariants)));
+    throw KerundaError(messages::StudyTooManyVariants("study", WithThousands(kMaxFullStudyVariants)));
   std::size_t variants = methods.size();
   for (std::size_t count : counts) variants *= count;
   // Exact in 128 bits: K V / N for V up to 10^18 and N up to 2^64.
@@ -257,7 +257,7 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
   };
   plan.block.first = bound(shard.index - 1);
   plan.block.count = bound(shard.index) - plan.block.first;
-  if (plan.block.count > most) throw KerundaError(text::StudyTooManyVariants(what, WithThousands(most)));
+  if (plan.block.count > most) throw KerundaError(messages::StudyTooManyVariants(what, WithThousands(most)));
 
   for (std::size_t a = 0; a < plan.axes.size(); ++a) {
     TStudyAxis& axis = plan.axes[a];
@@ -266,7 +266,7 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
     for (std::size_t i = 0; i < counts[a]; ++i) {
       std::string text = axis.Text(i, '.');
       if (i > 0 && text == previous)
-        throw KerundaError(text::StudyValuesReadAlike(axis.key, FormatNumber(axis.step), text));
+        throw KerundaError(messages::StudyValuesReadAlike(axis.key, FormatNumber(axis.step), text));
       axis.values.push_back(TextToReal(text, '.'));
       previous = std::move(text);
     }
@@ -387,7 +387,7 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
     }
     case TOutcomeKind::NoCombination:
       record.outcome = TVariantOutcome::NoCombination;
-      message = text::kNoFittingPair;
+      message = messages::kNoFittingPair;
       break;
     case TOutcomeKind::Error:
       record.outcome = TVariantOutcome::Error;

@@ -178,7 +178,7 @@ TEST_F(CalculateCommand, NoFittingPairShowsBothBoxesInOrderAndKeepsEarlierResult
   form->CoefficientChoice->setCurrentIndex(cmUIC);
   Calculate();
   EXPECT_EQ(dialogs.boxes,
-            (std::vector<Box>{Message(text::kNoFittingPair), Message(kNoCombination)}));
+            (std::vector<Box>{Message(messages::kNoFittingPair), Message(kNoCombination)}));
   EXPECT_EQ(WhatIsShown(), before);
   EXPECT_TRUE(form->ExportButton->isVisible());
   EXPECT_EQ(form->ParameterLines(), lines);

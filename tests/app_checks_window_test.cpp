@@ -80,9 +80,9 @@ TEST_F(ChecksWindow, OneWindowBesideTheMainOneShowsAHintBeforeTheFirstCalculate)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(checks));
   EXPECT_TRUE(checks->isWindow());
   EXPECT_EQ(checks->windowModality(), Qt::NonModal);
-  EXPECT_EQ(checks->windowTitle(), Q(text::kChecksWindowTitle));
+  EXPECT_EQ(checks->windowTitle(), Q(messages::kChecksWindowTitle));
   EXPECT_TRUE(checks->Hint()->isVisible());
-  EXPECT_EQ(checks->Hint()->text(), Q(text::kChecksHint));
+  EXPECT_EQ(checks->Hint()->text(), Q(messages::kChecksHint));
   EXPECT_FALSE(checks->SpringTable()->isVisible());
   EXPECT_FALSE(checks->StageTable()->isVisible());
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i)
@@ -171,7 +171,7 @@ TEST_F(ChecksWindow, TablesShowTheLibrarysFiguresAfterEveryCalculate) {
   EXPECT_EQ(table->item(checks->QuantityRow("solid_length"), 2)->text(), "210.8");
   EXPECT_EQ(table->item(checks->QuantityRow("tau_solid"), 2)->text(), "690.3");
   EXPECT_EQ(table->item(checks->QuantityRow("buckling_deflection"), 2)->text(),
-            Q(text::kCheckCannotBuckle));
+            Q(messages::kCheckCannotBuckle));
   EXPECT_EQ(table->item(checks->QuantityRow(kWheelFrequency.key), 2)->text(), "15.38");
   EXPECT_EQ(checks->StageTable()->item(0, 2)->text(), "42.06");
 }
@@ -192,7 +192,7 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
     }
     // Every default spring sits too close to solid at F8.
     EXPECT_EQ(table->item(checks->QuantityRow("solid_reserve"), column)->toolTip(),
-              Q(text::kWarnSolidReserve));
+              Q(messages::kWarnSolidReserve));
   }
   // Too few active coils has no figure in the table: the spring's heading
   // shows it.
@@ -200,40 +200,40 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
     const QTableWidgetItem* heading = table->horizontalHeaderItem(column);
     const bool primary_outer = column == 4;
     EXPECT_EQ(IsRed(heading->foreground().color()), primary_outer) << column;
-    EXPECT_EQ(heading->toolTip(), primary_outer ? Q(text::kWarnCoils) : QString()) << column;
+    EXPECT_EQ(heading->toolTip(), primary_outer ? Q(messages::kWarnCoils) : QString()) << column;
   }
   EXPECT_EQ(checks->WarningText()->text(),
-            QStringList({Q("Sekundár, vnější: ") + Q(text::kWarnSolidReserve),
-                         Q("Sekundár, vnitřní: ") + Q(text::kWarnSolidReserve),
-                         Q("Primár, vnější: ") + Q(text::kWarnSolidReserve),
-                         Q("Primár, vnější: ") + Q(text::kWarnCoils),
-                         Q("Primár, vnitřní: ") + Q(text::kWarnSolidReserve)})
+            QStringList({Q("Sekundár, vnější: ") + Q(messages::kWarnSolidReserve),
+                         Q("Sekundár, vnitřní: ") + Q(messages::kWarnSolidReserve),
+                         Q("Primár, vnější: ") + Q(messages::kWarnSolidReserve),
+                         Q("Primár, vnější: ") + Q(messages::kWarnCoils),
+                         Q("Primár, vnitřní: ") + Q(messages::kWarnSolidReserve)})
                 .join('\n'));
 
   // Neither stage's nest weighs the 100 kg the load model counts.
   for (int column : {2, 3}) {
     const QTableWidgetItem* nest = checks->StageTable()->item(0, column);
     EXPECT_TRUE(IsRed(nest->foreground().color()));
-    EXPECT_EQ(nest->toolTip(), Q(text::kCheckNestMassDiffers));
+    EXPECT_EQ(nest->toolTip(), Q(messages::kCheckNestMassDiffers));
     EXPECT_FALSE(IsRed(checks->StageTable()->item(2, column)->foreground().color()));
   }
   EXPECT_TRUE(checks->NestMassText()->isVisible());
   // The lines under the stage table leave the table whole.
   checks->layout()->activate();
   EXPECT_GE(checks->StageTable()->parentWidget()->width(), checks->StageTable()->width());
-  EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(text::kCheckNestMassDiffers) +
+  EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(messages::kCheckNestMassDiffers) +
                                                 '\n' + Q("Primár: ") +
-                                                Q(text::kCheckNestMassDiffers));
+                                                Q(messages::kCheckNestMassDiffers));
 
   // A warning that a changed setting brings in goes again with it.
   Type(Field(checks, "Rm"), QStringLiteral("1000"));
   const int tau_solid = checks->QuantityRow("tau_solid");
   EXPECT_TRUE(IsRed(table->item(tau_solid, 2)->foreground().color()));
-  EXPECT_EQ(table->item(tau_solid, 2)->toolTip(), Q(text::kWarnTauSolid));
+  EXPECT_EQ(table->item(tau_solid, 2)->toolTip(), Q(messages::kWarnTauSolid));
   Type(Field(checks, "Rm"), QStringLiteral("1600"));
   EXPECT_FALSE(IsRed(table->item(tau_solid, 2)->foreground().color()));
   EXPECT_TRUE(table->item(tau_solid, 2)->toolTip().isEmpty());
-  EXPECT_FALSE(checks->WarningText()->text().contains(Q(text::kWarnTauSolid)));
+  EXPECT_FALSE(checks->WarningText()->text().contains(Q(messages::kWarnTauSolid)));
 }
 
 // A setting typed into its field: the row it travels with is written into
@@ -278,11 +278,11 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
   const QTableWidget* table = checks->SpringTable();
   const int buckling = checks->QuantityRow("buckling_deflection");
   for (int column : {2, 3}) {
-    EXPECT_NE(table->item(buckling, column)->text(), Q(text::kCheckCannotBuckle));
+    EXPECT_NE(table->item(buckling, column)->text(), Q(messages::kCheckCannotBuckle));
     EXPECT_TRUE(IsRed(table->item(buckling, column)->foreground().color()));
-    EXPECT_EQ(table->item(buckling, column)->toolTip(), Q(text::kWarnBuckling));
+    EXPECT_EQ(table->item(buckling, column)->toolTip(), Q(messages::kWarnBuckling));
   }
-  EXPECT_EQ(table->item(buckling, 4)->text(), Q(text::kCheckCannotBuckle));
+  EXPECT_EQ(table->item(buckling, 4)->text(), Q(messages::kCheckCannotBuckle));
 
   // A row that is there is rewritten in place; the saved file carries it.
   Type(Field(checks, "Rm"), QStringLiteral("1550"));

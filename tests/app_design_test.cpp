@@ -105,7 +105,7 @@ TEST_P(EveryWayOfOpening, AsksAboutUnsavedChangesAndUndoGivesTheTableItsOwnFileB
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   const std::size_t dialogs_before = dialogs.shown.size();
   Open("vuz-orig.txt");
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_EQ(dialogs.shown.size(), dialogs_before) << "no file dialog after Zpět";
   dialogs.answers.clear();
   EXPECT_EQ(Lines(), edited);
@@ -115,7 +115,7 @@ TEST_P(EveryWayOfOpening, AsksAboutUnsavedChangesAndUndoGivesTheTableItsOwnFileB
   dialogs.boxes.clear();
   dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   Open("vuz-orig.txt");
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_EQ(Lines(), orig);
   EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
 
@@ -145,7 +145,7 @@ TEST_P(EveryWayOfOpening, AsksAboutUnsavedChangesAndUndoGivesTheTableItsOwnFileB
   EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(edited));
   EXPECT_EQ(Lines(), orig);
   EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_TRUE(dialogs.answers.empty());
   EXPECT_TRUE(dialogs.save_answers.empty());
 }
@@ -168,7 +168,7 @@ TEST_F(Design, TheRecentFilesMenuAsksToo) {
   ASSERT_NE(recent, nullptr);
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   recent->actions().at(1)->trigger();  // vuz-orig.txt
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_EQ(Lines().at(0), "sezeni=80");
 }
 
@@ -182,15 +182,15 @@ TEST_F(Design, AReportNeverPairsOneFilesResultsWithAnothersTable) {
   Calculate();  // writes the secondary diameter back
   dialogs.save_answers.push_back(TDialogs::DiscardChanges);
   OpenFrom("vuz-orig.txt");
-  EXPECT_EQ(Status(), QString::fromStdString(text::ResultsOfAnotherDesign("vuz.txt")));
+  EXPECT_EQ(Status(), QString::fromStdString(messages::ResultsOfAnotherDesign("vuz.txt")));
 
   // Zrušit: no file dialog, no PDF.
   dialogs.boxes.clear();
   dialogs.proceed_answers.push_back(false);
   const std::size_t dialogs_before = dialogs.shown.size();
   window->ReportPdfAction->trigger();
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kReportStaleQuestion)});
-  EXPECT_EQ(dialogs.proceed_buttons.back(), QString::fromUtf8(text::kAnswerCalculate));
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kReportStaleQuestion)});
+  EXPECT_EQ(dialogs.proceed_buttons.back(), QString::fromUtf8(messages::kAnswerCalculate));
   EXPECT_EQ(dialogs.shown.size(), dialogs_before);
   // The print asks the same before any preview.
   dialogs.proceed_answers.push_back(false);
@@ -202,7 +202,7 @@ TEST_F(Design, AReportNeverPairsOneFilesResultsWithAnothersTable) {
   dialogs.proceed_answers.push_back(true);
   dialogs.Confirm(Path("zprava"));
   window->ReportPdfAction->trigger();
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kReportStaleQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kReportStaleQuestion)});
   const std::optional<TReportSource> source = ReportSourceOf(form->Core(), moment);
   ASSERT_TRUE(source);
   EXPECT_EQ(source->file_name, "vuz-orig.txt");
@@ -248,7 +248,7 @@ TEST_F(Design, TheCoefficientIsPickedFromAListThatTakesNoText) {
   ASSERT_EQ(form->Core().ResultDesign()->coefficient_method, cmUIC);
   Pick(cmWahl);
   EXPECT_EQ(Lines().back(), "koeficient=wahl");
-  EXPECT_EQ(Status(), QString::fromUtf8(text::kResultsDifferFromTable));
+  EXPECT_EQ(Status(), QString::fromUtf8(messages::kResultsDifferFromTable));
 
   TChoiceBox* choice = form->CoefficientChoice;
   QTest::keyClicks(choice, "abc");

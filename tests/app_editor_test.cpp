@@ -90,7 +90,7 @@ TEST_P(UndoEachChange, StepsBackAndForth) {
   const std::vector<std::string> after = Lines();
   ASSERT_NE(after, before) << c.what;
   EXPECT_EQ(window->UndoAction->text(),
-            QString::fromUtf8(text::kMenuUndo) + QStringLiteral(": ") + QString::fromUtf8(c.step));
+            QString::fromUtf8(messages::kMenuUndo) + QStringLiteral(": ") + QString::fromUtf8(c.step));
 
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Lines(), before);
@@ -106,40 +106,40 @@ TEST_P(UndoEachChange, StepsBackAndForth) {
 INSTANTIATE_TEST_SUITE_P(
     Editor, UndoEachChange,
     ::testing::Values(
-        UndoCase{"edit", [](Editor& e) { e.EditValue(6, QStringLiteral("150")); }, text::kUndoEdit},
+        UndoCase{"edit", [](Editor& e) { e.EditValue(6, QStringLiteral("150")); }, messages::kUndoEdit},
         UndoCase{"open",
                  [](Editor& e) {
                    WriteBytes(e.Path("jiny.txt"), "a=1\r\nb=2\r\n");
                    e.OpenFrom("jiny.txt");
                  },
-                 text::kUndoOpen},
+                 messages::kUndoOpen},
         // The defaults' secondary diameter, 250 mm, is written back as 232.
-        UndoCase{"write_back", [](Editor& e) { e.Calculate(); }, text::kUndoWriteBack},
+        UndoCase{"write_back", [](Editor& e) { e.Calculate(); }, messages::kUndoWriteBack},
         UndoCase{"checks_setting",
                  [](Editor& e) {
                    TChecksWindow* checks = e.window->ShowChecks();
                    e.Type(checks->SettingEdit(5), "840");
                  },
-                 text::kUndoSettings},
+                 messages::kUndoSettings},
         UndoCase{"rule",
                  [](Editor& e) {
                    TRulesWindow* rules = e.window->ShowRules();
                    e.Type(rules->RuleEdit(8), "15");
                  },
-                 text::kUndoRule},
+                 messages::kUndoRule},
         UndoCase{"coefficient",
                  [](Editor& e) {
                    QComboBox* choice = e.form->CoefficientChoice;
                    choice->setFocus();
                    QTest::keyClick(choice, Qt::Key_Down);  // the next item, as picked
                  },
-                 text::kUndoCoefficient},
+                 messages::kUndoCoefficient},
         UndoCase{"new",
                  [](Editor& e) {
                    e.dialogs.save_answers.push_back(TDialogs::DiscardChanges);
                    e.window->NewAction->trigger();
                  },
-                 text::kUndoNew, [](Editor& e) { e.form->SetParameterLines({"a=1"}); }}),
+                 messages::kUndoNew, [](Editor& e) { e.form->SetParameterLines({"a=1"}); }}),
     [](const ::testing::TestParamInfo<UndoCase>& row) { return std::string(row.param.what); });
 
 TEST_F(Editor, UndoingBackToTheSavedTableClearsTheMark) {
@@ -224,8 +224,8 @@ TEST_F(Editor, NewStartsFromTheDefaultsAfterTheQuestion) {
   EXPECT_EQ(form->CoefficientChoice->ShownText().toStdString(), "žádný");
   EXPECT_EQ(Title(), "Kerunda");
   EXPECT_TRUE(form->CurrentFile().isEmpty());
-  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(text::kSaveChangesQuestion),
-                                             Message(text::kSaveChangesQuestion)}));
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(messages::kSaveChangesQuestion),
+                                             Message(messages::kSaveChangesQuestion)}));
 }
 
 // "kerunda FILE" opens FILE; a dropped file opens after the same question
@@ -357,7 +357,7 @@ TEST_F(Editor, ForcedExtensionAsksBeforeReplacingAnotherFile) {
     if (c.answer) dialogs.replace_answers.push_back(*c.answer);
     QTest::mouseClick(c.export_protocol ? form->ExportButton : form->SaveButton, Qt::LeftButton);
     std::vector<Box> expected;
-    if (c.answer) expected.push_back({false, QString::fromStdString(text::ReplaceForcedExtension(forced))});
+    if (c.answer) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(forced))});
     EXPECT_EQ(dialogs.boxes, expected) << c.what;
     EXPECT_EQ(ReadBytes(forced) != "stary\r\n", c.written) << c.what;
   }
@@ -422,14 +422,14 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
   EXPECT_EQ(window->ShowRules(), rules);
   EXPECT_TRUE(rules->isWindow());
   EXPECT_EQ(rules->windowModality(), Qt::NonModal);
-  EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(text::kRulesWindowTitle));
+  EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(messages::kRulesWindowTitle));
   ASSERT_EQ(rules->Rules()->Count(), kRuleRows.size());
   for (std::size_t i = 0; i < kRuleRows.size(); ++i)
     EXPECT_EQ(rules->RuleEdit(i)->text().toStdString(), kRuleRows[i].default_value);
 
   Type(rules->RuleEdit(8), "15");
   EXPECT_EQ(Lines(), Defaults({"mezera_f8=15"}));
-  EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(text::kRulesWindowTitle) + '*');
+  EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(messages::kRulesWindowTitle) + '*');
   EXPECT_EQ(Title(), "Kerunda*");
 
   struct Case {

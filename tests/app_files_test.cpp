@@ -70,7 +70,7 @@ TEST_F(Files, DefaultsSaveAsFourteenLinesAndOpenBackAlike) {
   dialogs.Confirm(Path("sada.txt"));
   Click(form->SaveButton);
   EXPECT_EQ(ReadBytes(Path("sada.txt")), kDefaultFile);
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
 }
 
 TEST_F(Files, OpenTakesAnyExtensionAndAnyLineBreaksSaveForcesTxtAndCrLf) {
@@ -181,7 +181,7 @@ TEST_F(Files, CancelledDialogsChangeNothing) {
   EXPECT_TRUE(form->SaveDialog.file_name.isEmpty());
   EXPECT_TRUE(form->ExportDialog.file_name.isEmpty());
   EXPECT_TRUE(fs::is_empty(dir.path().toStdString()));
-  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(text::kSaveChangesQuestion),
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Message(messages::kSaveChangesQuestion),
                                              Error("List index out of bounds (1)")}));
 }
 
@@ -390,7 +390,7 @@ TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
     dialogs.Confirm(c.path);
     Click(form->OpenButton);
     ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(dialogs.boxes[0], Message(text::kSaveChangesQuestion));
+    EXPECT_EQ(dialogs.boxes[0], Message(messages::kSaveChangesQuestion));
     EXPECT_TRUE(dialogs.boxes[1].error);
     EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("Cannot open file \"")));
     EXPECT_TRUE(dialogs.boxes[1].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[1];

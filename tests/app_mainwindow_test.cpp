@@ -33,19 +33,19 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
     QKeySequence shortcut;
   };
   const Item items[] = {
-      {window->FileMenu(), window->NewAction, text::kMenuNew, QKeySequence("Ctrl+N")},
-      {window->FileMenu(), window->OpenAction, text::kMenuOpen, QKeySequence("Ctrl+O")},
-      {window->FileMenu(), window->SaveAction, text::kMenuSaveCurrent, QKeySequence("Ctrl+S")},
-      {window->FileMenu(), window->SaveAsAction, text::kMenuSaveAs, QKeySequence("Ctrl+Shift+S")},
-      {window->FileMenu(), window->ExportAction, text::kMenuExport, QKeySequence("Ctrl+E")},
-      {window->FileMenu(), window->QuitAction, text::kMenuQuit, QKeySequence("Ctrl+Q")},
-      {window->DesignMenu(), window->CalculateAction, text::kMenuCalculate, QKeySequence("F9")},
-      {window->DesignMenu(), window->ChecksAction, text::kMenuChecks, QKeySequence()},
-      {window->DesignMenu(), window->RulesAction, text::kMenuRules, QKeySequence()},
-      {window->EditMenu(), window->UndoAction, text::kMenuUndo, QKeySequence("Ctrl+Z")},
-      {window->EditMenu(), window->RedoAction, text::kMenuRedo, QKeySequence("Ctrl+Shift+Z")},
-      {window->EditMenu(), window->CopyAction, text::kMenuCopy, QKeySequence("Ctrl+C")},
-      {window->HelpMenu(), window->AboutAction, text::kMenuAbout, QKeySequence()},
+      {window->FileMenu(), window->NewAction, messages::kMenuNew, QKeySequence("Ctrl+N")},
+      {window->FileMenu(), window->OpenAction, messages::kMenuOpen, QKeySequence("Ctrl+O")},
+      {window->FileMenu(), window->SaveAction, messages::kMenuSaveCurrent, QKeySequence("Ctrl+S")},
+      {window->FileMenu(), window->SaveAsAction, messages::kMenuSaveAs, QKeySequence("Ctrl+Shift+S")},
+      {window->FileMenu(), window->ExportAction, messages::kMenuExport, QKeySequence("Ctrl+E")},
+      {window->FileMenu(), window->QuitAction, messages::kMenuQuit, QKeySequence("Ctrl+Q")},
+      {window->DesignMenu(), window->CalculateAction, messages::kMenuCalculate, QKeySequence("F9")},
+      {window->DesignMenu(), window->ChecksAction, messages::kMenuChecks, QKeySequence()},
+      {window->DesignMenu(), window->RulesAction, messages::kMenuRules, QKeySequence()},
+      {window->EditMenu(), window->UndoAction, messages::kMenuUndo, QKeySequence("Ctrl+Z")},
+      {window->EditMenu(), window->RedoAction, messages::kMenuRedo, QKeySequence("Ctrl+Shift+Z")},
+      {window->EditMenu(), window->CopyAction, messages::kMenuCopy, QKeySequence("Ctrl+C")},
+      {window->HelpMenu(), window->AboutAction, messages::kMenuAbout, QKeySequence()},
   };
   for (const Item& item : items) {
     EXPECT_EQ(item.action->text(), QString::fromUtf8(item.text));
@@ -55,10 +55,10 @@ TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
   const QList<QAction*> menus = window->menuBar()->actions();
   EXPECT_EQ(window->RedoAction->shortcuts().value(1), QKeySequence("Ctrl+Y"));
   ASSERT_EQ(menus.size(), 4);
-  EXPECT_EQ(menus[0]->text(), QString::fromUtf8(text::kMenuFile));
-  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(text::kMenuEdit));
-  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(text::kMenuDesign));
-  EXPECT_EQ(menus[3]->text(), QString::fromUtf8(text::kMenuHelp));
+  EXPECT_EQ(menus[0]->text(), QString::fromUtf8(messages::kMenuFile));
+  EXPECT_EQ(menus[1]->text(), QString::fromUtf8(messages::kMenuEdit));
+  EXPECT_EQ(menus[2]->text(), QString::fromUtf8(messages::kMenuDesign));
+  EXPECT_EQ(menus[3]->text(), QString::fromUtf8(messages::kMenuHelp));
 }
 
 TEST_F(MenuBar, FormKeepsItsAreaBelowTheMenuBar) {
@@ -94,7 +94,7 @@ TEST_F(MenuBar, ShortcutsRunTheButtonsCommands) {
   dialogs.Confirm(Path("sada.txt"));
   QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(form->ParameterLines()[11], "sek_d=250");  // as saved before Calculate
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_TRUE(dialogs.answers.empty());
 }
 
@@ -189,7 +189,7 @@ TEST_P(Closing, AsksAboutUnsavedChangesAndFollowsTheAnswer) {
 
   EXPECT_EQ(!window->isVisible(), c.closes);
   std::vector<Box> boxes;
-  if (c.answer) boxes.push_back(Message(text::kSaveChangesQuestion));
+  if (c.answer) boxes.push_back(Message(messages::kSaveChangesQuestion));
   if (c.save == CloseCase::Failed)
     boxes.push_back(Error("Cannot create file \"" + Path("neni/vuz.txt") +
                           "\". No such file or directory."));
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Calculate that fails leave them with the inputs of the shown results, and
 // the status line says the table differs from those inputs.
 TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
-  const QString stale = QString::fromUtf8(text::kResultsDifferFromTable);
+  const QString stale = QString::fromUtf8(messages::kResultsDifferFromTable);
   Calculate();
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
   EditValue(9, QStringLiteral("60"));  // prim_l1, from 180 mm
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, AValueStillBeingTypedCountsAsAChangeOnClosing) {
   ASSERT_NE(editor, nullptr);
   dialogs.save_answers.push_back(TDialogs::KeepEditing);
   EXPECT_FALSE(window->close());
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_EQ(form->ParameterLines()[5], "max_v=150");
 }
 
@@ -268,7 +268,7 @@ class RecentFiles : public MainWindowTest {
  protected:
   QMenu* RecentMenu() const {
     for (QAction* a : window->FileMenu()->actions())
-      if (a->menu() != nullptr && a->text() == QString::fromUtf8(text::kMenuRecent))
+      if (a->menu() != nullptr && a->text() == QString::fromUtf8(messages::kMenuRecent))
         return a->menu();
     ADD_FAILURE() << "no menu of recent files";
     return nullptr;
@@ -316,7 +316,7 @@ TEST_F(RecentFiles, AnEntryOpensItsFile) {
   EXPECT_EQ(Title(), "Kerunda – vuz.txt");
   // Opening a recent file replaces the table as Open does, after the same
   // question about the changes.
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kSaveChangesQuestion)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kSaveChangesQuestion)});
   EXPECT_TRUE(dialogs.shown.size() == 1u);  // only the first Open's dialog
 }
 

@@ -82,13 +82,13 @@ QStringList ActionTexts(QMenu* menu) {
 TEST_F(MainWindowTest, MenusCarryTheReportPrintAndDiagrams) {
   const QStringList file = ActionTexts(window->FileMenu());
   EXPECT_EQ(file.mid(0, 9),
-            (QStringList{Q(text::kMenuNew), Q(text::kMenuOpen), Q(text::kMenuSaveCurrent),
-                         Q(text::kMenuSaveAs), Q(text::kMenuProperties), Q(text::kMenuExport),
-                         Q(text::kMenuReportPdf), Q(text::kMenuPrint), QStringLiteral("-")}));
+            (QStringList{Q(messages::kMenuNew), Q(messages::kMenuOpen), Q(messages::kMenuSaveCurrent),
+                         Q(messages::kMenuSaveAs), Q(messages::kMenuProperties), Q(messages::kMenuExport),
+                         Q(messages::kMenuReportPdf), Q(messages::kMenuPrint), QStringLiteral("-")}));
   EXPECT_EQ(window->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(ActionTexts(window->DesignMenu()),
-            (QStringList{Q(text::kMenuCalculate), Q(text::kMenuChecks), Q(text::kMenuRules),
-                         Q(text::kMenuDiagrams), Q(text::kMenuStudy)}));
+            (QStringList{Q(messages::kMenuCalculate), Q(messages::kMenuChecks), Q(messages::kMenuRules),
+                         Q(messages::kMenuDiagrams), Q(messages::kMenuStudy)}));
 
   // Nothing to report or print before the first results; the diagrams
   // window opens any time and says why it is empty.
@@ -104,13 +104,13 @@ TEST_F(MainWindowTest, DiagramsWindowIsNotModalAndFollowsEveryCalculate) {
   TDiagramsWindow* diagrams = OpenDiagrams();
   ASSERT_NE(diagrams, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(diagrams));
-  EXPECT_EQ(diagrams->windowTitle(), Q(text::kDiagramsTitle));
+  EXPECT_EQ(diagrams->windowTitle(), Q(messages::kDiagramsTitle));
   EXPECT_FALSE(diagrams->isModal());
   EXPECT_EQ(diagrams->windowModality(), Qt::NonModal);
   QStringList tabs;
   for (int i = 0; i < diagrams->Tabs()->count(); ++i) tabs << diagrams->Tabs()->tabText(i);
-  EXPECT_EQ(tabs, (QStringList{Q(text::kTabSekCharacteristic), Q(text::kTabPrimCharacteristic),
-                               Q(text::kTabSekNests), Q(text::kTabPrimNests)}));
+  EXPECT_EQ(tabs, (QStringList{Q(messages::kTabSekCharacteristic), Q(messages::kTabPrimCharacteristic),
+                               Q(messages::kTabSekNests), Q(messages::kTabPrimNests)}));
   EXPECT_FALSE(diagrams->Pictures().has_value());
   EXPECT_FALSE(diagrams->View(TPictureKind::SekNests)->HasPictures());
   EXPECT_FALSE(diagrams->SaveImageButton()->isEnabled());
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, SaveImageWritesTheTabsPictureAsSvgOrPng) {
     ASSERT_FALSE(dialogs.shown.empty());
     const TFileDialog& shown = dialogs.shown.back();
     EXPECT_EQ(shown.kind, TFileDialog::Save);
-    EXPECT_EQ(shown.filters, (QStringList{Q(text::kFilterSvg), Q(text::kFilterPng)}));
+    EXPECT_EQ(shown.filters, (QStringList{Q(messages::kFilterSvg), Q(messages::kFilterPng)}));
     EXPECT_TRUE(shown.file_name.contains(QStringLiteral("sek-pruziny."))) << shown.file_name.toStdString();
     EXPECT_TRUE(dialogs.boxes.empty());
     if (c.written == nullptr) {
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   dialogs.Confirm(Path("zprava"));
   window->ReportPdfAction->trigger();
   EXPECT_TRUE(dialogs.boxes.empty());
-  EXPECT_EQ(dialogs.shown.back().filters, QStringList{Q(text::kFilterPdf)});
+  EXPECT_EQ(dialogs.shown.back().filters, QStringList{Q(messages::kFilterPdf)});
   const std::string pdf = ReadBytes(Path("zprava.pdf"));
   const QByteArray expected = ReportPdf(*ReportSourceOf(Form()->Core(), Moment()));
   EXPECT_EQ(pdf, expected.toStdString());
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ReportAndPicturesAskBeforeTheForcedNameReplacesAFile) {
     if (c.picture) diagrams->SaveImageButton()->click();
     else window->ReportPdfAction->trigger();
     std::vector<Box> expected;
-    if (c.replace) expected.push_back({false, QString::fromStdString(text::ReplaceForcedExtension(Path(c.forced)))});
+    if (c.replace) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(Path(c.forced)))});
     EXPECT_EQ(dialogs.boxes, expected);
     EXPECT_TRUE(dialogs.replace_answers.empty());
     EXPECT_EQ(ReadBytes(Path(c.forced)) == old_bytes, c.replace == false);
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, ReportAndPicturesAskBeforeTheForcedNameReplacesAFile) {
 TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   auto open = [this] {
     for (QAction* a : window->FileMenu()->actions())
-      if (a->text() == Q(text::kMenuProperties)) a->trigger();
+      if (a->text() == Q(messages::kMenuProperties)) a->trigger();
     return window->findChild<TPropertiesDialog*>();
   };
   // Filled in after the Calculate, as the title of a finished design is.

@@ -106,7 +106,7 @@ class StudyWindowTest : public ::testing::Test {
 
 TEST_F(StudyWindowTest, TheMenuOpensOneStudyWindowBesideTheMainWindow) {
   EXPECT_TRUE(window->DesignMenu()->actions().contains(window->StudyAction));
-  EXPECT_EQ(window->StudyAction->text(), QString::fromUtf8(text::kMenuStudy));
+  EXPECT_EQ(window->StudyAction->text(), QString::fromUtf8(messages::kMenuStudy));
   EXPECT_TRUE(study->isWindow());
   EXPECT_EQ(study->windowTitle(), QStringLiteral("Studie variant"));
   EXPECT_FALSE(study->BestButton->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
   auto cell = [&model](int row, int column) { return model.data(model.index(row, column)).toString().toStdString(); };
   // sek_l1 = 280 with 0, 2 and 4 primary springs.
   EXPECT_EQ(cell(0, model.OutcomeColumn()), "chyba");
-  EXPECT_EQ(cell(0, model.MessageColumn()), text::kDivisionByZero);
+  EXPECT_EQ(cell(0, model.MessageColumn()), messages::kDivisionByZero);
   EXPECT_EQ(cell(1, model.OutcomeColumn()), "bez kombinace");
   EXPECT_EQ(cell(1, model.FigureColumn(TStudyFigure::kFEmpty)), "");
   EXPECT_EQ(cell(2, model.OutcomeColumn()), "ok");
@@ -352,7 +352,7 @@ TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeA
   // Zrušit keeps the other file's table.
   dialogs.proceed_answers.push_back(false);
   QTest::mouseClick(study->BestButton, Qt::LeftButton);
-  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(text::kStudyReplaceTable)});
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{Message(messages::kStudyReplaceTable)});
   EXPECT_EQ(form->ParameterLines(), other);
 
   const int steps = form->UndoStack()->index();
@@ -582,7 +582,7 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   ASSERT_EQ(result.records.size(), 54u);
   const TStudyResultsModel& model = *study->ResultsModel();
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString().toStdString(),
-            text::WithUnit(text::kRuleTargetCoilGap, "mm"));
+            messages::WithUnit(messages::kRuleTargetCoilGap, "mm"));
   EXPECT_EQ(model.headerData(model.ColumnOfKey("spring_mass"), Qt::Horizontal).toString().toStdString(),
             "Hmotnost pružin obou stupňů [kg]");
 

@@ -235,7 +235,7 @@ TEST_P(CadStepTest, EverySpringAndNestReadsBackAsTheSolidsItStandsFor) {
 
   for (const TSpringInfo& spring : kSprings) {
     const TSpring& s = design.*spring.member;
-    const std::string name = text::CadSpringName(StageKey(spring.stage), spring.outer);
+    const std::string name = messages::CadSpringName(StageKey(spring.stage), spring.outer);
     SCOPED_TRACE(name);
     const TStepContents free = ReadStep(by_name[CadFileStem(spring) + ".step"]);
     ASSERT_TRUE(free.read);
@@ -248,13 +248,13 @@ TEST_P(CadStepTest, EverySpringAndNestReadsBackAsTheSolidsItStandsFor) {
     SCOPED_TRACE(StageKey(stage));
     const TStepContents nest = ReadStep(by_name[CadNestStem(stage) + ".step"]);
     ASSERT_TRUE(nest.read);
-    EXPECT_EQ(nest.assemblies, std::vector<std::string>{text::CadNestName(StageKey(stage))});
+    EXPECT_EQ(nest.assemblies, std::vector<std::string>{messages::CadNestName(StageKey(stage))});
     ASSERT_EQ(nest.parts.size(), 2u);
     for (const auto& [name, shape] : nest.parts) {
       SCOPED_TRACE(name);
       bool found = false;
       for (const TSpringInfo& spring : kSprings)
-        if (spring.stage == stage && name == text::CadSpringName(StageKey(stage), spring.outer)) {
+        if (spring.stage == stage && name == messages::CadSpringName(StageKey(stage), spring.outer)) {
           found = true;
           ExpectTheSpring(shape, design.*spring.member, spring.outer, PlateLengths(design, stage).empty * 1000);
         }
@@ -313,17 +313,17 @@ TEST(CadStep, ASpringTheKernelCannotBuildIsNamedAndNoFileIsGiven) {
   design.prim_inner.l0 = design.prim_inner.d * (design.prim_inner.nc + 0.5);
   const TCadFiles files = StepFilesOf(design, {}, Moment(), {});
   EXPECT_TRUE(files.files.empty());
-  EXPECT_EQ(files.error, text::CadSpringFailed("prim vnitřní", text::kCadCoilsTouch));
+  EXPECT_EQ(files.error, messages::CadSpringFailed("prim vnitřní", messages::kCadCoilsTouch));
 
   TCoilPath nothing;
-  EXPECT_EQ(MakeSpringSolid(nothing).error, text::kCadBadDimensions);
+  EXPECT_EQ(MakeSpringSolid(nothing).error, messages::kCadBadDimensions);
   EXPECT_TRUE(MakeSpringSolid(nothing).shape.IsNull());
 }
 
 TEST(CadStep, ACoreWithoutResultsGivesNoFiles) {
   TCommandCore core('.');
-  EXPECT_EQ(StepFiles(core, Moment(), {}).error, text::kCadNotCalculated);
-  EXPECT_EQ(DxfFiles(core).error, text::kCadNotCalculated);
+  EXPECT_EQ(StepFiles(core, Moment(), {}).error, messages::kCadNotCalculated);
+  EXPECT_EQ(DxfFiles(core).error, messages::kCadNotCalculated);
 }
 
 TEST(CadCoil, ThePitchChangesSmoothlyAndTheEndsStayWhereTheDrawingsHaveThem) {
@@ -394,13 +394,13 @@ TEST_P(CadDxfTest, EveryDrawingHasItsLayersDimensionsAndData) {
     TDxfContents dxf;
     ASSERT_TRUE(DL_Dxf().in(in, &dxf));
 
-    for (const char* layer : {text::kCadLayerOutline, text::kCadLayerCentre, text::kCadLayerDimensions, text::kCadLayerText})
+    for (const char* layer : {messages::kCadLayerOutline, messages::kCadLayerCentre, messages::kCadLayerDimensions, messages::kCadLayerText})
       EXPECT_TRUE(dxf.layers.count(layer)) << layer;
-    EXPECT_GT(dxf.entities_by_layer[text::kCadLayerOutline], 20);
-    EXPECT_EQ(dxf.entities_by_layer[text::kCadLayerCentre], 1);
+    EXPECT_GT(dxf.entities_by_layer[messages::kCadLayerOutline], 20);
+    EXPECT_EQ(dxf.entities_by_layer[messages::kCadLayerCentre], 1);
 
     ASSERT_EQ(dxf.dimensions.size(), 6u);
-    for (const auto& d : dxf.dimensions) EXPECT_EQ(d.layer, text::kCadLayerDimensions);
+    for (const auto& d : dxf.dimensions) EXPECT_EQ(d.layer, messages::kCadLayerDimensions);
     const double L0 = s.l0 * 1000, De = (s.D + s.d) * 1000;
     const std::pair<const char*, double> measured[] = {
         {"L0", L0}, {"De", De}, {"D", s.D * 1000}, {"d", s.d * 1000},
@@ -426,7 +426,7 @@ TEST_P(CadDxfTest, EveryDrawingHasItsLayersDimensionsAndData) {
                          [&](const std::string& t) { return t.find(DxfText(utf8)) != std::string::npos; });
     };
     EXPECT_TRUE(has(spring.outer ? "Smysl vinutí: pravý" : "Smysl vinutí: levý"));
-    EXPECT_TRUE(has(std::string("Konce pružiny: ") + text::kOrderEndsGround));
+    EXPECT_TRUE(has(std::string("Konce pružiny: ") + messages::kOrderEndsGround));
     EXPECT_TRUE(has("F1 / L1"));
     EXPECT_TRUE(has("F7 / L7"));
     EXPECT_TRUE(has("F8 / L8"));

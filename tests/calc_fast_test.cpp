@@ -183,7 +183,7 @@ TEST(FastSizing, FaultInALaterPass) {
     rules.sek_nest_mass = 25;
     PathRun plain, fast;
     EXPECT_EQ(CompareBothPaths(s, &plain, &fast, rules), "") << method;
-    EXPECT_EQ(fast.error, text::kDivisionByZero) << method;
+    EXPECT_EQ(fast.error, messages::kDivisionByZero) << method;
     EXPECT_EQ(fast.context.passes, 2) << method;
 
     TStageReuse reuse;

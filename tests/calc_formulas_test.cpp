@@ -63,18 +63,18 @@ TEST_F(Formulas, ZeroDivisorsAreArithmeticFaults) {
     double (*call)();
     const char* text;
   } cases[] = {
-      {"index of a zero wire", [] { return SpringIndex(0.2, 0); }, text::kDivisionByZero},
-      {"index 0/0", [] { return SpringIndex(0, 0); }, text::kInvalidOperation},
-      {"share of two zero wires", [] { return LoadShare(1000, 0, 0); }, text::kInvalidOperation},
-      {"stress of a zero wire", [] { return ShearStress(1000, 0.2, 0, 1); }, text::kDivisionByZero},
-      {"Wahl at C = 1", [] { return CorrectionCoefficient(1, cmWahl); }, text::kDivisionByZero},
-      {"Sopwith at C = 1", [] { return CorrectionCoefficient(1, cmSopwith); }, text::kDivisionByZero},
-      {"UIC at C = 0", [] { return CorrectionCoefficient(0, cmUIC); }, text::kDivisionByZero},
-      {"stiffness of zero coils", [] { return SpringStiffness(0.03, 0.2, 0); }, text::kDivisionByZero},
-      {"stiffness of a zero diameter", [] { return SpringStiffness(0.03, 0, 5); }, text::kDivisionByZero},
-      {"gap of zero coils", [] { return CoilGap(0.5, 0, 0.03, 0.1); }, text::kDivisionByZero},
+      {"index of a zero wire", [] { return SpringIndex(0.2, 0); }, messages::kDivisionByZero},
+      {"index 0/0", [] { return SpringIndex(0, 0); }, messages::kInvalidOperation},
+      {"share of two zero wires", [] { return LoadShare(1000, 0, 0); }, messages::kInvalidOperation},
+      {"stress of a zero wire", [] { return ShearStress(1000, 0.2, 0, 1); }, messages::kDivisionByZero},
+      {"Wahl at C = 1", [] { return CorrectionCoefficient(1, cmWahl); }, messages::kDivisionByZero},
+      {"Sopwith at C = 1", [] { return CorrectionCoefficient(1, cmSopwith); }, messages::kDivisionByZero},
+      {"UIC at C = 0", [] { return CorrectionCoefficient(0, cmUIC); }, messages::kDivisionByZero},
+      {"stiffness of zero coils", [] { return SpringStiffness(0.03, 0.2, 0); }, messages::kDivisionByZero},
+      {"stiffness of a zero diameter", [] { return SpringStiffness(0.03, 0, 5); }, messages::kDivisionByZero},
+      {"gap of zero coils", [] { return CoilGap(0.5, 0, 0.03, 0.1); }, messages::kDivisionByZero},
       {"stiffness beyond the double range", [] { return SpringStiffness(1e100, 1e-100, 1e-100); },
-       text::kOverflow},
+       messages::kOverflow},
   };
   for (const auto& c : cases) {
     ClearFloatFaults();

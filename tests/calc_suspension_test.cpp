@@ -55,7 +55,7 @@ Outcome Calculate(TSuspensionDesign& s, bool plain = false) {
   out.context.plain_search = plain;
   try {
     out.ok = CalculateSuspension(s, out.context);
-    if (!out.ok) out.messages.push_back(text::kNoFittingPair);
+    if (!out.ok) out.messages.push_back(messages::kNoFittingPair);
   } catch (const FloatError& e) {
     out.error = e.what();
   }
@@ -196,12 +196,12 @@ TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
     void (*change)(TSuspensionDesign&);
     const char* text;
   } cases[] = {
-      {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, text::kDivisionByZero},
-      {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, text::kDivisionByZero},
-      {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, text::kDivisionByZero},
-      {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, text::kDivisionByZero},
+      {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, messages::kDivisionByZero},
+      {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, messages::kDivisionByZero},
+      {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, messages::kDivisionByZero},
+      {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, messages::kDivisionByZero},
       {"a negative sprung bogie mass", [](TSuspensionDesign& s) { s.m_cel_podvozek = 1000; },
-       text::kInvalidOperation},
+       messages::kInvalidOperation},
       // Found by the random designs: wheelsets of 1730 kg under a bogie of
       // 3010 kg with 4 + 5 springs leave no sprung bogie mass at all.
       {"no sprung bogie mass",
@@ -209,9 +209,9 @@ TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
          s.m_cel_podvozek = 3010; s.m_dvojkoli = 1730; s.prim_n_pruzin = 4; s.sek_n_pruzin = 5;
          s.sek_d = 180; s.prim_d = 258; s.sek_l1 = 286; s.prim_l1 = 391; s.naprav = 4;
          s.sezeni = 13; s.stani = 80; s.m_prazdna_skrin_bez_sek = 18230; s.max_v = 122; s.m_h2o = 1470;
-         s.coefficient_method = cmWahl; }, text::kDivisionByZero},
+         s.coefficient_method = cmWahl; }, messages::kDivisionByZero},
       {"masses beyond the double range",
-       [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, text::kOverflow},
+       [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, messages::kOverflow},
   };
   for (const auto& c : cases) {
     TSuspensionDesign s = DefaultCar();
@@ -230,7 +230,7 @@ TEST(Calculation, AFaultKeepsTheFieldsStoredBeforeIt) {
   s.prim_F_max_spring = -2;
   s.sek_outer.D = -3;
   Outcome out = Calculate(s);
-  EXPECT_EQ(out.error, text::kDivisionByZero);
+  EXPECT_EQ(out.error, messages::kDivisionByZero);
   EXPECT_EQ(s.m_passengers, 5600);
   EXPECT_EQ(s.m_empty_body, 14000);
   EXPECT_GT(s.sek_weight_loaded, 0);
@@ -278,7 +278,7 @@ TEST(Calculation, NoFittingPair) {
       EXPECT_FALSE(out.ok) << c.what;
       EXPECT_TRUE(out.error.empty()) << c.what << ": " << out.error;
       ASSERT_EQ(out.messages.size(), 1u) << c.what;
-      EXPECT_EQ(out.messages[0], text::kNoFittingPair);
+      EXPECT_EQ(out.messages[0], messages::kNoFittingPair);
       // Whether a wire search began shows in the walked iterations of the
       // plain sizing; the fast one may decide every step without a walk.
       if (plain) {
@@ -534,7 +534,7 @@ TEST(Rules, BalanceLoopAimsAtTheirBand) {
       CalculateSuspension(s, context);
       ADD_FAILURE() << "no fault";
     } catch (const FloatError& e) {
-      EXPECT_STREQ(e.what(), text::kInvalidOperation);
+      EXPECT_STREQ(e.what(), messages::kInvalidOperation);
     }
     EXPECT_EQ(context.passes, 1);
   }

@@ -345,12 +345,12 @@ TEST(ChecksSettings, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
     std::string error;
   };
   const Case cases[] = {
-      {WithRows({"mez_pevnosti=abc"}), '.', text::NotValidFloat("abc")},
-      {WithRows({"prumer_kola="}), '.', text::NotValidFloat("")},
-      {WithRows({"ulozeni_sek=0,7"}), '.', text::NotValidFloat("0,7")},
-      {WithRows({"ulozeni_prim=0.5"}), ',', text::NotValidFloat("0.5")},
-      {WithRows({"ulozeni_sek=0.5", "ulozeni_prim=x"}), '.', text::NotValidFloat("x")},
-      {WithRows({"mez_pevnosti=1e999"}), '.', text::kOverflow},
+      {WithRows({"mez_pevnosti=abc"}), '.', messages::NotValidFloat("abc")},
+      {WithRows({"prumer_kola="}), '.', messages::NotValidFloat("")},
+      {WithRows({"ulozeni_sek=0,7"}), '.', messages::NotValidFloat("0,7")},
+      {WithRows({"ulozeni_prim=0.5"}), ',', messages::NotValidFloat("0.5")},
+      {WithRows({"ulozeni_sek=0.5", "ulozeni_prim=x"}), '.', messages::NotValidFloat("x")},
+      {WithRows({"mez_pevnosti=1e999"}), '.', messages::kOverflow},
   };
   const TSuspensionDesign state = DefaultCar(cmNone);
   for (const Case& c : cases) {
@@ -398,7 +398,7 @@ TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
     if (c.valid) continue;
     const std::string key = LineKey(c.row);
     const TSettingRow& setting = *CheckSettingOfRow(key);
-    EXPECT_EQ(read.error, text::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
+    EXPECT_EQ(read.error, messages::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
   }
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("mez_pevnosti")), "větší než 0 a nejvýše 5000 MPa");
@@ -435,7 +435,7 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
 
   // The text as typed, even one that is no number: the checks then show why.
   ASSERT_TRUE(SetSettingText(lines, rm, "tisic"));
-  EXPECT_EQ(ReadCheckSettings(lines, '.').error, text::NotValidFloat("tisic"));
+  EXPECT_EQ(ReadCheckSettings(lines, '.').error, messages::NotValidFloat("tisic"));
 
   // The steel's constants have rows as every other setting.
   ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("E"), 210000));
@@ -526,7 +526,7 @@ TEST(ChecksText, OneAlignedRowPerFigureAndEveryWarningExplained) {
   const TChecks checks = CheckSprings(DefaultCar(cmNone), TCheckSettings{});
   const std::vector<std::string> lines = SplitLines(ChecksText(checks));
   ASSERT_GT(lines.size(), 4u);
-  EXPECT_EQ(lines[0], text::kChecksTitle);
+  EXPECT_EQ(lines[0], messages::kChecksTitle);
 
   // The springs' table: two heading rows, the figures and the wheel, right
   // aligned to one column whether or not a figure carries " !".
@@ -544,17 +544,17 @@ TEST(ChecksText, OneAlignedRowPerFigureAndEveryWarningExplained) {
       EXPECT_TRUE(row->ends_with("12.4 !")) << *row;  // the primary inner spring's reserve
     }
     if (q.optional_value != nullptr) {
-      EXPECT_NE(row->find(text::kCheckCannotBuckle), std::string::npos) << *row;
+      EXPECT_NE(row->find(messages::kCheckCannotBuckle), std::string::npos) << *row;
     }
   }
   auto has_line = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   // Czech text: the warning's explanation, never its JSON code.
-  EXPECT_TRUE(has_line(std::string("Primár, vnější: ") + text::kWarnCoils));
+  EXPECT_TRUE(has_line(std::string("Primár, vnější: ") + messages::kWarnCoils));
   for (const std::string& line : lines) EXPECT_EQ(line.find("(coils)"), std::string::npos) << line;
-  EXPECT_TRUE(has_line(std::string("Sekundár: ") + text::kCheckNestMassDiffers));
-  EXPECT_FALSE(has_line(text::kChecksNoWarnings));
+  EXPECT_TRUE(has_line(std::string("Sekundár: ") + messages::kCheckNestMassDiffers));
+  EXPECT_FALSE(has_line(messages::kChecksNoWarnings));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(CliChecksTest, InputsNoCarHasCalculateAndGiveTheCarWarning) {
     EXPECT_EQ(j["checks"]["input_range_rows"], Json::array({c.row}));
     const ToolRun table = Run({"--checks", path});
     EXPECT_EQ(table.exit_code, 0) << table.err;
-    EXPECT_NE(table.out.find(std::string(text::kWarnInputRange) + " (řádek " + std::to_string(c.row) + ")."),
+    EXPECT_NE(table.out.find(std::string(messages::kWarnInputRange) + " (řádek " + std::to_string(c.row) + ")."),
               std::string::npos)
         << table.out;
   }
@@ -200,12 +200,12 @@ TEST_F(CliChecksTest, BadSettingsRowGivesItsTextInPlaceOfTheChecks) {
     std::string error;
   };
   const Case cases[] = {
-      {"prumer_kola=devetset", text::NotValidFloat("devetset")},
-      {"mez_pevnosti=1e308", text::SettingOutOfRange("mez_pevnosti", "1e308", "větší než 0 a nejvýše 5000 MPa")},
-      {"prumer_kola=0", text::SettingOutOfRange("prumer_kola", "0", "od 300 do 1500 mm")},
-      {"prumer_kola=-0.5", text::SettingOutOfRange("prumer_kola", "-0.5", "od 300 do 1500 mm")},
+      {"prumer_kola=devetset", messages::NotValidFloat("devetset")},
+      {"mez_pevnosti=1e308", messages::SettingOutOfRange("mez_pevnosti", "1e308", "větší než 0 a nejvýše 5000 MPa")},
+      {"prumer_kola=0", messages::SettingOutOfRange("prumer_kola", "0", "od 300 do 1500 mm")},
+      {"prumer_kola=-0.5", messages::SettingOutOfRange("prumer_kola", "-0.5", "od 300 do 1500 mm")},
       {"modul_pruznosti=0.4",
-       text::SettingOutOfRange("modul_pruznosti", "0.4", "od 100000 do 300000 MPa")},
+       messages::SettingOutOfRange("modul_pruznosti", "0.4", "od 100000 do 300000 MPa")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -219,7 +219,7 @@ TEST_F(CliChecksTest, BadSettingsRowGivesItsTextInPlaceOfTheChecks) {
 
     const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.out, std::string(text::kChecksTitle) + "\n\n" + c.error + "\n");
+    EXPECT_EQ(run.out, std::string(messages::kChecksTitle) + "\n\n" + c.error + "\n");
     EXPECT_NE(run.err.find(ErrorBoxText(c.error) + "\n"), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
   }
@@ -255,7 +255,7 @@ TEST_F(CliChecksTest, JsonCarriesTheRulesUsedInSiUnits) {
 
   // A rule that cannot be used: an error naming it, nothing calculated.
   const Json bad = RunJson({ParamFile(DefaultsWith({"pomer_tuhosti_max=2"}))}, 2);
-  EXPECT_EQ(bad["error"], text::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "2"));
+  EXPECT_EQ(bad["error"], messages::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "2"));
   EXPECT_TRUE(bad["rules"].is_null());
   EXPECT_TRUE(bad["checks"].is_null());
 }

@@ -321,7 +321,7 @@ TEST_F(CliTest, EachExitCodeFromARealInput) {
   } cases[] = {
       {"defaults", DefaultParameterLines(), 0, "", {}},
       {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1, "",
-       {text::kNoFittingPair, text::kNoCombination}},
+       {messages::kNoFittingPair, messages::kNoCombination}},
       {"letter in a value", DefaultsWith(1, "sezeni=7x8"), 2, "'7x8' is not a valid floating point value", {}},
       {"fraction in an integer row", DefaultsWith(11, "prim_d=229.5"), 2,
        "'229.5' is not a valid integer value", {}},

@@ -127,8 +127,8 @@ TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
   core.SetCoefficientItem(cmUIC);
   const TOutcome outcome = core.Calculate();
   EXPECT_EQ(outcome.kind, TOutcomeKind::NoCombination);
-  EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{false, text::kNoFittingPair},
-                                                     {false, text::kNoCombination}}));
+  EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{false, messages::kNoFittingPair},
+                                                     {false, messages::kNoCombination}}));
   EXPECT_EQ(core.Results()->view.grid, before.grid);
   EXPECT_EQ(core.Results()->view.summary, before.summary);
   const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
@@ -146,9 +146,9 @@ TEST(CommandCore, ErrorsEndTheCommandWithOneErrorBox) {
     std::vector<std::string> lines;
     std::string error;
   } cases[] = {
-      {"letters in a mass", DefaultsWith(5, "11OO"), text::NotValidFloat("11OO")},
-      {"a short table", {"sezeni=78"}, text::ListIndexOutOfBounds(1)},
-      {"no secondary springs", DefaultsWith(8, "0"), text::kDivisionByZero},
+      {"letters in a mass", DefaultsWith(5, "11OO"), messages::NotValidFloat("11OO")},
+      {"a short table", {"sezeni=78"}, messages::ListIndexOutOfBounds(1)},
+      {"no secondary springs", DefaultsWith(8, "0"), messages::kDivisionByZero},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -104,7 +104,7 @@ TEST(GeneratedFile, PictureSetIsReplacedAsAWhole) {
     std::vector<std::pair<std::string, std::string>> big = kNewSet;
     big[3].second = std::string(1 << 20, 'x');
     const TWriteOutcome outcome = WriteGeneratedFiles(dir / "new", big, TGeneratedKind::Picture);
-    ::_exit(outcome.error == text::CannotWriteFile(dir / "new/d.svg", "File too large") ? 0 : 4);
+    ::_exit(outcome.error == messages::CannotWriteFile(dir / "new/d.svg", "File too large") ? 0 : 4);
   });
   ASSERT_TRUE(WIFEXITED(limited)) << limited;
   EXPECT_EQ(WEXITSTATUS(limited), 0);
@@ -129,7 +129,7 @@ TEST(GeneratedFile, FileSizeLimitIsAnErrorNotADeath) {
     const TWriteOutcome protocol = WriteGeneratedFile(dir / "p.txt", big, TGeneratedKind::Protocol);
     const TWriteOutcome report = WriteGeneratedFile(dir / "r.pdf", big, TGeneratedKind::Report);
     const bool expected = protocol.error == "I/O error 223" && protocol.reason == "File too large" &&
-                          report.error == text::CannotWriteFile(dir / "r.pdf", "File too large");
+                          report.error == messages::CannotWriteFile(dir / "r.pdf", "File too large");
     ::_exit(expected ? 0 : 4);
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -157,11 +157,11 @@ TEST(GeneratedFile, TargetsOfTheBatchTool) {
       {dir / "p.dat", protocol, dir / "p.txt", ""},
       {dir / "p", protocol, dir / "p.txt", ""},
       {dir / "stary.txt", protocol, dir / "stary.txt", ""},  // named: replaced
-      {dir / "stary", protocol, "", text::kExistsUnnamed},
-      {dir / "stary.dat", protocol, "", text::kExistsUnnamed},
-      {dir / "vuz.dat", protocol, "", text::kIsTheParameterFile},
-      {dir / "vuz", protocol, "", text::kIsTheParameterFile},
-      {dir / "vuz.txt", report, "", text::kIsTheParameterFile},
+      {dir / "stary", protocol, "", messages::kExistsUnnamed},
+      {dir / "stary.dat", protocol, "", messages::kExistsUnnamed},
+      {dir / "vuz.dat", protocol, "", messages::kIsTheParameterFile},
+      {dir / "vuz", protocol, "", messages::kIsTheParameterFile},
+      {dir / "vuz.txt", report, "", messages::kIsTheParameterFile},
       {dir / "slozka", protocol, "", "Is a directory"},
       {dir / "slozka/", report, "", "Is a directory"},
       {dir / "chybi/", protocol, "", "Is a directory"},

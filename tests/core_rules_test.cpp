@@ -229,7 +229,7 @@ TEST(CalculateWithRules, AutoEndsAfterFiftyCalculationsOrAtOnceWithoutAPair) {
   TSuspensionDesign s;
   const TCalcRun run = CalculateTable(lines, 0, '.', s);
   EXPECT_EQ(run.kind, TOutcomeKind::Error);
-  EXPECT_EQ(run.error, text::NestMassesUnsettled(kAutoMaxCalculations));
+  EXPECT_EQ(run.error, messages::NestMassesUnsettled(kAutoMaxCalculations));
   EXPECT_EQ(run.runs, kAutoMaxCalculations);
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_TRUE(run.messages[0].error);
@@ -256,11 +256,11 @@ TEST(CalculateWithRules, ABadRuleOrDensityEndsCalculateBeforeAnythingIsWritten) 
     std::string error;
   };
   const Case cases[] = {
-      {{"mezera_f8=abc"}, text::RuleNotANumber("mezera_f8", "abc", false)},
-      {{"pomer_tuhosti=3"}, text::RuleTargetOutsideBand("pomer_tuhosti", "3", "2", "2.5")},
+      {{"mezera_f8=abc"}, messages::RuleNotANumber("mezera_f8", "abc", false)},
+      {{"pomer_tuhosti=3"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "3", "2", "2.5")},
       // Only an auto mass weighs the springs: then the density must be usable.
       {{"hmotnost_dvojice_sek=auto", "hustota=0"},
-       text::SettingOutOfRange("hustota", "0", "od 1000 do 20000 kg/m³")},
+       messages::SettingOutOfRange("hustota", "0", "od 1000 do 20000 kg/m³")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -281,7 +281,7 @@ TEST(CalculateWithRules, ABadRuleOrDensityEndsCalculateBeforeAnythingIsWritten) 
   TCommandCore core(',');
   core.SetLines(DefaultsWith({"napeti_f8=-720"}));
   const TOutcome outcome = core.Calculate();
-  EXPECT_EQ(outcome.error, text::RuleNotPositive("napeti_f8", "-720"));
+  EXPECT_EQ(outcome.error, messages::RuleNotPositive("napeti_f8", "-720"));
   EXPECT_EQ(core.ConversionSeparator(), ',');
   EXPECT_FALSE(core.Results().has_value());
 }
@@ -297,7 +297,7 @@ TEST(CalculateWithRules, TheProtocolListsTheRulesThatDifferAfterItsSixtyFourLine
   core.SetLines(DefaultsWith({"mezera_f8=15", "hmotnost_osoby=40", "hmotnost_dvojice_prim=auto",
                               "pomer_tuhosti_min=1,9", "pomer_tuhosti_min=1.9"}));
   // The first pomer_tuhosti_min is no number with the full stop.
-  EXPECT_EQ(core.Calculate().error, text::RuleNotANumber("pomer_tuhosti_min", "1,9", false));
+  EXPECT_EQ(core.Calculate().error, messages::RuleNotANumber("pomer_tuhosti_min", "1,9", false));
   std::vector<std::string> lines = core.Lines();
   lines.erase(lines.end() - 2);
   core.SetLines(lines);

@@ -94,26 +94,26 @@ TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
     std::string error;
   };
   const Case cases[] = {
-      {{"hmotnost_osoby=abc"}, text::RuleNotANumber("hmotnost_osoby", "abc", false)},
-      {{"hmotnost_osoby=auto"}, text::RuleNotANumber("hmotnost_osoby", "auto", false)},
-      {{"hmotnost_dvojice_sek=automat"}, text::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
-      {{"hmotnost_dvojice_prim="}, text::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
-      {{"mezera_f8=0,5"}, text::RuleNotANumber("mezera_f8", "0,5", false)},
-      {{"hmotnost_osoby=0"}, text::RuleNotPositive("hmotnost_osoby", "0")},
-      {{"hmotnost_dvojice_sek=-45"}, text::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
-      {{"cilova_frekvence=-0"}, text::RuleNotPositive("cilova_frekvence", "-0")},
-      {{"napeti_f8=0"}, text::RuleNotPositive("napeti_f8", "0")},
-      {{"napeti_f8=1e999"}, text::RuleNotPositive("napeti_f8", "1e999")},
-      {{"mezera_f8=-15"}, text::RuleNotPositive("mezera_f8", "-15")},
-      {{"pomer_tuhosti=0"}, text::RuleNotPositive("pomer_tuhosti", "0")},
+      {{"hmotnost_osoby=abc"}, messages::RuleNotANumber("hmotnost_osoby", "abc", false)},
+      {{"hmotnost_osoby=auto"}, messages::RuleNotANumber("hmotnost_osoby", "auto", false)},
+      {{"hmotnost_dvojice_sek=automat"}, messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
+      {{"hmotnost_dvojice_prim="}, messages::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
+      {{"mezera_f8=0,5"}, messages::RuleNotANumber("mezera_f8", "0,5", false)},
+      {{"hmotnost_osoby=0"}, messages::RuleNotPositive("hmotnost_osoby", "0")},
+      {{"hmotnost_dvojice_sek=-45"}, messages::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
+      {{"cilova_frekvence=-0"}, messages::RuleNotPositive("cilova_frekvence", "-0")},
+      {{"napeti_f8=0"}, messages::RuleNotPositive("napeti_f8", "0")},
+      {{"napeti_f8=1e999"}, messages::RuleNotPositive("napeti_f8", "1e999")},
+      {{"mezera_f8=-15"}, messages::RuleNotPositive("mezera_f8", "-15")},
+      {{"pomer_tuhosti=0"}, messages::RuleNotPositive("pomer_tuhosti", "0")},
       {{"pomer_tuhosti_min=2.5"},
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.5", "pomer_tuhosti_max", "2.5")},
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.5", "pomer_tuhosti_max", "2.5")},
       {{"pomer_tuhosti_max=1.9", "pomer_tuhosti=1.9"},
-       text::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "1.9")},
-      {{"pomer_tuhosti=2.6"}, text::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
-      {{"pomer_tuhosti_min=2.3"}, text::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "1.9")},
+      {{"pomer_tuhosti=2.6"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
+      {{"pomer_tuhosti_min=2.3"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
       // The first bad row in table order is the one named.
-      {{"mezera_f8=x", "hmotnost_osoby=-1"}, text::RuleNotPositive("hmotnost_osoby", "-1")},
+      {{"mezera_f8=x", "hmotnost_osoby=-1"}, messages::RuleNotPositive("hmotnost_osoby", "-1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows.front());
@@ -122,8 +122,8 @@ TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
     EXPECT_EQ(read.error, c.error);
   }
   // The texts name the row and the value.
-  EXPECT_NE(text::RuleNotPositive("mezera_f8", "-15").find("mezera_f8"), std::string::npos);
-  EXPECT_NE(text::RuleNotPositive("mezera_f8", "-15").find("-15"), std::string::npos);
+  EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("mezera_f8"), std::string::npos);
+  EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("-15"), std::string::npos);
 }
 
 TEST(DesignRules, WrittenBackIntoTheirRows) {
@@ -155,9 +155,9 @@ TEST(DesignRules, TheRulesThatDifferAsTheyAreListed) {
   rules.sek_nest_auto = true;
   rules.values.sek_nest_mass = 42.0630386390309;
   const std::vector<TRuleText> expected = {
-      {text::kRuleSekNestMass, "auto (42.0630386390309)", "kg"},
-      {text::kRuleTargetStress, "650.5", "MPa"},
-      {text::kRuleTargetCoilGap, "15", "mm"},
+      {messages::kRuleSekNestMass, "auto (42.0630386390309)", "kg"},
+      {messages::kRuleTargetStress, "650.5", "MPa"},
+      {messages::kRuleTargetCoilGap, "15", "mm"},
   };
   EXPECT_EQ(DifferingRules(rules), expected);
   // An auto mass that lands on 100 kg is still told.
@@ -226,24 +226,24 @@ TEST(SettingRows, EveryBadRowHasItsOwnProblem) {
   };
   const Expected expected[] = {
       {"hmotnost_osoby", TSettingProblemKind::NotANumber,
-       text::RuleNotANumber("hmotnost_osoby", "x", false), "„x“ není číslo."},
+       messages::RuleNotANumber("hmotnost_osoby", "x", false), "„x“ není číslo."},
       {"hmotnost_dvojice_sek", TSettingProblemKind::NotANumber,
-       text::RuleNotANumber("hmotnost_dvojice_sek", "automat", true), "„automat“ není číslo ani auto."},
-      {"napeti_f8", TSettingProblemKind::OutOfRange, text::RuleNotPositive("napeti_f8", "-720"),
+       messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true), "„automat“ není číslo ani auto."},
+      {"napeti_f8", TSettingProblemKind::OutOfRange, messages::RuleNotPositive("napeti_f8", "-720"),
        "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „-720“."},
       {"hustota", TSettingProblemKind::NotANumber, "'7850,5' is not a valid floating point value",
-       text::EntryNotReadByTable("7850,5")},
+       messages::EntryNotReadByTable("7850,5")},
       {"mez_pevnosti", TSettingProblemKind::BeyondNumbers, "Floating point overflow",
        "„1e999“ je mimo rozsah čísel."},
       {"prumer_kola", TSettingProblemKind::OutOfRange,
-       text::SettingOutOfRange("prumer_kola", "2000", "od 300 do 1500 mm"),
+       messages::SettingOutOfRange("prumer_kola", "2000", "od 300 do 1500 mm"),
        "Mimo platný rozsah od 300 do 1500 mm."},
       // A crossed band at both its ends, numbers as the fields show them.
       {"pomer_tuhosti_min", TSettingProblemKind::BandEmpty,
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
        "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2,6) musí být menší než „Největší poměr tuhosti“ (2,5)."},
       {"pomer_tuhosti_max", TSettingProblemKind::BandEmpty,
-       text::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
+       messages::RuleBandEmpty("pomer_tuhosti_min", "2.6", "pomer_tuhosti_max", "2.5"),
        "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2,6) musí být menší než „Největší poměr tuhosti“ (2,5)."},
   };
   ASSERT_EQ(read.problems.size(), std::size(expected));
@@ -311,7 +311,7 @@ TEST(SettingRows, FieldTextAndRowText) {
   EXPECT_EQ(SettingRowText(gap, "pul", '.'), "pul");
   // Before the first Calculate the table reads the comma: a point is told so.
   EXPECT_EQ(ReadSettings(WithRows({"mezera_f8=0.8"}), ',', ',').problems.at(0).czech,
-            text::EntryNotReadByTableComma("0.8"));
+            messages::EntryNotReadByTableComma("0.8"));
 }
 
 TEST(SettingRows, SiValues) {

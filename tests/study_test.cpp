@@ -118,7 +118,7 @@ class StudyTest : public ::testing::Test {
       }
       case TOutcomeKind::NoCombination:
         EXPECT_EQ(r.outcome, TVariantOutcome::NoCombination);
-        EXPECT_EQ(result.MessageOf(r), text::kNoFittingPair);
+        EXPECT_EQ(result.MessageOf(r), messages::kNoFittingPair);
         break;
       case TOutcomeKind::Error:
         EXPECT_EQ(r.outcome, TVariantOutcome::Error);

@@ -32,8 +32,8 @@ locale_t CLocale() {
 
 std::string FileWriteErrorText(FileWriteError::Step step, int error_code, const std::string& path) {
   if (step == FileWriteError::Create)
-    return text::CannotCreateFile(path, SystemErrorText(error_code));
-  return text::kStreamWriteError;
+    return messages::CannotCreateFile(path, SystemErrorText(error_code));
+  return messages::kStreamWriteError;
 }
 
 // Writes all bytes, taking short writes and interruptions in its stride.
@@ -116,10 +116,10 @@ int CreateTemporaryBeside(const std::string& folder, std::string& temp_path) {
 // Why a file that is no regular one cannot be read as a parameter file.
 std::string NotRegularFileText(mode_t mode) {
   if (S_ISDIR(mode)) return SystemErrorText(EISDIR);
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return text::kIsADevice;
-  if (S_ISFIFO(mode)) return text::kIsAPipe;
-  if (S_ISSOCK(mode)) return text::kIsASocket;
-  return text::kNotARegularFile;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return messages::kIsADevice;
+  if (S_ISFIFO(mode)) return messages::kIsAPipe;
+  if (S_ISSOCK(mode)) return messages::kIsASocket;
+  return messages::kNotARegularFile;
 }
 
 // "/proc/self/fd/7", "/proc/1234/fd/7" (this process) or
@@ -239,7 +239,7 @@ std::string SystemErrorText(int error_code) {
 
 std::string ReadWholeFile(const std::string& path) {
   auto open_error = [&path](std::string_view description) {
-    return KerundaError(text::CannotOpenFile(FullPath(path), description));
+    return KerundaError(messages::CannotOpenFile(FullPath(path), description));
   };
   auto check = [&open_error](const struct stat& st) {
     if (!S_ISREG(st.st_mode)) throw open_error(NotRegularFileText(st.st_mode));
@@ -276,7 +276,7 @@ std::string ReadWholeFile(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      throw KerundaError(text::kStreamReadError);
+      throw KerundaError(messages::kStreamReadError);
     }
     if (n == 0) break;
     bytes.append(buffer.data(), static_cast<std::size_t>(n));

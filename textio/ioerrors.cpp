@@ -41,7 +41,7 @@ int ProtocolIoCode(int error_code) {
   }
 }
 
-std::string IoErrorText(int io_code) { return text::IoError(io_code); }
+std::string IoErrorText(int io_code) { return messages::IoError(io_code); }
 
 bool IoCodeHasText(int io_code) {
   // The texts of their own name the fault; the others only carry the code.

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case kerunda::TOutcomeKind::NoCombination:
-      if (run.messages.size() != 2 || run.messages[0].text != kerunda::text::kNoFittingPair) std::abort();
+      if (run.messages.size() != 2 || run.messages[0].text != kerunda::messages::kNoFittingPair) std::abort();
       break;
     case kerunda::TOutcomeKind::Error:
       if (run.error.empty() || run.messages.size() != 1 || !run.messages[0].error) std::abort();

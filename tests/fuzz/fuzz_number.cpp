@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fabs(again - value) > std::fabs(value) * 1e-14) Fail();
   } catch (const kerunda::KerundaError& e) {
     if (!SameText(e.what(), "'" + text + "' is not a valid floating point value") &&
-        !SameText(e.what(), kerunda::text::kOverflow))
+        !SameText(e.what(), kerunda::messages::kOverflow))
       Fail();
   }
 
