@@ -166,11 +166,11 @@ inline constexpr auto kSettingRows = std::to_array<TSettingRow>({
              {300, 1500, false}, -3, &TCheckSettings::wheel_diameter),
     // The body's sway on the secondary stage, a flexicoil, runs to tens of
     // millimetres; the primary stage's wheelset guidance keeps its own small.
-    OptionalCheckRow("pricny_posuv_sek", "lateral_offset_sek", text::kSettingLateralOffsetSek, "mm",
+    OptionalCheckRow("pricny_posuv_sek", "lateral_offset_sek", messages::kSettingLateralOffsetSek, "mm",
                      {0, 300, false}, -3, &TCheckSettings::lateral_offset_sek),
-    OptionalCheckRow("pricny_posuv_prim", "lateral_offset_prim", text::kSettingLateralOffsetPrim, "mm",
+    OptionalCheckRow("pricny_posuv_prim", "lateral_offset_prim", messages::kSettingLateralOffsetPrim, "mm",
                      {0, 100, false}, -3, &TCheckSettings::lateral_offset_prim),
-    CheckRow("min_vule_dosednuti", "min_solid_clearance", text::kSettingMinSolidClearance, "mm", "0",
+    CheckRow("min_vule_dosednuti", "min_solid_clearance", messages::kSettingMinSolidClearance, "mm", "0",
              {0, 50, false}, -3, &TCheckSettings::min_solid_clearance),
 });
 
