@@ -172,18 +172,21 @@ TRow StageHeadingRow() {
           Heading(StageHeading(TStage::Primary), true), Heading(Q(messages::kChecksUnitHeading))};
 }
 
+// A figure of the checks for each stage, red and marked where it warns.
+TRow StageCheckRow(const TChecks& checks, const TStageQuantityInfo& q) {
+  TRow row = {Name(Q(q.name))};
+  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
+    const TStageChecks& st = checks.Stage(stage);
+    const bool warned = StageQuantityWarned(st, q);
+    row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
+  }
+  row.push_back(Name(Q(q.display.unit)));
+  return row;
+}
+
 std::vector<TRow> StageCheckRows(const TChecks& checks) {
   std::vector<TRow> rows = {StageHeadingRow()};
-  for (const TStageQuantityInfo& q : kStageQuantities) {
-    TRow row = {Name(Q(q.name))};
-    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
-      const TStageChecks& s = checks.Stage(stage);
-      const bool warned = s.nest_mass_differs && q.value == &TStageChecks::nest_mass;
-      row.push_back(Figure(Marked(Shown(s.*q.value, q.display), warned), warned));
-    }
-    row.push_back(Name(Q(q.display.unit)));
-    rows.push_back(std::move(row));
-  }
+  for (const TStageQuantityInfo& q : kStageQuantities) rows.push_back(StageCheckRow(checks, q));
   return rows;
 }
 
@@ -196,16 +199,7 @@ std::vector<TRow> LateralSpringRows(const TChecks& checks) {
 
 std::vector<TRow> LateralStageRows(const TChecks& checks) {
   std::vector<TRow> rows = {StageHeadingRow()};
-  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
-    TRow row = {Name(Q(q.name))};
-    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
-      const TStageChecks& st = checks.Stage(stage);
-      const bool warned = StageQuantityWarned(st, q);
-      row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
-    }
-    row.push_back(Name(Q(q.display.unit)));
-    rows.push_back(std::move(row));
-  }
+  for (const TStageQuantityInfo& q : kStageLateralQuantities) rows.push_back(StageCheckRow(checks, q));
   return rows;
 }
 
