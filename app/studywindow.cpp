@@ -19,6 +19,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <new>
+
 #include "app/controls.h"
 #include "app/form1.h"
 #include "app/studymodel.h"
@@ -340,7 +343,13 @@ void TStudyWindow::RunClick() {
     return;
   }
   const std::size_t total = plan->VariantCount();
-  run_ = std::make_unique<TStudyRun>(std::move(*plan));
+  try {
+    run_ = std::make_unique<TStudyRun>(std::move(*plan));
+  } catch (const std::exception&) {
+    // Out of memory for the records, or not one thread would start.
+    form_->Dialogs().ShowError(Q(messages::kStudyCannotStart));
+    return;
+  }
   clock_.start();
   // The bar starts empty for every run, whatever the last one reached.
   Progress->reset();
@@ -376,7 +385,16 @@ void TStudyWindow::CancelClick() {
 
 void TStudyWindow::EndRun() {
   poll_.stop();
-  const std::shared_ptr<const TStudyResult> result = run_->Wait();
+  std::shared_ptr<const TStudyResult> result;
+  try {
+    result = run_->Wait();
+  } catch (const std::bad_alloc&) {
+    run_.reset();
+    StatusLabel->setText(Q(messages::kStudyOutOfMemory));
+    SetInputsEnabled(true);
+    form_->Dialogs().ShowError(Q(messages::kStudyOutOfMemory));
+    return;
+  }
   const TStudyProgress progress = run_->Progress();
   const unsigned threads = run_->Threads();
   run_.reset();

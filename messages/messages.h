@@ -210,6 +210,11 @@ std::string StudyDone(std::string_view variants, std::string_view time, std::str
 // cannot be used (the checks window shows which and why, in Czech).
 inline constexpr const char* kStudyNoCheckFigures =
     "; kontroly pružin bez hodnot: nastavení kontrol v tabulce nelze použít (viz okno Kontroly pružin)";
+// Memory or threads ran out (a limit of the machine): no study, or none
+// that can be shown.
+inline constexpr const char* kStudyCannotStart =
+    "Studii nelze spustit: počítači došla paměť nebo nelze spustit žádné vlákno.";
+inline constexpr const char* kStudyOutOfMemory = "Studii došla paměť; její výsledky nelze ukázat.";
 inline constexpr const char* kStudyNoPicture = "Obrázek se ukáže po doběhnutí studie.";
 inline constexpr const char* kStudyUseVariantTip = "Dvojklik vloží hodnoty varianty do tabulky hlavního okna.";
 inline constexpr const char* kStudyWithinLimitsTip =
