@@ -19,6 +19,7 @@
 #include "protocol/results.h"
 #include "study/csv.h"
 #include "study/display.h"
+#include "study/map.h"
 
 namespace kerunda {
 
@@ -138,10 +139,7 @@ std::size_t TStudyPlot::AxisIndex(std::size_t variant, std::size_t axis) const {
 
 std::optional<double> TStudyPlot::ValueOf(std::size_t variant) const {
   if (!column_) return std::nullopt;
-  if (conforming_only_ && !result_->Conforming(result_->records[variant])) return std::nullopt;
-  const std::optional<double> value = StudyColumnValue(*result_, variant, *column_);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
+  return StudyMapFigure(*result_, variant, *column_, conforming_only_);
 }
 
 QRectF TStudyPlot::PlotArea() const {
@@ -216,51 +214,20 @@ void TStudyPlot::RebuildMap() {
   const std::size_t n2 = plan.axes[map_y_].Count();
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   cell_variants_.assign(n1 * n2, kNone);
-  std::vector<std::optional<double>> best(n1 * n2);
-  // A cell without a figure shows what kept its variants from one: no
-  // combination before an error before not run.
-  std::vector<int> worst(n1 * n2, 0);
-  const auto rank = [](TVariantOutcome outcome) {
-    switch (outcome) {
-      case TVariantOutcome::NoCombination: return 3;
-      case TVariantOutcome::Error: return 2;
-      case TVariantOutcome::NotRun: return 1;
-      case TVariantOutcome::Ok: break;
-    }
-    return 4;  // calculated, but without the figure
-  };
-  for (std::size_t v = 0; v < result_->records.size(); ++v) {
-    if (plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
-    const std::size_t cell = AxisIndex(v, map_x_) * n2 + AxisIndex(v, map_y_);
-    if (const auto value = ValueOf(v)) {
-      // Ties keep the first variant, as the ranking does.
-      if (!best[cell] || (best_is_greatest_ ? *value > *best[cell] : *value < *best[cell])) {
-        best[cell] = value;
-        cell_variants_[cell] = v;
-      }
-    } else if (!best[cell]) {
-      const int r = rank(result_->records[v].outcome);
-      if (r > worst[cell]) {
-        worst[cell] = r;
-        cell_variants_[cell] = v;
-      }
-    }
-  }
+  const TStudyMap map = BuildStudyMap(*result_, {map_x_, map_y_, column_, method_, best_is_greatest_, conforming_only_});
   cells_ = QImage(static_cast<int>(n1), static_cast<int>(n2), QImage::Format_RGB32);
   for (std::size_t i = 0; i < n1; ++i) {
     for (std::size_t j = 0; j < n2; ++j) {
-      const std::size_t cell = i * n2 + j;
+      const TStudyMapCell& cell = map.Cell(i, j);
+      if (cell.record) cell_variants_[i * n2 + j] = *cell.record;
       QColor colour;
-      if (best[cell])
-        colour = ScaleColour(ScaleFraction(*best[cell]));
-      else if (worst[cell] == 3)
-        colour = NoCombinationColour();
-      else if (worst[cell] == 2)
-        colour = ErrorColour();
-      else if (worst[cell] == 1)
-        colour = NotRunColour();
-      else
-        colour = NoFigureColour();
+      switch (cell.kind) {
+        case TStudyMapCellKind::Figure: colour = ScaleColour(ScaleFraction(cell.figure)); break;
+        case TStudyMapCellKind::NoCombination: colour = NoCombinationColour(); break;
+        case TStudyMapCellKind::Error: colour = ErrorColour(); break;
+        case TStudyMapCellKind::NotRun: colour = NotRunColour(); break;
+        case TStudyMapCellKind::NoFigure: colour = NoFigureColour(); break;
+      }
       // The y parameter grows upwards.
       cells_.setPixel(static_cast<int>(i), static_cast<int>(n2 - 1 - j), colour.rgb());
     }

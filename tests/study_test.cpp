@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "params/table.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/map.h"
 #include "study/ranking.h"
 #include "study/study.h"
 #include "textio/textlines.h"
@@ -467,6 +469,91 @@ TEST_F(StudyTest, ShardsAreContiguousNearEqualBlocksOfTheVariantOrder) {
   EXPECT_EQ(PlanStudy(base, big, {kWahl}, '.', {2, 2}).block.first, 1'000'000u);
   EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {1, 1}), KerundaError);
   EXPECT_THROW(PlanStudy(base, big, {kWahl}, '.', {3, 2}), KerundaError);
+}
+
+// The map over two axes: each cell shows, of one method's variants with
+// its two values, the one the ranking by the cell's column puts first (the
+// conforming ones only, when asked), and without a figure what kept them
+// from one. The study has every outcome: no spring counts fail, a short
+// primary finds no pair, wide coil gaps conform.
+TEST(StudyMap, EachCellShowsTheVariantTheRankingPutsFirstAmongItsOwn) {
+  const std::shared_ptr<const TStudyResult> result = RunStudy(PlanStudy(
+      DefaultParameterLines(),
+      {{"sek_l1", "320", "360", "40"}, {"prim_l1", "150", "250", "100"}, {"mezera_f8", "10", "12", "2"},
+       {"prim_n_pruzin", "0", "4", "4"}},
+      {kWahl, kNoItem}));
+  const std::vector<std::string> columns = StudyCsvColumns(result->plan);
+  struct Case {
+    std::size_t x, y, method;
+    const char* column;
+    bool greatest, conforming_only;
+  };
+  const Case cases[] = {
+      {0, 1, 0, "spring_mass", false, false}, {0, 1, 1, "spring_mass", false, true},
+      {1, 0, 0, "f_loaded", true, false},     {2, 0, 0, "passes", false, false},
+      {3, 1, 1, "k_ratio", true, true},       {2, 3, 0, "mezera_f8", true, false},
+  };
+  std::set<TStudyMapCellKind> kinds;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " on " + std::to_string(c.x) + "," + std::to_string(c.y));
+    const std::size_t column = RankColumn(columns, c.column);
+    const TStudyMap map = BuildStudyMap(*result, {c.x, c.y, column, c.method, c.greatest, c.conforming_only});
+    TStudyRanking ranking;
+    ranking.conforming = c.conforming_only;
+    ranking.column = c.column;
+    ranking.maximize = c.greatest;
+    const std::vector<std::size_t> ranked = RankStudy(*result, ranking);
+    ASSERT_EQ(map.nx, result->plan.axes[c.x].Count());
+    ASSERT_EQ(map.ny, result->plan.axes[c.y].Count());
+    std::optional<double> low, high;
+    for (std::size_t i = 0; i < map.nx; ++i) {
+      for (std::size_t j = 0; j < map.ny; ++j) {
+        auto in_cell = [&](std::size_t r) {
+          const TVariantPlace place = result->plan.PlaceOf(result->VariantOf(r));
+          return place.method == c.method && place.at[c.x] == i && place.at[c.y] == j;
+        };
+        const TStudyMapCell& cell = map.Cell(i, j);
+        kinds.insert(cell.kind);
+        const auto first = std::find_if(ranked.begin(), ranked.end(), [&](std::size_t r) {
+          return in_cell(r) && StudyMapFigure(*result, r, column, c.conforming_only).has_value();
+        });
+        if (first != ranked.end()) {
+          const double figure = *StudyColumnValue(*result, *first, column);
+          EXPECT_EQ(cell.kind, TStudyMapCellKind::Figure);
+          EXPECT_EQ(cell.record, *first);
+          EXPECT_EQ(cell.figure, figure);
+          low = low ? std::min(*low, figure) : figure;
+          high = high ? std::max(*high, figure) : figure;
+          continue;
+        }
+        // No figure: a calculated variant before no combination before an
+        // error, the first of them in the variant order.
+        std::optional<std::size_t> expected;
+        TStudyMapCellKind kind = TStudyMapCellKind::NotRun;
+        for (auto [outcome, as] : {std::pair{TVariantOutcome::Ok, TStudyMapCellKind::NoFigure},
+                                   {TVariantOutcome::NoCombination, TStudyMapCellKind::NoCombination},
+                                   {TVariantOutcome::Error, TStudyMapCellKind::Error}}) {
+          for (std::size_t r = 0; r < result->records.size() && !expected; ++r)
+            if (in_cell(r) && result->records[r].outcome == outcome) expected = r;
+          if (expected) {
+            kind = as;
+            break;
+          }
+        }
+        EXPECT_EQ(cell.kind, kind) << i << "," << j;
+        EXPECT_EQ(cell.record, expected) << i << "," << j;
+      }
+    }
+    // The scale's ends: the least and greatest figure of the method's cells.
+    if (c.greatest) {
+      EXPECT_EQ(map.high, high);
+    } else {
+      EXPECT_EQ(map.low, low);
+    }
+  }
+  for (TStudyMapCellKind kind : {TStudyMapCellKind::Figure, TStudyMapCellKind::NoFigure,
+                                 TStudyMapCellKind::NoCombination, TStudyMapCellKind::Error})
+    EXPECT_EQ(kinds.count(kind), 1u) << static_cast<int>(kind);
 }
 
 TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
