@@ -7,8 +7,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QStyle>
+#include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/diagramswindow.h"
@@ -117,6 +120,11 @@ void TReportCommands::Print() {
   // The pages as they will come out first; the preview's own print button
   // leads to the printer's dialog.
   QPrintPreviewDialog preview(&printer, window_);
+  // Wide enough for its whole tool bar: Page setup and Print sit at its end.
+  if (const QToolBar* tools = preview.findChild<QToolBar*>()) {
+    const int width = tools->sizeHint().width() + 2 * preview.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 24;
+    preview.resize(std::max(width, preview.sizeHint().width()), std::max(760, preview.sizeHint().height()));
+  }
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintTo(*target); });
   preview.exec();
