@@ -221,11 +221,11 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   const QByteArray expected = ReportPdf(*ReportSourceOf(Form()->Core(), Moment()));
   EXPECT_EQ(pdf, expected.toStdString());
   if (PopplerAvailable() || InContinuousIntegration()) {
-    EXPECT_NE(PdfText(Path("zprava.pdf")).find(Form()->Core().Protocol(Moment()).generated), std::string::npos);
+    EXPECT_NE(PdfText(Path("zprava.pdf")).find(messages::CzechMoment(Moment())), std::string::npos);
   }
 
   // A clock without a local date: no report dated from nothing.
-  Form()->SetClock([]() -> std::tm { throw TKerundaError("Cannot convert the time 1 to a local date. x"); });
+  Form()->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time 1 to a local date. x"); });
   dialogs.Confirm(Path("bez-data.pdf"));
   window->ReportPdfAction->trigger();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time 1 to a local date. x.")});
