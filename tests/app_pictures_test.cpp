@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   }
 
   // A clock without a local date: no report dated from nothing.
-  Form()->SetClock([]() -> std::tm { throw KerundaError("Cannot convert the time 1 to a local date. x"); });
+  Form()->SetClock([]() -> std::tm { throw TKerundaError("Cannot convert the time 1 to a local date. x"); });
   dialogs.Confirm(Path("bez-data.pdf"));
   window->ReportPdfAction->trigger();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot convert the time 1 to a local date. x.")});
