@@ -91,11 +91,12 @@ std::optional<TFileChoice> TQtDialogs::Execute(const TFileDialog& dialog) {
   // The widget-based dialog is the one whose file type list can show the
   // entries' names exactly.
   box.setOption(QFileDialog::DontUseNativeDialog);
-  box.setAcceptMode(dialog.kind == TFileDialog::Open ? QFileDialog::AcceptOpen
-                                                     : QFileDialog::AcceptSave);
+  box.setAcceptMode(dialog.kind == TFileDialog::Save ? QFileDialog::AcceptSave
+                                                     : QFileDialog::AcceptOpen);
   // Open takes a name that does not exist (opening it then fails); Save
   // replaces an existing file without asking.
-  box.setFileMode(QFileDialog::AnyFile);
+  box.setFileMode(dialog.kind == TFileDialog::Folder ? QFileDialog::Directory : QFileDialog::AnyFile);
+  if (dialog.kind == TFileDialog::Folder) box.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.kind == TFileDialog::Save) box.setOption(QFileDialog::DontConfirmOverwrite);
   box.setNameFilters(dialog.filters);
   if (!dialog.initial_dir.isEmpty()) box.setDirectory(dialog.initial_dir);

@@ -14,7 +14,7 @@ namespace kerunda {
 
 // What a file dialog of the window keeps from one showing to the next.
 struct TFileDialog {
-  enum Kind { Open, Save };
+  enum Kind { Open, Save, Folder };  // Folder: an existing folder is chosen
   Kind kind = Open;
   // Entries as "name (patterns)"; the dialog shows them as the names read.
   QStringList filters;

@@ -116,6 +116,9 @@ class TForm1 : public QWidget {
   using TExtensionOf = std::function<std::string(const TFileChoice&)>;
   std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const TExtensionOf& extension_of);
   std::optional<QString> ChooseOutputFile(TFileDialog& dialog, const std::string& extension);
+  // Shows the dialog, starting in StartFolder(), and keeps what the user
+  // confirmed; the name, or nothing when the user cancelled.
+  std::optional<QString> ExecuteDialog(TFileDialog& dialog);
 
   // The rows the parameter table marks: a text that does not convert, a
   // value that makes no sense for a car.
@@ -201,9 +204,6 @@ class TForm1 : public QWidget {
   QLineEdit* SummaryEdit(std::string_view key) const;
   // The outcome's boxes, in the order the engineer meets them.
   void ShowBoxes(const TOutcome& outcome);
-  // Shows the dialog, starting in StartFolder(), and keeps what the user
-  // confirmed; the name, or nothing when the user cancelled.
-  std::optional<QString> ExecuteDialog(TFileDialog& dialog);
   // False when forcing `extension` on the confirmed name would replace an
   // existing file other than the confirmed one and the engineer says no.
   bool MayWriteForcedName(const QString& confirmed, const std::string& extension);

@@ -29,6 +29,8 @@
 #include "app/ruleswindow.h"
 #include "app/tablecopy.h"
 #include "kerunda_version.h"
+#include "core/cad_module.h"
+#include "messages/cad.h"
 #include "messages/messages.h"
 #include "messages/report.h"
 #include "messages/results.h"
@@ -73,6 +75,10 @@ TMainWindow::TMainWindow(QWidget* parent)
   ReportPdfAction =
       file_menu_->addAction(Q(messages::kMenuReportPdf), report_commands_, &TReportCommands::SaveReportPdf);
   ReportPdfAction->setEnabled(false);
+  ExportCadAction = file_menu_->addAction(Q(messages::kMenuExportCad), report_commands_, &TReportCommands::ExportCad);
+  ExportCadAction->setEnabled(false);
+  // A build without Open CASCADE has no such export.
+  ExportCadAction->setVisible(CadExportBuilt());
   PrintAction = file_menu_->addAction(Q(messages::kMenuPrint), report_commands_, &TReportCommands::Print);
   PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   PrintAction->setEnabled(false);
@@ -116,13 +122,14 @@ TMainWindow::TMainWindow(QWidget* parent)
   connect(form_, &TForm1::Calculated, this, [this] {
     ExportAction->setEnabled(form_->ExportButton->isVisibleTo(form_));
     ReportPdfAction->setEnabled(true);
+    ExportCadAction->setEnabled(true);
     PrintAction->setEnabled(true);
     UpdateResultsStatus();
   });
   connect(form_, &TForm1::ModifiedChanged, this, &TMainWindow::UpdateTitle);
   connect(form_, &TForm1::AboutToAsk, this, &TMainWindow::CommitTypedValue);
   connect(form_, &TForm1::ResultsForgotten, this, [this] {
-    for (QAction* action : {ExportAction, ReportPdfAction, PrintAction}) action->setEnabled(false);
+    for (QAction* action : {ExportAction, ReportPdfAction, ExportCadAction, PrintAction}) action->setEnabled(false);
     UpdateResultsStatus();
   });
   connect(form_, &TForm1::ParametersChanged, this, &TMainWindow::UpdateResultsStatus);

@@ -57,6 +57,7 @@ class TMainWindow : public QMainWindow {
   QAction* SaveAsAction;
   QAction* ExportAction;
   QAction* ReportPdfAction;
+  QAction* ExportCadAction;
   QAction* PrintAction;
   QAction* DiagramsAction;
   QAction* QuitAction;

@@ -61,9 +61,11 @@ QVariant TParameterTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
     const TRowProblem* problem = index.column() == 1 ? ProblemOf(index.row()) : nullptr;
-    if (problem == nullptr) return {};
-    if (role == Qt::BackgroundRole) return QColor(0xff, 0xb4, 0xb4);
-    return QString::fromStdString(problem->text);
+    if (role == Qt::BackgroundRole) return problem != nullptr ? QVariant(QColor(0xff, 0xb4, 0xb4)) : QVariant();
+    // A marked value tells why; otherwise both cells say what the row is.
+    if (problem != nullptr) return QString::fromStdString(problem->text);
+    const std::string what = RowDescription(core_.Lines(), static_cast<std::size_t>(index.row()));
+    return what.empty() ? QVariant() : QVariant(QString::fromStdString(what));
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const std::string& line = core_.Lines()[static_cast<std::size_t>(index.row())];

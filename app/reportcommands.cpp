@@ -6,18 +6,24 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QStyle>
+#include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/diagramswindow.h"
 #include "app/form1.h"
+#include "core/cad_module.h"
+#include "core/output.h"
+#include "messages/cad.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
 #include "pictures/qtext.h"
 #include "report/report.h"
-#include "core/output.h"
 
 namespace kerunda {
 
@@ -41,6 +47,7 @@ TReportCommands::TReportCommands(TForm1* form, QWidget* window)
     : QObject(window), form_(form), window_(window) {
   ReportDialog.kind = TFileDialog::Save;
   ReportDialog.filters = {QString::fromUtf8(messages::kFilterPdf)};
+  CadDialog.kind = TFileDialog::Folder;
 }
 
 bool TReportCommands::ResultsMatchTable() {
@@ -70,6 +77,40 @@ void TReportCommands::SaveReportPdf() {
   if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
 }
 
+void TReportCommands::ExportCad() {
+  if (!ResultsMatchTable()) return;
+  const std::optional<QString> folder = form_->ExecuteDialog(CadDialog);
+  if (!folder) return;
+  const std::optional<TReportSource> source = SourceOf(*form_);
+  if (!source) return;
+
+  TCadFiles step, dxf;
+  try {
+    const TCadExport& cad = CadExport();
+    // Shown once the solids take longer than a moment; the window waits.
+    QProgressDialog progress(QString::fromUtf8(messages::kCadExportProgress), QString(), 0, 1, window_);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setValue(0);
+    step = cad.step_files(form_->Core(), source->local_time, [&progress](int done, int total) {
+      progress.setMaximum(total + 1);
+      progress.setValue(done);
+    });
+    if (step.error.empty()) dxf = cad.dxf_files(form_->Core());
+    progress.setValue(progress.maximum());
+  } catch (const KerundaError& error) {
+    step.error = error.what();
+  }
+  const std::string error = !step.error.empty() ? step.error : dxf.error;
+  if (!error.empty()) {
+    form_->Dialogs().ShowError(Q(ErrorBoxText(error)));
+    return;
+  }
+  step.files.insert(step.files.end(), dxf.files.begin(), dxf.files.end());
+  const TOutcome written = WriteGeneratedFiles(folder->toStdString(), step.files, TGeneratedKind::Picture);
+  if (!written.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(written.error)));
+}
+
 void TReportCommands::Print() {
   if (!ResultsMatchTable()) return;
   QPrinter printer(QPrinter::HighResolution);
@@ -79,6 +120,11 @@ void TReportCommands::Print() {
   // The pages as they will come out first; the preview's own print button
   // leads to the printer's dialog.
   QPrintPreviewDialog preview(&printer, window_);
+  // Wide enough for its whole tool bar: Page setup and Print sit at its end.
+  if (const QToolBar* tools = preview.findChild<QToolBar*>()) {
+    const int width = tools->sizeHint().width() + 2 * preview.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 24;
+    preview.resize(std::max(width, preview.sizeHint().width()), std::max(760, preview.sizeHint().height()));
+  }
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { PrintTo(*target); });
   preview.exec();

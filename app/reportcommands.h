@@ -32,12 +32,17 @@ class TReportCommands : public QObject {
   // The report on a printer set up already; false (after an error box)
   // when there is nothing to print or the printer cannot be painted on.
   bool PrintTo(QPrinter& printer);
+  // Soubor → Export do CAD…: the springs' STEP solids and DXF drawings
+  // into a chosen folder, as one set, with a progress bar while the solids
+  // are made; of stale results only after a Calculate.
+  void ExportCad();
   // Shows the diagrams window, made on first use, and brings it forward.
   void ShowDiagrams();
   // Nothing until ShowDiagrams made it.
   TDiagramsWindow* Diagrams() const;
 
   TFileDialog ReportDialog;
+  TFileDialog CadDialog;
 
  private:
   // A report is of one calculation: when the table no longer holds the

@@ -12,8 +12,4 @@ std::string CadSpringFailed(std::string_view name, std::string_view reason) {
   return "Pružinu " + std::string(name) + " nelze vymodelovat: " + std::string(reason);
 }
 
-std::string CadExportDone(std::string_view folder) {
-  return "Soubory STEP a DXF jsou uloženy ve složce " + std::string(folder);
-}
-
 }  // namespace kerunda::messages

@@ -29,10 +29,7 @@ inline constexpr const char* kCadDrawingScale = "Měřítko 1 : 1, rozměry v mm
 inline constexpr const char* kCadDrawingFree = "volná pružina";
 
 // The window's export.
-inline constexpr const char* kCadExportTitle = "Export do CAD – vyberte složku";
-inline constexpr const char* kCadExportProgress = "Vytvářím soubory CAD…";
-inline constexpr const char* kCadExportCancel = "Zrušit";
-std::string CadExportDone(std::string_view folder);
-inline constexpr const char* kCadNoModule = "Export do CAD není v této instalaci k dispozici";
+inline constexpr const char* kMenuExportCad = "Export do &CAD…";
+inline constexpr const char* kCadExportProgress = "Vytvářím modely pružin pro CAD…";
 
 }  // namespace kerunda::messages

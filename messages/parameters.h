@@ -18,5 +18,7 @@ inline constexpr const char* kRowPrimDiameter = "Průměr D vnější pružiny, 
 inline constexpr const char* kRowSekDiameter = "Průměr D vnější pružiny, sekundár";
 inline constexpr const char* kRowAxles = "Počet náprav";
 inline constexpr const char* kRowWater = "Hmotnost vody";
+// The row that keeps the drop-down's pick with the design.
+inline constexpr const char* kRowCoefficient = "Součinitel korekce napětí (volba v seznamu pod tabulkou)";
 
 }  // namespace kerunda::messages

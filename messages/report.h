@@ -90,6 +90,11 @@ inline constexpr std::array<const char*, 24> kResultRowNames = {
 };
 
 // The checks in words.
+// Beside the checks: the two stresses an engineer might compare.
+inline constexpr const char* kReportStressNote =
+    "Napětí τ8 ve výsledcích obsahuje součinitel korekce zvolený v návrhu (viz výše), opravená "
+    "napětí kontrol (τk1, τk7, τk8) počítají se součinitelem podle Bergsträssera, jak to pro "
+    "únavu žádá EN 13906-1.";
 inline constexpr const char* kReportVerdicts = "Posouzení pružin";
 inline constexpr const char* kVerdictPasses = "vyhovuje";
 inline constexpr const char* kVerdictFails = "nevyhovuje: ";

@@ -6,7 +6,10 @@
 
 #include "calc/numbers.h"
 #include "messages/windows.h"
+#include "params/methods.h"
+#include "params/properties.h"
 #include "params/rows.h"
+#include "params/settingrows.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -19,7 +22,27 @@ bool KeyIs(const TParameterRow& row, std::initializer_list<const char*> keys) {
   return false;
 }
 
+std::string WithUnit(const char* name, const char* unit) {
+  std::string out = name;
+  if (unit != nullptr && *unit != '\0') out += std::string(" [") + unit + "]";
+  return out;
+}
+
 }  // namespace
+
+std::string RowDescription(const std::vector<std::string>& lines, std::size_t index) {
+  if (index >= lines.size()) return {};
+  if (index < static_cast<std::size_t>(kParameterRows)) {
+    const TParameterRow& row = kParameterTable[index];
+    return WithUnit(row.name, row.unit);
+  }
+  const std::string key = LineKey(lines[index]);
+  if (const TSettingRow* row = SettingRowOf(key)) return WithUnit(row->name, row->unit);
+  for (const TPropertyRow& row : kPropertyRows)
+    if (key == row.key) return row.name;
+  if (key == kCoefficientRowKey) return messages::kRowCoefficient;
+  return {};
+}
 
 std::string InputRangeProblem(int row, double value) {
   if (row < 1 || row > kParameterRows) return {};

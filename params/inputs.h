@@ -26,4 +26,10 @@ struct TRowProblem {
 // texts convert with `separator` as the next Calculate converts them.
 std::vector<TRowProblem> InputProblems(const std::vector<std::string>& lines, char separator);
 
+// What the line at `index` (0-based) of a table is, for its tooltip: the
+// Czech name and the unit of one of the 14 rows (by position), or of a
+// setting, property or coefficient row after them (by key); empty for a line
+// nothing reads.
+std::string RowDescription(const std::vector<std::string>& lines, std::size_t index);
+
 }  // namespace kerunda

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "calc/numbers.h"
+
 namespace kerunda {
 
 TRulesRead ReadRules(const std::vector<std::string>& lines, char separator) {
@@ -39,9 +41,10 @@ std::string SetValueText(double value) {
 }  // namespace
 
 std::string RuleValueText(const TRuleSet& rules, const TSettingRow& row) {
-  // An auto mass is the iteration's result, in the results' digits.
+  // An auto mass is the iteration's result, to 0.01 kg: the tolerance the
+  // iteration settles within, so further digits tell nothing.
   if (IsAuto(rules, row))
-    return std::string(kRuleAuto) + " (" + FormatNumber(rules.values.*row.rule) + ")";
+    return std::string(kRuleAuto) + " (" + FormatNumber(RoundToDecimals(rules.values.*row.rule, 2)) + ")";
   return SetValueText(rules.values.*row.rule);
 }
 

@@ -285,11 +285,7 @@ std::vector<TRow> RuleRows(const TRuleSet& rules) {
   for (const TSettingRow& row : kRuleRows) {
     const bool differs = std::any_of(differing.begin(), differing.end(),
                                      [&row](const TRuleText& d) { return d.name == row.name; });
-    // An iterated nest mass to 0.01 kg, the iteration's own tolerance.
-    const std::string value =
-        IsAuto(rules, row) ? std::string(kRuleAuto) + " (" +
-                                 FormatNumber(RoundToDecimals(rules.values.*row.rule, 2)) + ")"
-                           : RuleValueText(rules, row);
+    const std::string value = RuleValueText(rules, row);
     rows.push_back({Name(Q(row.name)), Figure(Comma(value)), Name(Q(row.unit)),
                     Figure(differs ? Comma(row.default_value) : QString())});
   }
@@ -478,7 +474,8 @@ TReportContent ReportContent(const TReportSource& source) {
     TLines notes;
     for (const std::string& note : LateralOffsetNotes(checks)) notes.push_back({Q(note), false});
     if (!notes.empty()) s.push_back(Section(TParagraphSection{{}, notes}));
-    s.push_back(Section(TParagraphSection{{}, {{Q(messages::kReportWarnedNote), false}}}));
+    s.push_back(Section(TParagraphSection{{}, {{Q(messages::kReportWarnedNote), false},
+                                               {Q(messages::kReportStressNote), false}}}));
     s.push_back(Section(TParagraphSection{Q(messages::kReportVerdicts), VerdictLines(checks)}));
     s.push_back(Section(TParagraphSection{Q(messages::kChecksWarningsHeading), WarningLines(checks)}));
     s.push_back(Section({{}, SettingRows(checks), 1}));

@@ -21,6 +21,7 @@
 #include "app/mainwindow.h"
 #include "app/propertiesdialog.h"
 #include "app/reportcommands.h"
+#include "messages/cad.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "messages/report.h"
@@ -81,10 +82,10 @@ QStringList ActionTexts(QMenu* menu) {
 
 TEST_F(MainWindowTest, MenusCarryTheReportPrintAndDiagrams) {
   const QStringList file = ActionTexts(window->FileMenu());
-  EXPECT_EQ(file.mid(0, 9),
+  EXPECT_EQ(file.mid(0, 10),
             (QStringList{Q(messages::kMenuNew), Q(messages::kMenuOpen), Q(messages::kMenuSaveCurrent),
                          Q(messages::kMenuSaveAs), Q(messages::kMenuProperties), Q(messages::kMenuExport),
-                         Q(messages::kMenuReportPdf), Q(messages::kMenuPrint), QStringLiteral("-")}));
+                         Q(messages::kMenuReportPdf), Q(messages::kMenuExportCad), Q(messages::kMenuPrint), QStringLiteral("-")}));
   EXPECT_EQ(window->PrintAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(ActionTexts(window->DesignMenu()),
             (QStringList{Q(messages::kMenuCalculate), Q(messages::kMenuChecks), Q(messages::kMenuRules),

@@ -13,3 +13,21 @@ if(TARGET kerunda-cad AND TARGET kerunda-calc)
   target_compile_definitions(cli_cad_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
   add_dependencies(cli_cad_tests kerunda-calc kerunda-cad)
 endif()
+
+# The window's Soubor → Export do CAD…, under the offscreen platform.
+if(TARGET kerunda-cad AND TARGET kerunda_app)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  kerunda_add_test(app_cad_tests
+    SOURCES app_environment.cpp app_cad_test.cpp
+    LIBS kerunda_app Qt6::Test
+    ENV "QT_QPA_PLATFORM=offscreen")
+  target_compile_definitions(app_cad_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
+  add_dependencies(app_cad_tests kerunda-cad)
+endif()
+
+# Not a test: renders a STEP nest and a DXF drawing of the default car to
+# PNG, to look at.
+if(TARGET kerunda_cad AND TARGET Qt6::Gui)
+  add_executable(cad_screenshot cad_screenshot.cpp)
+  target_link_libraries(cad_screenshot PRIVATE Kerunda::cad TKMesh Qt6::Gui kerunda_warnings)
+endif()

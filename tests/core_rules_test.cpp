@@ -305,7 +305,7 @@ TEST(CalculateWithRules, TheProtocolListsTheRulesThatDifferAfterItsSixtyFourLine
   const std::vector<std::string> protocol = core.ProtocolLines(GoldenTime());
   ASSERT_EQ(protocol.size(), 64u + 4);
   EXPECT_EQ(protocol[64], "Návrhová pravidla");
-  const std::string prim_mass = FormatNumber(core.ResultRules()->values.prim_nest_mass);
+  const std::string prim_mass = FormatNumber(RoundToDecimals(core.ResultRules()->values.prim_nest_mass, 2));
   EXPECT_EQ(protocol[65], "Hmotnost dvojice pružin, primár\tauto (" + prim_mass + ")\tkg");
   EXPECT_EQ(protocol[66], "Nejmenší poměr tuhosti\t1.9");  // a ratio has no unit, as line 60
   EXPECT_EQ(protocol[67], "Cílová mezera mezi závity při F8\t15\tmm");

@@ -155,7 +155,8 @@ TEST(DesignRules, TheRulesThatDifferAsTheyAreListed) {
   rules.sek_nest_auto = true;
   rules.values.sek_nest_mass = 42.0630386390309;
   const std::vector<TRuleText> expected = {
-      {messages::kRuleSekNestMass, "auto (42.0630386390309)", "kg"},
+      // An iterated mass to 0.01 kg, the iteration's tolerance.
+      {messages::kRuleSekNestMass, "auto (42.06)", "kg"},
       {messages::kRuleTargetStress, "650.5", "MPa"},
       {messages::kRuleTargetCoilGap, "15", "mm"},
   };

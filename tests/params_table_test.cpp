@@ -276,5 +276,24 @@ TEST(InputProblems, MarkTheRowsThatDoNotConvertOrMakeNoSenseForACar) {
   EXPECT_TRUE(InputProblems(lines, '.').empty());
 }
 
+// Each line's tooltip: one of the 14 rows by position, a later row by key.
+TEST(RowDescription, NamesEachRowWithItsUnit) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.insert(lines.end(), {"mezera_f8=0.5", "prumer_kola=920", "projekt=Bmz", "koeficient=wahl", "poznamka=x"});
+  const std::pair<std::size_t, const char*> cases[] = {
+      {0, "Počet míst k sezení"},
+      {4, "Hmotnost dvojkolí [kg]"},
+      {5, "Největší rychlost [km/h]"},
+      {10, "Průměr D vnější pružiny, primár [mm]"},
+      {15, "Průměr kola Dw [mm]"},
+      {17, "Součinitel korekce napětí (volba v seznamu pod tabulkou)"},
+      {18, ""},
+      {19, ""},
+  };
+  for (const auto& [index, text] : cases) EXPECT_EQ(RowDescription(lines, index), text) << index;
+  EXPECT_NE(RowDescription(lines, 14).find("[mm]"), std::string::npos);
+  EXPECT_FALSE(RowDescription(lines, 16).empty());
+}
+
 }  // namespace
 }  // namespace kerunda

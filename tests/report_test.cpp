@@ -294,6 +294,9 @@ TEST_F(ReportOfADesignFile, ChecksInWordsWithAVerdictPerSpring) {
                               "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
                               "Primár, vnitřní pružina: nevyhovuje: rezerva nad délkou na blok\n"})
     EXPECT_NE(text_.find(verdict), std::string::npos) << verdict;
+  // Beside the checks, why their stresses are not the grid's τ8.
+  EXPECT_NE(text_.find("Napětí τ8 ve výsledcích obsahuje součinitel korekce"), std::string::npos);
+  EXPECT_NE(text_.find("Bergsträssera"), std::string::npos);
 }
 
 TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
