@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -42,11 +43,12 @@ struct TPoint {
   double x = 0, y = 0;
 };
 
-// A mm length as the dimensions show it: one decimal, none when whole.
+// A mm length as the dimensions show it: one decimal, none when whole;
+// whatever the C locale's decimal point.
 std::string Millimetres(double mm, char separator) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", std::round(mm * 10) / 10);
-  std::string out = text;
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, std::round(mm * 10) / 10, std::chars_format::fixed, 1).ptr;
+  std::string out(text, end);
   if (out.ends_with(".0")) out.resize(out.size() - 2);
   std::replace(out.begin(), out.end(), '.', separator);
   return out;

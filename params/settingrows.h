@@ -26,6 +26,7 @@
 #include "calc/design.h"
 #include "calc/numbers.h"
 #include "calc/rules.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/rules.h"
 
@@ -163,6 +164,14 @@ inline constexpr auto kSettingRows = std::to_array<TSettingRow>({
              &TCheckSettings::seating_prim),
     CheckRow("prumer_kola", "wheel_diameter", messages::kSettingWheelDiameter, "mm", "920",
              {300, 1500, false}, -3, &TCheckSettings::wheel_diameter),
+    // The body's sway on the secondary stage, a flexicoil, runs to tens of
+    // millimetres; the primary stage's wheelset guidance keeps its own small.
+    OptionalCheckRow("pricny_posuv_sek", "lateral_offset_sek", messages::kSettingLateralOffsetSek, "mm",
+                     {0, 300, false}, -3, &TCheckSettings::lateral_offset_sek),
+    OptionalCheckRow("pricny_posuv_prim", "lateral_offset_prim", messages::kSettingLateralOffsetPrim, "mm",
+                     {0, 100, false}, -3, &TCheckSettings::lateral_offset_prim),
+    CheckRow("min_vule_dosednuti", "min_solid_clearance", messages::kSettingMinSolidClearance, "mm", "0",
+             {0, 50, false}, -3, &TCheckSettings::min_solid_clearance),
 });
 
 namespace detail {

@@ -40,7 +40,7 @@ std::string GridText(const TSpringFigure& figure, const TSuspensionDesign& s, co
   const double value = figure.value(s, spring);
   // Forces are kept in N and shown in kN; the product is rounded to a double
   // before its decimals are taken.
-  const double shown = figure.exponent == -3 ? static_cast<double>(value * 0.001L) : value;
+  const double shown = figure.kilo ? static_cast<double>(value * 0.001L) : value;
   return FormatNumber(RoundAsShown(shown, figure.decimals));
 }
 

@@ -90,7 +90,9 @@ TEST_F(ChecksWindow, OneWindowBesideTheMainOneShowsAHintBeforeTheFirstCalculate)
   EXPECT_FALSE(checks->Shown().has_value());
 
   // The settings are there from the start, with their defaults.
-  const char* const defaults[] = {"206000", "7850", "1600", "0.5", "0.5", "920"};
+  // The lateral offsets have none until the engineer gives them.
+  const char* const defaults[] = {"206000", "7850", "1600", "0.5", "0.5", "920", "", "", "0"};
+  ASSERT_EQ(std::size(defaults), kCheckSettings.size());
   for (std::size_t i = 0; i < kCheckSettings.size(); ++i) {
     EXPECT_TRUE(checks->SettingEdit(i)->isVisible()) << kCheckSettings[i].key;
     EXPECT_EQ(checks->SettingEdit(i)->text().toStdString(), defaults[i]) << kCheckSettings[i].key;

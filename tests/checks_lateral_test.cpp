@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/compare.h"
 #include "checks/checks.h"
 #include "checks/lateral.h"
 #include "checks/quantities.h"
+#include "checks/settings.h"
 #include "checks/text.h"
 #include "core/calculation.h"
 #include "params/table.h"
@@ -223,6 +225,52 @@ TEST(ChecksLateral, StageWarnings) {
       EXPECT_NE(text.find(std::string("Sekundár: ") + StageWarningInfo(w).explanation), std::string::npos);
     for (TStageWarning w : c.prim)
       EXPECT_NE(text.find(std::string("Primár: ") + StageWarningInfo(w).explanation), std::string::npos);
+  }
+}
+
+TEST(ChecksLateral, RowsAfterTheFourteenth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::optional<double> sek, prim;  // m
+    double min_clearance;             // m
+    const char* error;                // a part of the settings error; null for none
+  };
+  const Case cases[] = {
+      {"no rows: no offsets, no least clearance", {}, std::nullopt, std::nullopt, 0, nullptr},
+      {"both offsets and a clearance", {"pricny_posuv_sek=40", "pricny_posuv_prim=12.5", "min_vule_dosednuti=5"},
+       0.04, 0.0125, 0.005, nullptr},
+      {"a blank offset is not given", {"pricny_posuv_sek="}, std::nullopt, std::nullopt, 0, nullptr},
+      {"the ends of the ranges", {"pricny_posuv_sek=300", "pricny_posuv_prim=0", "min_vule_dosednuti=50"}, 0.3,
+       0.0, 0.05, nullptr},
+      {"a secondary offset beyond 300 mm", {"pricny_posuv_sek=301"}, {}, {}, 0,
+       "pricny_posuv_sek: hodnota '301' leží mimo platný rozsah od 0 do 300 mm"},
+      {"a primary offset beyond 100 mm", {"pricny_posuv_prim=100.5"}, {}, {}, 0,
+       "pricny_posuv_prim: hodnota '100.5' leží mimo platný rozsah od 0 do 100 mm"},
+      {"a negative clearance", {"min_vule_dosednuti=-1"}, {}, {}, 0,
+       "min_vule_dosednuti: hodnota '-1' leží mimo platný rozsah od 0 do 50 mm"},
+      {"an offset that is no number", {"pricny_posuv_prim=abc"}, {}, {}, 0, "'abc' is not a valid floating point value"},
+  };
+  TSuspensionDesign without{};
+  ASSERT_EQ(CalculateTable(DefaultParameterLines(), 0, '.', without).kind, TOutcomeKind::Ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = DefaultParameterLines();
+    lines.insert(lines.end(), c.rows.begin(), c.rows.end());
+    const TCheckSettingsRead read = ReadCheckSettings(lines, '.');
+    if (c.error != nullptr) {
+      EXPECT_FALSE(read.settings.has_value());
+      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    } else {
+      ASSERT_TRUE(read.settings.has_value()) << read.error;
+      EXPECT_EQ(read.settings->lateral_offset_sek, c.sek);
+      EXPECT_EQ(read.settings->lateral_offset_prim, c.prim);
+      EXPECT_EQ(read.settings->min_solid_clearance, c.min_clearance);
+    }
+    // The calculation does not read them, bad or good.
+    TSuspensionDesign state{};
+    ASSERT_EQ(CalculateTable(lines, 0, '.', state).kind, TOutcomeKind::Ok);
+    EXPECT_EQ(DifferingFields(state, without), std::vector<std::string>{});
   }
 }
 

@@ -34,8 +34,9 @@ class CliCadTest : public ToolTest {
     ToolTest::SetUp();
     defaults_ = ParamFile(DefaultParameterLines(), "vuz.txt");
   }
-  ToolRun Run(std::vector<std::string> args, const std::string& program = KERUNDA_CALC_PATH) {
-    return RunIn(std::move(args), {{"SOURCE_DATE_EPOCH", kEpoch}}, {"/dev/null", "", "", program});
+  ToolRun Run(std::vector<std::string> args, const std::string& program = KERUNDA_CALC_PATH,
+              const std::string& locale = "C") {
+    return RunIn(std::move(args), {{"SOURCE_DATE_EPOCH", kEpoch}, {"LC_ALL", locale}}, {"/dev/null", "", "", program});
   }
   static std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
@@ -49,11 +50,14 @@ constexpr const char* kDiameterMessage =
     "Byl změněn zadaný průměr vnější pružiny v sekundárním vypružení, aby vyhověl poměr tuhostí "
     "jednotlivých stupňů vypružení! Původní hodnota: 250 mm. Nová hodnota: 232 mm.\n";
 
+// The second run under a Czech locale, whose decimal comma must not reach
+// the files' numbers.
 TEST_F(CliCadTest, StepAndDxfFilesAreTheSameBytesFromRunToRun) {
   for (const char* run_name : {"first", "second"}) {
     SCOPED_TRACE(run_name);
     const ToolRun run = Run({"--step", (dir_ / run_name / "step").string(), "--dxf",
-                             (dir_ / run_name / "dxf").string(), defaults_.string()});
+                             (dir_ / run_name / "dxf").string(), defaults_.string()},
+                            KERUNDA_CALC_PATH, std::string(run_name) == "first" ? "C" : "cs_CZ.UTF-8");
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "") << "the files are the run's output; the kernel says nothing";
     EXPECT_EQ(run.err, kDiameterMessage);

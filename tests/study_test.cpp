@@ -295,13 +295,15 @@ TEST_F(StudyTest, RangesThatCannotRunAreToldBeforeAnything) {
        "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
        "hmotnost_osoby, hmotnost_dvojice_sek, hmotnost_dvojice_prim, cilova_frekvence, pomer_tuhosti, "
        "pomer_tuhosti_min, pomer_tuhosti_max, napeti_f8, mezera_f8, "
-       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
+       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola, "
+       "pricny_posuv_sek, pricny_posuv_prim, min_vule_dosednuti)"},
       {{{"", "1", "2", "1"}}, {kWahl},
        "'' is no parameter of the table (sezeni, stani, m_prazdna_skrin_bez_sek, m_cel_podvozek, "
        "m_dvojkoli, max_v, prim_n_pruzin, sek_n_pruzin, prim_l1, sek_l1, prim_d, sek_d, naprav, m_h2o, "
        "hmotnost_osoby, hmotnost_dvojice_sek, hmotnost_dvojice_prim, cilova_frekvence, pomer_tuhosti, "
        "pomer_tuhosti_min, pomer_tuhosti_max, napeti_f8, mezera_f8, "
-       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola)"},
+       "modul_pruznosti, hustota, mez_pevnosti, ulozeni_sek, ulozeni_prim, prumer_kola, "
+       "pricny_posuv_sek, pricny_posuv_prim, min_vule_dosednuti)"},
       {{{"sek_l1", "280.5", "320.5", "1"}}, {kWahl}, "sek_l1 takes whole numbers only: from 280.5 is not one"},
       {{{"prim_d", "200", "230", "0.5"}}, {kWahl}, "prim_d takes whole numbers only: step 0.5 is not one"},
       {{{"sek_d", "2147483000", "3000000000", "1"}}, {kWahl},
