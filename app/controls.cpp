@@ -52,7 +52,14 @@ void TFixedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->restore();
 }
 
-TChoiceBox::TChoiceBox(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+TChoiceBox::TChoiceBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  // The text shown without an item reads as an item's, not as a faint hint.
+  QPalette p = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::PlaceholderText, p.color(group, QPalette::Text));
+  setPalette(p);
+}
 
 void TChoiceBox::ShowTextWithoutItem(const QString& text) {
   setPlaceholderText(text);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/form1.h"
+#include "calc/numbers.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "core/output.h"
@@ -102,7 +103,8 @@ TPictureView* TDiagramsWindow::View(TPictureKind kind) const {
 void TDiagramsWindow::Update() {
   // A failed Calculate leaves the last good design, as the results do.
   const TSuspensionDesign* design = form_->Core().ResultDesign();
-  if (design) pictures_ = MakePictures(*design);
+  // The labels read as the report's: with the regional decimal separator.
+  if (design) pictures_ = MakePictures(*design, RegionalDecimalSeparator());
   for (int i = 0; i < tabs_->count(); ++i)
     static_cast<TPictureView*>(tabs_->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);
   save_->setEnabled(pictures_.has_value());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/numbers.h"
 #include "cli/drawing.h"
 #include "kerunda_version.h"
 #include "messages/errors.h"
@@ -75,7 +76,8 @@ std::vector<std::pair<std::string, std::string>> PictureFiles(const TCommandCore
   std::vector<std::pair<std::string, std::string>> files;
   if (!core.ResultDesign()) return files;
   StartQt();
-  const TPictures pictures = MakePictures(*core.ResultDesign());
+  // Numbers with the regional separator, as the report and the study write them.
+  const TPictures pictures = MakePictures(*core.ResultDesign(), RegionalDecimalSeparator());
   for (const TPictureInfo& info : kPictures)
     files.emplace_back(std::string(info.file_stem) + ".svg", Bytes(PictureSvg(pictures, info.kind)));
   return files;

@@ -1,5 +1,7 @@
 #include "messages/report.h"
 
+#include <cstdio>
+
 namespace kerunda::messages {
 
 std::string SpringTitle(std::string_view stage, std::string_view role) {
@@ -11,6 +13,13 @@ std::string SpringTitle(std::string_view stage, std::string_view role) {
   out += lower;
   out += " pružina";
   return out;
+}
+
+std::string CzechMoment(const std::tm& t) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%d. %d. %d %02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
+                t.tm_hour, t.tm_min);
+  return buffer;
 }
 
 std::string ReportGeneratedLine(std::string_view moment) { return std::string(kReportGenerated) + std::string(moment); }

@@ -3,6 +3,7 @@
 // design's properties and the Czech names of the parameter rows.
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -162,6 +163,9 @@ inline constexpr const char* kOrderQuantity = "Údaj";
 // "Sekundár, vnější pružina".
 std::string SpringTitle(std::string_view stage, std::string_view role);
 // "Zpráva vygenerována 5.3.2024 9:07:03".
+// A moment as a Czech reader writes it, whatever the shell's locale:
+// "25. 12. 2026 16:42".
+std::string CzechMoment(const std::tm& local_time);
 std::string ReportGeneratedLine(std::string_view moment);
 
 }  // namespace kerunda::messages

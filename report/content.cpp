@@ -443,7 +443,7 @@ TReportContent ReportContent(const TReportSource& source) {
   const TProtocol& protocol = source.protocol;
   std::vector<TReportSection>& s = content.sections;
 
-  s.push_back({TTitleSection{Q(messages::kReportTitle), Q(messages::ReportGeneratedLine(protocol.generated))}});
+  s.push_back({TTitleSection{Q(messages::kReportTitle), Q(messages::ReportGeneratedLine(messages::CzechMoment(source.local_time)))}});
   // The one document that leaves the house: a design that fails says so
   // before anyone reaches its order sheets.
   if (AnySpringFails(source))
@@ -522,7 +522,7 @@ TReportContent ReportContent(const TReportSource& source) {
       {Q(messages::kPropertyProject), Q(about.project)},
       {Q(messages::kPropertyDrawing), Q(about.drawing_number)},
       {Q(messages::kPropertyRevision), Q(about.revision)},
-      {Q(messages::kTitleDate), Q(protocol.generated)},
+      {Q(messages::kTitleDate), Q(messages::CzechMoment(source.local_time))},
       {Q(messages::kPropertyAuthor), Q(about.author)},
       {Q(messages::kPropertyChecker), Q(about.checker)},
       {Q(messages::kPropertyApprover), Q(about.approver)},

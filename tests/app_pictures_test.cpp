@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
   const QByteArray expected = ReportPdf(*ReportSourceOf(Form()->Core(), Moment()));
   EXPECT_EQ(pdf, expected.toStdString());
   if (PopplerAvailable()) {
-    EXPECT_NE(PdfText(Path("zprava.pdf")).find(Form()->Core().Protocol(Moment()).generated), std::string::npos);
+    EXPECT_NE(PdfText(Path("zprava.pdf")).find(messages::CzechMoment(Moment())), std::string::npos);
   }
 
   // A clock without a local date: no report dated from nothing.

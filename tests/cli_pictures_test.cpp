@@ -92,7 +92,7 @@ TEST_F(CliPicturesTest, ReportAndPicturesAreTheSameBytesFromRunToRun) {
 
   if (!testing::PopplerAvailable()) GTEST_SKIP() << "poppler-utils not installed";
   // Dated by SOURCE_DATE_EPOCH as the protocol's line 3.
-  EXPECT_NE(PdfText(dir_ / "first.pdf").find("Zpráva vygenerována 11/14/23 22:13:20"), std::string::npos);
+  EXPECT_NE(PdfText(dir_ / "first.pdf").find("Zpráva vygenerována 14. 11. 2023 22:13"), std::string::npos);
   EXPECT_EQ(PdfInfoField(PdfInfo(dir_ / "first.pdf"), "CreationDate"),
             "Tue Nov 14 22:13:20 2023 UTC");
 }

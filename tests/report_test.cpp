@@ -190,12 +190,13 @@ TEST_F(ReportOfADesignFile, EveryPageHasTheTitleBlockFromTheFile) {
     SCOPED_TRACE("page " + std::to_string(page));
     const std::string text = PageText(page);
     for (const char* field : {"Vůz Bmz 2. třídy", "K-2024-017", "Ing. Jana Dvořáková", "Ing. Petr Šťastný",
-                              "Ing. Marie Nováková", "návrh-vozu.txt", "Kerunda " KERUNDA_VERSION, "03/05/24 09:07:03"})
+                              "Ing. Marie Nováková", "návrh-vozu.txt", "Kerunda " KERUNDA_VERSION, "5. 3. 2024 09:07"})
       EXPECT_NE(text.find(field), std::string::npos) << field;
     EXPECT_TRUE(OnOneLine(text, {"Revize", "Datum"}));
     EXPECT_NE(text.find("Strana " + std::to_string(page) + " z " + std::to_string(pages_)), std::string::npos);
   }
-  EXPECT_NE(text_.find("Zpráva vygenerována 03/05/24 09:07:03"), std::string::npos);
+  // Czech whatever the shell's locale (the test runs in C); the protocol keeps its line.
+  EXPECT_NE(text_.find("Zpráva vygenerována 5. 3. 2024 09:07"), std::string::npos);
 }
 
 TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
