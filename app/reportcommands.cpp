@@ -1,5 +1,6 @@
 #include "app/reportcommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -87,11 +88,13 @@ void TReportCommands::ExportCad() {
   TCadFiles step, dxf;
   try {
     const TCadExport& cad = CadExport();
-    // Shown once the solids take longer than a moment; the window waits.
+    // The solids take a second or more: the bar is shown at once, and the
+    // window waits for it.
     QProgressDialog progress(QString::fromUtf8(messages::kCadExportProgress), QString(), 0, 1, window_);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
+    progress.setMinimumDuration(0);
     progress.setValue(0);
+    QCoreApplication::processEvents();
     step = cad.step_files(form_->Core(), source->local_time, [&progress](int done, int total) {
       progress.setMaximum(total + 1);
       progress.setValue(done);

@@ -55,9 +55,11 @@ if [ -n "$(find "$prefix" -name kerunda-calc-drawing.so)" ]; then
   fi
 fi
 
-# The springs' solids and drawings from the installed CAD module.
+# The springs' solids and drawings from the installed CAD module (a
+# sanitizer build keeps its leak checker's list of Open CASCADE's lifelong
+# tables).
 if [ -n "$(find "$prefix" -name kerunda-cad.so)" ]; then
-  if env -i PATH=/usr/bin:/bin LC_ALL=C SOURCE_DATE_EPOCH=0 TZ=UTC \
+  if env -i PATH=/usr/bin:/bin LC_ALL=C SOURCE_DATE_EPOCH=0 TZ=UTC ${LSAN_OPTIONS:+"LSAN_OPTIONS=$LSAN_OPTIONS"} \
       "$calc" --step cad --dxf cad vuz.txt 2>cad.err; then
     for f in cad/sek-vnejsi.step cad/prim-hnizdo.step cad/sek-vnejsi.dxf cad/prim-vnitrni.dxf; do
       [ -s "$f" ] || { echo "installed kerunda-calc wrote no $f"; status=1; }
