@@ -6,12 +6,17 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/appsetup.h"
 #include "app/form1.h"
 #include "app/settingfields.h"
 #include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "checks/quantities.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
 #include "params/entry.h"
@@ -91,6 +96,33 @@ void FitToContents(QTableWidget* table) {
                       header->sizeHint().height() + table->verticalHeader()->length() + frame);
 }
 
+// A spring's figure by its key, among the checks to EN 13906-1 and the
+// nest's figures in the bogie; null for none.
+const TQuantityInfo* SpringQuantityOfKey(const std::string& key) {
+  for (const TQuantityInfo& q : kSpringQuantities)
+    if (key == q.key) return &q;
+  for (const TQuantityInfo& q : kLateralQuantities)
+    if (key == q.key) return &q;
+  return nullptr;
+}
+
+// A row of the stage table: a stage's figure, or one of the car's.
+struct TStageRow {
+  const TStageQuantityInfo* stage;
+  const TCarFigureInfo* car;
+};
+
+const std::vector<TStageRow>& StageRows() {
+  static const std::vector<TStageRow> rows = [] {
+    std::vector<TStageRow> all;
+    for (const TStageQuantityInfo& q : kStageQuantities) all.push_back({&q, nullptr});
+    for (const TStageQuantityInfo& q : kStageLateralQuantities) all.push_back({&q, nullptr});
+    for (const TCarFigureInfo& f : kLateralFrequencies) all.push_back({nullptr, &f});
+    return all;
+  }();
+  return rows;
+}
+
 }  // namespace
 
 TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
@@ -121,6 +153,8 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
     // The wheel's frequency beside the springs' own, to compare them at a glance.
     if (q.value == &TSpringChecks::surge_frequency) row_keys_.push_back(kWheelFrequency.key);
   }
+  // The nest in the bogie below the checks to EN 13906-1.
+  for (const TQuantityInfo& q : kLateralQuantities) row_keys_.push_back(q.key);
   springs_->setRowCount(static_cast<int>(row_keys_.size()));
   springs_->setColumnCount(2 + static_cast<int>(kSprings.size()));
   QStringList headings = {Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading)};
@@ -134,11 +168,10 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
       name = Q(kWheelFrequency.name);
       unit = Q(kWheelFrequency.display.unit);
     }
-    for (const TQuantityInfo& q : kSpringQuantities)
-      if (key == q.key) {
-        name = Q(q.name);
-        unit = Q(q.display.unit);
-      }
+    if (const TQuantityInfo* q = SpringQuantityOfKey(key)) {
+      name = Q(q->name);
+      unit = Q(q->display.unit);
+    }
     springs_->setItem(row, 0, NewCell(name, Qt::AlignLeft));
     springs_->setItem(row, 1, NewCell(unit, Qt::AlignLeft));
     for (int column = 2; column < springs_->columnCount(); ++column)
@@ -152,15 +185,16 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   // The stage figures beside the settings; the settings are there from the
   // start, the figures from the first Calculate on.
   SetUpFigureTable(stages_);
-  stages_->setRowCount(static_cast<int>(kStageQuantities.size()));
+  stages_->setRowCount(static_cast<int>(StageRows().size()));
   stages_->setColumnCount(4);
   stages_->setHorizontalHeaderLabels({Q(messages::kChecksStagesHeading), Q(messages::kChecksUnitHeading),
                                       StageHeading(TStage::Secondary),
                                       StageHeading(TStage::Primary)});
   for (int row = 0; row < stages_->rowCount(); ++row) {
-    const TStageQuantityInfo& q = kStageQuantities[static_cast<std::size_t>(row)];
-    stages_->setItem(row, 0, NewCell(Q(q.name), Qt::AlignLeft));
-    stages_->setItem(row, 1, NewCell(Q(q.display.unit), Qt::AlignLeft));
+    const TStageRow& r = StageRows()[static_cast<std::size_t>(row)];
+    const TDisplay& display = r.stage ? r.stage->display : r.car->figure.display;
+    stages_->setItem(row, 0, NewCell(Q(r.stage ? r.stage->name : r.car->figure.name), Qt::AlignLeft));
+    stages_->setItem(row, 1, NewCell(Q(display.unit), Qt::AlignLeft));
     for (int column = 2; column < 4; ++column)
       stages_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
@@ -252,8 +286,8 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
       if (key == kWheelFrequency.key) {
         cell->setText(FigureText(FormatFigure(checks.wheel_frequency, kWheelFrequency.display)));
       } else {
-        for (const TQuantityInfo& q : kSpringQuantities) {
-          if (key != q.key) continue;
+        if (const TQuantityInfo* found = SpringQuantityOfKey(key)) {
+          const TQuantityInfo& q = *found;
           cell->setText(FigureText(QuantityText(c, q)));
           QStringList explanations;
           for (TCheckWarning w : c.warnings) {
@@ -296,14 +330,29 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   for (int s = 0; s < 2; ++s) {
     const TStageChecks& stage = checks.Stage(stages[s]);
     for (int row = 0; row < stages_->rowCount(); ++row) {
-      const TStageQuantityInfo& q = kStageQuantities[static_cast<std::size_t>(row)];
-      auto* cell = NewCell(FigureText(FormatFigure(stage.*q.value, q.display)), kFigureAlignment);
+      const TStageRow& r = StageRows()[static_cast<std::size_t>(row)];
+      // The car's figures stand once, under the secondary stage.
+      if (r.car) {
+        stages_->setItem(row, 2 + s, NewCell(s == 0 ? FigureText(CarFigureText(checks, *r.car)) : QString(),
+                                             kFigureAlignment));
+        continue;
+      }
+      const TStageQuantityInfo& q = *r.stage;
+      auto* cell = NewCell(FigureText(StageQuantityText(stage, q)), kFigureAlignment);
+      QStringList explanations;
       if (stage.nest_mass_differs && q.value == &TStageChecks::nest_mass)
-        MarkWarned(cell, {Q(messages::kCheckNestMassDiffers)});
+        explanations << Q(messages::kCheckNestMassDiffers);
+      for (TStageWarning w : stage.warnings)
+        if (std::string_view(StageWarningInfo(w).quantity) == q.key) explanations << Q(StageWarningInfo(w).explanation);
+      MarkWarned(cell, explanations);
       stages_->setItem(row, 2 + s, cell);
     }
     if (stage.nest_mass_differs)
       nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(messages::kCheckNestMassDiffers);
+    for (TStageWarning w : stage.warnings)
+      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation);
+    if (!stage.lateral_offset)
+      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(messages::kLateralOffsetNotGivenNote);
   }
   FitToContents(stages_);
   // The nest-mass lines wrap under the stage table, which stays whole

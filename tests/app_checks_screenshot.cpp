@@ -1,6 +1,6 @@
 // Renders the checks window before and after a Calculate on the defaults,
 // then with a setting that cannot be used (E typed as 0,4 MPa) and its error
-// beside the field, and the window "Návrhová pravidla" with a changed gap and
+// beside the field, then with lateral offsets and a least nest clearance, and the window "Návrhová pravidla" with a changed gap and
 // a refused stress, then a target ratio outside a raised band, into PNG files for looking at their layout:
 // app_checks_screenshot <folder>.
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
@@ -51,6 +51,13 @@ int main(int argc, char* argv[]) {
   if (!Save(checks, folder, "kerunda-checks.png")) return 1;
   Type(checks->SettingEdit(0), "0,4");
   if (!Save(checks, folder, "kerunda-checks-error.png")) return 1;
+  // The nest in the bogie: a flexicoil's 40 mm, a primary offset that
+  // overloads its springs, and a clearance the primary nest cannot keep.
+  Type(checks->SettingEdit(0), "206000");
+  Type(checks->SettingEdit(6), "40");
+  Type(checks->SettingEdit(7), "25");
+  Type(checks->SettingEdit(8), "7");
+  if (!Save(checks, folder, "kerunda-checks-lateral.png")) return 1;
 
   kerunda::TRulesWindow* rules = window.ShowRules();
   Type(rules->RuleEdit(8), "15");

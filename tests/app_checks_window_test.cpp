@@ -14,6 +14,7 @@
 #include "checks/quantities.h"
 #include "checks/text.h"
 #include "messages/errors.h"
+#include "messages/lateral.h"
 #include "messages/messages.h"
 #include "params/methods.h"
 #include "params/table.h"
@@ -221,9 +222,11 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
   // The lines under the stage table leave the table whole.
   checks->layout()->activate();
   EXPECT_GE(checks->StageTable()->parentWidget()->width(), checks->StageTable()->width());
-  EXPECT_EQ(checks->NestMassText()->text(), Q("Sekundár: ") + Q(messages::kCheckNestMassDiffers) +
-                                                '\n' + Q("Primár: ") +
-                                                Q(messages::kCheckNestMassDiffers));
+  // Each stage's nest mass, and that no lateral offset is given.
+  EXPECT_EQ(checks->NestMassText()->text(),
+            Q("Sekundár: ") + Q(messages::kCheckNestMassDiffers) + '\n' + Q("Sekundár: ") +
+                Q(messages::kLateralOffsetNotGivenNote) + '\n' + Q("Primár: ") +
+                Q(messages::kCheckNestMassDiffers) + '\n' + Q("Primár: ") + Q(messages::kLateralOffsetNotGivenNote));
 
   // A warning that a changed setting brings in goes again with it.
   Type(Field(checks, "Rm"), QStringLiteral("1000"));
