@@ -308,6 +308,11 @@ TEST_F(ReportOfADesignFile, ChecksInWordsWithAVerdictPerSpring) {
                               "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
                               "Primár, vnitřní pružina: nevyhovuje: rezerva nad délkou na blok\n"})
     EXPECT_NE(text_.find(verdict), std::string::npos) << verdict;
+  // Each stage's nest in the bogie, with its offset not given.
+  for (const char* line : {"Příčná tuhost a vůle hnízda\n", "Sekundár, dvojice pružin v podvozku: vyhovuje\n",
+                           "Primár, dvojice pružin v podvozku: vyhovuje\n",
+                           "Sekundár: příčný posuv nezadán, napětí při příčném posuvu se neposuzuje.\n"})
+    EXPECT_NE(text_.find(line), std::string::npos) << line;
   // Beside the checks, why their stresses are not the grid's τ8.
   EXPECT_NE(text_.find("Napětí τ8 ve výsledcích obsahuje součinitel korekce"), std::string::npos);
   EXPECT_NE(text_.find("Bergsträssera"), std::string::npos);
