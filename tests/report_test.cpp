@@ -216,6 +216,19 @@ TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
   EXPECT_EQ(materials, 4u);
 }
 
+// A title-block value longer than its cell shrinks and breaks between words;
+// no word is cut or left out.
+TEST_F(ReportOfADesignFile, ALongTitleValueShrinksAndIsNeverCutMidWord) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  const std::string project =
+      "Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem a vzduchotěsnými přechody";
+  lines.push_back("projekt=" + project);
+  const std::string text = testing::PdfText(Report(lines, "long.pdf"));
+  EXPECT_EQ(text.find("…"), std::string::npos);
+  std::istringstream words(project);
+  for (std::string word; words >> word;) EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
 TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   const std::vector<std::vector<std::string>> rows = {
       {"Počet míst k sezení", "78"},
