@@ -310,15 +310,26 @@ void PaintTitleBlock(QPainter& p, const TReportLayout& layout, double top, const
       p.setPen(QColor(0x50, 0x50, 0x50));
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4), w - layout.Mm(2), small.height()),
                  Qt::AlignLeft | Qt::AlignVCenter, f.caption);
-      // A value too long for its cell (a report of ten pages and more) in
-      // the captions' smaller type before any of it is left out.
-      const bool fits = body.horizontalAdvance(f.value) <= w - layout.Mm(2);
-      p.setFont(fits ? layout.Body() : layout.Small());
+      // A value too long for its cell (a report of ten pages and more, a
+      // long project name) in the captions' smaller type, then smaller
+      // still and over two lines, broken between words: a signed document
+      // never shows half a word.
+      const double room = w - layout.Mm(2);
+      QFont font = layout.Body();
+      int flags = Qt::AlignLeft | Qt::AlignVCenter;
+      if (body.horizontalAdvance(f.value) > room) {
+        font = layout.Small();
+        const double wide = small.horizontalAdvance(f.value);
+        if (wide > room) {
+          font.setPointSizeF(font.pointSizeF() * std::max(0.55, room / wide));
+          flags |= Qt::TextWordWrap;
+        }
+      }
+      p.setFont(font);
       p.setPen(Qt::black);
-      p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.6) + small.height(), w - layout.Mm(2),
-                        body.height()),
-                 Qt::AlignLeft | Qt::AlignVCenter,
-                 (fits ? body : small).elidedText(f.value, Qt::ElideMiddle, w - layout.Mm(2)));
+      p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4) + small.height(), room,
+                        body.height() + layout.Mm(0.4)),
+                 flags, f.value);
       x += w;
     }
   }

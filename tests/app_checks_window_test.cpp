@@ -237,6 +237,24 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
   EXPECT_FALSE(IsRed(table->item(tau_solid, 2)->foreground().color()));
   EXPECT_TRUE(table->item(tau_solid, 2)->toolTip().isEmpty());
   EXPECT_FALSE(checks->WarningText()->text().contains(Q(messages::kWarnTauSolid)));
+
+  // The flexicoil's offset: 40 mm keeps the secondary outer spring under
+  // 896 MPa, 41 mm does not; a clearance of 7 mm fails the primary nest.
+  const int tau_lateral = checks->QuantityRow("tau_lateral");
+  ASSERT_GE(tau_lateral, 0);
+  EXPECT_EQ(table->item(tau_lateral, 2)->text(), Q(messages::kLateralStressNotGivenCell));
+  Type(Field(checks, "lateral_offset_sek"), QStringLiteral("40"));
+  EXPECT_EQ(table->item(tau_lateral, 2)->text(), "893.9");
+  EXPECT_FALSE(IsRed(table->item(tau_lateral, 2)->foreground().color()));
+  Type(Field(checks, "lateral_offset_sek"), QStringLiteral("41"));
+  EXPECT_TRUE(IsRed(table->item(tau_lateral, 2)->foreground().color()));
+  EXPECT_EQ(table->item(tau_lateral, 2)->toolTip(), Q(messages::kWarnLateralStress));
+  const int clearance = static_cast<int>(kStageQuantities.size() + 4);
+  ASSERT_EQ(checks->StageTable()->item(clearance, 0)->text(), Q(messages::kCheckNestClearanceSolid));
+  Type(Field(checks, "min_solid_clearance"), QStringLiteral("7"));
+  EXPECT_FALSE(IsRed(checks->StageTable()->item(clearance, 2)->foreground().color()));
+  EXPECT_TRUE(IsRed(checks->StageTable()->item(clearance, 3)->foreground().color()));
+  EXPECT_TRUE(checks->NestMassText()->text().contains(Q(messages::kWarnNestClearance)));
 }
 
 // A setting typed into its field: the row it travels with is written into

@@ -216,6 +216,19 @@ TEST_F(ReportOfADesignFile, AnEmptyTitleFieldIsLeftBlank) {
   EXPECT_EQ(materials, 4u);
 }
 
+// A title-block value longer than its cell shrinks and breaks between words;
+// no word is cut or left out.
+TEST_F(ReportOfADesignFile, ALongTitleValueShrinksAndIsNeverCutMidWord) {
+  std::vector<std::string> lines = DefaultParameterLines();
+  const std::string project =
+      "Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem a vzduchotěsnými přechody";
+  lines.push_back("projekt=" + project);
+  const std::string text = testing::PdfText(Report(lines, "long.pdf"));
+  EXPECT_EQ(text.find("…"), std::string::npos);
+  std::istringstream words(project);
+  for (std::string word; words >> word;) EXPECT_NE(text.find(word), std::string::npos) << word;
+}
+
 TEST_F(ReportOfADesignFile, InputsByTheirCzechNamesWithUnits) {
   const std::vector<std::vector<std::string>> rows = {
       {"Počet míst k sezení", "78"},
@@ -295,6 +308,11 @@ TEST_F(ReportOfADesignFile, ChecksInWordsWithAVerdictPerSpring) {
                               "Primár, vnější pružina: nevyhovuje: rezerva nad délkou na blok, počet činných závitů\n",
                               "Primár, vnitřní pružina: nevyhovuje: rezerva nad délkou na blok\n"})
     EXPECT_NE(text_.find(verdict), std::string::npos) << verdict;
+  // Each stage's nest in the bogie, with its offset not given.
+  for (const char* line : {"Příčná tuhost a vůle hnízda\n", "Sekundár, dvojice pružin v podvozku: vyhovuje\n",
+                           "Primár, dvojice pružin v podvozku: vyhovuje\n",
+                           "Sekundár: příčný posuv nezadán, napětí při příčném posuvu se neposuzuje.\n"})
+    EXPECT_NE(text_.find(line), std::string::npos) << line;
   // Beside the checks, why their stresses are not the grid's τ8.
   EXPECT_NE(text_.find("Napětí τ8 ve výsledcích obsahuje součinitel korekce"), std::string::npos);
   EXPECT_NE(text_.find("Bergsträssera"), std::string::npos);

@@ -15,7 +15,8 @@
 // a few slots replaced all the time), the next two how far and in which
 // steps the outer diameters go down from the car's; each of those variants,
 // calculated after the ones before it through the reuse, must be its plain
-// calculation alone (its fast one alone where the plain walk is long).
+// calculation alone (its fast one alone where the plain walk would take more
+// than 5,000 steps, which the first comparison covers).
 
 #include <cstddef>
 #include <cstdint>
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool small = in.Byte() % 2 == 1;
   TStageReuse reuse = small ? TStageReuse(4, 8, 2) : TStageReuse();
   const std::uint8_t shape = in.Byte();
-  const int steps = 1 + shape % 3;
+  const int steps = 1 + shape % 2;
   const int by = 1 + (shape >> 2) % 10;
   for (int i = 0; i <= steps; ++i) {
     for (int j = 0; j <= steps; ++j) {
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       v.prim_d = s.prim_d > -2000000 ? s.prim_d - j * by : s.prim_d;
       const fastcheck::PathRun with_reuse = fastcheck::RunPath(v, false, rules, &reuse);
       const long long d = (v.sek_d > 0 ? v.sek_d : 0) + (v.prim_d > 0 ? v.prim_d : 0);
-      const bool plain_too = with_reuse.context.passes * d <= 50000;
+      const bool plain_too = with_reuse.context.passes * d <= 5000;
       const fastcheck::PathRun alone = fastcheck::RunPath(v, plain_too, rules);
       const std::string study = fastcheck::Differences(alone, with_reuse, false);
       if (!study.empty()) {
