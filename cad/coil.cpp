@@ -49,8 +49,7 @@ TCoilPath CoilPathOf(const TSpring& spring, bool outer, double length_m) {
   path.end_turns = EndCoilsPerEnd(spring);
   path.total_turns = spring.ncelk;
   path.length = static_cast<double>(length_m * 1000.0L);
-  path.active_pitch =
-      spring.nc > 0 ? static_cast<double>((static_cast<long double>(path.length) - path.wire) / spring.nc) : 0;
+  path.active_pitch = ActivePitch(spring, path.length, path.wire);
   // Half a turn, or less where the end turns or the active ones are fewer.
   path.blend_turns = std::min({0.5, path.end_turns, path.active_turns / 2});
   return path;

@@ -39,6 +39,10 @@ TMakerPoints MakerPoints(const TSuspensionDesign& s, std::size_t spring_index) {
 
 double EndCoilsPerEnd(const TSpring& spring) { return (spring.ncelk - spring.nc) / 2; }
 
+double ActivePitch(const TSpring& spring, double length, double wire) {
+  return spring.nc > 0 ? (length - wire) / spring.nc : 0;
+}
+
 double QuantityPerCar(const TSuspensionDesign& s, TStage stage) {
   return stage == TStage::Secondary ? s.sek_n_pruzin : s.prim_n_pruzin;
 }

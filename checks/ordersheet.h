@@ -42,6 +42,11 @@ TMakerPoints MakerPoints(const TSuspensionDesign& final_state, std::size_t sprin
 // shared by the two ends.
 double EndCoilsPerEnd(const TSpring& spring);
 
+// The pitch of the active coils when the spring stands `length` (any unit)
+// between its seats: the closed end coils take a wire's thickness, so the
+// active ones share the length less one wire; 0 without active coils.
+double ActivePitch(const TSpring& spring, double length, double wire);
+
 // The springs of this kind in one car: the stage's spring count.
 double QuantityPerCar(const TSuspensionDesign& final_state, TStage stage);
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "checks/display.h"
+#include "checks/ordersheet.h"
 #include "messages/messages.h"
 #include "messages/report.h"
 
@@ -81,10 +82,10 @@ TCoilDrawing MakeCoil(const TSpring& spring, bool outer, double length_m) {
   coil.mean_diameter = spring.D * kMm;
   coil.wire = spring.d * kMm;
   coil.active_turns = spring.nc;
-  coil.end_turns = (spring.ncelk - spring.nc) / 2;
+  coil.end_turns = EndCoilsPerEnd(spring);
   coil.total_turns = spring.ncelk;
   coil.length = length_m * kMm;
-  coil.pitch = spring.nc > 0 ? (coil.length - coil.wire) / spring.nc : 0;
+  coil.pitch = ActivePitch(spring, coil.length, coil.wire);
   return coil;
 }
 
