@@ -183,6 +183,17 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   // The nest's working points: upper left of the point, above the rising
   // line; moved up, or else below right, until nothing is covered.
   std::vector<QRectF> taken;
+  // The lines themselves, sampled every few canvas units: a label's white
+  // box over a spring's line would hide where it runs.
+  for (const TCharacteristicLine& line : chart.lines)
+    for (std::size_t i = 1; i < line.points.size(); ++i) {
+      const QPointF from = layout.Map(line.points[i - 1]), to = layout.Map(line.points[i]);
+      const int steps = std::max(1, static_cast<int>(std::hypot(to.x() - from.x(), to.y() - from.y()) / 2));
+      for (int s = 0; s <= steps; ++s) {
+        const QPointF at = from + (to - from) * (static_cast<double>(s) / steps);
+        taken.push_back(QRectF(at.x() - 1.5, at.y() - 1.5, 3, 3));
+      }
+    }
   for (const TWorkingPoint& p : chart.points)
     if (p.curve == TCurve::Nest) {
       const QPointF at = layout.Map(p.at);
@@ -221,6 +232,12 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
     for (int step = 0; step < 30 && Collides(chosen, taken); ++step)
       chosen.translate(0, 4);
     if (chosen.bottom() > layout.plot.bottom() - 1) chosen.moveBottom(layout.plot.bottom() - 1);
+    // Still over a line or another name: the free place nearest the mark.
+    if (Collides(chosen, taken)) {
+      bool found = false;
+      const QRectF free = NearestFreePlace(at, size, layout.plot.adjusted(1, 1, -1, -1), taken, &found);
+      if (found) chosen = free;
+    }
     layout.solid_labels.push_back(chosen);
     taken.push_back(chosen);
   }

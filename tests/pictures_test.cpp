@@ -271,6 +271,36 @@ TEST(PicturesOfTheDefaultCar, CharacteristicLabelsStayInThePlotAndApart) {
     }
 }
 
+// At the diagrams window's minimum size the labels crowd most: none may
+// cover a line of the chart (sampled every canvas unit) nor another label.
+TEST(PicturesOfTheDefaultCar, CharacteristicLabelsCoverNoLineNorEachOther) {
+  const TDefaultCar& car = DefaultCar();
+  for (const TCharacteristic* chart : {&car.pictures.sek_characteristic, &car.pictures.prim_characteristic})
+    for (const QRectF& canvas : {QRectF(0, 0, 482, 322), QRectF(0, 0, 900, 600)}) {
+      SCOPED_TRACE(QStringLiteral("%1 x %2").arg(canvas.width()).arg(canvas.height()).toStdString());
+      const TCharacteristicLayout layout = LayOutCharacteristic(*chart, canvas);
+      std::vector<QRectF> labels = layout.point_labels;
+      labels.insert(labels.end(), layout.solid_labels.begin(), layout.solid_labels.end());
+      for (std::size_t a = 0; a < labels.size(); ++a)
+        for (std::size_t b = a + 1; b < labels.size(); ++b) {
+          SCOPED_TRACE(::testing::Message() << "labels " << a << " and " << b);
+          EXPECT_FALSE(labels[a].intersects(labels[b]));
+        }
+      for (const TCharacteristicLine& line : chart->lines)
+        for (std::size_t i = 1; i < line.points.size(); ++i) {
+          const QPointF from = layout.Map(line.points[i - 1]), to = layout.Map(line.points[i]);
+          const int steps = std::max(1, static_cast<int>(std::hypot(to.x() - from.x(), to.y() - from.y())));
+          for (int s = 0; s <= steps; ++s) {
+            const QPointF at = from + (to - from) * (static_cast<double>(s) / steps);
+            for (std::size_t a = 0; a < labels.size(); ++a) {
+              SCOPED_TRACE(::testing::Message() << "label " << a << " at " << at.x() << ", " << at.y());
+              EXPECT_FALSE(labels[a].contains(at));
+            }
+          }
+        }
+    }
+}
+
 TEST(PicturesOfTheDefaultCar, SvgFilesAreWellFormedWithTheirTitles) {
   const TDefaultCar& car = DefaultCar();
   for (const TPictureInfo& info : kPictures) {
