@@ -19,6 +19,7 @@
 #include "protocol/results.h"
 #include "study/csv.h"
 #include "study/display.h"
+#include "pictures/studymap.h"
 #include "study/map.h"
 
 namespace kerunda {
@@ -59,17 +60,7 @@ TStudyPlot::TStudyPlot(QWidget* parent) : QWidget(parent) {
 }
 
 QColor TStudyPlot::ScaleColour(double fraction) {
-  // From blue through teal and green to yellow: light enough at its dark end
-  // to stand apart from the failed variants' black.
-  static const std::array<QColor, 5> stops = {QColor(0x3b, 0x52, 0x8b), QColor(0x2c, 0x72, 0x8e),
-                                              QColor(0x21, 0x91, 0x8c), QColor(0x5e, 0xc9, 0x62),
-                                              QColor(0xfd, 0xe7, 0x25)};
-  const double t = std::clamp(fraction, 0.0, 1.0) * static_cast<double>(stops.size() - 1);
-  const auto i = std::min(static_cast<std::size_t>(t), stops.size() - 2);
-  const double f = t - static_cast<double>(i);
-  auto mix = [f](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * f)); };
-  return QColor(mix(stops[i].red(), stops[i + 1].red()), mix(stops[i].green(), stops[i + 1].green()),
-                mix(stops[i].blue(), stops[i + 1].blue()));
+  return StudyScaleColour(fraction);
 }
 
 QColor TStudyPlot::MethodColour(std::size_t method) {
@@ -215,23 +206,10 @@ void TStudyPlot::RebuildMap() {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   cell_variants_.assign(n1 * n2, kNone);
   const TStudyMap map = BuildStudyMap(*result_, {map_x_, map_y_, column_, method_, best_is_greatest_, conforming_only_});
-  cells_ = QImage(static_cast<int>(n1), static_cast<int>(n2), QImage::Format_RGB32);
-  for (std::size_t i = 0; i < n1; ++i) {
-    for (std::size_t j = 0; j < n2; ++j) {
-      const TStudyMapCell& cell = map.Cell(i, j);
-      if (cell.record) cell_variants_[i * n2 + j] = *cell.record;
-      QColor colour;
-      switch (cell.kind) {
-        case TStudyMapCellKind::Figure: colour = ScaleColour(ScaleFraction(cell.figure)); break;
-        case TStudyMapCellKind::NoCombination: colour = NoCombinationColour(); break;
-        case TStudyMapCellKind::Error: colour = ErrorColour(); break;
-        case TStudyMapCellKind::NotRun: colour = NotRunColour(); break;
-        case TStudyMapCellKind::NoFigure: colour = NoFigureColour(); break;
-      }
-      // The y parameter grows upwards.
-      cells_.setPixel(static_cast<int>(i), static_cast<int>(n2 - 1 - j), colour.rgb());
-    }
-  }
+  for (std::size_t i = 0; i < n1; ++i)
+    for (std::size_t j = 0; j < n2; ++j)
+      if (const TStudyMapCell& cell = map.Cell(i, j); cell.record) cell_variants_[i * n2 + j] = *cell.record;
+  cells_ = StudyMapCells(map, scale_low_, scale_high_);
 }
 
 QRectF TStudyPlot::CellRect(std::size_t variant) const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/studymap.h"
 #include "study/display.h"
 #include "study/study.h"
 
@@ -65,12 +66,12 @@ class TStudyPlot : public QWidget {
   // The colours a map cell takes: the scale from the least to the greatest
   // figure, and the variants without a figure.
   static QColor ScaleColour(double fraction);
-  static QColor NoCombinationColour() { return QColor(0xc8, 0xc8, 0xc8); }
-  static QColor ErrorColour() { return QColor(0x00, 0x00, 0x00); }
-  static QColor NotRunColour() { return QColor(0xff, 0xff, 0xff); }
+  static QColor NoCombinationColour() { return StudyNoCombinationColour(); }
+  static QColor ErrorColour() { return StudyErrorColour(); }
+  static QColor NotRunColour() { return StudyNotRunColour(); }
   // Calculated, but not conforming (when only those count) or without the
   // figure.
-  static QColor NoFigureColour() { return QColor(0xec, 0xe4, 0xd8); }
+  static QColor NoFigureColour() { return StudyNoFigureColour(); }
   // The colour of a method's line.
   static QColor MethodColour(std::size_t method);
   // The stiffness ratio's band and the red limits.

@@ -270,7 +270,8 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   resize(1280, 820);
 
   ExportDialog.kind = TFileDialog::Save;
-  ExportDialog.filters = {Q(messages::kStudyCsvFiles), Q(messages::kStudyAllFiles)};
+  // The second entry writes what the table shows; the others every variant.
+  ExportDialog.filters = {Q(messages::kStudyCsvFiles), Q(messages::kStudyCsvShownFiles), Q(messages::kStudyAllFiles)};
 
   connect(RunButton, &QPushButton::clicked, this, &TStudyWindow::RunClick);
   connect(CancelButton, &QPushButton::clicked, this, &TStudyWindow::CancelClick);
@@ -601,9 +602,20 @@ void TStudyWindow::ExportClick() {
   if (!result) return;
   const std::optional<QString> path = form_->ChooseOutputFile(ExportDialog, ".csv");
   if (!path) return;
+  // Only the rows the table shows, in its order (filter and ranking).
+  std::optional<std::vector<std::size_t>> shown;
+  if (ExportDialog.filter_index == 1) {
+    shown.emplace();
+    const int rows = filter_->rowCount();
+    shown->reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+      shown->push_back(static_cast<std::size_t>(filter_->mapToSource(filter_->index(row, 0)).row()));
+  }
   // Written as every generated file is, whole or not at all.
   const TWriteOutcome outcome = WriteGeneratedFile(
-      path->toStdString(), [&result](const TPieceSink& sink) { return WriteStudyCsv(*result, sink); }, TGeneratedKind::StudyTable);
+      path->toStdString(),
+      [&result, &shown](const TPieceSink& sink) { return WriteStudyCsv(*result, sink, shown ? &*shown : nullptr); },
+      TGeneratedKind::StudyTable);
   if (!outcome.ok()) form_->Dialogs().ShowError(Q(ErrorBoxText(outcome.error)));
 }
 

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <utility>
 
+#include "cad/utf8.h"
 #include "messages/cad.h"
 
 namespace kerunda {
@@ -214,14 +215,7 @@ std::string DxfText(const std::string& utf8) {
       ++i;
       continue;
     }
-    unsigned code = c;
-    std::size_t length = 1;
-    if (c >= 0xf0) code = c & 0x07u, length = 4;
-    else if (c >= 0xe0) code = c & 0x0fu, length = 3;
-    else if (c >= 0xc0) code = c & 0x1fu, length = 2;
-    if (i + length > utf8.size()) length = 1, code = c;
-    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
-    i += length;
+    const unsigned code = NextCodePoint(utf8, i);
     char escape[16];
     std::snprintf(escape, sizeof escape, "\\U+%04X", code);
     out += escape;

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "cad/utf8.h"
+
 namespace kerunda {
 
 namespace {
@@ -92,15 +94,7 @@ std::string StepString(const std::string& utf8) {
       ++i;
       continue;
     }
-    // One code point of UTF-8; a broken sequence counts as its first byte.
-    unsigned code = c;
-    std::size_t length = 1;
-    if (c >= 0xf0) code = c & 0x07u, length = 4;
-    else if (c >= 0xe0) code = c & 0x0fu, length = 3;
-    else if (c >= 0xc0) code = c & 0x1fu, length = 2;
-    if (i + length > utf8.size()) length = 1, code = c;
-    for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
-    i += length;
+    unsigned code = NextCodePoint(utf8, i);
     if (code >= 0x10000) {
       code -= 0x10000;
       unit(0xd800 + (code >> 10));

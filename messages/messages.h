@@ -220,6 +220,8 @@ inline constexpr const char* kStudyUseVariantTip = "Dvojklik vloží hodnoty var
 inline constexpr const char* kStudyWithinLimitsTip =
     "Jen spočtené varianty, jejichž posun nárazníku a frekvence vozu nejsou červené";
 inline constexpr const char* kStudyCsvFiles = "Soubory CSV (*.csv)";
+// The export writes only the rows the table shows, in its order.
+inline constexpr const char* kStudyCsvShownFiles = "Soubory CSV – jen zobrazené řádky (*.csv)";
 inline constexpr const char* kStudyAllFiles = "Všechny soubory (*.*)";
 
 // The pictures: the characteristics of both stages and their spring nests

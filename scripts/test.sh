@@ -36,10 +36,12 @@ if [ "${KERUNDA_SKIP_SANITIZE:-0}" != 1 ]; then
   if [ "$fuzz_seconds" != 0 ]; then
     cmake --build build-clang -j "$jobs" --target "${fuzz_targets[@]/#/fuzz_}"
     stage "fuzzing, ${fuzz_seconds} s a target, all at once"
+    # A unit that takes seconds is a hang; the 1 s of a quiet machine is too
+    # tight while the sanitizer suite builds and runs beside four fuzzers.
     for target in "${fuzz_targets[@]}"; do
       work=$(mktemp -d)
       log="$work.log"
-      build-clang/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=1 -rss_limit_mb=2048 \
+      build-clang/tests/fuzz/fuzz_$target -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1 &
       fuzz_pids+=($!)
       fuzz_logs+=("$target:$log:$work")

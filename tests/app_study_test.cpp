@@ -451,6 +451,28 @@ TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
   }
   std::filesystem::remove(path);
 
+  // The second file type writes only the rows the table shows, in its order.
+  study->ConformingOnly->setChecked(true);
+  study->RankDirection->setCurrentIndex(1);
+  std::vector<std::size_t> rows;
+  const auto* proxy = static_cast<const QSortFilterProxyModel*>(study->ResultsView->model());
+  for (int row = 0; row < proxy->rowCount(); ++row)
+    rows.push_back(static_cast<std::size_t>(proxy->mapToSource(proxy->index(row, 0)).row()));
+  ASSERT_LT(rows.size(), study->Result()->records.size());
+  std::string shown;
+  WriteStudyCsv(*study->Result(), [&shown](std::string_view piece) {
+    shown += piece;
+    return true;
+  }, &rows);
+  for (int index : {1, 0}) {
+    dialogs.Confirm(path, index);
+    QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(ReadBytes(path), index == 1 ? shown : expected) << index;
+    std::filesystem::remove(path);
+  }
+  study->ConformingOnly->setChecked(false);
+  EXPECT_TRUE(dialogs.boxes.empty());
+
   // A folder that does not exist: the error box, nothing else.
   dialogs.Confirm("/nonexistent-kerunda-folder/studie.csv");
   QTest::mouseClick(study->ExportButton, Qt::LeftButton);

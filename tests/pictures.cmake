@@ -1,7 +1,7 @@
 # The pictures: their geometry from the default car, the files they make.
 if(TARGET kerunda_report)
   kerunda_add_test(pictures_tests
-    SOURCES pictures_test.cpp
+    SOURCES pictures_test.cpp pictures_studymap_test.cpp
     LIBS Kerunda::pictures Kerunda::core
     ENV "QT_QPA_PLATFORM=offscreen")
 
