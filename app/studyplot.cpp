@@ -72,13 +72,30 @@ QColor TStudyPlot::MethodColour(std::size_t method) {
 
 void TStudyPlot::SetResult(std::shared_ptr<const TStudyResult> result) {
   result_ = std::move(result);
+  streamed_.reset();
   method_ = 0;
   map_x_ = 0;
   map_y_ = 1;
   SetColumn(key_);
 }
 
+void TStudyPlot::SetStreamedMap(std::shared_ptr<const TStudyMapAccumulator> map) {
+  streamed_ = std::move(map);
+  if (streamed_ && result_) {
+    const TStudyMapOptions& options = streamed_->Options();
+    map_x_ = options.x;
+    map_y_ = options.y;
+    best_is_greatest_ = options.greatest;
+    conforming_only_ = options.conforming_only;
+    column_ = options.column;
+    if (column_) key_ = StudyCsvColumns(result_->plan).at(*column_);
+  }
+  Rebuild();
+}
+
 void TStudyPlot::SetColumn(const std::string& key) {
+  // A streamed map knows its own column only.
+  if (streamed_) return;
   key_ = key;
   column_.reset();
   if (result_) {
@@ -103,24 +120,26 @@ void TStudyPlot::SetMethod(std::size_t method) {
 }
 
 void TStudyPlot::SetMapAxes(std::size_t x, std::size_t y) {
-  if (!result_ || x == y || x >= result_->plan.axes.size() || y >= result_->plan.axes.size()) return;
+  if (!result_ || streamed_ || x == y || x >= result_->plan.axes.size() || y >= result_->plan.axes.size()) return;
   map_x_ = x;
   map_y_ = y;
   Rebuild();
 }
 
 void TStudyPlot::SetBestIsGreatest(bool greatest) {
+  if (streamed_) return;
   best_is_greatest_ = greatest;
   Rebuild();
 }
 
 void TStudyPlot::SetConformingOnly(bool only) {
+  if (streamed_) return;
   conforming_only_ = only;
   Rebuild();
 }
 
 TStudyPlot::TMode TStudyPlot::Mode() const {
-  if (!result_) return TMode::Empty;
+  if (!result_ || (result_->Ranked() && !streamed_)) return TMode::Empty;
   return result_->plan.axes.size() > 1 ? TMode::Map : TMode::Lines;
 }
 
@@ -144,10 +163,15 @@ void TStudyPlot::Rebuild() {
   cells_ = QImage();
   cell_variants_.clear();
   marks_ = {};
-  if (result_) {
+  if (Mode() != TMode::Empty) {
     const TStudyPlan& plan = result_->plan;
     marks_ = StudyFigureMarks(key_, StudyBaseRules(plan));
-    for (std::size_t v = 0; v < result_->records.size(); ++v) {
+    if (streamed_) {
+      const TStudyMap map = streamed_->Map(method_);
+      low_ = map.low;
+      high_ = map.high;
+    }
+    for (std::size_t v = 0; v < result_->records.size() && !streamed_; ++v) {
       if (Mode() == TMode::Map && plan.PlaceOf(result_->VariantOf(v)).method != method_) continue;
       if (const auto value = ValueOf(v)) {
         low_ = low_ ? std::min(*low_, *value) : *value;
@@ -205,7 +229,9 @@ void TStudyPlot::RebuildMap() {
   const std::size_t n2 = plan.axes[map_y_].Count();
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   cell_variants_.assign(n1 * n2, kNone);
-  const TStudyMap map = BuildStudyMap(*result_, {map_x_, map_y_, column_, method_, best_is_greatest_, conforming_only_});
+  const TStudyMap map =
+      streamed_ ? streamed_->Map(method_, result_.get())
+                : BuildStudyMap(*result_, {map_x_, map_y_, column_, method_, best_is_greatest_, conforming_only_});
   for (std::size_t i = 0; i < n1; ++i)
     for (std::size_t j = 0; j < n2; ++j)
       if (const TStudyMapCell& cell = map.Cell(i, j); cell.record) cell_variants_[i * n2 + j] = *cell.record;
@@ -231,7 +257,7 @@ QPointF TStudyPlot::LinePoint(const QRectF& area, double x, double y) const {
 }
 
 std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
-  if (!result_) return std::nullopt;
+  if (Mode() == TMode::Empty) return std::nullopt;
   const QRectF area = PlotArea();
   if (!area.contains(point)) return std::nullopt;
   const TStudyPlan& plan = result_->plan;
@@ -291,9 +317,12 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setFont(font());
-  if (!result_) {
+  if (Mode() == TMode::Empty) {
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messages::kStudyNoPicture));
+    painter.drawText(rect().adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                     result_ ? Q(messages::StudyNoRankedPicture(std::to_string(kMaxStudyVariants),
+                                                                std::to_string(TStudyMapAccumulator::kMostCells)))
+                             : QString::fromUtf8(messages::kStudyNoPicture));
     return;
   }
   const QRectF area = PlotArea();
