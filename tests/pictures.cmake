@@ -8,7 +8,7 @@ if(TARGET kerunda_report)
   # The report, read back with poppler's tools.
   kerunda_add_test(report_tests
     SOURCES report_test.cpp
-    LIBS Kerunda::report
+    LIBS Kerunda::report Kerunda::version
     ENV "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8")
 endif()
 

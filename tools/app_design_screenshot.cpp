@@ -114,6 +114,11 @@ int main(int argc, char* argv[]) {
     pages->setCurrentIndex(1);
     shots.Grab(properties, "design-properties-production.png");
     properties->close();
+    // A table without its 14 rows: the dialog says why it cannot take them.
+    form.SetParameterLines({"sezeni=78", "stani=62"});
+    properties = kerunda::ShowPropertiesDialog(&form, &window);
+    shots.Grab(properties, "design-properties-short.png");
+    properties->close();
     return true;
   });
 }

@@ -62,13 +62,7 @@ int RunShots(int argc, char* argv[], const TShotsSetup& setup, const std::functi
   // The pictures are looked at as a Czech engineer's desktop shows them:
   // its decimal comma, its Qt texts.
   setenv("LC_ALL", "cs_CZ.UTF-8", 1);
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !HasDisplay()) {
-    if (setup.screen == TScreen::Desktop) {
-      std::fprintf(stderr, "%s: the boxes are windows of their own: run it under xvfb-run -a\n", program);
-      return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !HasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (setup.screen == TScreen::Desktop && qgetenv("QT_QPA_PLATFORM") == "offscreen") {
     std::fprintf(stderr, "%s: the boxes are windows of their own: run it under xvfb-run -a\n", program);
     return 2;
