@@ -94,6 +94,13 @@ QMarginsF DimensionedSideViewMargins(const TCoilDrawing& coil, char separator);
 // The canvas rectangles a dimension line and its text take, for tests that
 // nothing leaves the picture.
 std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout);
+// Each dimension's text and lines (extension lines and dimension line), the
+// free nest's first, in their order: for tests that the texts stand clear.
+struct TDimensionDrawing {
+  QRectF text;
+  std::vector<QLineF> lines;
+};
+std::vector<TDimensionDrawing> DimensionDrawings(const TNestPicture& picture, const TNestLayout& layout);
 
 // The headings: "Sekundár – charakteristika pružin".
 QString CharacteristicTitle(TStage stage);

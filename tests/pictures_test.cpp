@@ -392,6 +392,49 @@ TEST(CharacteristicLabels, CoverNoLineNoMarkNorEachOtherAndStayNearTheirPoints) 
   }
 }
 
+// The nests' dimension texts stand clear: none over another (with a little
+// white between), and no line of another dimension through a text, for the
+// cars above at the window's smallest tab and larger canvases.
+TEST(NestDimensions, TextsStandClearOfEachOtherAndOfTheOtherLines) {
+  for (const TChartCar& car : kChartCars) {
+    SCOPED_TRACE(car.name);
+    const TPictures pictures = PicturesOfCar(car, ',');
+    for (const TNestPicture* picture : {&pictures.sek_nests, &pictures.prim_nests})
+      for (const QRectF& canvas : {QRectF(0, 0, 480, 320), QRectF(0, 0, 482, 322), QRectF(10, 20, 520, 380),
+                                   QRectF(0, 0, 900, 600), QRectF(0, 0, 1400, 420), QRectF(0, 0, 1800, 1100)}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 x %3")
+                         .arg(picture->stage == TStage::Secondary ? "sek" : "prim")
+                         .arg(canvas.width())
+                         .arg(canvas.height())
+                         .toStdString());
+        const TNestLayout layout = LayOutNests(*picture, canvas, SharedNestScale(pictures, canvas));
+        const std::vector<TDimensionDrawing> drawn = DimensionDrawings(*picture, layout);
+        std::vector<std::string> texts;
+        for (const TNestState* state : {&picture->free, &picture->loaded})
+          for (const TDimension& d : state->dimensions) texts.push_back(d.text);
+        ASSERT_EQ(drawn.size(), texts.size());
+        std::vector<std::string> faults;
+        for (std::size_t a = 0; a < drawn.size(); ++a) {
+          if (!canvas.contains(drawn[a].text)) faults.push_back(texts[a] + " leaves the canvas");
+          for (std::size_t b = 0; b < drawn.size(); ++b) {
+            if (b == a) continue;
+            if (b > a && drawn[a].text.adjusted(-2, -2, 2, 2).intersects(drawn[b].text))
+              faults.push_back(texts[a] + " crowds " + texts[b]);
+            for (const QLineF& line : drawn[b].lines) {
+              const int steps = std::max(1, static_cast<int>(2 * line.length()));
+              for (int s = 0; s <= steps; ++s)
+                if (drawn[a].text.adjusted(0.5, 0.5, -0.5, -0.5).contains(line.pointAt(static_cast<double>(s) / steps))) {
+                  faults.push_back("a line of " + texts[b] + " crosses " + texts[a]);
+                  break;
+                }
+            }
+          }
+        }
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+      }
+  }
+}
+
 // The labels write the separator the pictures were made with, as the
 // window's regional one.
 TEST(CharacteristicLabels, WriteTheirNumbersWithTheGivenSeparator) {

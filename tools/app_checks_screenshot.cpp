@@ -2,16 +2,21 @@
 // a setting that cannot be used (E typed as 0,4 MPa) and its error beside the
 // field, then with lateral offsets and a least nest clearance; the window
 // "Návrhová pravidla" with a changed gap and a refused stress, then a target
-// ratio outside a raised band: app_checks_screenshot [FOLDER].
+// ratio outside a raised band; last the checks of a car with a negative
+// wheelset mass: app_checks_screenshot [FOLDER].
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
 #include "app/checkswindow.h"
 #include "app/form1.h"
 #include "app/mainwindow.h"
 #include "app/ruleswindow.h"
+#include "params/table.h"
 #include "tools/shots.h"
 
 namespace {
@@ -54,7 +59,16 @@ int main(int argc, char* argv[]) {
     // A raised band minimum puts the default target outside the band.
     Type(rules->RuleEdit(7), "720");
     Type(rules->RuleEdit(0), "80");
+    const QByteArray band = rules->RuleEdit(5)->text().toUtf8();
     Type(rules->RuleEdit(5), "2,3");
-    return shots.Grab(rules, "kerunda-rules-band.png");
+    if (!shots.Grab(rules, "kerunda-rules-band.png")) return false;
+    // A car no one builds: a negative wheelset mass calculates, and the
+    // checks warn about the car.
+    Type(rules->RuleEdit(5), band.constData());
+    std::vector<std::string> lines = kerunda::DefaultParameterLines();
+    lines[4] = kerunda::LineWithValue(lines[4], "-1100");
+    window.Form()->SetParameterLines(lines);
+    window.Form()->CalculateButton->click();
+    return shots.Grab(checks, "kerunda-checks-input-range.png");
   });
 }
