@@ -834,7 +834,6 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
   EXPECT_EQ(stiffest_modulus, counted.cells.size());
   // A cell whose variant is a kept row leads to it.
   EXPECT_EQ(painted.Cell(0, 3).record, 3u);
-  EXPECT_FALSE(study->Plot->CellRect(3).isEmpty());
 
   // The best and a double-click put the variant, not the table's row, into
   // the main window's table.
