@@ -451,7 +451,7 @@ void RaiseOpenFileLimit() {
 // 12,345,678
 std::string Grouped(unsigned long long n) {
   std::string digits = std::to_string(n);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
   return digits;
 }
 
