@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -196,6 +198,15 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   MapX = ui_->MapX;
   MapY = ui_->MapY;
   Plot = ui_->StudyPlot;
+  // The lists were laid out empty, as setupUi made them: each box measures
+  // its items again, so the table's side keeps the width its lists need.
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(box, &change);
+  }
+  // The table three fifths of the width, the picture two: the splitter
+  // measured its sides before they held anything.
+  ui_->Splitter->setSizes({3000, 2000});
 
   ExportDialog.kind = TFileDialog::Save;
   // The second entry writes what the table shows; the others every variant.
