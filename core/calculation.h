@@ -11,6 +11,7 @@
 #include "calc/design.h"
 #include "calc/suspension.h"
 #include "params/rules.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -50,7 +51,7 @@ struct TCalcRun {
 // the result; after 50 calculations the iteration is given up as an error.
 // `reuse`, when given, holds the stage passes of this thread's earlier
 // calculations (calc/reuse.h): the same state and outcome, sized once.
-TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
+TCalcRun CalculateTable(const TTableLines& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state, TStageReuse* reuse = nullptr);
 
 }  // namespace kerunda
