@@ -274,7 +274,10 @@ void TChecksWindow::ClearFigures() {
 }
 
 void TChecksWindow::ShowChecks(const TChecks& checks) {
+  // The car's own warnings first: inputs no car has make every figure below
+  // describe no real car.
   QStringList warning_lines;
+  for (TCarWarning w : checks.warnings) warning_lines << Q(CarWarningText(checks, w));
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpringChecks& c = checks.springs[i];
     const int column = 2 + static_cast<int>(i);

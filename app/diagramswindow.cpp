@@ -1,12 +1,10 @@
 #include "app/diagramswindow.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/form1.h"
 #include "calc/numbers.h"
@@ -14,6 +12,7 @@
 #include "messages/messages.h"
 #include "core/output.h"
 #include "pictures/qtext.h"
+#include "ui_diagramswindow.h"
 
 namespace kerunda {
 
@@ -70,31 +69,29 @@ void TPictureView::paintEvent(QPaintEvent*) {
 }
 
 TDiagramsWindow::TDiagramsWindow(TForm1* form, QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(form), tabs_(new QTabWidget(this)),
-      save_(new QPushButton(Q(messages::kDiagramsSaveImage), this)) {
-  setObjectName(QStringLiteral("DiagramsWindow"));
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::DiagramsWindow>()), form_(form) {
+  ui_->setupUi(this);
   setWindowTitle(Q(messages::kDiagramsTitle));
-  for (const TPictureInfo& info : kPictures) tabs_->addTab(new TPictureView(info.kind, tabs_), Q(info.tab));
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tabs_, 1);
-  layout->addLayout(buttons);
-  resize(960, 740);
+  ui_->SaveImage->setText(Q(messages::kDiagramsSaveImage));
+  for (const TPictureInfo& info : kPictures) ui_->Tabs->addTab(new TPictureView(info.kind, ui_->Tabs), Q(info.tab));
 
   ImageDialog.kind = TFileDialog::Save;
   for (const TImageType& type : kImageTypes) ImageDialog.filters << Q(type.filter);
 
-  connect(save_, &QPushButton::clicked, this, &TDiagramsWindow::SaveImage);
+  connect(ui_->SaveImage, &QPushButton::clicked, this, &TDiagramsWindow::SaveImage);
   connect(form_, &TForm1::Calculated, this, &TDiagramsWindow::Update);
   Update();
 }
 
+TDiagramsWindow::~TDiagramsWindow() = default;
+
+QTabWidget* TDiagramsWindow::Tabs() const { return ui_->Tabs; }
+
+QPushButton* TDiagramsWindow::SaveImageButton() const { return ui_->SaveImage; }
+
 TPictureView* TDiagramsWindow::View(TPictureKind kind) const {
-  for (int i = 0; i < tabs_->count(); ++i) {
-    auto* view = static_cast<TPictureView*>(tabs_->widget(i));
+  for (int i = 0; i < ui_->Tabs->count(); ++i) {
+    auto* view = static_cast<TPictureView*>(ui_->Tabs->widget(i));
     if (view->Kind() == kind) return view;
   }
   return nullptr;
@@ -105,14 +102,14 @@ void TDiagramsWindow::Update() {
   const TSuspensionDesign* design = form_->Core().ResultDesign();
   // The labels read as the report's: with the regional decimal separator.
   if (design) pictures_ = MakePictures(*design, RegionalDecimalSeparator());
-  for (int i = 0; i < tabs_->count(); ++i)
-    static_cast<TPictureView*>(tabs_->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);
-  save_->setEnabled(pictures_.has_value());
+  for (int i = 0; i < ui_->Tabs->count(); ++i)
+    static_cast<TPictureView*>(ui_->Tabs->widget(i))->SetPictures(pictures_ ? &*pictures_ : nullptr);
+  ui_->SaveImage->setEnabled(pictures_.has_value());
 }
 
 void TDiagramsWindow::SaveImage() {
   if (!pictures_) return;
-  const TPictureKind kind = static_cast<TPictureView*>(tabs_->currentWidget())->Kind();
+  const TPictureKind kind = static_cast<TPictureView*>(ui_->Tabs->currentWidget())->Kind();
   const int type_index = std::clamp(ImageDialog.filter_index, 0, static_cast<int>(std::size(kImageTypes)) - 1);
 
   // The name offered follows the tab: the batch tool's name for the picture.

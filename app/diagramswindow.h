@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "app/dialogs.h"
@@ -14,6 +15,10 @@
 
 class QPushButton;
 class QTabWidget;
+
+namespace Ui {
+class DiagramsWindow;
+}
 
 namespace kerunda {
 
@@ -48,10 +53,11 @@ class TDiagramsWindow : public QWidget {
   // Shows the design of `form`'s last successful Calculate and follows its
   // next ones; boxes and file dialogs go to the form's dialogs.
   explicit TDiagramsWindow(TForm1* form, QWidget* parent = nullptr);
+  ~TDiagramsWindow() override;
 
-  QTabWidget* Tabs() const { return tabs_; }
+  QTabWidget* Tabs() const;
   TPictureView* View(TPictureKind kind) const;
-  QPushButton* SaveImageButton() const { return save_; }
+  QPushButton* SaveImageButton() const;
   // The pictures shown; nothing before the first successful Calculate.
   const std::optional<TPictures>& Pictures() const { return pictures_; }
 
@@ -63,9 +69,8 @@ class TDiagramsWindow : public QWidget {
  private:
   void Update();
 
+  std::unique_ptr<Ui::DiagramsWindow> ui_;
   TForm1* form_;
-  QTabWidget* tabs_;
-  QPushButton* save_;
   std::optional<TPictures> pictures_;
 };
 

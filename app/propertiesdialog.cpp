@@ -6,38 +6,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/form1.h"
 #include "messages/report.h"
 #include "params/rows.h"
 #include "pictures/qtext.h"
+#include "ui_propertiesdialog.h"
 
 #include <tuple>
 
 namespace kerunda {
 
-namespace {
-
-
-}  // namespace
-
-TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent) : QDialog(parent), form_(form) {
-  setObjectName(QStringLiteral("PropertiesDialog"));
+TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PropertiesDialog>()), form_(form) {
+  ui_->setupUi(this);
   setWindowTitle(Q(messages::kPropertiesTitle));
-  auto* layout = new QVBoxLayout(this);
-  auto* pages = new QTabWidget(this);
-  pages->setObjectName(QStringLiteral("PropertiesPages"));
   const TDesignProperties properties = ReadDesignProperties(form_->ParameterLines());
-  for (const auto& [page, title, hint_text] :
-       {std::tuple{TPropertyPage::Document, messages::kPropertiesPageDocument, messages::kPropertiesHint},
-        std::tuple{TPropertyPage::Production, messages::kPropertiesPageProduction, messages::kPropertiesProductionHint}}) {
-    auto* sheet = new QWidget(pages);
-    auto* sheet_layout = new QVBoxLayout(sheet);
-    auto* hint = new QLabel(Q(hint_text), sheet);
-    hint->setWordWrap(true);
-    sheet_layout->addWidget(hint);
-    auto* rows = new QFormLayout;
+  QWidget* last_field = ui_->PropertiesPages;
+  for (const auto& [page, sheet, title, hint, hint_text, rows] :
+       {std::tuple{TPropertyPage::Document, ui_->DocumentPage, messages::kPropertiesPageDocument, ui_->DocumentHint,
+                   messages::kPropertiesHint, ui_->DocumentRows},
+        std::tuple{TPropertyPage::Production, ui_->ProductionPage, messages::kPropertiesPageProduction,
+                   ui_->ProductionHint, messages::kPropertiesProductionHint, ui_->ProductionRows}}) {
+    ui_->PropertiesPages->setTabText(ui_->PropertiesPages->indexOf(sheet), Q(title));
+    hint->setText(Q(hint_text));
     for (std::size_t i = 0; i < kPropertyRows.size(); ++i) {
       if (kPropertyRows[i].page != page) continue;
       auto* field = new QLineEdit(QString::fromStdString(kPropertyRows[i].Of(properties)), sheet);
@@ -45,27 +37,24 @@ TPropertiesDialog::TPropertiesDialog(TForm1* form, QWidget* parent) : QDialog(pa
       field->setMinimumWidth(320);
       rows->addRow(Q(kPropertyRows[i].name), field);
       fields_[i] = field;
+      last_field = field;
     }
-    sheet_layout->addLayout(rows);
-    sheet_layout->addStretch();
-    pages->addTab(sheet, Q(title));
   }
-  layout->addWidget(pages);
+  // The fields are made after the buttons: Tab reaches OK and Cancel last.
+  QWidget::setTabOrder(last_field, ui_->Buttons->button(QDialogButtonBox::Ok));
+  QWidget::setTabOrder(ui_->Buttons->button(QDialogButtonBox::Ok), ui_->Buttons->button(QDialogButtonBox::Cancel));
 
-  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Rows after the 14th need the 14 before them: a shorter table would read
   // an appended row as one of its parameters.
-  if (form_->ParameterLines().size() < static_cast<std::size_t>(kParameterRows)) {
-    auto* short_table = new QLabel(Q(messages::kPropertiesNeedRows), this);
-    short_table->setObjectName(QStringLiteral("PropertiesError"));
-    short_table->setWordWrap(true);
-    layout->addWidget(short_table);
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
-  }
-  layout->addWidget(buttons_);
-  connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  const bool short_table = form_->ParameterLines().size() < static_cast<std::size_t>(kParameterRows);
+  ui_->PropertiesError->setText(Q(messages::kPropertiesNeedRows));
+  ui_->PropertiesError->setVisible(short_table);
+  ui_->Buttons->button(QDialogButtonBox::Ok)->setEnabled(!short_table);
 }
+
+TPropertiesDialog::~TPropertiesDialog() = default;
+
+QDialogButtonBox* TPropertiesDialog::Buttons() const { return ui_->Buttons; }
 
 QLineEdit* TPropertiesDialog::Field(const char* key) const {
   for (std::size_t i = 0; i < kPropertyRows.size(); ++i)

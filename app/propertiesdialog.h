@@ -7,11 +7,16 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 #include "params/properties.h"
 
 class QDialogButtonBox;
 class QLineEdit;
+
+namespace Ui {
+class PropertiesDialog;
+}
 
 namespace kerunda {
 
@@ -22,17 +27,18 @@ class TPropertiesDialog : public QDialog {
 
  public:
   TPropertiesDialog(TForm1* form, QWidget* parent);
+  ~TPropertiesDialog() override;
 
   // The field of a property row, by its key ("projekt"); null for none.
   QLineEdit* Field(const char* key) const;
-  QDialogButtonBox* Buttons() const { return buttons_; }
+  QDialogButtonBox* Buttons() const;
 
   void accept() override;
 
  private:
+  std::unique_ptr<Ui::PropertiesDialog> ui_;
   TForm1* form_;
   std::array<QLineEdit*, kPropertyRows.size()> fields_{};
-  QDialogButtonBox* buttons_;
 };
 
 // Opens the dialog over `parent`, window-modal and without blocking, and

@@ -1,16 +1,10 @@
 #pragma once
-// The study's picture. For two or more varied parameters a map over two of
-// them, chosen, of one method's variants coloured by a chosen figure: each
-// cell holds the best figure over the other parameters, and the variants
-// that found no spring combination and those that failed show in colours of
-// their own. For one parameter a line of the figure over the parameter for
-// every method, with the variants without a figure marked along the axis.
-// Axes carry Czech titles with units and ticks at round values; the
-// stiffness ratio's target band and the summary's red limits are drawn where
-// the figure has them.
+// The study's picture in the study window: the map over two chosen
+// parameters, or for one parameter the lines, as the pictures library
+// paints them (pictures/studymap.h). The window chooses what it shows and
+// answers the mouse: a cell's or a point's variant as a tip, on a click
+// and on a double click.
 
-#include <QColor>
-#include <QImage>
 #include <QWidget>
 
 #include <cstddef>
@@ -59,26 +53,7 @@ class TStudyPlot : public QWidget {
   // The variant under a point of the picture: in a map cell, the one whose
   // figure the cell shows.
   std::optional<std::size_t> VariantAt(const QPointF& point) const;
-  // The round values of the ticks of the figure's scale (the line chart's
-  // vertical axis, the map's colour bar).
-  const std::vector<double>& FigureTicks() const { return figure_ticks_; }
-
-  // The colours a map cell takes: the scale from the least to the greatest
-  // figure, and the variants without a figure.
-  static QColor ScaleColour(double fraction);
-  static QColor NoCombinationColour() { return StudyNoCombinationColour(); }
-  static QColor ErrorColour() { return StudyErrorColour(); }
-  static QColor NotRunColour() { return StudyNotRunColour(); }
-  // Calculated, but not conforming (when only those count) or without the
-  // figure.
-  static QColor NoFigureColour() { return StudyNoFigureColour(); }
-  // The colour of a method's line.
-  static QColor MethodColour(std::size_t method);
-  // The stiffness ratio's band and the red limits.
-  static QColor BandColour() { return QColor(0x2c, 0xa0, 0x2c, 0x38); }
-  static QColor RedLimitColour() { return QColor(0xd6, 0x27, 0x28); }
-
-  QSize sizeHint() const override { return {560, 460}; }
+  QSize sizeHint() const override { return kStudyPictureSize; }
   QSize minimumSizeHint() const override { return {360, 280}; }
 
  signals:
@@ -94,18 +69,9 @@ class TStudyPlot : public QWidget {
  private:
   // The figure of a variant, when it has one and counts.
   std::optional<double> ValueOf(std::size_t variant) const;
-  std::size_t AxisIndex(std::size_t variant, std::size_t axis) const;
   QString ColumnTitle() const;
   QRectF PlotArea() const;
   void Rebuild();
-  void RebuildMap();
-  void PaintMap(QPainter& painter, const QRectF& area);
-  void PaintLines(QPainter& painter, const QRectF& area);
-  void PaintScale(QPainter& painter, const QRectF& area);
-  void PaintMarks(QPainter& painter, const QRectF& area);
-  void PaintMapAxis(QPainter& painter, const QRectF& area, std::size_t axis, bool horizontal);
-  QPointF LinePoint(const QRectF& area, double x, double y) const;
-  double ScaleFraction(double value) const;
   QString VariantText(std::size_t variant) const;
 
   std::shared_ptr<const TStudyResult> result_;
@@ -116,18 +82,9 @@ class TStudyPlot : public QWidget {
   std::size_t map_y_ = 1;
   bool best_is_greatest_ = false;
   bool conforming_only_ = false;
-  // The figure's range over the variants shown, and its scale: the range
-  // widened to round ticks.
-  std::optional<double> low_;
-  std::optional<double> high_;
-  double scale_low_ = 0, scale_high_ = 1;
-  std::vector<double> figure_ticks_;
-  TStudyFigureMarks marks_;
-  // The map's cells one pixel each, and the variant each stands for.
-  QImage cells_;
-  std::vector<std::size_t> cell_variants_;
-  // The line chart's range of the parameter.
-  double x0_ = 0, x1_ = 1;
+  // What the picture shows, as the pictures library paints it.
+  TStudyMapPicture map_;
+  TStudyLinesPicture lines_;
 };
 
 }  // namespace kerunda

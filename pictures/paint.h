@@ -7,6 +7,7 @@
 // every cut (the half section, the ground ends) is computed.
 
 #include <QFont>
+#include <QLineF>
 #include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
@@ -34,7 +35,13 @@ struct TCharacteristicLayout {
   QRectF legend;  // below the axis title
   std::vector<QRectF> legend_items;
   std::vector<QRectF> point_labels;  // of the nest's F1, F7, F8
+  // From each point to its label, where the label had to move off; null
+  // where it stands by the point.
+  std::vector<QLineF> point_leaders;
   std::vector<QRectF> solid_labels;  // of solid_marks, in their order
+  // The points' labels give the figures alone and the legend their meaning:
+  // a plot too small for the full labels.
+  bool compact_labels = false;
   const TCharacteristic* chart = nullptr;
 
   // Scene (mm, kN) to canvas; the length axis falls from left to right.
@@ -87,6 +94,13 @@ QMarginsF DimensionedSideViewMargins(const TCoilDrawing& coil, char separator);
 // The canvas rectangles a dimension line and its text take, for tests that
 // nothing leaves the picture.
 std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayout& layout);
+// Each dimension's text and lines (extension lines and dimension line), the
+// free nest's first, in their order: for tests that the texts stand clear.
+struct TDimensionDrawing {
+  QRectF text;
+  std::vector<QLineF> lines;
+};
+std::vector<TDimensionDrawing> DimensionDrawings(const TNestPicture& picture, const TNestLayout& layout);
 
 // The headings: "Sekundár – charakteristika pružin".
 QString CharacteristicTitle(TStage stage);

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "checks/display.h"
@@ -64,12 +67,22 @@ const char* LoadMeaning(TLoadCase load) {
   return "";
 }
 
-QStringList PointLabel(const TWorkingPoint& p, char separator) {
+// "F1 = 34.81 kN, l1 = 300.0 mm" over "prázdný vůz"; compact, the force
+// over the length, the meaning left to the legend.
+QStringList PointLabel(const TWorkingPoint& p, char separator, bool compact) {
   const QString n = Q(LoadSymbol(p.load));
-  return {QStringLiteral("F%1 = %2 kN, l%1 = %3 mm")
-              .arg(n, WithSeparator(FormatFigure(p.at.force, {"", 0, 2}), separator),
-                   WithSeparator(FormatFigure(p.at.length, {"", 0, 1}), separator)),
-          Q(LoadMeaning(p.load))};
+  const QString force = QStringLiteral("F%1 = %2 kN").arg(n, WithSeparator(FormatFigure(p.at.force, {"", 0, 2}), separator));
+  const QString length = QStringLiteral("l%1 = %2 mm").arg(n, WithSeparator(FormatFigure(p.at.length, {"", 0, 1}), separator));
+  if (compact) return {force, length};
+  return {force + QStringLiteral(", ") + length, Q(LoadMeaning(p.load))};
+}
+
+// The legend's line of the compact labels: "F1 prázdný vůz, F7 …".
+QString PointsLegend() {
+  QStringList parts;
+  for (TLoadCase load : {TLoadCase::Empty, TLoadCase::Loaded, TLoadCase::Dynamic})
+    parts << QStringLiteral("F") + Q(LoadSymbol(load)) + QLatin1Char(' ') + Q(LoadMeaning(load));
+  return parts.join(QStringLiteral(", "));
 }
 
 QSizeF TextBlockSize(const QStringList& lines, const QFontMetricsF& fm) {
@@ -78,42 +91,188 @@ QSizeF TextBlockSize(const QStringList& lines, const QFontMetricsF& fm) {
   return {width + 6, fm.height() * lines.size() + 4};
 }
 
-bool Collides(const QRectF& r, const std::vector<QRectF>& taken) {
-  return std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return r.intersects(t); });
+// What a label's box must keep clear of: the lines of the springs and the
+// nest (a white box over a line hides where it runs), the marks of the
+// points and of the solid lengths, and the labels placed before it.
+struct TObstacles {
+  struct TSegment {
+    QPointF from, to;
+  };
+  std::vector<TSegment> lines;
+  std::vector<QRectF> boxes;
+
+  // The line's pen and a little white either side of it.
+  static constexpr double kLineClearance = 3;
+
+  bool Hit(const QRectF& r) const {
+    for (const QRectF& b : boxes)
+      if (r.intersects(b)) return true;
+    const QRectF wide = r.adjusted(-kLineClearance, -kLineClearance, kLineClearance, kLineClearance);
+    for (const TSegment& s : lines)
+      if (SegmentCrosses(s.from, s.to, wide)) return true;
+    return false;
+  }
+
+  // Whether the segment from a to b runs through r (Liang-Barsky clipping).
+  static bool SegmentCrosses(QPointF a, QPointF b, const QRectF& r) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return false;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+};
+
+// How far a box lies from the point it names.
+double DistanceTo(const QRectF& r, QPointF at) {
+  const double dx = std::max({r.left() - at.x(), 0.0, at.x() - r.right()});
+  const double dy = std::max({r.top() - at.y(), 0.0, at.y() - r.bottom()});
+  return std::hypot(dx, dy);
 }
 
-// The box of `size` inside `area`, clear of everything taken, whose centre
-// lies nearest to `at`, on a grid of 4 canvas units; `found` false for none.
-QRectF NearestFreePlace(QPointF at, QSizeF size, const QRectF& area, const std::vector<QRectF>& taken,
-                        bool* found) {
-  constexpr double kGrid = 4;
-  QRectF best;
-  double best_distance = 0;
-  *found = false;
-  for (double y = area.top(); y + size.height() <= area.bottom(); y += kGrid)
-    for (double x = area.left(); x + size.width() <= area.right(); x += kGrid) {
+// Two labels with a little white between them, so that each reads alone.
+bool Apart(const QRectF& a, const QRectF& b) { return !a.adjusted(-2, -2, 2, 2).intersects(b); }
+
+struct TPlace {
+  QRectF box;
+  double cost = 0;
+};
+
+// The places a label may take, cheapest first: the usual ones (`usual`, in
+// order of preference) that are clear of the obstacles, then every clear
+// place of `area` on a grid, by its distance from `at`. The usual places
+// always cost less, so a chart with room keeps its familiar look; a crowded
+// one still finds the nearest free place.
+std::vector<TPlace> Places(const std::vector<QRectF>& usual, QPointF at, QSizeF size, const QRectF& area,
+                           const TObstacles& obstacles) {
+  std::vector<TPlace> places;
+  for (std::size_t i = 0; i < usual.size(); ++i)
+    if (area.contains(usual[i]) && !obstacles.Hit(usual[i]))
+      places.push_back({usual[i], static_cast<double>(i)});
+  const double far = static_cast<double>(usual.size()) + 20;
+  const double grid = std::max(4.0, std::min(area.width(), area.height()) / 60);
+  std::vector<TPlace> free;
+  for (double y = area.top(); y + size.height() <= area.bottom(); y += grid)
+    for (double x = area.left(); x + size.width() <= area.right(); x += grid) {
       const QRectF r(QPointF(x, y), size);
-      const QPointF d = r.center() - at;
-      const double distance = d.x() * d.x() + d.y() * d.y();
-      if ((*found && distance >= best_distance) || Collides(r, taken)) continue;
-      best = r, best_distance = distance, *found = true;
+      // The square: two labels a little away beat one far off.
+      if (!obstacles.Hit(r)) free.push_back({r, far + std::pow(DistanceTo(r, at), 2) / 10});
     }
-  return best;
+  std::stable_sort(free.begin(), free.end(), [](const TPlace& a, const TPlace& b) { return a.cost < b.cost; });
+  // The nearest few hundred are plenty: farther ones would name nothing.
+  constexpr std::size_t kKept = 800;
+  if (free.size() > kKept) free.resize(kKept);
+  places.insert(places.end(), free.begin(), free.end());
+  return places;
+}
+
+// One place for each label, none over another. The usual places taken in
+// turn when they keep the labels apart; else the places with the smallest
+// sum of costs, found by a search that carries, for each label still to
+// place, the set of its places clear of the labels placed so far.
+std::vector<QRectF> ChoosePlaces(const std::vector<std::vector<TPlace>>& places, std::size_t usual_count,
+                                 bool* fits) {
+  const std::size_t n = places.size();
+  std::vector<QRectF> chosen;
+  for (const std::vector<TPlace>& own : places) {
+    const auto it = std::find_if(own.begin(), own.end(), [&](const TPlace& p) {
+      return p.cost < static_cast<double>(usual_count) &&
+             std::all_of(chosen.begin(), chosen.end(), [&](const QRectF& c) { return Apart(c, p.box); });
+    });
+    if (it == own.end()) break;
+    chosen.push_back(it->box);
+  }
+  if (chosen.size() == n) return chosen;
+
+  using TBits = std::vector<std::uint64_t>;
+  const auto words = [](std::size_t count) { return (count + 63) / 64; };
+  // apart[i][k][j]: the places of label j > i clear of place k of label i.
+  std::vector<std::vector<std::vector<TBits>>> apart(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    apart[i].assign(places[i].size(), std::vector<TBits>(n));
+    for (std::size_t k = 0; k < places[i].size(); ++k)
+      for (std::size_t j = i + 1; j < n; ++j) {
+        TBits& bits = apart[i][k][j];
+        bits.assign(words(places[j].size()), 0);
+        for (std::size_t m = 0; m < places[j].size(); ++m)
+          if (Apart(places[i][k].box, places[j][m].box)) bits[m / 64] |= std::uint64_t{1} << (m % 64);
+      }
+  }
+  std::vector<std::size_t> current(n), best;
+  double best_cost = std::numeric_limits<double>::infinity();
+  const std::function<void(std::size_t, double, const std::vector<TBits>&)> search =
+      [&](std::size_t i, double cost, const std::vector<TBits>& open) {
+        if (i == n) {
+          best_cost = cost, best = current;
+          return;
+        }
+        // The least the labels after this one can still cost.
+        double rest = 0;
+        for (std::size_t j = i + 1; j < n; ++j) {
+          std::size_t m = 0;
+          while (m < places[j].size() && !(open[j][m / 64] >> (m % 64) & 1)) ++m;
+          if (m == places[j].size()) return;
+          rest += places[j][m].cost;
+        }
+        for (std::size_t k = 0; k < places[i].size(); ++k) {
+          if (!(open[i][k / 64] >> (k % 64) & 1)) continue;
+          if (cost + places[i][k].cost + rest >= best_cost) break;  // sorted: none after does better
+          std::vector<TBits> next = open;
+          for (std::size_t j = i + 1; j < n; ++j)
+            for (std::size_t w = 0; w < next[j].size(); ++w) next[j][w] &= apart[i][k][j][w];
+          current[i] = k;
+          search(i + 1, cost + places[i][k].cost, next);
+        }
+      };
+  std::vector<TBits> all(n);
+  for (std::size_t i = 0; i < n; ++i) all[i].assign(words(places[i].size()), ~std::uint64_t{0});
+  search(0, 0, all);
+  chosen.clear();
+  if (!best.empty()) {
+    for (std::size_t i = 0; i < n; ++i) chosen.push_back(places[i][best[i]].box);
+    return chosen;
+  }
+  // No way to keep them all apart: each its cheapest place clear of those
+  // before it, else its cheapest.
+  *fits = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    QRectF box;
+    for (const TPlace& p : places[i])
+      if (std::all_of(chosen.begin(), chosen.end(), [&](const QRectF& c) { return Apart(c, p.box); })) {
+        box = p.box;
+        break;
+      }
+    if (box.isNull() && !places[i].empty()) box = places[i].front().box;
+    chosen.push_back(box);
+  }
+  return chosen;
 }
 
 struct TLegendRow {
-  enum Kind { Line, Band, Diamond } kind;
+  enum Kind { Line, Band, Diamond, Point } kind;
   QColor colour;
   QColor second;  // the inner band's colour beside the outer one's
   QString text;
 };
 
-std::vector<TLegendRow> LegendRows() {
-  return {{TLegendRow::Line, kOuterColour, {}, Q(messages::kCurveOuter)},
-          {TLegendRow::Line, kInnerColour, {}, Q(messages::kCurveInner)},
-          {TLegendRow::Line, kNestColour, {}, Q(messages::kCurveNest)},
-          {TLegendRow::Band, kOuterColour, kInnerColour, Q(messages::kReserveBand)},
-          {TLegendRow::Diamond, kInk, {}, Q(messages::kSolidLegend)}};
+std::vector<TLegendRow> LegendRows(bool compact) {
+  std::vector<TLegendRow> rows = {{TLegendRow::Line, kOuterColour, {}, Q(messages::kCurveOuter)},
+                                  {TLegendRow::Line, kInnerColour, {}, Q(messages::kCurveInner)},
+                                  {TLegendRow::Line, kNestColour, {}, Q(messages::kCurveNest)},
+                                  {TLegendRow::Band, kOuterColour, kInnerColour, Q(messages::kReserveBand)},
+                                  {TLegendRow::Diamond, kInk, {}, Q(messages::kSolidLegend)}};
+  if (compact) rows.push_back({TLegendRow::Point, kNestColour, {}, PointsLegend()});
+  return rows;
 }
 
 QColor BandColour(QColor colour) {
@@ -122,6 +281,8 @@ QColor BandColour(QColor colour) {
 }
 
 constexpr double kSwatch = 28;
+// A point's label farther than this from it gets a line to it.
+constexpr double kLeaderFrom = 12;
 
 }  // namespace
 
@@ -144,10 +305,16 @@ double TCharacteristicLayout::Y(double force) const {
 
 QPointF TCharacteristicLayout::Map(TChartPoint p) const { return {X(p.length), Y(p.force)}; }
 
-TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const QRectF& area) {
+namespace {
+
+// `compact`: the labels give the figures alone, and the legend what F1, F7
+// and F8 mean. `fits` tells whether every label found a free place.
+TCharacteristicLayout LayOut(const TCharacteristic& chart, const QRectF& area, bool compact, bool* fits) {
   TCharacteristicLayout layout;
   layout.area = area;
   layout.chart = &chart;
+  layout.compact_labels = compact;
+  *fits = true;
   const QFontMetricsF title(PictureFont(kTitlePixels, true));
   const QFontMetricsF label(PictureFont(kLabelPixels));
   const QFontMetricsF small(PictureFont(kSmallPixels));
@@ -163,7 +330,7 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
 
   // The legend below the axis title, its entries side by side as the width
   // allows: inside the plot it would cover the labels of a small window.
-  const std::vector<TLegendRow> rows = LegendRows();
+  const std::vector<TLegendRow> rows = LegendRows(compact);
   const double row_height = small.height() + 2;
   double x = left;
   int legend_rows = 1;
@@ -180,51 +347,82 @@ TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const Q
   for (QRectF& item : layout.legend_items) item.moveTop(legend_top + item.top() * row_height);
   layout.legend = QRectF(QPointF(left, legend_top), QPointF(right, legend_top + legend_height));
 
-  // The nest's working points: upper left of the point, above the rising
-  // line; moved up, or else below right, until nothing is covered.
-  std::vector<QRectF> taken;
-  for (const TWorkingPoint& p : chart.points)
-    if (p.curve == TCurve::Nest) {
-      const QPointF at = layout.Map(p.at);
-      taken.push_back(QRectF(at.x() - 5, at.y() - 5, 10, 10));
-    }
-  for (const TWorkingPoint& p : chart.points) {
-    if (p.curve != TCurve::Nest) continue;
-    const QPointF at = layout.Map(p.at);
-    const QSizeF size = TextBlockSize(PointLabel(p, chart.separator), label);
-    QRectF chosen;
-    bool found = false;
-    for (int step = 0; step < 40 && !found; ++step) {
-      const QRectF r(at.x() - 8 - size.width(), at.y() - 6 - size.height() - step * 4, size.width(),
-                     size.height());
-      if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
-    }
-    for (int step = 0; step < 40 && !found; ++step) {
-      const QRectF r(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height());
-      if (layout.plot.contains(r) && !Collides(r, taken)) chosen = r, found = true;
-    }
-    // A small plot: the free place nearest to the point, wherever it is.
-    if (!found) chosen = NearestFreePlace(at, size, layout.plot, taken, &found);
-    if (!found) chosen = QRectF(at.x() - 8 - size.width(), at.y() - 6 - size.height(), size.width(), size.height());
-    layout.point_labels.push_back(chosen);
-    taken.push_back(chosen);
-  }
+  // What the labels keep clear of: every line, and every mark on them.
+  TObstacles obstacles;
+  for (const TCharacteristicLine& line : chart.lines)
+    for (std::size_t i = 1; i < line.points.size(); ++i)
+      obstacles.lines.push_back({layout.Map(line.points[i - 1]), layout.Map(line.points[i])});
+  const auto mark = [&](QPointF at, double r) { obstacles.boxes.push_back(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)); };
+  for (const TWorkingPoint& p : chart.points) mark(layout.Map(p.at), p.curve == TCurve::Nest ? 6 : 4.5);
+  for (const TSolidMark& m : chart.solid_marks) mark(layout.Map(m.at), 5);
+  const QRectF inside = layout.plot.adjusted(1, 1, -1, -1);
 
-  // The solid lengths' names below right of their marks.
+  // The solid lengths' names first, below right of their marks (left of them
+  // at the right edge), moved down as far as needed, else at the nearest free
+  // place: among four marks close together a name away from its mark would
+  // name none, while the points' labels can move off with a line to them.
   for (const TSolidMark& m : chart.solid_marks) {
     const QPointF at = layout.Map(m.at);
     const QString name = Q(m.kind == TSolidKind::Calculation ? messages::kSolidL9 : messages::kSolidLc);
     const QSizeF size(small.horizontalAdvance(name) + 4, small.height());
-    QRectF chosen(at.x() + 5, at.y() + 3, size.width(), size.height());
-    // At the right edge of the plot the name goes left of the mark.
-    if (chosen.right() > layout.plot.right() - 1) chosen.moveRight(at.x() - 5);
-    for (int step = 0; step < 30 && Collides(chosen, taken); ++step)
-      chosen.translate(0, 4);
-    if (chosen.bottom() > layout.plot.bottom() - 1) chosen.moveBottom(layout.plot.bottom() - 1);
-    layout.solid_labels.push_back(chosen);
-    taken.push_back(chosen);
+    QRectF first(at.x() + 5, at.y() + 3, size.width(), size.height());
+    if (first.right() > layout.plot.right() - 1) first.moveRight(at.x() - 5);
+    std::vector<QRectF> usual;
+    for (int step = 0; step < 30; ++step) usual.push_back(first.translated(0, step * 4));
+    const std::vector<QRectF> chosen = ChoosePlaces({Places(usual, at, size, inside, obstacles)}, usual.size(), fits);
+    QRectF box = chosen.front();
+    if (box.isNull()) box = first;
+    layout.solid_labels.push_back(box);
+    obstacles.boxes.push_back(box);
   }
+
+  // The nest's working points: upper left of the point, above the rising
+  // line, moved up as far as needed; or else below right of it; in a small
+  // plot the nearest free places, all three chosen together so that one
+  // label does not take the only place left for another.
+  std::vector<std::vector<TPlace>> point_places;
+  std::vector<QRectF> at_point;  // where a label with no room at all stands
+  std::vector<QPointF> anchors;
+  for (const TWorkingPoint& p : chart.points) {
+    if (p.curve != TCurve::Nest) continue;
+    const QPointF at = layout.Map(p.at);
+    const QSizeF size = TextBlockSize(PointLabel(p, chart.separator, compact), label);
+    std::vector<QRectF> usual;
+    for (int step = 0; step < 40; ++step)
+      usual.push_back(QRectF(at.x() - 8 - size.width(), at.y() - 6 - size.height() - step * 4, size.width(),
+                             size.height()));
+    for (int step = 0; step < 40; ++step)
+      usual.push_back(QRectF(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height()));
+    point_places.push_back(Places(usual, at, size, inside, obstacles));
+    at_point.push_back(usual.front());
+    anchors.push_back(at);
+  }
+  layout.point_labels = ChoosePlaces(point_places, 80, fits);
+  for (std::size_t i = 0; i < layout.point_labels.size(); ++i) {
+    const QRectF& box = layout.point_labels[i].isNull() ? (layout.point_labels[i] = at_point[i]) : layout.point_labels[i];
+    obstacles.boxes.push_back(box);
+    // A label moved away from its point keeps a thin line to it, from the
+    // point's rim to the box's nearest edge.
+    const QPointF at = anchors[i];
+    const QPointF nearest(std::clamp(at.x(), box.left(), box.right()), std::clamp(at.y(), box.top(), box.bottom()));
+    const QPointF gap = nearest - at;
+    const double distance = std::hypot(gap.x(), gap.y());
+    layout.point_leaders.push_back(distance > kLeaderFrom ? QLineF(at + gap * (5.5 / distance), nearest) : QLineF());
+  }
+
   return layout;
+}
+
+}  // namespace
+
+TCharacteristicLayout LayOutCharacteristic(const TCharacteristic& chart, const QRectF& area) {
+  // The full labels where they find room; in a crowded plot the compact ones,
+  // which take half the room.
+  bool fits = false;
+  TCharacteristicLayout full = LayOut(chart, area, false, &fits);
+  if (fits) return full;
+  TCharacteristicLayout compact = LayOut(chart, area, true, &fits);
+  return fits ? compact : full;
 }
 
 namespace {
@@ -339,11 +537,16 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
     painter.setPen(QPen(kNestColour, 1));
     painter.setBrush(kNestColour);
     painter.drawEllipse(at, 4.5, 4.5);
+    const QLineF& leader = layout.point_leaders[label_index];
     const QRectF box = layout.point_labels[label_index++];
+    if (!leader.isNull()) {
+      painter.setPen(QPen(kNestColour, 0.8));
+      painter.drawLine(leader);
+    }
     painter.fillRect(box, QColor(255, 255, 255, 220));
     painter.setPen(kInk);
     painter.setFont(label_font);
-    const QStringList lines = PointLabel(p, chart.separator);
+    const QStringList lines = PointLabel(p, chart.separator, layout.compact_labels);
     for (int i = 0; i < lines.size(); ++i)
       painter.drawText(QRectF(box.left() + 3, box.top() + 2 + i * label.height(), box.width() - 6, label.height()),
                        Qt::AlignRight | Qt::AlignVCenter, lines[i]);
@@ -351,7 +554,7 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
 
   // Legend.
   painter.setFont(small_font);
-  const std::vector<TLegendRow> rows = LegendRows();
+  const std::vector<TLegendRow> rows = LegendRows(layout.compact_labels);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TLegendRow& row = rows[i];
     const QRectF& item = layout.legend_items[i];
@@ -369,6 +572,11 @@ void PaintCharacteristic(QPainter& painter, const TCharacteristic& chart, const 
         break;
       case TLegendRow::Diamond:
         DrawDiamond(painter, QPointF(x + kSwatch / 2, mid), 4, row.colour);
+        break;
+      case TLegendRow::Point:
+        painter.setPen(QPen(row.colour, 1));
+        painter.setBrush(row.colour);
+        painter.drawEllipse(QPointF(x + kSwatch / 2, mid), 4.5, 4.5);
         break;
     }
     painter.setPen(kInk);

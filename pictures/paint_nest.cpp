@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "checks/display.h"
@@ -145,16 +146,23 @@ TNestLayout LayOutNests(const TNestPicture& picture, const QRectF& area, double 
 
 namespace {
 
-// A dimension line with its arrows and text; returns the rectangles it took.
-std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const TNestState& state,
-                                  const QPointF& origin, const TNestLayout& layout) {
+// What a dimension drew: its text, its lines, and the rectangles it took.
+struct TDrawnDimension {
+  TDimensionDrawing drawing;
+  std::vector<QRectF> taken;
+};
+
+// A dimension line with its arrows and text.
+TDrawnDimension DrawDimension(QPainter* painter, const TDimension& d, const TNestState& state,
+                              const QPointF& origin, const TNestLayout& layout) {
   const QFont font = PictureFont(kLabelPixels);
   const QFontMetricsF fm(font);
   const QString text = Q(d.text);
   const double text_w = fm.horizontalAdvance(text);
   const double text_h = fm.height();
   const double level = kDimensionFirst + d.level * kDimensionStep;
-  std::vector<QRectF> taken;
+  TDrawnDimension drawn;
+  std::vector<QRectF>& taken = drawn.taken;
 
   auto arrow = [&](QPointF tip, QPointF direction) {
     if (painter == nullptr) return;
@@ -165,6 +173,7 @@ std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const 
     painter->drawPolygon(head);
   };
   auto line = [&](QPointF a, QPointF b) {
+    drawn.drawing.lines.push_back(QLineF(a, b));
     if (painter == nullptr) return;
     painter->setPen(QPen(kInk, 0.8));
     painter->drawLine(a, b);
@@ -183,8 +192,11 @@ std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const 
     line(QPointF(x, y0), QPointF(x, y1));
     arrow(QPointF(x, y0), QPointF(0, 1));
     arrow(QPointF(x, y1), QPointF(0, -1));
-    // The text along the line, read from below, outside the line.
-    const QPointF centre(x + sign * (3 + text_h / 2), (y0 + y1) / 2);
+    // The text along the line, read from below, outside the line; a text
+    // longer than the line keeps below the upper plate's top, where the
+    // dimensions above the nest run.
+    const double top_limit = layout.Map(origin, 0, state.plate_gap + state.plate_thickness).y();
+    const QPointF centre(x + sign * (3 + text_h / 2), std::max((y0 + y1) / 2, top_limit + text_w / 2));
     const QRectF box(centre.x() - text_h / 2, centre.y() - text_w / 2, text_h, text_w);
     if (painter != nullptr) {
       painter->save();
@@ -195,10 +207,11 @@ std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const 
       painter->drawText(QRectF(-text_w / 2 - 2, -text_h / 2, text_w + 4, text_h), Qt::AlignCenter, text);
       painter->restore();
     }
+    drawn.drawing.text = box;
     taken.push_back(box);
     taken.push_back(QRectF(QPointF(std::min(x, base_x) - 4, std::min(y0, y1)),
                            QPointF(std::max(x, base_x) + 4, std::max(y0, y1))));
-    return taken;
+    return drawn;
   }
 
   const double x0 = layout.Map(origin, d.from, 0).x();
@@ -208,18 +221,30 @@ std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const 
     const double y = layout.Map(origin, 0, state.plate_gap + state.plate_thickness).y() - level;
     line(QPointF(x0, base_y - 2), QPointF(x0, y - 4));
     line(QPointF(x1, base_y - 2), QPointF(x1, y - 4));
-    line(QPointF(x0, y), QPointF(x1, y));
+    QRectF box((x0 + x1) / 2 - text_w / 2 - 2, y - 2 - text_h, text_w + 4, text_h);
+    // A text wider than the dimensions above it leave room for would be
+    // crossed by their extension lines: it stands right of them, on the
+    // dimension line drawn out under it.
+    double room = std::numeric_limits<double>::infinity(), outside = x1;
+    for (const TDimension& e : state.dimensions)
+      if (e.side == TDimensionSide::Top && e.level > d.level) {
+        const double e0 = layout.Map(origin, e.from, 0).x(), e1 = layout.Map(origin, e.to, 0).x();
+        room = std::min({room, (x0 + x1) / 2 - e0, e1 - (x0 + x1) / 2});
+        outside = std::max(outside, e1);
+      }
+    if (box.width() / 2 + 3 > room) box.moveLeft(outside + 6);
+    line(QPointF(x0, y), QPointF(std::max(x1, box.right()), y));
     arrow(QPointF(x0, y), QPointF(-1, 0));
     arrow(QPointF(x1, y), QPointF(1, 0));
-    const QRectF box((x0 + x1) / 2 - text_w / 2 - 2, y - 2 - text_h, text_w + 4, text_h);
     if (painter != nullptr) {
       painter->setFont(font);
       painter->setPen(kInk);
       painter->drawText(box, Qt::AlignCenter, text);
     }
+    drawn.drawing.text = box;
     taken.push_back(box);
-    taken.push_back(QRectF(QPointF(x0 - 2, y - 4), QPointF(x1 + 2, base_y)));
-    return taken;
+    taken.push_back(QRectF(QPointF(x0 - 2, y - 4), QPointF(std::max(x1, box.right()) + 2, base_y)));
+    return drawn;
   }
 
   // Below the lower plate: the short spans of the wires and the clearance,
@@ -244,9 +269,10 @@ std::vector<QRectF> DrawDimension(QPainter* painter, const TDimension& d, const 
     painter->setPen(kInk);
     painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
   }
+  drawn.drawing.text = box;
   taken.push_back(box);
   taken.push_back(QRectF(QPointF(x0 - kArrow - 6, base_y), QPointF(text_x, y + 4)));
-  return taken;
+  return drawn;
 }
 
 // The part of a stroke of the wire inside a region, filled: outline, then body.
@@ -462,11 +488,19 @@ std::vector<QRectF> DimensionBounds(const TNestPicture& picture, const TNestLayo
                                                          {&picture.loaded, layout.loaded_origin}};
   for (const auto& [state, origin] : nests) {
     for (const TDimension& d : state->dimensions) {
-      const std::vector<QRectF> taken = DrawDimension(nullptr, d, *state, origin, layout);
+      const std::vector<QRectF> taken = DrawDimension(nullptr, d, *state, origin, layout).taken;
       bounds.insert(bounds.end(), taken.begin(), taken.end());
     }
   }
   return bounds;
+}
+
+std::vector<TDimensionDrawing> DimensionDrawings(const TNestPicture& picture, const TNestLayout& layout) {
+  std::vector<TDimensionDrawing> drawings;
+  for (const auto& [state, origin] : {std::pair{&picture.free, layout.free_origin}, std::pair{&picture.loaded, layout.loaded_origin}})
+    for (const TDimension& d : state->dimensions)
+      drawings.push_back(DrawDimension(nullptr, d, *state, origin, layout).drawing);
+  return drawings;
 }
 
 void PaintNests(QPainter& painter, const TNestPicture& picture, const QRectF& area, double max_scale) {

@@ -1,13 +1,244 @@
 #include "pictures/studymap.h"
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+
+#include "calc/numbers.h"
+#include "messages/studywindow.h"
+#include "params/methods.h"
+#include "pictures/paint.h"
+#include "pictures/qtext.h"
+#include "pictures/ticks.h"
+#include "study/csv.h"
 
 namespace kerunda {
+
+namespace {
+
+// The frame around the plot area: the title above, the ticks and the axes'
+// titles left and below, the colour bar or the legend right.
+constexpr double kLeft = 78;
+constexpr double kRight = 200;
+constexpr double kTop = 30;
+constexpr double kBottom = 50;
+constexpr int kTicks = 6;
+const QColor kFrame(0x80, 0x80, 0x80);
+
+// A tick's number with the picture's separator; the ticks are round, so
+// FormatNumber's 15 digits show no residue of the step's binary fraction.
+QString TickText(double value, char separator) { return Q(FormatNumber(value, separator)); }
+
+// The round ticks of the pictures' rule that lie from `low` to `high`.
+std::vector<double> RoundTicks(double low, double high, int most) {
+  std::vector<double> ticks;
+  if (!(high >= low) || !std::isfinite(low) || !std::isfinite(high)) return ticks;
+  const TAxis axis = NiceAxis(low, high, most);
+  const double slack = axis.step * 1e-9;
+  for (double tick : AxisTicks(axis))
+    if (tick >= low - slack && tick <= high + slack) ticks.push_back(tick);
+  return ticks;
+}
+
+// A scale of one value only is widened a little, so its colour or line
+// stands mid-scale.
+void Widen(double& low, double& high) {
+  if (high > low) return;
+  const double pad = std::fabs(low) > 0 ? std::fabs(low) * 0.05 : 1;
+  low -= pad;
+  high += pad;
+}
+
+void PaintTitle(QPainter& painter, const QSizeF& size, const std::string& title) {
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(0, 4, size.width(), kTop - 8), Qt::AlignCenter, Q(title));
+}
+
+// A title along the vertical axis, read from below.
+void PaintVerticalTitle(QPainter& painter, const QRectF& area, const QString& title) {
+  const QFontMetricsF metrics(painter.font());
+  painter.save();
+  painter.translate(14, area.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-area.height() / 2, -metrics.height() / 2 - 2, area.height(), metrics.height() + 4),
+                   Qt::AlignCenter, title);
+  painter.restore();
+}
+
+void PaintHorizontalTitle(QPainter& painter, const QRectF& area, const QString& title) {
+  const QFontMetricsF metrics(painter.font());
+  painter.drawText(QRectF(area.left(), area.bottom() + 6 + metrics.height(), area.width(), metrics.height() + 4),
+                   Qt::AlignCenter, title);
+}
+
+void PaintHorizontalTick(QPainter& painter, const QRectF& area, double x, const QString& label) {
+  const QFontMetricsF metrics(painter.font());
+  painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
+  painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, label);
+}
+
+void PaintVerticalTick(QPainter& painter, const QRectF& area, double y, const QString& label) {
+  const QFontMetricsF metrics(painter.font());
+  painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
+  painter.drawText(QRectF(0, y - metrics.height() / 2, area.left() - 7, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, label);
+}
+
+void PaintMapAxis(QPainter& painter, const QRectF& area, const TStudyMapAxis& axis, bool horizontal, char separator) {
+  const std::size_t n = axis.count;
+  // A cell's centre stands at its value.
+  const auto position = [&](double value) {
+    const double index = n > 1 ? (value - axis.first) / (axis.last - axis.first) * static_cast<double>(n - 1) : 0;
+    return (index + 0.5) / static_cast<double>(n);
+  };
+  const std::vector<double> ticks =
+      n > 1 ? RoundTicks(std::min(axis.first, axis.last), std::max(axis.first, axis.last), kTicks)
+            : std::vector<double>{axis.first};
+  for (double value : ticks) {
+    const double centre = position(value);
+    if (horizontal)
+      PaintHorizontalTick(painter, area, area.left() + centre * area.width(), TickText(value, separator));
+    else
+      PaintVerticalTick(painter, area, area.bottom() - centre * area.height(), TickText(value, separator));
+  }
+  if (horizontal)
+    PaintHorizontalTitle(painter, area, Q(axis.title));
+  else
+    PaintVerticalTitle(painter, area, Q(axis.title));
+}
+
+// The colour bar with its unit, ticks, band and red limits, then a swatch
+// for each kind of variant without a figure.
+void PaintMapScale(QPainter& painter, const QRectF& area, const TStudyMapPicture& picture) {
+  const QFontMetricsF metrics(painter.font());
+  const TStudyScale& scale = picture.scale;
+  const double x = area.right() + 16;
+  const QRectF bar(x, area.top() + metrics.height() + 4, 16, std::min(area.height() * 0.55, 220.0));
+  if (picture.map.low) {
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x, area.top(), kRight - 20, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     Q(picture.unit));
+    for (int y = 0; y < static_cast<int>(bar.height()); ++y) {
+      painter.setPen(StudyScaleColour(1.0 - y / std::max(1.0, bar.height() - 1)));
+      painter.drawLine(QPointF(bar.left(), bar.top() + y), QPointF(bar.right(), bar.top() + y));
+    }
+    painter.setPen(kFrame);
+    painter.drawRect(bar);
+    const auto bar_y = [&](double value) { return bar.bottom() - scale.Fraction(value) * bar.height(); };
+    painter.setPen(Qt::black);
+    for (double value : scale.ticks) {
+      const double y = bar_y(value);
+      painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + 4, y));
+      painter.drawText(QRectF(bar.right() + 7, y - metrics.height() / 2, kRight - 44, metrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, TickText(value, picture.separator));
+    }
+    // The band and the red limits that fall within the figures' range.
+    const TStudyFigureMarks& marks = picture.marks;
+    if (marks.band_low && marks.band_high) {
+      const double top = bar_y(std::min(*marks.band_high, scale.high));
+      const double bottom = bar_y(std::max(*marks.band_low, scale.low));
+      if (bottom > top) {
+        painter.setPen(QPen(QColor(0x2c, 0xa0, 0x2c), 3));
+        painter.drawLine(QPointF(bar.left() - 4, top), QPointF(bar.left() - 4, bottom));
+      }
+    }
+    painter.setPen(QPen(StudyRedLimitColour(), 2));
+    for (const std::optional<double>& limit : {marks.red_below, marks.red_above})
+      if (limit && *limit >= scale.low && *limit <= scale.high)
+        painter.drawLine(QPointF(bar.left() - 4, bar_y(*limit)), QPointF(bar.right(), bar_y(*limit)));
+  }
+  struct TSwatch {
+    QColor colour;
+    const char* text;
+  };
+  const TSwatch swatches[] = {
+      {StudyNoCombinationColour(), StudyOutcomeText(TVariantOutcome::NoCombination)},
+      {StudyErrorColour(), StudyOutcomeText(TVariantOutcome::Error)},
+      {StudyNotRunColour(), StudyOutcomeText(TVariantOutcome::NotRun)},
+      {StudyNoFigureColour(), picture.conforming_only ? messages::kStudyNotConforming : messages::kStudyNoFigure}};
+  double y = bar.bottom() + 16;
+  for (const TSwatch& s : swatches) {
+    const QRectF box(x, y, 16, 12);
+    painter.fillRect(box, s.colour);
+    painter.setPen(kFrame);
+    painter.drawRect(box);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(box.right() + 5, y - 2, kRight - 40, metrics.height() + 2),
+                     Qt::AlignLeft | Qt::AlignVCenter, Q(s.text));
+    y += metrics.height() + 6;
+  }
+}
+
+// The band shaded and the red limits dashed across the chart.
+void PaintLineMarks(QPainter& painter, const QRectF& area, const TStudyLinesPicture& picture) {
+  const TStudyFigureMarks& marks = picture.marks;
+  const TStudyScale& scale = picture.scale;
+  const auto y_of = [&](double value) { return StudyLinePoint(picture, area, picture.x0, value).y(); };
+  const double top = area.top() + 1;
+  const double bottom = y_of(scale.low);
+  if (marks.band_low && marks.band_high) {
+    const double y1 = std::clamp(y_of(*marks.band_high), top, bottom);
+    const double y2 = std::clamp(y_of(*marks.band_low), top, bottom);
+    if (y2 > y1) painter.fillRect(QRectF(area.left() + 1, y1, area.width() - 2, y2 - y1), StudyBandColour());
+  }
+  painter.setPen(QPen(StudyRedLimitColour(), 1.5, Qt::DashLine));
+  for (const std::optional<double>& limit : {marks.red_below, marks.red_above}) {
+    if (!limit || *limit < scale.low || *limit > scale.high) continue;
+    const double y = y_of(*limit);
+    painter.drawLine(QPointF(area.left() + 1, y), QPointF(area.right() - 1, y));
+  }
+}
+
+// A line per method, the marks of the variants without a figure, then the
+// band and the limits.
+void PaintLinesLegend(QPainter& painter, const QRectF& area, const TStudyLinesPicture& picture) {
+  const QFontMetricsF metrics(painter.font());
+  double y = area.top();
+  const double x = area.right() + 14;
+  const auto legend_text = [&](double at, const QString& text) {
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x + 24, at, kRight - 40, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+  };
+  for (std::size_t m = 0; m < picture.methods.size(); ++m) {
+    painter.setPen(QPen(StudyMethodColour(m), 2));
+    painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
+    legend_text(y, Q(picture.methods[m].name));
+    y += metrics.height() + 6;
+  }
+  y += 8;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(Qt::black, 1.2));
+  painter.drawEllipse(QPointF(x + 9, y + metrics.height() / 2), 3, 3);
+  painter.setPen(QPen(Qt::black, 1.8));
+  const double cy = y + metrics.height() * 1.5 + 6;
+  painter.drawLine(QPointF(x + 6, cy - 3), QPointF(x + 12, cy + 3));
+  painter.drawLine(QPointF(x + 6, cy + 3), QPointF(x + 12, cy - 3));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  legend_text(y, Q(StudyOutcomeText(TVariantOutcome::NoCombination)));
+  legend_text(y + metrics.height() + 6, Q(StudyOutcomeText(TVariantOutcome::Error)));
+  y += 2 * (metrics.height() + 6) + 8;
+  const TStudyFigureMarks& marks = picture.marks;
+  if (marks.band_low && marks.band_high) {
+    painter.fillRect(QRectF(x, y + 2, 18, metrics.height() - 4), StudyBandColour());
+    legend_text(y, Q(messages::kStudyRatioBand));
+    y += metrics.height() + 6;
+  }
+  if (marks.red_below || marks.red_above) {
+    painter.setPen(QPen(StudyRedLimitColour(), 1.5, Qt::DashLine));
+    painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
+    legend_text(y, Q(messages::kStudyRedLimit));
+  }
+}
+
+}  // namespace
 
 QColor StudyScaleColour(double fraction) {
   // From blue through teal and green to yellow: light enough at its dark end
@@ -21,6 +252,13 @@ QColor StudyScaleColour(double fraction) {
   auto mix = [f](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * f)); };
   return QColor(mix(stops[i].red(), stops[i + 1].red()), mix(stops[i].green(), stops[i + 1].green()),
                 mix(stops[i].blue(), stops[i + 1].blue()));
+}
+
+QColor StudyMethodColour(std::size_t method) {
+  static const std::array<QColor, 5> colours = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                                QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                                QColor(0x17, 0xbe, 0xcf)};
+  return colours[method % colours.size()];
 }
 
 QColor StudyMapCellColour(const TStudyMapCell& cell, double scale_low, double scale_high) {
@@ -47,18 +285,250 @@ QImage StudyMapCells(const TStudyMap& map, double scale_low, double scale_high) 
 void PaintStudyMapCells(QPainter& painter, const TStudyMap& map, const QRectF& area, double scale_low,
                         double scale_high) {
   painter.save();
-  // Each cell one flat rectangle, also in SVG, where a stretched image
-  // would be smoothed or embedded as bytes.
-  const double w = area.width() / static_cast<double>(std::max<std::size_t>(1, map.nx));
-  const double h = area.height() / static_cast<double>(std::max<std::size_t>(1, map.ny));
-  for (std::size_t i = 0; i < map.nx; ++i)
-    for (std::size_t j = 0; j < map.ny; ++j)
-      painter.fillRect(QRectF(area.left() + static_cast<double>(i) * w,
-                              area.bottom() - static_cast<double>(j + 1) * h, w, h),
-                       StudyMapCellColour(map.Cell(i, j), scale_low, scale_high));
-  painter.setPen(QColor(0x80, 0x80, 0x80));
+  if (map.nx * map.ny > kStudyMapRectangles) {
+    painter.drawImage(area, StudyMapCells(map, scale_low, scale_high));
+  } else {
+    // Each cell one flat rectangle, also in SVG, where a stretched image
+    // would be smoothed or embedded as bytes.
+    for (std::size_t i = 0; i < map.nx; ++i)
+      for (std::size_t j = 0; j < map.ny; ++j)
+        painter.fillRect(StudyMapCellRect(map, area, i, j), StudyMapCellColour(map.Cell(i, j), scale_low, scale_high));
+  }
+  painter.setPen(kFrame);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(area);
+  painter.restore();
+}
+
+QRectF StudyPlotArea(const QSizeF& size) {
+  return QRectF(kLeft, kTop, std::max(10.0, size.width() - kLeft - kRight),
+                std::max(10.0, size.height() - kTop - kBottom));
+}
+
+QRectF StudyMapCellRect(const TStudyMap& map, const QRectF& area, std::size_t i, std::size_t j) {
+  const double w = area.width() / static_cast<double>(std::max<std::size_t>(1, map.nx));
+  const double h = area.height() / static_cast<double>(std::max<std::size_t>(1, map.ny));
+  return QRectF(area.left() + static_cast<double>(i) * w, area.bottom() - static_cast<double>(j + 1) * h, w, h);
+}
+
+std::optional<TStudyMapCellIndex> StudyMapCellAt(const TStudyMap& map, const QRectF& area, const QPointF& point) {
+  if (!area.contains(point) || map.nx == 0 || map.ny == 0) return std::nullopt;
+  const auto along = [](double fraction, std::size_t n) {
+    return std::min(n - 1, static_cast<std::size_t>(std::max(0.0, fraction) * static_cast<double>(n)));
+  };
+  return TStudyMapCellIndex{along((point.x() - area.left()) / area.width(), map.nx),
+                            along((area.bottom() - point.y()) / area.height(), map.ny)};
+}
+
+std::string StudyPictureTitle(const TStudyPlan& plan, const std::string& column_key) {
+  if (const TStudyFigureLook* look = StudyColumnLook(column_key)) return StudyFigureTitle(*look);
+  const std::vector<std::string> columns = StudyCsvColumns(plan);
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c] == column_key && IsNumericStudyColumn(column_key)) return StudyColumnTitle(plan, c);
+  return column_key;
+}
+
+TStudyMapPicture StudyMapPicture(const TStudyPlan& plan, TStudyMap map, const std::string& column_key,
+                                 const TStudyMapOptions& options, char separator) {
+  TStudyMapPicture picture;
+  picture.title = StudyPictureTitle(plan, column_key) + " – " + MethodDisplayName(plan.methods[options.method]);
+  if (plan.axes.size() > 2)
+    picture.title += std::string(", ") + (options.greatest ? messages::kStudyMapGreatest : messages::kStudyMapLeast);
+  for (auto [axis, index] : {std::pair{&picture.x, options.x}, std::pair{&picture.y, options.y}}) {
+    const TStudyAxis& a = plan.axes[index];
+    *axis = {StudyAxisTitle(a), a.values.front(), a.values.back(), a.Count()};
+  }
+  if (const TStudyFigureLook* look = StudyColumnLook(column_key)) picture.unit = look->unit;
+  // The colour bar spans the figures themselves, so every colour is used.
+  double low = map.low.value_or(0);
+  double high = map.high.value_or(1);
+  Widen(low, high);
+  picture.scale.low = low;
+  picture.scale.high = high;
+  if (map.low) picture.scale.ticks = RoundTicks(low, high, kTicks);
+  picture.marks = StudyFigureMarks(column_key, StudyBaseRules(plan));
+  picture.conforming_only = options.conforming_only;
+  picture.separator = separator;
+  picture.map = std::move(map);
+  return picture;
+}
+
+void PaintStudyMap(QPainter& painter, const TStudyMapPicture& picture, const QSizeF& size) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRectF area = StudyPlotArea(size);
+  PaintTitle(painter, size, picture.title);
+  PaintStudyMapCells(painter, picture.map, area, picture.scale.low, picture.scale.high);
+  painter.setPen(Qt::black);
+  PaintMapAxis(painter, area, picture.x, true, picture.separator);
+  PaintMapAxis(painter, area, picture.y, false, picture.separator);
+  PaintMapScale(painter, area, picture);
+  painter.restore();
+}
+
+QByteArray StudyMapSvg(const TStudyMapPicture& picture) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QSize size = kStudyPictureSize;
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size);
+  svg.setViewBox(QRect(QPoint(0, 0), size));
+  svg.setResolution(96);
+  svg.setTitle(Q(picture.title));
+  svg.setDescription(QStringLiteral("Kerunda"));
+  QPainter painter(&svg);
+  QFont font = OutputFont();
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
+  PaintStudyMap(painter, picture, QSizeF(size));
+  painter.end();
+  return bytes;
+}
+
+TStudyLinesPicture StudyLinesPicture(const TStudyResult& result, const std::string& column_key,
+                                     std::optional<std::size_t> column, bool conforming_only, char separator) {
+  const TStudyPlan& plan = result.plan;
+  const TStudyAxis& axis = plan.axes[0];
+  TStudyLinesPicture picture;
+  picture.title = StudyPictureTitle(plan, column_key);
+  picture.x_title = StudyAxisTitle(axis);
+  picture.x_values = axis.values;
+  picture.separator = separator;
+  picture.marks = StudyFigureMarks(column_key, StudyBaseRules(plan));
+  const auto [min, max] = std::minmax_element(axis.values.begin(), axis.values.end());
+  picture.x0 = *min;
+  picture.x1 = *max > *min ? *max : *min + 1;
+
+  std::optional<double> low, high;
+  for (std::size_t m = 0; m < plan.methods.size(); ++m) {
+    TStudyLinesPicture::TMethod& method = picture.methods.emplace_back();
+    method.name = MethodDisplayName(plan.methods[m]);
+    for (std::size_t i = 0; i < axis.Count(); ++i) {
+      TVariantPlace place;
+      place.method = m;
+      place.at[0] = i;
+      const std::size_t v = plan.VariantAt(place);
+      const std::optional<double> value =
+          column && v < result.records.size() ? StudyMapFigure(result, v, *column, conforming_only) : std::nullopt;
+      method.figures.push_back(value);
+      method.outcomes.push_back(v < result.records.size() ? result.records[v].outcome : TVariantOutcome::NotRun);
+      if (value) {
+        low = low ? std::min(*low, *value) : *value;
+        high = high ? std::max(*high, *value) : *value;
+      }
+    }
+  }
+  // The scale: the figures' range widened to a band or limit close by, so
+  // the engineer sees how far the variants stand from it, then to the round
+  // ticks around it.
+  double lo = low.value_or(0);
+  double hi = high.value_or(1);
+  if (low) {
+    const TStudyFigureMarks& marks = picture.marks;
+    const double span = std::max(hi - lo, std::fabs(hi) * 0.05);
+    for (const std::optional<double>& mark : {marks.band_low, marks.band_high, marks.red_below, marks.red_above})
+      if (mark && *mark > lo - span && *mark < hi + span) {
+        lo = std::min(lo, *mark);
+        hi = std::max(hi, *mark);
+      }
+  }
+  Widen(lo, hi);
+  const TAxis nice = NiceAxis(lo, hi, kTicks);
+  picture.scale.low = nice.min;
+  picture.scale.high = nice.max;
+  if (low) picture.scale.ticks = RoundTicks(nice.min, nice.max, kTicks);
+  return picture;
+}
+
+QPointF StudyLinePoint(const TStudyLinesPicture& picture, const QRectF& area, double x, double y) {
+  // The marks of the variants without a figure take a strip at the bottom.
+  const double strip = 10.0 * static_cast<double>(picture.methods.size()) + 6;
+  return QPointF(area.left() + (x - picture.x0) / (picture.x1 - picture.x0) * area.width(),
+                 area.bottom() - strip - picture.scale.Fraction(y) * (area.height() - strip));
+}
+
+double StudyLineMarkY(const QRectF& area, std::size_t method) {
+  return area.bottom() - 6 - 10.0 * static_cast<double>(method);
+}
+
+void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const QSizeF& size) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRectF area = StudyPlotArea(size);
+  PaintTitle(painter, size, picture.title);
+  const std::size_t n = picture.x_values.size();
+  const TStudyScale& scale = picture.scale;
+
+  painter.setPen(kFrame);
+  painter.drawRect(area);
+  // Grid lines at the figure's round values, under the band and the limits.
+  painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+  for (double value : scale.ticks) {
+    const double py = StudyLinePoint(picture, area, picture.x0, value).y();
+    painter.drawLine(QPointF(area.left() + 1, py), QPointF(area.right() - 1, py));
+  }
+  if (!scale.ticks.empty()) PaintLineMarks(painter, area, picture);
+  // Ticks at round values: the parameter's, and the figure's.
+  painter.setPen(Qt::black);
+  const std::vector<double> x_ticks =
+      n > 1 ? RoundTicks(picture.x0, picture.x1, kTicks) : std::vector<double>{picture.x0};
+  for (double value : x_ticks)
+    PaintHorizontalTick(painter, area, StudyLinePoint(picture, area, value, 0).x(), TickText(value, picture.separator));
+  for (double value : scale.ticks) {
+    painter.setPen(Qt::black);
+    PaintVerticalTick(painter, area, StudyLinePoint(picture, area, picture.x0, value).y(),
+                      TickText(value, picture.separator));
+  }
+  PaintHorizontalTitle(painter, area, Q(picture.x_title));
+  // The figure with its unit along the vertical axis.
+  PaintVerticalTitle(painter, area, Q(picture.title));
+
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  for (std::size_t m = 0; m < picture.methods.size(); ++m) {
+    const TStudyLinesPicture::TMethod& method = picture.methods[m];
+    const QColor colour = StudyMethodColour(m);
+    QPainterPath path;
+    bool drawing = false;
+    const double mark_y = StudyLineMarkY(area, m);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = StudyLinePoint(picture, area, picture.x_values[i], 0).x();
+      if (const std::optional<double>& value = method.figures[i]) {
+        const QPointF p = StudyLinePoint(picture, area, picture.x_values[i], *value);
+        if (drawing)
+          path.lineTo(p);
+        else
+          path.moveTo(p);
+        drawing = true;
+        if (n <= 60) {
+          painter.setPen(Qt::NoPen);
+          painter.setBrush(colour);
+          painter.drawEllipse(p, 2.5, 2.5);
+        }
+        continue;
+      }
+      drawing = false;
+      // The variants without a figure, in a row of their method's colour:
+      // rings where no combination fits, crosses where the calculation
+      // failed.
+      painter.setBrush(Qt::NoBrush);
+      if (method.outcomes[i] == TVariantOutcome::NoCombination) {
+        painter.setPen(QPen(colour, 1.2));
+        painter.drawEllipse(QPointF(x, mark_y), 3, 3);
+      } else if (method.outcomes[i] == TVariantOutcome::Error) {
+        painter.setPen(QPen(colour, 1.8));
+        painter.drawLine(QPointF(x - 3, mark_y - 3), QPointF(x + 3, mark_y + 3));
+        painter.drawLine(QPointF(x - 3, mark_y + 3), QPointF(x + 3, mark_y - 3));
+      }
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, 2));
+    painter.drawPath(path);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  PaintLinesLegend(painter, area, picture);
   painter.restore();
 }
 

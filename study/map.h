@@ -33,8 +33,11 @@ struct TStudyMapCell {
   TStudyMapCellKind kind = TStudyMapCellKind::NoFigure;
   double figure = 0;  // when kind is Figure
   // The record (index of result.records) the cell shows; none for a cell no
-  // record of the method falls in.
+  // record of the method falls in, or whose variant the result did not keep.
   std::optional<std::size_t> record;
+  // The variant the cell shows (of the full order); none where no variant
+  // of the method falls in the cell.
+  std::optional<std::size_t> variant;
 };
 
 struct TStudyMap {
@@ -53,5 +56,56 @@ std::optional<double> StudyMapFigure(const TStudyResult& result, std::size_t i, 
 
 // The map of the result's records; x and y must be two axes of the plan.
 TStudyMap BuildStudyMap(const TStudyResult& result, const TStudyMapOptions& options);
+
+// The map of every method built while a study runs (see TStudyRun), so that
+// a run keeping only its ranked rows still maps every variant it ran. The
+// variants may come in any order: a cell keeps the better of two by its
+// kind, then its figure, then the variant order, which is the cell
+// BuildStudyMap gives over the same variants. A cell no variant reached
+// shows NotRun. Its memory is that of its cells, whatever the variants.
+class TStudyMapAccumulator {
+ public:
+  // What one variant brings to its cell.
+  struct TEntry {
+    std::size_t cell = 0;  // of every method's cells, method after method
+    std::size_t variant = 0;
+    double figure = 0;
+    TStudyMapCellKind kind = TStudyMapCellKind::NotRun;
+  };
+
+  // The cells of every method over the options' two axes; options.method is
+  // not used. Throws std::invalid_argument for axes that are not two of
+  // the plan, std::length_error for more than kMostCells cells.
+  TStudyMapAccumulator(const TStudyPlan& plan, const TStudyMapOptions& options);
+  // A map wider than a screen's pixels shows nothing more and would cost
+  // some 24 bytes a cell.
+  static constexpr std::size_t kMostCells = 4'000'000;
+  // The cells the options would take over the plan's methods.
+  static std::size_t CellsFor(const TStudyPlan& plan, const TStudyMapOptions& options);
+
+  const TStudyMapOptions& Options() const { return options_; }
+  // The entry of a variant's record; only reads, so any thread may call it.
+  // `result` gives the plan and the checks' rule.
+  TEntry EntryOf(const TStudyResult& result, const TVariantRecord& record, std::size_t variant) const;
+  // Not thread-safe: a run adds its threads' entries under one lock.
+  void Add(const TEntry& entry);
+  // The cells of one method. A cell's record is set where `result` keeps
+  // the cell's variant among its records.
+  TStudyMap Map(std::size_t method, const TStudyResult* result = nullptr) const;
+
+ private:
+  struct TCell {
+    double figure = 0;
+    std::size_t variant = kNoVariant;
+    TStudyMapCellKind kind = TStudyMapCellKind::NotRun;
+  };
+  static constexpr std::size_t kNoVariant = static_cast<std::size_t>(-1);
+
+  TStudyMapOptions options_;
+  std::size_t nx_ = 0, ny_ = 0;
+  std::vector<TCell> cells_;
+  // Per method: the least and greatest figure.
+  std::vector<std::optional<double>> low_, high_;
+};
 
 }  // namespace kerunda

@@ -19,6 +19,7 @@
 #include "params/table.h"
 #include "protocol/quantities.h"
 #include "study/csv.h"
+#include "study/map.h"
 #include "study/ranking.h"
 
 namespace kerunda {
@@ -408,6 +409,8 @@ struct TStudyRun::TWorker {
     TVariantRecord record;
   };
   std::vector<TKept> best;
+  // The map's entries of the variants run since the last flush.
+  std::vector<TStudyMapAccumulator::TEntry> map_entries;
   // Made by the thread's first variant; none where memory does not allow
   // it, and the thread calculates every variant on its own.
   std::unique_ptr<TStageReuse> reuse;
@@ -443,8 +446,9 @@ TStudyRun::TStudyRun(TStudyPlan plan, unsigned threads) : result_(std::make_shar
   Start(threads);
 }
 
-TStudyRun::TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads)
-    : result_(std::make_shared<TStudyResult>()), ranking_(ranking) {
+TStudyRun::TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads,
+                     std::shared_ptr<TStudyMapAccumulator> map)
+    : result_(std::make_shared<TStudyResult>()), ranking_(ranking), map_(std::move(map)) {
   result_->plan = std::move(plan);
   result_->ranked = true;
   if (ranking.Sorts()) rank_column_ = RankColumn(StudyCsvColumns(result_->plan), ranking.column);
@@ -505,6 +509,14 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
     result_->records[i] = record;
     return;
   }
+  if (map_) {
+    // A thread takes the lock once for a batch of its variants, not for each.
+    constexpr std::size_t kMapBatch = 1024;
+    TWorker& state = *worker_state_[worker];
+    if (state.map_entries.capacity() < kMapBatch) state.map_entries.reserve(kMapBatch);
+    state.map_entries.push_back(map_->EntryOf(*result_, record, variant));
+    if (state.map_entries.size() == kMapBatch) FlushMap(state);
+  }
   if (ranking_->conforming && !result_->Conforming(record)) return;
   TWorker::TKept kept{variant, 0, false, record};
   if (ranking_->Sorts()) {
@@ -522,6 +534,12 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
     best.back() = kept;
     std::push_heap(best.begin(), best.end(), before);
   }
+}
+
+void TStudyRun::FlushMap(TWorker& worker) {
+  const std::lock_guard<std::mutex> lock(map_mutex_);
+  for (const TStudyMapAccumulator::TEntry& entry : worker.map_entries) map_->Add(entry);
+  worker.map_entries.clear();
 }
 
 void TStudyRun::MergeRanked() {
@@ -580,6 +598,8 @@ std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   }
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {
+    if (map_)
+      for (const auto& worker : worker_state_) FlushMap(*worker);
     MergeRanked();
     merged_ = true;
   }

@@ -37,6 +37,8 @@
 
 namespace kerunda {
 
+class TStudyMapAccumulator;
+
 // A run that keeps every row holds them all; one that keeps only its ranked
 // best N (N up to kMaxStudyTop) holds N a thread, so it may run far more.
 inline constexpr std::size_t kMaxStudyVariants = 1'000'000;
@@ -317,7 +319,11 @@ class TStudyRun {
   // order, so the result is the ranking of every row, ties and all, held in
   // memory bounded by the top and the threads. The ranking must have a top
   // and, if it sorts, a numeric column of the plan (RankColumn).
-  TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads = 0);
+  // With `map` (made for the same plan), every variant run is counted into
+  // it as well, so the map covers the variants the ranking drops; it is
+  // complete once Wait returns.
+  TStudyRun(TStudyPlan plan, const TStudyRanking& ranking, unsigned threads = 0,
+            std::shared_ptr<TStudyMapAccumulator> map = nullptr);
   // Cancels and waits for the variants begun.
   ~TStudyRun();
   TStudyRun(const TStudyRun&) = delete;
@@ -343,12 +349,16 @@ class TStudyRun {
   void KeepVariant(std::size_t i, unsigned worker);
   std::uint32_t MessageIndex(const std::string& text);
   void MergeRanked();
+  // Hands a thread's map entries to the map.
+  void FlushMap(TWorker& worker);
 
   std::shared_ptr<TStudyResult> result_;
   std::optional<TStudyRanking> ranking_;
   std::size_t rank_column_ = 0;
   std::mutex messages_mutex_;
   std::unordered_map<std::string, std::uint32_t> message_index_;
+  std::shared_ptr<TStudyMapAccumulator> map_;
+  std::mutex map_mutex_;
   std::atomic<bool> out_of_memory_{false};
   std::vector<std::unique_ptr<TWorker>> worker_state_;
   bool merged_ = false;

@@ -20,15 +20,4 @@ if(TARGET kerunda_app)
     LIBS kerunda_app Qt6::Test
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_locale_tests PRIVATE KERUNDA_TEST_LOCALE="cs_CZ.UTF-8")
-
-  # Not a test: renders the window before and after Calculate into PNGs for
-  # looking at the layout.
-  add_executable(app_screenshot app_screenshot.cpp)
-  target_link_libraries(app_screenshot PRIVATE kerunda_app)
-  # Not a test either: the guards against losing work, as PNGs (under Xvfb).
-  add_executable(app_design_screenshot app_design_screenshot.cpp)
-  target_link_libraries(app_design_screenshot PRIVATE kerunda_app)
-  # Not a test either: the checks window after Calculate, as a PNG.
-  add_executable(app_checks_screenshot app_checks_screenshot.cpp)
-  target_link_libraries(app_checks_screenshot PRIVATE kerunda_app)
 endif()

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/diagramswindow.h"
@@ -332,6 +333,24 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   dialog = open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(dialog->Buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+  dialog->reject();
+}
+
+// Tab walks the fields page by page in their rows' order, then OK and
+// Cancel: the keys a title block is typed with.
+TEST_F(MainWindowTest, PropertiesDialogTabsThroughItsFieldsThenItsButtons) {
+  TPropertiesDialog* dialog = ShowPropertiesDialog(Form(), window.get());
+  std::vector<QWidget*> expected;
+  for (const TPropertyPage page : {TPropertyPage::Document, TPropertyPage::Production})
+    for (const TPropertyRow& row : kPropertyRows)
+      if (row.page == page) expected.push_back(dialog->Field(row.key));
+  expected.push_back(dialog->Buttons()->button(QDialogButtonBox::Ok));
+  expected.push_back(dialog->Buttons()->button(QDialogButtonBox::Cancel));
+
+  std::vector<QWidget*> chain;
+  for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+    if (std::find(expected.begin(), expected.end(), w) != expected.end()) chain.push_back(w);
+  EXPECT_EQ(chain, expected);
   dialog->reject();
 }
 

@@ -396,8 +396,8 @@ TEST_F(StudyWindowTest, ThePictureMarksInfeasibleAndFailedVariantsApart) {
       const QColor colour = picture.pixelColor(cell.center().toPoint());
       const TVariantOutcome outcome = result.records[v].outcome;
       seen.insert(outcome);
-      EXPECT_EQ(colour == TStudyPlot::ErrorColour(), outcome == TVariantOutcome::Error) << v;
-      EXPECT_EQ(colour == TStudyPlot::NoCombinationColour(), outcome == TVariantOutcome::NoCombination) << v;
+      EXPECT_EQ(colour == StudyErrorColour(), outcome == TVariantOutcome::Error) << v;
+      EXPECT_EQ(colour == StudyNoCombinationColour(), outcome == TVariantOutcome::NoCombination) << v;
     }
     EXPECT_EQ(seen.size(), 3u);
   }

@@ -24,17 +24,3 @@ if(TARGET kerunda-cad AND TARGET kerunda_app)
   target_compile_definitions(app_cad_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
   add_dependencies(app_cad_tests kerunda-cad)
 endif()
-
-# Not a test: renders a STEP nest and a DXF drawing of the default car to
-# PNG, to look at.
-if(TARGET kerunda_cad AND TARGET Qt6::Gui)
-  add_executable(cad_screenshot cad_screenshot.cpp)
-  target_link_libraries(cad_screenshot PRIVATE Kerunda::cad TKMesh Qt6::Gui kerunda_warnings)
-endif()
-
-# Not a test: the window's menu item and its progress bar, to look at.
-if(TARGET kerunda-cad AND TARGET kerunda_app)
-  add_executable(app_cad_screenshot app_cad_screenshot.cpp)
-  target_link_libraries(app_cad_screenshot PRIVATE kerunda_app kerunda_warnings)
-  add_dependencies(app_cad_screenshot kerunda-cad)
-endif()

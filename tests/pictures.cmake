@@ -8,12 +8,8 @@ if(TARGET kerunda_report)
   # The report, read back with poppler's tools.
   kerunda_add_test(report_tests
     SOURCES report_test.cpp
-    LIBS Kerunda::report
+    LIBS Kerunda::report Kerunda::version
     ENV "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8")
-
-  # Not a test: renders the four pictures of the default car into PNGs.
-  add_executable(pictures_screenshot pictures_screenshot.cpp)
-  target_link_libraries(pictures_screenshot PRIVATE Kerunda::pictures Kerunda::core kerunda_warnings)
 endif()
 
 # kerunda-calc --pdf and --svg, run as a subprocess.
@@ -33,8 +29,4 @@ if(TARGET kerunda_app)
     LIBS kerunda_app Qt6::Test Qt6::PrintSupport
     ENV "QT_QPA_PLATFORM=offscreen")
   target_compile_definitions(app_pictures_tests PRIVATE KERUNDA_TEST_LOCALE="C.UTF-8")
-
-  # Not a test: renders the diagrams window's tabs and writes the report.
-  add_executable(app_pictures_screenshot app_pictures_screenshot.cpp)
-  target_link_libraries(app_pictures_screenshot PRIVATE kerunda_app kerunda_warnings)
 endif()

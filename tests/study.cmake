@@ -21,13 +21,6 @@ if(TARGET kerunda-calc)
 endif()
 
 if(TARGET kerunda_app)
-  # Not a test: renders the study window with a map and with a line chart
-  # into PNGs for looking at the layout.
-  add_executable(app_study_screenshot app_study_screenshot.cpp)
-  target_link_libraries(app_study_screenshot PRIVATE kerunda_app)
-endif()
-
-if(TARGET kerunda_app)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   # The study window beside the main window, under a Czech desktop.
   kerunda_add_test(app_study_tests

@@ -556,6 +556,74 @@ TEST(StudyMap, EachCellShowsTheVariantTheRankingPutsFirstAmongItsOwn) {
     EXPECT_EQ(kinds.count(kind), 1u) << static_cast<int>(kind);
 }
 
+// The map built while a run streams holds, cell for cell, what the map of
+// every record gives: for a ranked run that keeps three rows, over every
+// method, and for the variants added in reverse order (threads hand them in
+// any order). Ties of equal figures go to the first variant either way.
+TEST(StudyMap, TheMapBuiltAsTheRunStreamsIsTheMapOfEveryRecord) {
+  const std::vector<std::string> base = DefaultParameterLines();
+  const std::vector<TStudyRangeText> ranges = {
+      {"sek_l1", "320", "360", "40"}, {"prim_l1", "150", "250", "100"}, {"mezera_f8", "10", "12", "2"},
+      {"prim_n_pruzin", "0", "4", "4"}};
+  const std::vector<int> methods = {kWahl, kNoItem};
+  const std::shared_ptr<const TStudyResult> full = RunStudy(PlanStudy(base, ranges, methods), 3);
+  const std::vector<std::string> columns = StudyCsvColumns(full->plan);
+  struct Case {
+    std::size_t x, y;
+    const char* column;  // "" maps the outcomes only
+    bool greatest, conforming_only;
+  };
+  const Case cases[] = {
+      {0, 1, "spring_mass", false, false}, {1, 0, "f_loaded", true, true}, {2, 3, "mezera_f8", true, false},
+      {3, 1, "passes", false, false},      {0, 2, "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " on " + std::to_string(c.x) + "," + std::to_string(c.y));
+    TStudyMapOptions options{c.x, c.y, std::nullopt, 0, c.greatest, c.conforming_only};
+    if (*c.column) options.column = RankColumn(columns, c.column);
+
+    auto streamed = std::make_shared<TStudyMapAccumulator>(full->plan, options);
+    TStudyRanking ranking;
+    ranking.column = "spring_mass";
+    ranking.top = 3;
+    const std::shared_ptr<const TStudyResult> ranked =
+        TStudyRun(PlanStudy(base, ranges, methods), ranking, 4, streamed).Wait();
+    ASSERT_EQ(ranked->records.size(), 3u);
+
+    TStudyMapAccumulator reversed(full->plan, options);
+    for (std::size_t i = full->records.size(); i-- > 0;)
+      reversed.Add(reversed.EntryOf(*full, full->records[i], full->VariantOf(i)));
+
+    for (std::size_t method = 0; method < methods.size(); ++method) {
+      options.method = method;
+      const TStudyMap expected = BuildStudyMap(*full, options);
+      const TStudyMap from_run = streamed->Map(method, ranked.get());
+      const TStudyMap from_reversed = reversed.Map(method, full.get());
+      for (const TStudyMap* map : {&from_run, &from_reversed}) {
+        ASSERT_EQ(map->nx, expected.nx);
+        ASSERT_EQ(map->ny, expected.ny);
+        EXPECT_EQ(map->low, expected.low);
+        EXPECT_EQ(map->high, expected.high);
+        for (std::size_t k = 0; k < expected.cells.size(); ++k) {
+          const TStudyMapCell& want = expected.cells[k];
+          const TStudyMapCell& got = map->cells[k];
+          EXPECT_EQ(got.kind, want.kind) << method << " cell " << k;
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got.figure), std::bit_cast<std::uint64_t>(want.figure))
+              << method << " cell " << k;
+          EXPECT_EQ(got.variant, want.variant) << method << " cell " << k;
+        }
+      }
+      // A cell names its record only where the run kept the variant.
+      for (std::size_t k = 0; k < expected.cells.size(); ++k) {
+        EXPECT_EQ(from_reversed.cells[k].record, expected.cells[k].record);
+        if (const std::optional<std::size_t> record = from_run.cells[k].record) {
+          EXPECT_EQ(ranked->VariantOf(*record), from_run.cells[k].variant);
+        }
+      }
+    }
+  }
+}
+
 TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<std::optional<double>> keys = {3, std::nullopt, 1, 3, nan, 1, -0.0, 0};

@@ -1,9 +1,9 @@
-// Not a test: pictures of the default car's CAD files to look at. A STEP
-// nest read back by Open CASCADE, meshed and drawn in an axonometric view
-// with flat shading (Qt's painter, painter's algorithm), and a DXF drawing
-// read back by dxflib and drawn with its layers' colours.
+// Pictures of the default car's CAD files to look at. A STEP nest read back
+// by Open CASCADE, meshed and drawn in an axonometric view with flat shading
+// (Qt's painter, painter's algorithm), and a DXF drawing read back by dxflib
+// and drawn with its layers' colours.
 //
-//   cad_screenshot FOLDER   (writes sek-hnizdo-step.png, prim-vnejsi-step.png, sek-vnejsi-dxf.png)
+//   cad_screenshot [FOLDER]   (writes sek-hnizdo-step.png, prim-vnejsi-step.png, sek-vnejsi-dxf.png)
 
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
@@ -15,14 +15,15 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -30,8 +31,7 @@
 
 #include "cad/export.h"
 #include "core/commands.h"
-#include "params/table.h"
-#include "textio/textlines.h"
+#include "tools/shots.h"
 
 using namespace kerunda;
 
@@ -44,7 +44,7 @@ struct TTriangle {
   int part;
 };
 
-bool RenderStep(const std::string& bytes, const QString& png) {
+bool RenderStep(kerunda::tools::TShots& shots, const std::string& bytes, const QString& png) {
   std::istringstream in(bytes);
   STEPControl_Reader reader;
   if (reader.ReadStream("nest.step", in) != IFSelect_RetDone) return false;
@@ -117,8 +117,8 @@ bool RenderStep(const std::string& bytes, const QString& png) {
     painter.drawPolygon(t.p, 3);
   }
   painter.end();
-  std::printf("%s: %zu triangles\n", qPrintable(png), triangles.size());
-  return image.save(png);
+  std::printf("%zu triangles:\n", triangles.size());
+  return shots.Save(image, png);
 }
 
 // dxflib's entities, kept to be drawn.
@@ -163,7 +163,7 @@ QString Unescaped(const std::string& dxf) {
   return out;
 }
 
-bool RenderDxf(const std::string& bytes, const QString& png) {
+bool RenderDxf(kerunda::tools::TShots& shots, const std::string& bytes, const QString& png) {
   std::stringstream in(bytes);
   TDrawing drawing;
   if (!DL_Dxf().in(in, &drawing)) return false;
@@ -223,31 +223,26 @@ bool RenderDxf(const std::string& bytes, const QString& png) {
     }
   }
   p.end();
-  std::printf("%s: %zu entities\n", qPrintable(png), drawing.items.size());
-  return image.save(png);
+  std::printf("%zu entities:\n", drawing.items.size());
+  return shots.Save(image, png);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: cad_screenshot FOLDER\n");
-    return 64;
-  }
-  QGuiApplication app(argc, argv);
-  TCommandCore core('.');
-  core.OpenBytes(JoinTextLines(DefaultParameterLines()));
-  if (!core.Calculate().ok()) return 1;
-  std::tm moment{};
-  const TCadFiles step = StepFiles(core, moment, {});
-  const TCadFiles dxf = DxfFiles(core);
-  if (!step.error.empty() || !dxf.error.empty()) return 1;
-  const QString folder = QString::fromLocal8Bit(argv[1]);
-  bool ok = true;
-  for (const auto& [name, bytes] : step.files)
-    if (name == "sek-hnizdo.step" || name == "prim-vnejsi.step")
-      ok = RenderStep(bytes, folder + "/" + QString::fromStdString(name).replace(".step", "-step.png")) && ok;
-  for (const auto& [name, bytes] : dxf.files)
-    if (name == "sek-vnejsi.dxf") ok = RenderDxf(bytes, folder + "/sek-vnejsi-dxf.png") && ok;
-  return ok ? 0 : 1;
+int main(int argc, char* argv[]) {
+  return kerunda::tools::RunShots(argc, argv, {kerunda::tools::TScreen::Drawing}, [](kerunda::tools::TShots& shots) {
+    const std::unique_ptr<TCommandCore> core = kerunda::tools::CalculatedDefaultCar();
+    if (!core) return false;
+    std::tm moment{};
+    const TCadFiles step = StepFiles(*core, moment, {});
+    const TCadFiles dxf = DxfFiles(*core);
+    if (!step.error.empty() || !dxf.error.empty()) return false;
+    bool ok = true;
+    for (const auto& [name, bytes] : step.files)
+      if (name == "sek-hnizdo.step" || name == "prim-vnejsi.step")
+        ok = RenderStep(shots, bytes, QString::fromStdString(name).replace(".step", "-step.png")) && ok;
+    for (const auto& [name, bytes] : dxf.files)
+      if (name == "sek-vnejsi.dxf") ok = RenderDxf(shots, bytes, QStringLiteral("sek-vnejsi-dxf.png")) && ok;
+    return ok;
+  });
 }

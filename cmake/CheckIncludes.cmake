@@ -1,0 +1,63 @@
+# Fails when a source names a header of a library its target does not link:
+#   cmake -DGRAPH=<build>/include_graph.cmake -DROOT=<source root> -P CheckIncludes.cmake
+# The graph (cmake/IncludeFolders.cmake) gives each target its sources and
+# the folders it may include from. The check reads each source's includes,
+# the headers of the target's own folders they reach, and every header of a
+# library's own folder, so that a header nothing compiles yet is held to its
+# library's links too.
+cmake_minimum_required(VERSION 3.25)
+if(NOT GRAPH OR NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DGRAPH=FILE -DROOT=DIR -P CheckIncludes.cmake")
+endif()
+include(${GRAPH})
+
+set(faults)
+foreach(target IN LISTS KERUNDA_TARGETS)
+  set(visible ${KERUNDA_VISIBLE_${target}})
+  set(queue ${KERUNDA_SOURCES_${target}})
+  foreach(folder IN LISTS KERUNDA_PUBLIC_${target})
+    file(GLOB headers RELATIVE ${ROOT} ${ROOT}/${folder}/*.h)
+    list(APPEND queue ${headers})
+  endforeach()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    if(NOT DEFINED "includes_of_${file}")
+      file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+      set(names)
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+        list(APPEND names ${name})
+      endforeach()
+      set("includes_of_${file}" ${names})
+    endif()
+    foreach(name IN LISTS "includes_of_${file}")
+      string(REGEX REPLACE "/.*" "" folder ${name})
+      if(NOT folder IN_LIST KERUNDA_FOLDERS)
+        continue()
+      endif()
+      if(NOT folder IN_LIST visible)
+        list(APPEND faults "${file} includes \"${name}\", but ${target} does not link the library of ${folder}/")
+      elseif(EXISTS ${ROOT}/${name})
+        # A header of the target's own folders is read for this target; the
+        # headers of a linked library are checked against that library.
+        string(REGEX REPLACE "/.*" "" own ${file})
+        if(folder STREQUAL own)
+          list(APPEND queue ${name})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
+
+if(faults)
+  list(REMOVE_DUPLICATES faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes of libraries that are not linked:\n  ${text}")
+endif()
+list(LENGTH KERUNDA_TARGETS count)
+message(STATUS "The includes of ${count} targets follow their links.")

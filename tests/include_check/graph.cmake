@@ -1,0 +1,12 @@
+# Three targets: low; high, which links low privately; prog, which links high.
+set(KERUNDA_TARGETS "low;high;prog")
+set(KERUNDA_FOLDERS "low;high;prog")
+set(KERUNDA_SOURCES_low "low/low.cpp")
+set(KERUNDA_VISIBLE_low "low")
+set(KERUNDA_PUBLIC_low "low")
+set(KERUNDA_SOURCES_high "high/high.cpp")
+set(KERUNDA_VISIBLE_high "high;low")
+set(KERUNDA_PUBLIC_high "high")
+set(KERUNDA_SOURCES_prog "prog/main.cpp")
+set(KERUNDA_VISIBLE_prog "prog;high")
+set(KERUNDA_PUBLIC_prog "")

@@ -1,0 +1,4 @@
+#include "low/low.h"
+// Reaches up.
+#include "high/high.h"
+int Low() { return 1; }

@@ -1,0 +1,3 @@
+#pragma once
+// Compiled by nothing, and reaching up all the same.
+#include "high/high.h"

@@ -1,0 +1,3 @@
+#include "prog/support.h"
+#include "high/high.h"
+int main() { return High(); }

@@ -1,0 +1,95 @@
+// The study window, for looking at the layout: app_study_screenshot [FOLDER].
+//   kerunda-study-map.png    two parameters: the map
+//   kerunda-study-table.png  the same, the table at the frequencies' red limits
+//   kerunda-study-lines.png  one parameter, four methods: the stiffness ratio
+//                            with its target band
+//   kerunda-study-limits.png one parameter: the empty car's frequency with its
+//                            red limits
+//   kerunda-study-map4.png   four parameters ranked by the spring mass: the map
+//                            over two chosen ones, each cell the best over the
+//                            other two
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <initializer_list>
+
+#include "app/mainwindow.h"
+#include "app/studymodel.h"
+#include "app/studywindow.h"
+#include "tools/shots.h"
+
+namespace {
+
+void SetAxis(kerunda::TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
+             const char* step) {
+  axis.used->setChecked(true);
+  axis.SetKey(key);
+  axis.from->setText(QString::fromLatin1(from));
+  axis.to->setText(QString::fromLatin1(to));
+  axis.step->setText(QString::fromLatin1(step));
+}
+
+bool Run(kerunda::TStudyWindow& study) {
+  QEventLoop loop;
+  QObject::connect(&study, &kerunda::TStudyWindow::Finished, &loop, &QEventLoop::quit);
+  study.RunClick();
+  if (!study.Running()) return false;
+  loop.exec();
+  QApplication::processEvents();
+  return true;
+}
+
+void ShowQuantity(kerunda::TStudyWindow& study, const char* key) {
+  study.PlotFigure->setCurrentIndex(study.PlotFigure->findData(QString::fromLatin1(key)));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  return kerunda::tools::RunShots(argc, argv, {}, [](kerunda::tools::TShots& shots) {
+    kerunda::TMainWindow window;
+    window.show();
+    window.ShowStudy();
+    kerunda::TStudyWindow& study = *window.StudyWindow();
+    QApplication::processEvents();
+
+    // Installed length against the number of springs: some spring counts fit
+    // no pair, and none divides by zero.
+    SetAxis(study.Axes[0], "sek_l1", "250", "350", "5");
+    SetAxis(study.Axes[1], "sek_n_pruzin", "0", "8", "0,5");
+    if (!Run(study) || !shots.Grab(&study, "kerunda-study-map.png")) return false;
+    // The table scrolled to the frequencies, where the red limits show.
+    kerunda::TStudyResultsModel& model = *study.ResultsModel();
+    const int f_empty = model.FigureColumn(kerunda::TStudyFigure::kFEmpty);
+    study.ResultsView->scrollTo(study.FilterModel()->index(40, f_empty));
+    if (!shots.Grab(&study, "kerunda-study-table.png")) return false;
+
+    study.Axes[1].used->setChecked(false);
+    SetAxis(study.Axes[0], "sek_n_pruzin", "0", "8", "0,25");
+    for (int item : {1, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
+    ShowQuantity(study, "k_ratio");
+    if (!Run(study) || !shots.Grab(&study, "kerunda-study-lines.png")) return false;
+    SetAxis(study.Axes[0], "sek_l1", "250", "400", "5");
+    ShowQuantity(study, "f_empty");
+    if (!Run(study) || !shots.Grab(&study, "kerunda-study-limits.png")) return false;
+
+    // Four parameters, Wahl alone: the conforming designs ranked by the mass
+    // of their springs, mapped over the installed lengths.
+    for (int item : {0, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(false);
+    study.MethodBoxes[1]->setChecked(true);
+    SetAxis(study.Axes[0], "sek_l1", "280", "380", "5");
+    SetAxis(study.Axes[1], "prim_l1", "200", "300", "5");
+    SetAxis(study.Axes[2], "mezera_f8", "8", "16", "2");
+    SetAxis(study.Axes[3], "prim_n_pruzin", "4", "6", "2");
+    if (!Run(study)) return false;
+    study.ConformingOnly->setChecked(true);
+    study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
+    study.RankDirection->setCurrentIndex(0);
+    return shots.Grab(&study, "kerunda-study-map4.png");
+  });
+}
