@@ -123,9 +123,9 @@ void TDiagramsWindow::SaveImage() {
     for (std::size_t i = 0; i < std::size(kImageTypes); ++i)
       if (suffix.toLower() == Q(kImageTypes[i].suffix)) {
         type = static_cast<int>(i);
-        return "." + suffix.toStdString();
+        return std::string(".").append(suffix.toStdString());
       }
-    return "." + std::string(kImageTypes[type].suffix);
+    return std::string(".").append(kImageTypes[type].suffix);
   });
   if (!name) return;
 

@@ -65,8 +65,9 @@ void TReportCommands::SaveReportPdf() {
   // A name that ends in ".PDF" keeps its own spelling.
   const std::optional<QString> name = form_->ChooseOutputFile(ReportDialog, [](const TFileChoice& choice) {
     const QString suffix = QFileInfo(choice.file_name).suffix();
-    return suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? "." + suffix.toStdString()
-                                                                           : std::string(".pdf");
+    if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+      return std::string(".").append(suffix.toStdString());
+    return std::string(".pdf");
   });
   if (!name) return;
 

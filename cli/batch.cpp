@@ -103,7 +103,7 @@ int BatchMain(int argc, char** argv) {
     if (argc > 1)
       for (const TSubcommand& command : kSubcommands)
         if (command.name == argv[1]) {
-          program += " " + std::string(command.name);
+          program.append(" ").append(command.name);
           return command.main(argc - 1, argv + 1);
         }
     return CalcMain(argc, argv);

@@ -213,54 +213,28 @@ void RefuseSharedStandardOutput(const TCalcOptions& o) {
   if (pdf_out && protocol_out) throw TUsageError("'--pdf -' and '-o -' would both write to standard output");
 }
 
-// Where an output named on the command line lands: a descriptor (standard
-// output for "-"), an existing file, or a new one by its full path.
-struct TOutputPlace {
-  std::string option;  // as the message quotes it: "-o p.txt"
-  std::optional<int> descriptor;
-  std::optional<TFileId> file;
-  std::string full;
-
-  bool operator==(const TOutputPlace& other) const {
-    if (descriptor || other.descriptor) return descriptor == other.descriptor;
-    if (file && other.file) return *file == *other.file;
-    return full == other.full;
-  }
-};
-
-TOutputPlace PlaceOf(std::string option, const std::string& path) {
-  TOutputPlace place{std::move(option), path == "-" ? std::optional<int>(1) : DescriptorOfName(path), {}, {}};
-  if (!place.descriptor) {
-    place.file = FileIdOf(path);
-    place.full = FullPath(path);
-  }
-  return place;
-}
-
 // One run asked to write one file twice would keep only the last of them:
 // refused before anything is written.
 void RefuseOneFileTwice(const TCalcOptions& o, const std::optional<TFileId>& parameter) {
   std::vector<TOutputPlace> places;
-  if (o.json) places.push_back(PlaceOf("--json", "-"));
-  if (o.checks) places.push_back(PlaceOf("--checks", "-"));
+  if (o.json) places.push_back(OutputPlaceOf("--json", "-"));
+  if (o.checks) places.push_back(OutputPlaceOf("--checks", "-"));
   if (o.output) {
     const TTarget protocol = ResolveTarget(*o.output, {".txt", parameter});
-    places.push_back(PlaceOf("-o " + *o.output, protocol.error.empty() ? protocol.path : *o.output));
+    places.push_back(OutputPlaceOf("-o " + *o.output, protocol.error.empty() ? protocol.path : *o.output));
   }
-  if (o.pdf) places.push_back(PlaceOf("--pdf " + *o.pdf, *o.pdf));
+  if (o.pdf) places.push_back(OutputPlaceOf("--pdf " + *o.pdf, *o.pdf));
   if (o.svg)
     for (const std::string& name : Drawing().picture_names())
-      places.push_back(PlaceOf("--svg " + *o.svg, *o.svg + "/" + name));
+      places.push_back(OutputPlaceOf("--svg " + *o.svg, *o.svg + "/" + name));
   // --step and --dxf into one folder make one set of different names.
   if (o.step)
-    for (const std::string& name : StepFileNames()) places.push_back(PlaceOf("--step " + *o.step, *o.step + "/" + name));
+    for (const std::string& name : StepFileNames())
+      places.push_back(OutputPlaceOf("--step " + *o.step, *o.step + "/" + name));
   if (o.dxf)
-    for (const std::string& name : DxfFileNames()) places.push_back(PlaceOf("--dxf " + *o.dxf, *o.dxf + "/" + name));
-  for (std::size_t a = 0; a < places.size(); ++a)
-    for (std::size_t b = a + 1; b < places.size(); ++b)
-      if (places[a] == places[b])
-        throw TUsageError("'" + places[a].option + "' and '" + places[b].option + "' would write the same file" +
-                          (places[b].full.empty() ? std::string() : " \"" + places[b].full + "\""));
+    for (const std::string& name : DxfFileNames())
+      places.push_back(OutputPlaceOf("--dxf " + *o.dxf, *o.dxf + "/" + name));
+  if (const std::string twice = SameFileTwice(places); !twice.empty()) throw TUsageError(twice);
 }
 
 // Whether the run writes to standard output.

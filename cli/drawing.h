@@ -1,5 +1,6 @@
 #pragma once
-// The batch tool's report and pictures (--pdf, --svg). They need Qt, which
+// The batch tool's report and pictures (--pdf, --svg, and the study's
+// --map). They need Qt, which
 // doubles the start-up time of a run, and scripts run kerunda-calc thousands
 // of times without them: so the drawing lives in a module of its own that
 // the tool loads only when a run asks for it. The run itself (the options,
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "study/map.h"
 
 namespace kerunda {
 
@@ -25,6 +27,10 @@ struct TDrawing {
   std::vector<std::pair<std::string, std::string>> (*picture_files)(const TCommandCore& core);
   // Those files' names, known before anything is drawn.
   std::vector<std::string> (*picture_names)();
+  // The study's map as SVG, as the study window paints it: `map` was made
+  // with `options` over `plan`, of the numeric column `column_key`.
+  std::string (*study_map_svg)(const TStudyPlan& plan, const TStudyMap& map, const std::string& column_key,
+                               const TStudyMapOptions& options);
   // Ends Qt and removes what it needed (its runtime folder); before exit.
   void (*stop)();
 };

@@ -1,6 +1,6 @@
 // The drawing module of the batch tool: the report and the pictures drawn
 // with Qt's GUI module on its offscreen platform, so that no display is
-// needed. Loaded by kerunda-calc only for --pdf and --svg.
+// needed. Loaded by kerunda-calc only for --pdf, --svg and a study's --map.
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -19,6 +19,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "pictures/pictures.h"
+#include "pictures/studymap.h"
 #include "report/report.h"
 
 namespace kerunda {
@@ -89,9 +90,16 @@ std::vector<std::string> PictureNames() {
   return names;
 }
 
+std::string StudyMapSvgBytes(const TStudyPlan& plan, const TStudyMap& map, const std::string& column_key,
+                             const TStudyMapOptions& options) {
+  StartQt();
+  // The ticks with the regional separator, as the window shows them.
+  return Bytes(StudyMapSvg(StudyMapPicture(plan, map, column_key, options, RegionalDecimalSeparator())));
+}
+
 void Stop() { Application().reset(); }
 
-constexpr TDrawing kDrawing = {ReportPdfBytes, PictureFiles, PictureNames, Stop};
+constexpr TDrawing kDrawing = {ReportPdfBytes, PictureFiles, PictureNames, StudyMapSvgBytes, Stop};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/drawing.h"
 #include "cli/options.h"
 #include "core/commands.h"
 #include "core/output.h"
@@ -30,7 +32,9 @@
 #include "messages/study.h"
 #include "params/methods.h"
 #include "study/csv.h"
+#include "study/map.h"
 #include "study/merge.h"
+#include "study/progress.h"
 #include "study/ranking.h"
 #include "study/study.h"
 #include "textio/files.h"
@@ -47,8 +51,9 @@ constexpr unsigned kMostJobs = 1024;
 constexpr const char* kStudyHelp =
     "Usage: kerunda-calc study --vary KEY=FROM:TO:STEP [--vary ...] [--coef METHOD[,METHOD...]]\n"
     "                          [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
-    "                          [--top N] [--best FILE] [--shard K/N] [--jobs N]\n"
-    "                          [--progress | --quiet] PARAMFILE\n"
+    "                          [--top N] [--best FILE] [--map FILE.svg\n"
+    "                          [--map-axes X,Y] [--map-column COLUMN]]\n"
+    "                          [--shard K/N] [--jobs N] [--progress | --quiet] PARAMFILE\n"
     "\n"
     "Calculates the parameter file PARAMFILE once for every value of one to six\n"
     "varied parameters and every coefficient method, on all cores, and prints one\n"
@@ -75,6 +80,20 @@ constexpr const char* kStudyHelp =
     "                     method as its koeficient row, as Save writes it); no row\n"
     "                     left: nothing written, exit status 1; \"-\" writes it to\n"
     "                     standard output in place of the CSV\n"
+    "  --map FILE.svg     draw the study's map as SVG, as the study window shows\n"
+    "                     it (\".svg\" is forced on the name, as the window's Save\n"
+    "                     forces its extension; a forced name never replaces\n"
+    "                     another file): over two varied parameters, one cell for\n"
+    "                     each pair of their values, coloured by the best figure\n"
+    "                     of the first method's variants that share them (the\n"
+    "                     least, or with --maximize the greatest; with\n"
+    "                     --conforming only conforming variants count), else by\n"
+    "                     what kept them from one; with --top the map still holds\n"
+    "                     every variant run\n"
+    "  --map-axes X,Y     the varied keys along the map's x and y (default: the\n"
+    "                     first two --vary)\n"
+    "  --map-column COLUMN  the numeric column the map shows (default: the\n"
+    "                     column of --minimize or --maximize, else f_empty)\n"
     "  --shard K/N        run only the K-th of N contiguous, near-equal blocks of\n"
     "                     the variants, with the filter and the ranking applied;\n"
     "                     the CSV ends with the line '#shard K/N of study DIGEST,\n"
@@ -102,7 +121,8 @@ constexpr const char* kStudyHelp =
     "\n"
     "Exit status: 0 the study ran (whatever the variants' outcomes), 1 --best\n"
     "and no row left, 2 the parameter file cannot be read or an output cannot be\n"
-    "written, 64 wrong usage or a range that cannot run.\n";
+    "written, 64 wrong usage, a range that cannot run, or a map over an axis\n"
+    "or column the study does not have.\n";
 
 constexpr const char* kMergeHelp =
     "Usage: kerunda-calc merge [--conforming] [--minimize COLUMN | --maximize COLUMN]\n"
@@ -133,6 +153,10 @@ struct TStudyOptions {
   unsigned jobs = 0;
   TStudyRanking ranking;
   std::optional<std::string> best;
+  // --map FILE, its axes (two varied keys) and its column as given.
+  std::optional<std::string> map;
+  std::optional<std::string> map_axes;
+  std::optional<std::string> map_column;
   TStudyShard shard;
   bool sharded = false;  // --shard given: the CSV ends with the shard's identity
   std::optional<bool> progress;  // --progress or --quiet; else when standard error is a terminal
@@ -266,6 +290,13 @@ TStudyOptions ParseStudyOptions(int argc, char** argv) {
          options.shard = ParseShard(v);
          options.sharded = true;
        }},
+      {"--map", "", TOption::Value,
+       [&](const std::string& v) {
+         if (v.empty()) UsageError("'--map' needs a file name");
+         options.map = v;
+       }},
+      {"--map-axes", "", TOption::Value, [&](const std::string& v) { options.map_axes = v; }},
+      {"--map-column", "", TOption::Value, [&](const std::string& v) { options.map_column = v; }},
       {"--progress", "", TOption::Flag,
        [&](const std::string&) {
          if (options.progress == false) UsageError("one of '--progress' and '--quiet'");
@@ -284,6 +315,11 @@ TStudyOptions ParseStudyOptions(int argc, char** argv) {
     return options;
   }
   if (options.ranges.empty()) UsageError("no '--vary KEY=FROM:TO:STEP' given");
+  if (!options.map && options.map_axes) UsageError("'--map-axes' is for '--map'");
+  if (!options.map && options.map_column) UsageError("'--map-column' is for '--map'");
+#ifndef KERUNDA_DRAWING_MODULE
+  if (options.map) UsageError("this kerunda-calc was built without the pictures (Qt)");
+#endif
   options.param_file = OneParameterFile(line);
   if (!methods_given) options.methods = {kNoItem};
   return options;
@@ -310,6 +346,75 @@ std::string BestTarget(const std::string& named, const std::string& param_file) 
                "table in the CSV's place)");
   const std::optional<TFileId> parameter = param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
   const TTarget target = ResolveTarget(named, {"", parameter});
+  if (!target.error.empty()) CommandError(target.error);
+  return target.path;
+}
+
+// What --map draws: the map's options and its column's key, checked
+// against the study's axes and columns before anything runs.
+struct TMapRequest {
+  TStudyMapOptions options;
+  std::string column;
+};
+
+std::string VariedKeys(const TStudyPlan& plan) {
+  std::string keys;
+  for (const TStudyAxis& axis : plan.axes) keys += (keys.empty() ? "" : ", ") + axis.key;
+  return keys;
+}
+
+std::size_t MapAxis(const TStudyPlan& plan, const std::string& key) {
+  for (std::size_t a = 0; a < plan.axes.size(); ++a)
+    if (plan.axes[a].key == key) return a;
+  const std::vector<std::string>& keys = StudyAxisKeys();
+  const bool known = std::find(keys.begin(), keys.end(), key) != keys.end();
+  UsageError("'--map-axes': " + (known ? "'" + key + "' is not varied" : "unknown parameter '" + key + "'") +
+             " (the varied parameters: " + VariedKeys(plan) + ")");
+}
+
+// The window's map at its start: the first two axes, the first method, the
+// ranked column (else the empty car's frequency), the best as the ranking
+// orders and counts them.
+TMapRequest MapRequest(const TStudyOptions& options, const TStudyPlan& plan) {
+  TMapRequest request;
+  if (plan.axes.size() < 2)
+    UsageError("'--map' needs two varied parameters; the study varies only " + plan.axes.front().key);
+  if (options.map_axes) {
+    const std::string& axes = *options.map_axes;
+    const std::size_t comma = axes.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 == axes.size() ||
+        axes.find(',', comma + 1) != std::string::npos)
+      UsageError("'--map-axes' takes two varied keys X,Y, not '" + axes + "'");
+    request.options.x = MapAxis(plan, axes.substr(0, comma));
+    request.options.y = MapAxis(plan, axes.substr(comma + 1));
+    if (request.options.x == request.options.y)
+      UsageError("'--map-axes' takes two different parameters, not " + plan.axes[request.options.x].key + " twice");
+  }
+  request.column = options.map_column ? *options.map_column
+                   : options.ranking.Sorts() ? options.ranking.column
+                                             : std::string(kStudyFigureKeys[static_cast<std::size_t>(TStudyFigure::kFEmpty)]);
+  try {
+    request.options.column = RankColumn(StudyCsvColumns(plan), request.column);
+  } catch (const TKerundaError& error) {
+    UsageError(std::string("'--map-column': ") + error.what());
+  }
+  request.options.greatest = options.ranking.Sorts() && options.ranking.maximize;
+  request.options.conforming_only = options.ranking.conforming;
+  const std::size_t cells = TStudyMapAccumulator::CellsFor(plan, request.options);
+  if (cells > TStudyMapAccumulator::kMostCells)
+    UsageError("the map would hold " + std::to_string(cells) + " cells over the methods, at most " +
+               std::to_string(TStudyMapAccumulator::kMostCells));
+  return request;
+}
+
+// Where --map writes, told before anything runs: the name with ".svg"
+// forced, never the parameter file read, nor a folder, nor standard output,
+// which carries the CSV or the --best table.
+std::string MapTarget(const std::string& named, const std::string& param_file) {
+  if (named == "-" || DescriptorOfName(named) == 1)
+    UsageError("'--map " + named + "' would write to standard output, which carries the CSV");
+  const std::optional<TFileId> parameter = param_file == "-" ? FileIdOf(0) : FileIdOf(param_file);
+  const TTarget target = ResolveTarget(named, {".svg", parameter});
   if (!target.error.empty()) CommandError(target.error);
   return target.path;
 }
@@ -346,21 +451,8 @@ void RaiseOpenFileLimit() {
 // 12,345,678
 std::string Grouped(unsigned long long n) {
   std::string digits = std::to_string(n);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, ',');
   return digits;
-}
-
-// 45 s, 12 min 05 s, 3 h 20 min
-std::string Duration(double seconds) {
-  const auto s = static_cast<unsigned long long>(seconds + 0.5);
-  char text[48];
-  if (s < 60)
-    std::snprintf(text, sizeof text, "%llu s", s);
-  else if (s < 3600)
-    std::snprintf(text, sizeof text, "%llu min %02llu s", s / 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%llu h %02llu min", s / 3600, s / 60 % 60);
-  return text;
 }
 
 // One line on standard error, rewritten in place: the share done, the pace
@@ -370,14 +462,12 @@ class TProgressLine {
   explicit TProgressLine(bool shown) : shown_(shown) {}
   void Show(const TStudyProgress& progress, double seconds) {
     if (!shown_) return;
-    const double total = static_cast<double>(std::max<std::size_t>(progress.total, 1));
-    const double done = static_cast<double>(progress.done);
-    std::string line = "kerunda-calc study: " + std::to_string(static_cast<int>(100 * done / total)) + "% (" +
+    const TStudyPace pace = StudyPace(progress, seconds);
+    std::string line = "kerunda-calc study: " + std::to_string(pace.percent) + "% (" +
                        Grouped(progress.done) + " of " + Grouped(progress.total) + " variants)";
-    if (seconds > 0 && progress.done > 0) {
-      const double pace = done / seconds;
-      line += ", " + Grouped(static_cast<unsigned long long>(pace + 0.5)) + " variants/s";
-      if (progress.done < progress.total) line += ", " + Duration((total - done) / pace) + " left";
+    if (pace.per_second) {
+      line += ", " + Grouped(static_cast<unsigned long long>(*pace.per_second + 0.5)) + " variants/s";
+      if (pace.seconds_left) line += ", " + StudyClockText(*pace.seconds_left) + " left";
     }
     if (line.size() < width_) line.append(width_ - line.size(), ' ');
     width_ = line.size();
@@ -408,13 +498,34 @@ int StudyMain(int argc, char** argv) {
   // far more variants than the rows of a full CSV.
   const bool streams = options.ranking.top && *options.ranking.top <= kMaxStudyTop;
   const std::size_t most = streams ? kMaxRankedStudyVariants : kMaxStudyVariants;
+  std::optional<TMapRequest> map_request;
   try {
     const TStudyPlan checked = PlanStudy({}, options.ranges, options.methods, '.', options.shard, most);
     if (options.ranking.Sorts()) RankColumn(StudyCsvColumns(checked), options.ranking.column);
+    // Its axes and column are the command line's too.
+    if (options.map) map_request = MapRequest(options, checked);
   } catch (const TKerundaError& error) {
     UsageError(error.what());
   }
   const std::string best = options.best ? BestTarget(*options.best, options.param_file) : std::string();
+  const std::string map_path = options.map ? MapTarget(*options.map, options.param_file) : std::string();
+  if (options.best && options.map) {
+    const std::string twice = SameFileTwice({OutputPlaceOf("--best " + *options.best, best),
+                                             OutputPlaceOf("--map " + *options.map, map_path)});
+    if (!twice.empty()) UsageError(twice);
+  }
+  // Qt, when the map loaded it, ends before the run returns; a tool that
+  // cannot draw says so before the study runs, not after.
+  struct TDrawingEnd {
+    ~TDrawingEnd() { StopDrawing(); }
+  } drawing_end;
+  if (options.map) {
+    try {
+      Drawing();
+    } catch (const TKerundaError& error) {
+      CommandError(error.what());
+    }
+  }
   TStudyPlan plan =
       PlanStudy(ReadBase(options.param_file), options.ranges, options.methods, '.', options.shard, most);
   if (!plan.checks_error.empty())
@@ -425,8 +536,12 @@ int StudyMain(int argc, char** argv) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   std::shared_ptr<const TStudyResult> result;
+  // The map of every variant run: a ranked run counts each into it as it
+  // goes, since it keeps only its best rows.
+  std::shared_ptr<TStudyMapAccumulator> map;
+  if (map_request) map = std::make_shared<TStudyMapAccumulator>(plan, map_request->options);
   {
-    TStudyRun run = streams ? TStudyRun(std::move(plan), options.ranking, options.jobs)
+    TStudyRun run = streams ? TStudyRun(std::move(plan), options.ranking, options.jobs, map)
                             : TStudyRun(std::move(plan), options.jobs);
     TProgressLine line(options.progress.value_or(isatty(STDERR_FILENO) == 1));
     // At most 4 lines a second; the wait itself is short, so that a quick
@@ -455,6 +570,20 @@ int StudyMain(int argc, char** argv) {
     if (options.sharded)
       written = written && WriteStdout(ShardIdentityLine(ShardIdentityOf(result->plan, options.shard, options.ranking)));
     FlushStdout(written);
+  }
+  if (map) {
+    if (!streams)
+      for (std::size_t i = 0; i < result->records.size(); ++i)
+        map->Add(map->EntryOf(*result, result->records[i], result->VariantOf(i)));
+    std::string svg;
+    try {
+      svg = Drawing().study_map_svg(result->plan, map->Map(map_request->options.method, result.get()),
+                                    map_request->column, map_request->options);
+    } catch (const TKerundaError& error) {
+      CommandError(error.what());
+    }
+    const TWriteOutcome outcome = WriteGeneratedFile(map_path, svg, TGeneratedKind::Picture);
+    if (!outcome.ok()) CommandError(outcome.error);
   }
   if (options.best) {
     if (rows.empty()) return kExitNoRow;

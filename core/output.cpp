@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -191,6 +192,30 @@ TTarget ResolveTarget(const std::string& named, const TTargetRules& rules) {
   if (::stat(folder.c_str(), &folder_st) != 0 && errno == ENOENT)
     return refuse(target.path, messages::FolderDoesNotExist(folder));
   return target;
+}
+
+bool TOutputPlace::operator==(const TOutputPlace& other) const {
+  if (descriptor || other.descriptor) return descriptor == other.descriptor;
+  if (file && other.file) return *file == *other.file;
+  return full == other.full;
+}
+
+TOutputPlace OutputPlaceOf(std::string option, const std::string& path) {
+  TOutputPlace place{std::move(option), path == "-" ? std::optional<int>(1) : DescriptorOfName(path), {}, {}};
+  if (!place.descriptor) {
+    place.file = FileIdOf(path);
+    place.full = FullPath(path);
+  }
+  return place;
+}
+
+std::string SameFileTwice(const std::vector<TOutputPlace>& places) {
+  for (std::size_t a = 0; a < places.size(); ++a)
+    for (std::size_t b = a + 1; b < places.size(); ++b)
+      if (places[a] == places[b])
+        return "'" + places[a].option + "' and '" + places[b].option + "' would write the same file" +
+               (places[b].full.empty() ? std::string() : " \"" + places[b].full + "\"");
+  return {};
 }
 
 }  // namespace kerunda

@@ -75,4 +75,21 @@ struct TTarget {
 // and a forced name must not replace another file.
 TTarget ResolveTarget(const std::string& named, const TTargetRules& rules);
 
+// Where an output named on the batch tool's command line lands: a
+// descriptor (standard output for "-"), an existing file, or a new one by
+// its full path.
+struct TOutputPlace {
+  std::string option;  // as a message quotes it: "-o p.txt"
+  std::optional<int> descriptor;
+  std::optional<TFileId> file;
+  std::string full;
+
+  bool operator==(const TOutputPlace& other) const;
+};
+TOutputPlace OutputPlaceOf(std::string option, const std::string& path);
+// One run asked to write one file twice would keep only the last of them:
+// the text that refuses the first two outputs of `places` that land on one
+// file, before anything is written; empty when no two do.
+std::string SameFileTwice(const std::vector<TOutputPlace>& places);
+
 }  // namespace kerunda

@@ -46,7 +46,7 @@ std::string RuleNotANumber(std::string_view key, std::string_view cell, bool aut
 }
 
 std::string RuleNotPositive(std::string_view key, std::string_view cell) {
-  return NotPositive(key, "'" + std::string(cell) + "'");
+  return NotPositive(key, std::string("'").append(cell).append("'"));
 }
 
 std::string RuleBandEmpty(std::string_view min_key, std::string_view min_value,

@@ -289,10 +289,17 @@ void PaintStudyMapCells(QPainter& painter, const TStudyMap& map, const QRectF& a
     painter.drawImage(area, StudyMapCells(map, scale_low, scale_high));
   } else {
     // Each cell one flat rectangle, also in SVG, where a stretched image
-    // would be smoothed or embedded as bytes.
+    // would be smoothed or embedded as bytes. A cell reaches under its
+    // neighbours to the right and above, which are painted after it: a
+    // viewer that smooths the edges leaves no seam of background between
+    // two cells.
     for (std::size_t i = 0; i < map.nx; ++i)
-      for (std::size_t j = 0; j < map.ny; ++j)
-        painter.fillRect(StudyMapCellRect(map, area, i, j), StudyMapCellColour(map.Cell(i, j), scale_low, scale_high));
+      for (std::size_t j = 0; j < map.ny; ++j) {
+        QRectF cell = StudyMapCellRect(map, area, i, j);
+        if (i + 1 < map.nx) cell.setWidth(2 * cell.width());
+        if (j + 1 < map.ny) cell.setTop(cell.top() - cell.height());
+        painter.fillRect(cell.intersected(area), StudyMapCellColour(map.Cell(i, j), scale_low, scale_high));
+      }
   }
   painter.setPen(kFrame);
   painter.setBrush(Qt::NoBrush);
@@ -306,9 +313,16 @@ QRectF StudyPlotArea(const QSizeF& size) {
 }
 
 QRectF StudyMapCellRect(const TStudyMap& map, const QRectF& area, std::size_t i, std::size_t j) {
-  const double w = area.width() / static_cast<double>(std::max<std::size_t>(1, map.nx));
-  const double h = area.height() / static_cast<double>(std::max<std::size_t>(1, map.ny));
-  return QRectF(area.left() + static_cast<double>(i) * w, area.bottom() - static_cast<double>(j + 1) * h, w, h);
+  // The edges on whole units: neither a screen nor an SVG viewer blends two
+  // neighbouring cells along them.
+  const auto edge = [](double from, double length, std::size_t k, std::size_t n) {
+    return from + std::round(length * static_cast<double>(k) / static_cast<double>(std::max<std::size_t>(1, n)));
+  };
+  const double left = edge(area.left(), area.width(), i, map.nx);
+  const double right = edge(area.left(), area.width(), i + 1, map.nx);
+  const double bottom = edge(area.bottom(), -area.height(), j, map.ny);
+  const double top = edge(area.bottom(), -area.height(), j + 1, map.ny);
+  return QRectF(left, top, right - left, bottom - top);
 }
 
 std::optional<TStudyMapCellIndex> StudyMapCellAt(const TStudyMap& map, const QRectF& area, const QPointF& point) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "app/controls.h"
@@ -265,6 +266,13 @@ TEST_F(Design, TheCoefficientIsPickedFromAListThatTakesNoText) {
   dialogs.Cancel();
   QTest::keyClick(choice, Qt::Key_E, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.answers.empty()) << "Ctrl+E did not reach the window";
+  // Ctrl+Z there steps the table back, as anywhere else. A text edit takes
+  // Ctrl+Z as its own undo under every desktop's keys, Ctrl+E only under
+  // some: this is what shows that no edit sits in the drop-down.
+  const int steps = form->UndoStack()->index();
+  ASSERT_GT(steps, 0);
+  QTest::keyClick(choice, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->UndoStack()->index(), steps - 1) << "Ctrl+Z did not reach the window";
 }
 
 // One file, one result: the window's Open and the batch tool read the

@@ -20,6 +20,15 @@ if(TARGET kerunda-calc)
   add_dependencies(cli_study_tests kerunda-calc)
 endif()
 
+# kerunda-calc study --map: the SVG drawn back and held against the map.
+if(TARGET kerunda-calc-drawing)
+  kerunda_add_test(cli_studymap_tests
+    SOURCES cli_studymap_test.cpp
+    LIBS Kerunda::batch Kerunda::pictures)
+  target_compile_definitions(cli_studymap_tests PRIVATE KERUNDA_CALC_PATH="$<TARGET_FILE:kerunda-calc>")
+  add_dependencies(cli_studymap_tests kerunda-calc kerunda-calc-drawing)
+endif()
+
 if(TARGET kerunda_app)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   # The study window beside the main window, under a Czech desktop.
