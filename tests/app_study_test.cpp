@@ -839,7 +839,7 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
   // the main window's table.
   ASSERT_EQ(study->BestVariant(), 9u);
   const auto has_line = [this](const char* line) {
-    const std::vector<std::string> lines = form->ParameterLines();
+    const TTableLines& lines = form->ParameterLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   QTest::mouseClick(study->BestButton, Qt::LeftButton);
