@@ -42,11 +42,39 @@ std::string LineWithValue(std::string_view line, std::string_view value) {
   return out;
 }
 
-void ReadInputs(const TTableLines& lines, int selected_item, char separator,
-                TSuspensionDesign& s, const TDesignRules& rules) {
+namespace {
+
+void StartInputs(TSuspensionDesign& s, const TDesignRules& rules) {
   s.stiffness_ratio_target = rules.stiffness_ratio_target;
   s.target_frequency = rules.target_frequency;
+}
 
+void StoreInput(const TParameterRow& field, const TInputValue& value, TSuspensionDesign& s) {
+  if (field.real != nullptr)
+    s.*field.real = value.real;
+  else
+    s.*field.whole = value.whole;
+}
+
+void SelectMethod(int selected_item, TSuspensionDesign& s) {
+  if (selected_item >= cmNone && selected_item <= cmUIC)
+    s.coefficient_method = static_cast<TCoefficientMethod>(selected_item);
+}
+
+}  // namespace
+
+TInputValue ConvertInput(const TParameterRow& row, std::string_view cell, char separator) {
+  TInputValue value;
+  if (row.real != nullptr)
+    value.real = TextToReal(cell, separator);
+  else
+    value.whole = TextToInt(cell);
+  return value;
+}
+
+void ReadInputs(const TTableLines& lines, int selected_item, char separator,
+                TSuspensionDesign& s, const TDesignRules& rules) {
+  StartInputs(s, rules);
   // Rows by position, each stored as soon as it converts: the key is never
   // looked at, so a file with its lines in another order feeds the inputs of
   // the rows its values land in. An empty table reads as empty cells; a
@@ -59,14 +87,16 @@ void ReadInputs(const TTableLines& lines, int selected_item, char separator,
         throw TKerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
       cell = LineValue(*line++);
     }
-    if (field.real != nullptr)
-      s.*field.real = TextToReal(cell, separator);
-    else
-      s.*field.whole = TextToInt(cell);
+    StoreInput(field, ConvertInput(field, cell, separator), s);
   }
+  SelectMethod(selected_item, s);
+}
 
-  if (selected_item >= cmNone && selected_item <= cmUIC)
-    s.coefficient_method = static_cast<TCoefficientMethod>(selected_item);
+void StoreInputs(const std::array<TInputValue, kParameterRows>& values, int selected_item, TSuspensionDesign& s,
+                 const TDesignRules& rules) {
+  StartInputs(s, rules);
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i) StoreInput(kParameterTable[i], values[i], s);
+  SelectMethod(selected_item, s);
 }
 
 }  // namespace kerunda
