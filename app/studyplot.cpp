@@ -11,6 +11,7 @@
 #include "app/studymodel.h"
 #include "calc/numbers.h"
 #include "messages/messages.h"
+#include "messages/studywindow.h"
 #include "pictures/qtext.h"
 #include "study/csv.h"
 #include "study/map.h"
@@ -28,13 +29,30 @@ TStudyPlot::TStudyPlot(QWidget* parent) : QWidget(parent) {
 
 void TStudyPlot::SetResult(std::shared_ptr<const TStudyResult> result) {
   result_ = std::move(result);
+  streamed_.reset();
   method_ = 0;
   map_x_ = 0;
   map_y_ = 1;
   SetColumn(key_);
 }
 
+void TStudyPlot::SetStreamedMap(std::shared_ptr<const TStudyMapAccumulator> map) {
+  streamed_ = std::move(map);
+  if (streamed_ && result_) {
+    const TStudyMapOptions& options = streamed_->Options();
+    map_x_ = options.x;
+    map_y_ = options.y;
+    best_is_greatest_ = options.greatest;
+    conforming_only_ = options.conforming_only;
+    column_ = options.column;
+    if (column_) key_ = StudyCsvColumns(result_->plan).at(*column_);
+  }
+  Rebuild();
+}
+
 void TStudyPlot::SetColumn(const std::string& key) {
+  // A streamed map knows its own column only.
+  if (streamed_) return;
   key_ = key;
   column_.reset();
   if (result_) {
@@ -57,24 +75,26 @@ void TStudyPlot::SetMethod(std::size_t method) {
 }
 
 void TStudyPlot::SetMapAxes(std::size_t x, std::size_t y) {
-  if (!result_ || x == y || x >= result_->plan.axes.size() || y >= result_->plan.axes.size()) return;
+  if (!result_ || streamed_ || x == y || x >= result_->plan.axes.size() || y >= result_->plan.axes.size()) return;
   map_x_ = x;
   map_y_ = y;
   Rebuild();
 }
 
 void TStudyPlot::SetBestIsGreatest(bool greatest) {
+  if (streamed_) return;
   best_is_greatest_ = greatest;
   Rebuild();
 }
 
 void TStudyPlot::SetConformingOnly(bool only) {
+  if (streamed_) return;
   conforming_only_ = only;
   Rebuild();
 }
 
 TStudyPlot::TMode TStudyPlot::Mode() const {
-  if (!result_) return TMode::Empty;
+  if (!result_ || (result_->Ranked() && !streamed_)) return TMode::Empty;
   return result_->plan.axes.size() > 1 ? TMode::Map : TMode::Lines;
 }
 
@@ -91,7 +111,9 @@ void TStudyPlot::Rebuild() {
   const char separator = RegionalDecimalSeparator();
   if (Mode() == TMode::Map) {
     const TStudyMapOptions options{map_x_, map_y_, column_, method_, best_is_greatest_, conforming_only_};
-    map_ = StudyMapPicture(result_->plan, BuildStudyMap(*result_, options), key_, options, separator);
+    map_ = StudyMapPicture(result_->plan,
+                           streamed_ ? streamed_->Map(method_, result_.get()) : BuildStudyMap(*result_, options), key_,
+                           options, separator);
   } else if (Mode() == TMode::Lines) {
     lines_ = StudyLinesPicture(*result_, key_, column_, conforming_only_, separator);
   }
@@ -106,7 +128,7 @@ QRectF TStudyPlot::CellRect(std::size_t variant) const {
 }
 
 std::optional<std::size_t> TStudyPlot::VariantAt(const QPointF& point) const {
-  if (!result_) return std::nullopt;
+  if (Mode() == TMode::Empty) return std::nullopt;
   const QRectF area = PlotArea();
   if (!area.contains(point)) return std::nullopt;
   const TStudyPlan& plan = result_->plan;
@@ -164,7 +186,10 @@ void TStudyPlot::paintEvent(QPaintEvent*) {
   switch (Mode()) {
     case TMode::Empty:
       painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-      painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(messages::kStudyNoPicture));
+      painter.drawText(rect().adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                       result_ ? Q(messages::StudyNoRankedPicture(std::to_string(kMaxStudyVariants),
+                                                                  std::to_string(TStudyMapAccumulator::kMostCells)))
+                               : QString::fromUtf8(messages::kStudyNoPicture));
       break;
     case TMode::Map: PaintStudyMap(painter, map_, size()); break;
     case TMode::Lines: PaintStudyLines(painter, lines_, size()); break;

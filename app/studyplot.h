@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pictures/studymap.h"
+#include "study/map.h"
 #include "study/display.h"
 #include "study/study.h"
 
@@ -28,6 +29,11 @@ class TStudyPlot : public QWidget {
   explicit TStudyPlot(QWidget* parent = nullptr);
 
   void SetResult(std::shared_ptr<const TStudyResult> result);
+  // A ranked run's map, counted as it streamed over every variant: from now
+  // on the map shows its axes, column and rule, the method still chosen.
+  // Without one, a ranked result has no picture: its few rows would draw a
+  // picture of some variants only. SetResult forgets it.
+  void SetStreamedMap(std::shared_ptr<const TStudyMapAccumulator> map);
   // What the picture shows: a numeric column of the study's CSV (a figure,
   // the spring mass), by its key.
   void SetColumn(const std::string& key);
@@ -75,6 +81,7 @@ class TStudyPlot : public QWidget {
   QString VariantText(std::size_t variant) const;
 
   std::shared_ptr<const TStudyResult> result_;
+  std::shared_ptr<const TStudyMapAccumulator> streamed_;
   std::string key_ = "f_empty";
   std::optional<std::size_t> column_;  // of key_ in the study's CSV
   std::size_t method_ = 0;

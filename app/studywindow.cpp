@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <limits>
 #include <new>
 
 #include "app/controls.h"
@@ -38,6 +39,7 @@
 #include "pictures/qtext.h"
 #include "study/csv.h"
 #include "study/display.h"
+#include "study/progress.h"
 #include "study/ranking.h"
 #include "textio/files.h"
 
@@ -45,6 +47,9 @@ namespace kerunda {
 
 namespace {
 
+
+// The bar's steps for a study of more variants than it can count.
+constexpr int kProgressSteps = 1'000'000;
 
 QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalDecimalSeparator())); }
 
@@ -292,8 +297,12 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   connect(MapX, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateMapAxes);
   connect(MapY, &QComboBox::currentIndexChanged, this, &TStudyWindow::UpdateMapAxes);
   connect(ResultsView, &QTableView::doubleClicked, this,
-          [this](const QModelIndex& index) { UseVariant(static_cast<std::size_t>(filter_->mapToSource(index).row())); });
-  connect(Plot, &TStudyPlot::VariantActivated, this, &TStudyWindow::UseVariant);
+          [this](const QModelIndex& index) {
+            UseVariant(Result()->VariantOf(static_cast<std::size_t>(filter_->mapToSource(index).row())));
+          });
+  // The picture names a record; a ranked run's records are not in variant order.
+  connect(Plot, &TStudyPlot::VariantActivated, this,
+          [this](std::size_t record) { UseVariant(Result()->VariantOf(record)); });
   connect(Plot, &TStudyPlot::VariantClicked, this, [this](std::size_t variant) {
     const QModelIndex index = filter_->mapFromSource(model_->index(static_cast<int>(variant), 0));
     if (!index.isValid()) return;
@@ -335,45 +344,88 @@ void TStudyWindow::RunClick() {
     if (MethodBoxes[i]->isChecked()) methods.push_back(static_cast<int>(i));
 
   // The variants convert as the main window's next Calculate converts its
-  // table, so a variant put into it calculates the same.
+  // table, so a variant put into it calculates the same. Only conforming
+  // variants or a ranking need not keep every row: then the study may have
+  // as many variants as the batch tool's ranked run.
+  const std::optional<std::string> ranked = Ranked();
+  const bool selects = ConformingOnly->isChecked() || ranked.has_value();
   std::optional<TStudyPlan> plan;
   try {
-    plan = PlanStudy(form_->ParameterLines(), ranges, methods, form_->Core().ConversionSeparator());
+    plan = PlanStudy(form_->ParameterLines(), ranges, methods, form_->Core().ConversionSeparator(), {},
+                     selects ? kMaxRankedStudyVariants : kMaxStudyVariants);
   } catch (const TKerundaError& error) {
     form_->Dialogs().ShowError(Q(ErrorBoxText(error.Czech())));
     return;
   }
   const std::size_t total = plan->VariantCount();
+  running_map_.reset();
   try {
-    run_ = std::make_unique<TStudyRun>(std::move(*plan));
+    if (total <= kMaxStudyVariants) {
+      run_ = std::make_unique<TStudyRun>(std::move(*plan));
+    } else {
+      // The batch tool's "--top" run: the best rows of the table's filter
+      // and ranking, and the picture's map counted over every variant.
+      TStudyRanking ranking;
+      ranking.conforming = ConformingOnly->isChecked();
+      if (ranked) {
+        ranking.column = *ranked;
+        ranking.maximize = RankDirection->currentIndex() == 1;
+      }
+      ranking.top = kRankedRows;
+      if (plan->axes.size() > 1) {
+        const auto [x, y] = MapAxesFor(*plan);
+        TStudyMapOptions options;
+        options.x = static_cast<std::size_t>(x);
+        options.y = static_cast<std::size_t>(y);
+        options.column = RankColumn(StudyCsvColumns(*plan), PlotFigure->currentData().toString().toStdString());
+        options.greatest = RankDirection->currentIndex() == 1;
+        options.conforming_only = ConformingOnly->isChecked();
+        if (TStudyMapAccumulator::CellsFor(*plan, options) <= TStudyMapAccumulator::kMostCells)
+          running_map_ = std::make_shared<TStudyMapAccumulator>(*plan, options);
+      }
+      run_ = std::make_unique<TStudyRun>(std::move(*plan), ranking, 0, running_map_);
+    }
   } catch (const std::exception&) {
-    // Out of memory for the records, or not one thread would start.
+    // Out of memory for the records or the map, or not one thread would
+    // start.
+    running_map_.reset();
     form_->Dialogs().ShowError(Q(messages::kStudyCannotStart));
     return;
   }
   clock_.start();
-  // The bar starts empty for every run, whatever the last one reached.
+  // The bar starts empty for every run, whatever the last one reached. It
+  // counts variants, or millionths of them beyond what it can count.
   Progress->reset();
-  Progress->setRange(0, static_cast<int>(total));
+  scaled_progress_ = total > static_cast<std::size_t>(std::numeric_limits<int>::max());
+  Progress->setRange(0, scaled_progress_ ? kProgressSteps : static_cast<int>(total));
   Progress->setValue(0);
+  Progress->setFormat(QStringLiteral("%p%"));
   StatusLabel->setText(Q(messages::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
   SetInputsEnabled(false);
   poll_.start(100);
 }
 
+void TStudyWindow::ShowProgress(const TStudyProgress& progress) {
+  Progress->setValue(!scaled_progress_ ? static_cast<int>(progress.done)
+                                       : static_cast<int>(static_cast<long double>(progress.done) * kProgressSteps /
+                                                          static_cast<long double>(progress.total)));
+}
+
 void TStudyWindow::Poll() {
   if (!run_) return;
   const TStudyProgress progress = run_->Progress();
-  Progress->setValue(static_cast<int>(progress.done));
+  ShowProgress(progress);
   if (run_->Finished()) {
     EndRun();
     return;
   }
-  if (progress.done > 0) {
-    const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-    const double left = seconds * static_cast<double>(progress.total - progress.done) / static_cast<double>(progress.done);
-    StatusLabel->setText(Q(messages::StudyProgress(std::to_string(progress.done), std::to_string(progress.total),
-                                               Duration(left).toStdString())));
+  // The batch tool's pace, told on the bar and in the status line.
+  const TStudyPace pace = StudyPace(progress, static_cast<double>(clock_.elapsed()) / 1000.0);
+  if (pace.seconds_left) {
+    const std::string left = StudyClockText(*pace.seconds_left);
+    Progress->setFormat(QStringLiteral("%p% – ") + Q(messages::StudyTimeLeft(left)));
+    StatusLabel->setText(
+        Q(messages::StudyProgress(std::to_string(progress.done), std::to_string(progress.total), left)));
   }
 }
 
@@ -391,6 +443,9 @@ void TStudyWindow::EndRun() {
     result = run_->Wait();
   } catch (const std::bad_alloc&) {
     run_.reset();
+    running_map_.reset();
+    streamed_map_.reset();
+    Progress->setFormat(QStringLiteral("%p%"));
     StatusLabel->setText(Q(messages::kStudyOutOfMemory));
     SetInputsEnabled(true);
     form_->Dialogs().ShowError(Q(messages::kStudyOutOfMemory));
@@ -399,8 +454,10 @@ void TStudyWindow::EndRun() {
   const TStudyProgress progress = run_->Progress();
   const unsigned threads = run_->Threads();
   run_.reset();
+  streamed_map_ = std::move(running_map_);
   const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
-  Progress->setValue(static_cast<int>(progress.done));
+  ShowProgress(progress);
+  Progress->setFormat(QStringLiteral("%p%"));
   if (result->cancelled)
     StatusLabel->setText(Q(messages::StudyCancelled(std::to_string(progress.done), std::to_string(progress.total),
                                                 Duration(seconds).toStdString())));
@@ -409,6 +466,8 @@ void TStudyWindow::EndRun() {
                                            std::to_string(threads))));
   if (!result->plan.checks_error.empty())
     StatusLabel->setText(StatusLabel->text() + Q(messages::kStudyNoCheckFigures));
+  if (result->Ranked())
+    StatusLabel->setText(StatusLabel->text() + Q(messages::StudyRankedRows(std::to_string(result->records.size()))));
   ShowResult(result);
   SetInputsEnabled(true);
   UpdateBaseNote();
@@ -430,29 +489,13 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->blockSignals(false);
   PlotMethod->setEnabled(plan.axes.size() > 1 && plan.methods.size() > 1);
 
-  // The map's axes: the first two, unless the same parameters are varied
-  // again.
-  std::string x_key, y_key;
-  if (const auto& last = Result(); last && last->plan.axes.size() > 1) {
-    x_key = last->plan.axes[Plot->MapX()].key;
-    y_key = last->plan.axes[Plot->MapY()].key;
-  }
+  // A streamed map was counted over its axes and column: they stay.
+  const auto [x, y] = MapAxesFor(plan);
   for (QComboBox* box : {MapX, MapY}) {
     box->blockSignals(true);
     box->clear();
     for (const TStudyAxis& axis : plan.axes) box->addItem(Q(StudyAxisTitle(axis)), Q(axis.key));
-    box->setEnabled(plan.axes.size() > 2);
-  }
-  const auto index_of = [&plan](const std::string& key, int otherwise) {
-    for (std::size_t a = 0; a < plan.axes.size(); ++a)
-      if (plan.axes[a].key == key) return static_cast<int>(a);
-    return otherwise;
-  };
-  int x = index_of(x_key, 0);
-  int y = index_of(y_key, 1);
-  if (x == y) {
-    x = 0;
-    y = 1;
+    box->setEnabled(plan.axes.size() > 2 && !result->Ranked());
   }
   MapX->setCurrentIndex(x);
   MapY->setCurrentIndex(plan.axes.size() > 1 ? y : -1);
@@ -485,6 +528,8 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   Plot->SetConformingOnly(ConformingOnly->isChecked());
   Plot->SetBestIsGreatest(RankDirection->currentIndex() == 1);
   if (plan.axes.size() > 1) Plot->SetMapAxes(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+  if (result->Ranked()) Plot->SetStreamedMap(streamed_map_);
+  PlotFigure->setEnabled(!result->Ranked());
   SetInputsEnabled(true);
 }
 
@@ -502,6 +547,23 @@ void TStudyWindow::UpdateFilters() {
   SetInputsEnabled(!run_);
 }
 
+std::pair<int, int> TStudyWindow::MapAxesFor(const TStudyPlan& plan) const {
+  std::string x_key, y_key;
+  if (const auto& last = Result(); last && last->plan.axes.size() > 1) {
+    x_key = last->plan.axes[Plot->MapX()].key;
+    y_key = last->plan.axes[Plot->MapY()].key;
+  }
+  const auto index_of = [&plan](const std::string& key, int otherwise) {
+    for (std::size_t a = 0; a < plan.axes.size(); ++a)
+      if (plan.axes[a].key == key) return static_cast<int>(a);
+    return otherwise;
+  };
+  const int x = index_of(x_key, 0);
+  const int y = index_of(y_key, 1);
+  if (x == y) return {0, 1};
+  return {x, y};
+}
+
 std::optional<std::string> TStudyWindow::Ranked() const {
   const QVariant key = RankFigure->currentData();
   if (!key.isValid()) return std::nullopt;
@@ -513,8 +575,8 @@ void TStudyWindow::UpdateRanking() {
   Plot->SetBestIsGreatest(greatest);
   if (const std::optional<std::string> key = Ranked()) {
     // The ranked quantity is the picture's too, so the map's cells show the
-    // best of the ranking.
-    PlotFigure->setCurrentIndex(PlotFigure->findData(Q(*key)));
+    // best of the ranking (a streamed map keeps what it counted).
+    if (!Result() || !Result()->Ranked()) PlotFigure->setCurrentIndex(PlotFigure->findData(Q(*key)));
     if (Result())
       ResultsView->sortByColumn(model_->ColumnOfKey(*key), greatest ? Qt::DescendingOrder : Qt::AscendingOrder);
   }

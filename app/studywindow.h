@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs.h"
+#include "study/map.h"
 #include "study/study.h"
 
 class QCheckBox;
@@ -47,6 +49,13 @@ class TStudyWindow : public QWidget {
   bool Running() const { return run_ != nullptr; }
   // The last study's result, also of one cancelled; none before the first.
   const std::shared_ptr<const TStudyResult>& Result() const;
+  // A study of more variants than the table holds runs when only conforming
+  // variants are shown or a ranking is set: it keeps this many of the best
+  // rows, and maps every variant as it streams.
+  static constexpr std::size_t kRankedRows = 1000;
+  // The map of the last study that kept only its ranked rows; none for
+  // others, or where the map would be too large or has no two axes.
+  const std::shared_ptr<const TStudyMapAccumulator>& StreamedMap() const { return streamed_map_; }
   TStudyResultsModel* ResultsModel() const { return model_; }
   TStudyFilterModel* FilterModel() const { return filter_; }
 
@@ -119,14 +128,24 @@ class TStudyWindow : public QWidget {
   void UpdateMapAxes();
   // The ranked column's key; nothing for the variant order.
   std::optional<std::string> Ranked() const;
+  // The map's two axes for a plan: those of the last study when the same
+  // parameters are varied again, else the first two.
+  std::pair<int, int> MapAxesFor(const TStudyPlan& plan) const;
+  // Shows the run's share done and the time left at its pace.
+  void ShowProgress(const TStudyProgress& progress);
   std::optional<std::size_t> FindBest() const;
 
   TForm1* form_;
   TStudyResultsModel* model_;
   TStudyFilterModel* filter_;
   std::unique_ptr<TStudyRun> run_;
+  std::shared_ptr<const TStudyMapAccumulator> streamed_map_;
+  // The map counted by the run going on; shown once it ends.
+  std::shared_ptr<TStudyMapAccumulator> running_map_;
   QTimer poll_;
   QElapsedTimer clock_;
+  // The bar counts millionths of a study of more variants than it can count.
+  bool scaled_progress_ = false;
   // The ranking's first variant the table shows, found when either changes.
   std::optional<std::size_t> best_;
 };

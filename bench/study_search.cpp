@@ -87,10 +87,9 @@ int main(int argc, char** argv) {
   std::printf("%zu Wahl variants on %u threads: %.2f s wall, %.1f s CPU (%.2f us a variant), peak %.0f MB\n",
               variants, result->threads, wall, cpu, cpu * 1e6 / static_cast<double>(variants), peak);
   const double passes = static_cast<double>(result->passes);
-  std::printf("balance passes %llu: %.2f%% passed over along kept paths, %.2f%% only balanced; stage passes "
+  std::printf("balance passes %llu: %.2f%% told by the kept stiffnesses alone; stage passes "
               "looked up %.0f, %.2f%% reused; %.1f MB of reuse a thread\n",
               static_cast<unsigned long long>(result->passes),
-              100.0 * static_cast<double>(result->passes_skipped) / passes,
               100.0 * static_cast<double>(result->passes_balanced) / passes,
               stage_total, 100.0 * static_cast<double>(result->stage_passes_reused) / stage_total,
               static_cast<double>(result->reuse_bytes) / 1e6);

@@ -18,16 +18,33 @@ std::uint64_t HashWords(const void* bytes, std::size_t size) {
   return h ^ (h >> 32);
 }
 
-TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t path_slots, std::size_t balance_slots)
-    : stages(stage_slots), paths(path_slots), balances_(balance_slots) {}
+TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t track_slots, std::size_t track_steps)
+    : stages(stage_slots), track_steps_(track_steps) {
+  std::size_t n = 2;
+  while (n < track_slots) n *= 2;
+  track_sets_ = n / 2;
+  tracks_ = std::make_unique<TStageTrack[]>(n);
+}
 
-std::uint64_t TStageReuse::Balance(const TBalanceInputs& inputs) {
-  if (const std::uint64_t* number = balances_.Find(inputs)) return *number;
-  return balances_.Keep(inputs, ++next_balance_);
+TStageTrack& TStageReuse::Track(const TStageInputs& start) {
+  TStageTrack* set = &tracks_[(HashWords(&start, sizeof start) & (track_sets_ - 1)) * 2];
+  for (int way = 0; way < 2; ++way) {
+    if (set[way].used != 0 && set[way].key == start) {
+      set[way].used = ++track_clock_;
+      return set[way];
+    }
+  }
+  TStageTrack& track = set[0].used <= set[1].used ? set[0] : set[1];
+  track.key = start;
+  track.used = ++track_clock_;
+  track.steps.clear();  // its memory stays for the next track
+  return track;
 }
 
 std::size_t TStageReuse::Bytes() const {
-  return stages.Bytes() + paths.Bytes() + balances_.Bytes() + sizeof(*this);
+  std::size_t bytes = stages.Bytes() + sizeof(*this) + track_sets_ * 2 * sizeof(TStageTrack);
+  for (std::size_t i = 0; i < track_sets_ * 2; ++i) bytes += tracks_[i].steps.capacity() * sizeof(TTrackStep);
+  return bytes;
 }
 
 }  // namespace kerunda

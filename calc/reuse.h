@@ -1,5 +1,5 @@
 #pragma once
-// Stage passes and balance paths kept for reuse across the calculations one
+// Stage passes and stage tracks kept for reuse across the calculations one
 // thread makes.
 //
 // A stage's part of a pass of the balance loop (the pair sizing, its forces,
@@ -10,21 +10,25 @@
 // last bit, give the same springs to the last bit, so a study whose variants
 // walk through the diameters of their neighbours sizes each stage once.
 //
-// From a pair of outer diameters the balance loop goes the same way whatever
-// pair it started from: each pass reads the two stages' passes, the masses
-// and the ratio band. So where a calculation's loop meets a pair an earlier
-// one passed through, the pair it ends at and the passes to it are known.
+// A pass of the balance loop that misses the band reads of the two stages'
+// passes only their duplex stiffnesses, and lowers one outer diameter by
+// 1 mm. So each stage's diameters from a start form a track, and the
+// stiffness and length shift at each of its steps are kept: the loop walks
+// the two tracks with one division a pass, until the pass in the band or
+// the one whose stage fits no pair or no coil count.
 //
 // Keys are the inputs' exact bits, never rounded values. The tables have a
 // fixed number of slots chosen when they are made (the README tells the
 // memory a study's threads take): a new entry takes the older of the two
 // slots its key may use. One reuse belongs to one thread.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "calc/design.h"
 
@@ -57,45 +61,27 @@ struct TStagePass {
   double shift = 0;
 };
 
-// Everything a pass of the balance loop reads but the two outer diameters:
-// both stages' inputs (their outer_D left 0), the masses of the
-// frequencies and the buffer displacement, the ratio band.
-struct TBalanceInputs {
-  TStageInputs sek;
-  TStageInputs prim;
-  std::uint64_t m_payload = 0;
-  std::uint64_t m_empty_body = 0;
-  std::uint64_t m_loaded_body = 0;
-  std::uint64_t m_bogie_sprung = 0;
-  std::uint64_t ratio_min = 0;
-  std::uint64_t ratio_max = 0;
+// One outer diameter of a stage's track, as the balance reads it: the stage
+// pass's duplex stiffness (outer plus inner, as stored; 0 where the pass
+// fits no pair or no coil count) and the length shift it writes, if any.
+struct TTrackStep {
+  // No shift the equalisation computes is a NaN (it would have faulted).
+  static constexpr std::uint64_t kNoShift = 0x7FF8DEADBEEF0002ULL;
+  double k_duplex = 0;
+  double shift = std::bit_cast<double>(kNoShift);
 
-  bool operator==(const TBalanceInputs&) const = default;
+  bool Fits() const { return k_duplex != 0; }
+  bool Shifted() const { return std::bit_cast<std::uint64_t>(shift) != kNoShift; }
 };
 
-// Where the loop goes from a pair of outer diameters of one balance: its
-// last pass (the one in the band, or the one whose stage fits no pair or no
-// coil count) is the `passes`-th, at the pair last_sek_D, last_prim_D; the
-// pass before it, if any, at prev_sek_D, prev_prim_D. The length shifts are
-// the last the passes before the last one wrote.
-struct TBalancePath {
-  std::uint32_t passes = 0;
-  bool fails = false;
-  bool sek_shifted = false;
-  bool prim_shifted = false;
-  double last_sek_D = 0;
-  double last_prim_D = 0;
-  double prev_sek_D = 0;
-  double prev_prim_D = 0;
-  double sek_shift = 0;
-  double prim_shift = 0;
-};
-
-struct TBalancePair {
-  std::uint64_t balance = 0;  // TStageReuse::Balance's number
-  std::uint64_t sek_D = 0;
-  std::uint64_t prim_D = 0;
-  bool operator==(const TBalancePair&) const = default;
+// The diameters a stage walks down from one start, 1 mm a pass, each the
+// last one less 0.001 m rounded as the balance rounds it: the same start
+// gives the same bits all the way. Its steps are filled as far as the
+// balance has walked, up to a bound.
+struct TStageTrack {
+  TStageInputs key{};  // the stage's inputs at its start diameter
+  std::uint64_t used = 0;
+  std::vector<TTrackStep> steps;
 };
 
 // A table of fixed size from exact keys to values: two slots a key, the
@@ -126,39 +112,42 @@ class TExactTable {
 class TStageReuse {
  public:
   // Some 2 MB of stage passes (a few thousand outer diameters, loads and
-  // installed lengths: what a thread's run of neighbouring variants meets),
-  // some 3 MB of balance paths and 1,024 balances.
+  // installed lengths: what a thread's run of neighbouring variants meets)
+  // and 1,024 tracks of up to 512 diameters (8 MB were all of them full; a
+  // study's walks of some 100 diameters fill 2 MB).
   static constexpr std::size_t kStageSlots = 4096;
-  static constexpr std::size_t kPathSlots = 32768;
-  static constexpr std::size_t kBalanceSlots = 1024;
+  static constexpr std::size_t kTrackSlots = 1024;
+  static constexpr std::size_t kTrackSteps = 512;
 
   // Tables of other sizes, for tests that replace entries all the time.
-  explicit TStageReuse(std::size_t stage_slots = kStageSlots, std::size_t path_slots = kPathSlots,
-                       std::size_t balance_slots = kBalanceSlots);
+  explicit TStageReuse(std::size_t stage_slots = kStageSlots, std::size_t track_slots = kTrackSlots,
+                       std::size_t track_steps = kTrackSteps);
   TStageReuse(const TStageReuse&) = delete;
   TStageReuse& operator=(const TStageReuse&) = delete;
 
   TExactTable<TStageInputs, TStagePass> stages;
-  TExactTable<TBalancePair, TBalancePath> paths;
-  // A number for a balance, the same for the same bits as long as the
-  // balance is kept; a new number (and so no path found) after that.
-  std::uint64_t Balance(const TBalanceInputs& inputs);
+  // The track of a stage from its start, kept or begun empty (it then
+  // replaces the older of the two its key may take). Holds until the next
+  // call.
+  TStageTrack& Track(const TStageInputs& start);
+  std::size_t TrackSteps() const { return track_steps_; }
   std::size_t Bytes() const;
 
   // Stage passes found kept, and sized; passes of the loop that only
-  // balanced the stages on the way, and passes passed over along a kept
-  // path (the last pass, and the one before it, are always made whole).
+  // balanced the stages' kept stiffnesses (the last pass, and the one before
+  // it, are always made whole).
   std::uint64_t reused = 0;
   std::uint64_t sized = 0;
   std::uint64_t passes_balanced = 0;
-  std::uint64_t passes_skipped = 0;
 
   // A scratch design the stage passes are sized on.
   TSuspensionDesign scratch{};
 
  private:
-  TExactTable<TBalanceInputs, std::uint64_t> balances_;
-  std::uint64_t next_balance_ = 0;
+  std::unique_ptr<TStageTrack[]> tracks_;
+  std::size_t track_sets_ = 0;
+  std::size_t track_steps_ = 0;
+  std::uint64_t track_clock_ = 0;
 };
 
 std::uint64_t HashWords(const void* bytes, std::size_t size);

@@ -503,15 +503,17 @@ TStageInputs InputsOf(const TSuspensionDesign& s, TStage stage, const TDesignRul
 // is a NaN (it would have faulted).
 constexpr std::uint64_t kUnwrittenShift = 0x7FF8DEADBEEF0001ULL;
 
-// A stage's pass alone, as a pass of the design computes it, on the
-// scratch design's secondary stage: the steps of a stage read nothing of the
-// other one, nor anything an earlier pass left, so the stage they run on
-// does not matter. A fault throws, as in the design's pass; a fault flag
-// left pending is thrown here, as the design's pass would end with it.
-TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStage stage, TCalcContext& context) {
+// A stage's pass alone at the outer diameter D, as a pass of the design
+// computes it, on the scratch design's secondary stage: the steps of a stage
+// read nothing of the other one, nor anything an earlier pass left, so the
+// stage they run on does not matter. A fault throws, as in the design's
+// pass; a fault flag left pending is thrown here, as the design's pass would
+// end with it.
+TStagePass SizeStagePass(TSuspensionDesign& x, const TSuspensionDesign& s, TStage stage, double D,
+                         TCalcContext& context) {
   const bool sek = stage == TStage::Secondary;
   x.coefficient_method = s.coefficient_method;
-  x.sek_outer.D = sek ? s.sek_outer.D : s.prim_outer.D;
+  x.sek_outer.D = D;
   x.sek_F_max_spring = sek ? s.sek_F_max_spring : s.prim_F_max_spring;
   x.sek_weight_empty = sek ? s.sek_weight_empty : s.prim_weight_empty;
   x.sek_weight_loaded = sek ? s.sek_weight_loaded : s.prim_weight_loaded;
@@ -552,49 +554,70 @@ void Apply(const TStagePass& pass, TSpring& outer, TSpring& inner, double& vule,
 // are what their inputs give.
 struct TReuseBroken {};
 
+// Where the balance loop goes from its start: its last pass (the one in the
+// band, or the one whose stage fits no pair or no coil count) is the
+// `passes`-th, at the pair last_sek_D, last_prim_D; the pass before it, if
+// any, at prev_sek_D, prev_prim_D. The length shifts are the last the passes
+// before the last one wrote.
+struct TBalancePath {
+  std::uint32_t passes = 0;
+  bool fails = false;
+  bool sek_shifted = false;
+  bool prim_shifted = false;
+  double last_sek_D = 0;
+  double last_prim_D = 0;
+  double prev_sek_D = 0;
+  double prev_prim_D = 0;
+  double sek_shift = 0;
+  double prim_shift = 0;
+};
+
+// Bounds within which a balance's products, divisions and roots can neither
+// overflow nor divide by zero nor take the root of a negative number.
+constexpr long double kLeastOrdinary = 1e-30L;
+constexpr long double kMostOrdinary = 1e30L;
+
+bool Ordinary(double x) { return x >= kLeastOrdinary && x <= kMostOrdinary; }
+
+// A balance whose masses, spring counts and band are such that a pass with
+// ordinary stiffnesses cannot fault: such a pass that misses the band is
+// told by its ratio alone.
+bool QuietBalance(const TSuspensionDesign& s, const TDesignRules& rules) {
+  return Ordinary(s.m_empty_body) && Ordinary(s.m_loaded_body) && Ordinary(s.m_bogie_sprung) &&
+         std::fabs(s.m_payload) <= kMostOrdinary && s.sek_n_pruzin >= 1 && s.sek_n_pruzin <= 1e6 &&
+         s.prim_n_pruzin >= 1 && s.prim_n_pruzin <= 1e6 && !std::isnan(rules.stiffness_ratio_min) &&
+         !std::isnan(rules.stiffness_ratio_max);
+}
+
 // The passes with each stage's pass taken from the reuse where its inputs
-// were met before, and a path of diameters an earlier calculation walked
-// followed to its last pass at once. The passes on the way compute only the
-// balance of the two stages (the stiffnesses they read are the stage
-// passes'); the last one, and the one before it, are put together whole, so
-// that the design holds what the plain path leaves: the last pass in the
-// band, or the pass that finds no pair or no coil count walked as the plain
-// path walks it.
+// were met before. The passes that miss the band are walked along the two
+// stages' tracks, by the ratio of their kept duplex stiffnesses; the last
+// one, and the one before it, are put together whole, so that the design
+// holds what the plain path leaves: the last pass in the band, or the pass
+// that finds no pair or no coil count walked as the plain path walks it.
+// For a quiet balance only (QuietBalance).
 bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
   TStageReuse& reuse = *context.reuse;
   // A fault pending from the load model is the plain path's to throw.
   CheckFloatFaults();
   // Valid until the next stage pass is kept.
-  auto stage_pass = [&](TStage stage) -> const TStagePass& {
-    const TStageInputs inputs = InputsOf(s, stage, context.rules);
+  auto stage_pass = [&](TStage stage, double D) -> const TStagePass& {
+    TStageInputs inputs = InputsOf(s, stage, context.rules);
+    inputs.outer_D = Bits(D);
     if (const TStagePass* kept = reuse.stages.Find(inputs)) {
       ++reuse.reused;
       return *kept;
     }
     ++reuse.sized;
-    return reuse.stages.Keep(inputs, SizeStagePass(reuse.scratch, s, stage, context));
+    return reuse.stages.Keep(inputs, SizeStagePass(reuse.scratch, s, stage, D, context));
   };
-
-  TBalanceInputs balance;
-  balance.sek = InputsOf(s, TStage::Secondary, context.rules);
-  balance.prim = InputsOf(s, TStage::Primary, context.rules);
-  balance.sek.outer_D = 0;
-  balance.prim.outer_D = 0;
-  balance.m_payload = Bits(s.m_payload);
-  balance.m_empty_body = Bits(s.m_empty_body);
-  balance.m_loaded_body = Bits(s.m_loaded_body);
-  balance.m_bogie_sprung = Bits(s.m_bogie_sprung);
-  balance.ratio_min = Bits(context.rules.stiffness_ratio_min);
-  balance.ratio_max = Bits(context.rules.stiffness_ratio_max);
-  const std::uint64_t number = reuse.Balance(balance);
-  auto here = [&] { return TBalancePair{number, Bits(s.sek_outer.D), Bits(s.prim_outer.D)}; };
 
   // The pass at the pair the design holds, whole.
   auto whole_pass = [&]() -> bool {
-    const TStagePass& sek = stage_pass(TStage::Secondary);
+    const TStagePass& sek = stage_pass(TStage::Secondary, s.sek_outer.D);
     if (!sek.fits) throw TReuseBroken{};
     Apply(sek, s.sek_outer, s.sek_inner, s.sek_vule, s.sek_length_shift);
-    const TStagePass& prim = stage_pass(TStage::Primary);
+    const TStagePass& prim = stage_pass(TStage::Primary, s.prim_outer.D);
     if (!prim.fits) throw TReuseBroken{};
     Apply(prim, s.prim_outer, s.prim_inner, s.prim_vule, s.prim_length_shift);
     return BalanceStages(s, context.rules);
@@ -621,104 +644,87 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     return true;
   };
 
-  // The pairs walked here before the path's end, each with the shifts its
-  // pass wrote.
-  struct TWalked {
-    TBalancePair pair;
-    bool sek_shifted = false;
-    bool prim_shifted = false;
-    double sek_shift = 0;
-    double prim_shift = 0;
+  // A stage's place on its track; its step is read only once a pass needs
+  // it, as the plain pass sizes the primary stage only once the secondary
+  // fits.
+  struct TCursor {
+    TStage stage;
+    TStageTrack* track = nullptr;
+    std::size_t at = 0;
+    double D = 0;
+    bool ready = false;
+    TTrackStep step;
   };
-  std::vector<TWalked> walked;
-  // Each walked pair leads to the end of `later`, one pass before its start;
-  // its shifts are the last written from it on. The path from the first pair.
-  auto keep_walked = [&](TBalancePath later) {
-    for (std::size_t i = walked.size(); i-- > 0;) {
-      const TWalked& own = walked[i];
-      TBalancePath entry = later;
-      entry.passes = later.passes + 1;
-      if (later.passes == 1) {
-        entry.prev_sek_D = std::bit_cast<double>(own.pair.sek_D);
-        entry.prev_prim_D = std::bit_cast<double>(own.pair.prim_D);
-      }
-      if (!later.sek_shifted && own.sek_shifted) {
-        entry.sek_shifted = true;
-        entry.sek_shift = own.sek_shift;
-      }
-      if (!later.prim_shifted && own.prim_shifted) {
-        entry.prim_shifted = true;
-        entry.prim_shift = own.prim_shift;
-      }
-      reuse.paths.Keep(own.pair, entry);
-      later = entry;
+  auto step_at = [&](TStage stage, double D) {
+    const TStagePass& pass = stage_pass(stage, D);
+    TTrackStep step;
+    if (!pass.fits) return step;
+    // A stiffness beyond the bounds would leave the balance's faults to tell.
+    if (!Ordinary(pass.outer.k) || !Ordinary(pass.inner.k)) throw TReuseBroken{};
+    step.k_duplex = Stored(static_cast<long double>(pass.outer.k) + pass.inner.k);
+    if (pass.shifted) step.shift = pass.shift;
+    return step;
+  };
+  auto read = [&](TCursor& c) -> const TTrackStep& {
+    if (c.ready) return c.step;
+    std::vector<TTrackStep>& steps = c.track->steps;
+    if (c.at < steps.size()) {
+      c.step = steps[c.at];
+    } else {
+      c.step = step_at(c.stage, c.D);
+      if (c.at == steps.size() && c.at < reuse.TrackSteps()) steps.push_back(c.step);
     }
-    return later;
+    c.ready = true;
+    return c.step;
   };
+  auto lower = [](TCursor& c) {
+    ++c.at;
+    c.D = Stored(c.D - 0.001L);
+    c.ready = false;
+  };
+  auto track_of = [&](TStage stage, double D) {
+    TStageInputs start = InputsOf(s, stage, context.rules);
+    start.outer_D = Bits(D);
+    return &reuse.Track(start);
+  };
+  // Two tracks taken one after the other never take each other's slot.
+  TCursor sek{TStage::Secondary, track_of(TStage::Secondary, s.sek_outer.D), 0, s.sek_outer.D, false, {}};
+  TCursor prim{TStage::Primary, track_of(TStage::Primary, s.prim_outer.D), 0, s.prim_outer.D, false, {}};
 
-  // What the passes that only balance write beyond the balance's own fields
-  // (which a whole pass writes again): the stiffnesses they read.
-  const double start_sek_D = s.sek_outer.D;
-  const double start_prim_D = s.prim_outer.D;
-  const double start_k[4] = {s.sek_outer.k, s.sek_inner.k, s.prim_outer.k, s.prim_inner.k};
-  auto from_start = [&](const TBalancePath& path) {
-    s.sek_outer.D = start_sek_D;
-    s.prim_outer.D = start_prim_D;
-    s.sek_outer.k = start_k[0];
-    s.sek_inner.k = start_k[1];
-    s.prim_outer.k = start_k[2];
-    s.prim_inner.k = start_k[3];
-    return finish(path);
-  };
-  bool sek_seen = false, prim_seen = false;
-  std::uint64_t sek_seen_D = 0, prim_seen_D = 0;
-  bool sek_fits = false, prim_fits = false, sek_shifted = false, prim_shifted = false;
-  double sek_shift = 0, prim_shift = 0;
+  const long double ratio_min = context.rules.stiffness_ratio_min;
+  const long double ratio_max = context.rules.stiffness_ratio_max;
+  TBalancePath path;
   for (;;) {
-    const TBalancePair pair = here();
-    if (const TBalancePath* known = reuse.paths.Find(pair)) {
-      const TBalancePath path = keep_walked(*known);
-      reuse.passes_skipped += known->passes - 1;
-      return from_start(path);
+    ++path.passes;
+    path.last_sek_D = sek.D;
+    path.last_prim_D = prim.D;
+    if (!read(sek).Fits() || !read(prim).Fits()) {
+      path.fails = true;
+      break;
     }
-    TBalancePath end;
-    end.passes = 1;
-    end.last_sek_D = s.sek_outer.D;
-    end.last_prim_D = s.prim_outer.D;
-    // From one pass to the next one diameter changes: the other stage's
-    // pass is the one it had.
-    if (!sek_seen || Bits(s.sek_outer.D) != sek_seen_D) {
-      const TStagePass& sek = stage_pass(TStage::Secondary);
-      sek_seen = true;
-      sek_seen_D = Bits(s.sek_outer.D);
-      sek_fits = sek.fits;
-      sek_shifted = sek.shifted;
-      sek_shift = sek.shift;
-      s.sek_outer.k = sek.outer.k;
-      s.sek_inner.k = sek.inner.k;
+    // The ratio as the balance stores it; the rest of a pass that misses the
+    // band is written again by the last pass.
+    const double ratio = Stored(static_cast<long double>(prim.step.k_duplex) / sek.step.k_duplex);
+    const bool lower_sek = ratio > ratio_max;
+    const bool lower_prim = ratio < ratio_min;
+    if (!lower_sek && !lower_prim) break;
+    if (sek.step.Shifted()) {
+      path.sek_shifted = true;
+      path.sek_shift = sek.step.shift;
     }
-    end.fails = !sek_fits;
-    if (sek_fits && (!prim_seen || Bits(s.prim_outer.D) != prim_seen_D)) {
-      const TStagePass& prim = stage_pass(TStage::Primary);
-      prim_seen = true;
-      prim_seen_D = Bits(s.prim_outer.D);
-      prim_fits = prim.fits;
-      prim_shifted = prim.shifted;
-      prim_shift = prim.shift;
-      s.prim_outer.k = prim.outer.k;
-      s.prim_inner.k = prim.inner.k;
+    if (prim.step.Shifted()) {
+      path.prim_shifted = true;
+      path.prim_shift = prim.step.shift;
     }
-    if (sek_fits) end.fails = !prim_fits;
-    const TWalked step{pair, sek_shifted, prim_shifted, sek_shift, prim_shift};
-    // A pass that balances only: what it computes of the springs' own
-    // fields is their stiffness shares, which the last pass writes again.
-    if (end.fails || BalanceStages(s, context.rules)) {
-      reuse.paths.Keep(pair, end);
-      return from_start(keep_walked(end));
-    }
-    walked.push_back(step);
+    path.prev_sek_D = sek.D;
+    path.prev_prim_D = prim.D;
+    if (lower_sek) lower(sek);
+    if (lower_prim) lower(prim);
     ++reuse.passes_balanced;
   }
+  // The last two passes are made whole.
+  if (path.passes > 1) --reuse.passes_balanced;
+  return finish(path);
 }
 
 }  // namespace
@@ -740,7 +746,7 @@ bool CalculateSuspension(TSuspensionDesign& s, TCalcContext& context) {
   try {
     ClearFloatFaults();
     ComputeLoadModel(s, context.rules);
-    return reuse ? RunPassesReusing(s, context) : RunPasses(s, context, keep, kept);
+    return reuse && QuietBalance(s, context.rules) ? RunPassesReusing(s, context) : RunPasses(s, context, keep, kept);
   } catch (const TFloatError&) {
     if (!kept && !reuse) throw;
   } catch (const TReuseBroken&) {

@@ -34,6 +34,7 @@
 #include "study/csv.h"
 #include "study/map.h"
 #include "study/merge.h"
+#include "study/progress.h"
 #include "study/ranking.h"
 #include "study/study.h"
 #include "textio/files.h"
@@ -454,19 +455,6 @@ std::string Grouped(unsigned long long n) {
   return digits;
 }
 
-// 45 s, 12 min 05 s, 3 h 20 min
-std::string Duration(double seconds) {
-  const auto s = static_cast<unsigned long long>(seconds + 0.5);
-  char text[48];
-  if (s < 60)
-    std::snprintf(text, sizeof text, "%llu s", s);
-  else if (s < 3600)
-    std::snprintf(text, sizeof text, "%llu min %02llu s", s / 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%llu h %02llu min", s / 3600, s / 60 % 60);
-  return text;
-}
-
 // One line on standard error, rewritten in place: the share done, the pace
 // and the time left at that pace.
 class TProgressLine {
@@ -474,14 +462,12 @@ class TProgressLine {
   explicit TProgressLine(bool shown) : shown_(shown) {}
   void Show(const TStudyProgress& progress, double seconds) {
     if (!shown_) return;
-    const double total = static_cast<double>(std::max<std::size_t>(progress.total, 1));
-    const double done = static_cast<double>(progress.done);
-    std::string line = "kerunda-calc study: " + std::to_string(static_cast<int>(100 * done / total)) + "% (" +
+    const TStudyPace pace = StudyPace(progress, seconds);
+    std::string line = "kerunda-calc study: " + std::to_string(pace.percent) + "% (" +
                        Grouped(progress.done) + " of " + Grouped(progress.total) + " variants)";
-    if (seconds > 0 && progress.done > 0) {
-      const double pace = done / seconds;
-      line += ", " + Grouped(static_cast<unsigned long long>(pace + 0.5)) + " variants/s";
-      if (progress.done < progress.total) line += ", " + Duration((total - done) / pace) + " left";
+    if (pace.per_second) {
+      line += ", " + Grouped(static_cast<unsigned long long>(*pace.per_second + 0.5)) + " variants/s";
+      if (pace.seconds_left) line += ", " + StudyClockText(*pace.seconds_left) + " left";
     }
     if (line.size() < width_) line.append(width_ - line.size(), ' ');
     width_ = line.size();

@@ -28,8 +28,15 @@ void Fail(TCalcRun& run, std::string text) {
 
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state, TStageReuse* reuse) {
+  return CalculateRead(
+      ReadDesignSettings(lines, separator),
+      [&](TSuspensionDesign& s, const TDesignRules& rules) { ReadInputs(lines, coefficient_item, separator, s, rules); },
+      state, reuse);
+}
+
+TCalcRun CalculateRead(const TDesignSettings& settings, const TReadInputs& read_inputs, TSuspensionDesign& state,
+                       TStageReuse* reuse) {
   TCalcRun run;
-  const TDesignSettings settings = ReadDesignSettings(lines, separator);
   if (!settings.rules.rules) {
     Fail(run, settings.rules.error);
     return run;
@@ -47,7 +54,7 @@ TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_i
   try {
     for (;;) {
       if (run.runs > 0) state = start;
-      ReadInputs(lines, coefficient_item, separator, state, rules.values);
+      read_inputs(state, rules.values);
       run.calculation_started = true;
       run.rules = rules;
       run.counters = TCalcContext{};

@@ -4,12 +4,14 @@
 // outcome and the messages come out. Touches nothing shared, so a study can
 // run any number of them side by side.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/design.h"
 #include "calc/suspension.h"
+#include "checks/settings.h"
 #include "params/rules.h"
 
 namespace kerunda {
@@ -52,5 +54,13 @@ struct TCalcRun {
 // calculations (calc/reuse.h): the same state and outcome, sized once.
 TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state, TStageReuse* reuse = nullptr);
+
+// CalculateTable of a table already read: its settings as ReadDesignSettings
+// reads them, and `read_inputs` doing what ReadInputs does with its lines
+// (a study reads its base table once and only the varied rows of each
+// variant).
+using TReadInputs = std::function<void(TSuspensionDesign&, const TDesignRules&)>;
+TCalcRun CalculateRead(const TDesignSettings& settings, const TReadInputs& read_inputs, TSuspensionDesign& state,
+                       TStageReuse* reuse = nullptr);
 
 }  // namespace kerunda

@@ -157,6 +157,12 @@ std::string StudyProgress(std::string_view done, std::string_view total, std::st
   return Join("Spočteno ", done, " z ", total, " variant, zbývá asi ") + std::string(left);
 }
 
+std::string StudyTimeLeft(std::string_view left) { return Join("zbývá ", left); }
+
+std::string StudyRankedRows(std::string_view rows) {
+  return Join("; tabulka ukazuje jen nejlepších ", rows, " variant");
+}
+
 std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time) {
   return Join("Zrušeno: spočteno ", done, " z ", total, " variant za ") + std::string(time);
 }

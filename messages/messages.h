@@ -203,6 +203,10 @@ inline constexpr const char* kStudyOutcomeNotRun = "nespočteno";
 inline constexpr const char* kStudyBaseNote = "Základem studie je tabulka parametrů hlavního okna.";
 std::string StudyRunning(std::string_view variants, std::string_view threads);
 std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left);
+// On the progress bar: "zbývá 1 min 20 s".
+std::string StudyTimeLeft(std::string_view left);
+// After the status of a study that kept only its best rows.
+std::string StudyRankedRows(std::string_view rows);
 inline constexpr const char* kStudyCancelling = "Studie se ruší…";
 std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time);
 std::string StudyDone(std::string_view variants, std::string_view time, std::string_view threads);

@@ -52,6 +52,10 @@ inline constexpr const char* kStudyMapGreatest = "největší z ostatních param
 // conforms, or the checks had no settings to work with.
 inline constexpr const char* kStudyNotConforming = "nevyhovuje";
 inline constexpr const char* kStudyNoFigure = "bez hodnoty";
+// A study too large to keep every row has a picture only as a map of two of
+// its parameters, and only as large as a screen can show.
+std::string StudyNoRankedPicture(std::string_view variants, std::string_view cells);
+
 inline constexpr const char* kStudyRatioBand = "pásmo poměru tuhostí";
 inline constexpr const char* kStudyRedLimit = "červená mez";
 

@@ -53,25 +53,55 @@ std::string ValueCell(const std::vector<std::string>& lines, int row) {
 
 }  // namespace
 
-void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
-                TSuspensionDesign& s, const TDesignRules& rules) {
+namespace {
+
+void StartInputs(TSuspensionDesign& s, const TDesignRules& rules) {
   s.stiffness_ratio_target = rules.stiffness_ratio_target;
   s.target_frequency = rules.target_frequency;
+}
 
+void StoreInput(const TParameterRow& field, const TInputValue& value, TSuspensionDesign& s) {
+  if (field.real != nullptr)
+    s.*field.real = value.real;
+  else
+    s.*field.whole = value.whole;
+}
+
+void SelectMethod(int selected_item, TSuspensionDesign& s) {
+  if (selected_item >= cmNone && selected_item <= cmUIC)
+    s.coefficient_method = static_cast<TCoefficientMethod>(selected_item);
+}
+
+}  // namespace
+
+TInputValue ConvertInput(const TParameterRow& row, std::string_view cell, char separator) {
+  TInputValue value;
+  if (row.real != nullptr)
+    value.real = TextToReal(cell, separator);
+  else
+    value.whole = TextToInt(cell);
+  return value;
+}
+
+void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
+                TSuspensionDesign& s, const TDesignRules& rules) {
+  StartInputs(s, rules);
   // Rows by position, each stored as soon as it converts: the key is never
   // looked at, so a file with its lines in another order feeds the inputs of
   // the rows its values land in.
   int row = 1;
   for (const TParameterRow& field : kParameterTable) {
     const std::string cell = ValueCell(lines, row++);
-    if (field.real != nullptr)
-      s.*field.real = TextToReal(cell, separator);
-    else
-      s.*field.whole = TextToInt(cell);
+    StoreInput(field, ConvertInput(field, cell, separator), s);
   }
+  SelectMethod(selected_item, s);
+}
 
-  if (selected_item >= cmNone && selected_item <= cmUIC)
-    s.coefficient_method = static_cast<TCoefficientMethod>(selected_item);
+void StoreInputs(const std::array<TInputValue, kParameterRows>& values, int selected_item, TSuspensionDesign& s,
+                 const TDesignRules& rules) {
+  StartInputs(s, rules);
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i) StoreInput(kParameterTable[i], values[i], s);
+  SelectMethod(selected_item, s);
 }
 
 }  // namespace kerunda

@@ -4,7 +4,9 @@
 // write-back all work on the lines by their row number (row 1 = lines[0]).
 // Texts are UTF-8 in memory; files hold them in Windows-1250.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/design.h"
@@ -32,5 +34,16 @@ std::string LineWithValue(const std::string& line, const std::string& value);
 // "List index out of bounds (%d)" (with the number of lines present).
 void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
                 TSuspensionDesign& s, const TDesignRules& rules = {});
+
+// A row's cell converted as ReadInputs converts it, and throwing as it does.
+struct TInputValue {
+  double real = 0;
+  std::int32_t whole = 0;
+};
+TInputValue ConvertInput(const TParameterRow& row, std::string_view cell, char separator);
+
+// ReadInputs of rows 1 to 14 converted already, in their order.
+void StoreInputs(const std::array<TInputValue, kParameterRows>& values, int selected_item, TSuspensionDesign& s,
+                 const TDesignRules& rules = {});
 
 }  // namespace kerunda

@@ -347,12 +347,13 @@ static_assert([] {
 
 }  // namespace
 
-TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
-                                TStageReuse* reuse) {
+namespace {
+
+// The record of a calculated variant: its figures, and its checks with the
+// settings it reads.
+TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
+                        const std::optional<TCheckSettings>& settings, std::string& message) {
   TVariantRecord record;
-  TSuspensionDesign state{};
-  const std::vector<std::string> lines = plan.CalculatedLines(variant);
-  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
   record.passes = run.counters.passes;
   message.clear();
   switch (run.kind) {
@@ -363,9 +364,6 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
       int red = 0;
       for (const TSummaryFigure& figure : kSummaryFigures) red += Outside(figure, state.*figure.member) ? 1 : 0;
       record.red_limits = static_cast<std::uint8_t>(red);
-      // A varied setting row gives each variant its own settings.
-      const std::optional<TCheckSettings> settings =
-          plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings;
       if (settings) {
         record.checked = true;
         const TChecks checks = CheckSprings(state, *settings, run.rules);
@@ -398,6 +396,89 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
   return record;
 }
 
+}  // namespace
+
+TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
+                                TStageReuse* reuse) {
+  TSuspensionDesign state{};
+  const std::vector<std::string> lines = plan.CalculatedLines(variant);
+  const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
+  // A varied setting row gives each variant its own settings.
+  return RecordOf(run, state,
+                  plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings,
+                  message);
+}
+
+TVariantReader::TVariantReader(const TStudyPlan& plan) : plan_(plan) {
+  for (std::size_t a = 0; a < plan.axes.size(); ++a) (plan.axes[a].row != 0 ? input_axes_ : setting_axes_).push_back(a);
+  values_.resize(plan.axes.size());
+  last_value_.assign(plan.axes.size(), {std::numeric_limits<std::size_t>::max(), TAxisValue{}});
+  if (plan.compact.size() < static_cast<std::size_t>(kParameterRows)) return;
+  // Rows after the 14th never hold an input, and the setting rows are read
+  // from there on: the unvaried rows are the base's in every variant.
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i) {
+    const auto varied = [&](std::size_t a) { return plan.axes[a].row == static_cast<int>(i) + 1; };
+    if (std::any_of(input_axes_.begin(), input_axes_.end(), varied)) continue;
+    try {
+      base_[i] = ConvertInput(kParameterTable[i], LineValue(plan.compact[i]), plan.separator);
+    } catch (const TKerundaError&) {
+      return;
+    }
+  }
+  for (std::size_t a : input_axes_)
+    if (plan.axes[a].Count() <= TStudyAxis::kKeptAxisTexts) values_[a].resize(plan.axes[a].Count());
+  reads_ = true;
+}
+
+const TVariantReader::TAxisValue& TVariantReader::ValueAt(std::size_t axis, std::size_t at) {
+  std::vector<TAxisValue>& kept = values_[axis];
+  TAxisValue& value = kept.empty() ? last_value_[axis].second : kept[at];
+  if (kept.empty() && last_value_[axis].first != at) {
+    last_value_[axis].first = at;
+    value.read = false;
+  }
+  if (value.read) return value;
+  const TStudyAxis& a = plan_.axes[axis];
+  const TParameterRow& row = kParameterTable[static_cast<std::size_t>(a.row - 1)];
+  try {
+    value.value = ConvertInput(row, a.Text(at, plan_.separator), plan_.separator);
+    value.converts = true;
+  } catch (const TKerundaError&) {
+    value.converts = false;
+  }
+  value.read = true;
+  return value;
+}
+
+const TDesignSettings& TVariantReader::SettingsAt(const TVariantPlace& place, std::size_t variant) {
+  std::array<std::size_t, kMaxStudyAxes> key{};
+  for (std::size_t i = 0; i < setting_axes_.size(); ++i) key[i] = place.at[setting_axes_[i]];
+  if (const auto found = settings_.find(key); found != settings_.end()) return found->second;
+  if (settings_.size() >= 512) settings_.clear();
+  return settings_.emplace(key, ReadDesignSettings(plan_.CalculatedLines(variant), plan_.separator)).first->second;
+}
+
+TVariantRecord TVariantReader::Calculate(std::size_t variant, std::string& message, TStageReuse* reuse) {
+  if (!reads_) return CalculateVariant(plan_, variant, message, reuse);
+  const TVariantPlace place = plan_.PlaceOf(variant);
+  std::array<TInputValue, kParameterRows> values = base_;
+  for (std::size_t a : input_axes_) {
+    const TAxisValue& value = ValueAt(a, place.at[a]);
+    // A cell that fails to convert fails the variant as its lines tell.
+    if (!value.converts) return CalculateVariant(plan_, variant, message, reuse);
+    values[static_cast<std::size_t>(plan_.axes[a].row - 1)] = value.value;
+  }
+  const TDesignSettings& settings = SettingsAt(place, variant);
+  const int item = plan_.MethodOf(variant);
+  TSuspensionDesign state{};
+  const TCalcRun run = CalculateRead(
+      settings, [&](TSuspensionDesign& s, const TDesignRules& rules) { StoreInputs(values, item, s, rules); }, state,
+      reuse);
+  // The settings after the 14th row are read as the variant's own lines read
+  // them; unvaried, they are every variant's.
+  return RecordOf(run, state, settings.checks.settings, message);
+}
+
 // What one thread keeps of a ranked run: its best rows so far, as a heap
 // whose top is the worst of them.
 struct TStudyRun::TWorker {
@@ -414,6 +495,7 @@ struct TStudyRun::TWorker {
   // it, and the thread calculates every variant on its own.
   std::unique_ptr<TStageReuse> reuse;
   bool reuse_tried = false;
+  std::unique_ptr<TVariantReader> reader;
   std::uint64_t passes = 0;
 };
 
@@ -493,7 +575,9 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
   TVariantRecord record;
   std::string message;
   try {
-    record = CalculateVariant(result_->plan, variant, message, Reuse(worker));
+    std::unique_ptr<TVariantReader>& reader = worker_state_[worker]->reader;
+    if (!reader) reader = std::make_unique<TVariantReader>(result_->plan);
+    record = reader->Calculate(variant, message, Reuse(worker));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& error) {
@@ -591,7 +675,6 @@ std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
     if (!worker->reuse) continue;
     result_->stage_passes_reused += worker->reuse->reused;
     result_->stage_passes_sized += worker->reuse->sized;
-    result_->passes_skipped += worker->reuse->passes_skipped;
     result_->passes_balanced += worker->reuse->passes_balanced;
     result_->reuse_bytes = worker->reuse->Bytes();
   }

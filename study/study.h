@@ -27,11 +27,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "calc/reuse.h"
 #include "checks/settings.h"
+#include "params/table.h"
 #include "study/workers.h"
 
 namespace kerunda {
@@ -239,9 +241,8 @@ struct TStudyResult {
   // Stage passes of the balance loop reused and sized, over all threads.
   std::uint64_t stage_passes_reused = 0;
   std::uint64_t stage_passes_sized = 0;
-  // Passes of the balance loop passed over along paths of diameters that
-  // earlier variants of the thread walked, and the passes counted in all.
-  std::uint64_t passes_skipped = 0;
+  // Passes of the balance loop told by the stiffnesses the thread kept of
+  // its stages' tracks alone, and the passes counted in all.
   std::uint64_t passes_balanced = 0;
   std::uint64_t passes = 0;
   // The memory a thread's reuse takes.
@@ -286,6 +287,40 @@ const char* OutcomeName(TVariantOutcome outcome);
 // where their inputs are the same bits (the same record either way).
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
                                 TStageReuse* reuse = nullptr);
+
+// What a thread reads once of its study's table: the unvaried rows' inputs,
+// the varied rows' values as their cells convert, and the settings (rules
+// and check settings) of the varied setting rows' values it met last. A
+// variant then reads only its varied rows' values: the same record as
+// CalculateVariant gives from its lines. A table whose unvaried rows do not
+// all convert, or that has fewer than 14 rows, is read line by line.
+class TVariantReader {
+ public:
+  explicit TVariantReader(const TStudyPlan& plan);
+  TVariantRecord Calculate(std::size_t variant, std::string& message, TStageReuse* reuse = nullptr);
+
+ private:
+  struct TAxisValue {
+    bool read = false;
+    bool converts = false;
+    TInputValue value;
+  };
+  const TAxisValue& ValueAt(std::size_t axis, std::size_t at);
+  const TDesignSettings& SettingsAt(const TVariantPlace& place, std::size_t variant);
+
+  const TStudyPlan& plan_;
+  bool reads_ = false;
+  std::array<TInputValue, kParameterRows> base_{};
+  // The axes of rows 1 to 14, and of the rows after them.
+  std::vector<std::size_t> input_axes_;
+  std::vector<std::size_t> setting_axes_;
+  // Each input axis's values as they convert, where it has up to
+  // TStudyAxis::kKeptAxisTexts of them; else its last one.
+  std::vector<std::vector<TAxisValue>> values_;
+  std::vector<std::pair<std::size_t, TAxisValue>> last_value_;
+  // The settings of the setting axes' places met, a few hundred at most.
+  std::map<std::array<std::size_t, kMaxStudyAxes>, TDesignSettings> settings_;
+};
 
 // What a run keeps of its rows (see study/ranking.h): the conforming ones,
 // sorted by a numeric column (ties keep the variant order, rows without the

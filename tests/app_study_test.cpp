@@ -37,6 +37,7 @@
 #include "calc/numbers.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/map.h"
 #include "study/ranking.h"
 #include "tests/app_support.h"
 #include "textio/textlines.h"
@@ -743,6 +744,115 @@ TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma)
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("320\t")));
 }
 
+// Beyond the table's million variants a study runs only ranked or filtered,
+// as the batch tool's "--top 1000" run: the best thousand rows, ties in the
+// variant order, written byte for byte as the batch tool writes them, and
+// the map of every variant counted as the study streamed. The secondary's
+// lateral stiffness grows with the modulus alone, so the stiffest variant
+// of each density and strength ties with all the others of its modulus.
+TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVariant) {
+  const std::vector<TStudyRangeText> ranges = {{"hustota", "7000", "7999", "1"},
+                                               {"mez_pevnosti", "1000", "1100", "1"},
+                                               {"modul_pruznosti", "200000", "209000", "1000"}};
+  for (std::size_t a = 0; a < ranges.size(); ++a)
+    SetAxis(study->Axes[a], ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(),
+            ranges[a].step.c_str());
+  SetMethods({cmWahl});
+  // Without a ranking or the conforming filter the table would hold every row.
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  EXPECT_FALSE(study->Running());
+  EXPECT_EQ(study->Result(), nullptr);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error("Studie má víc než 1,000,000 variant.")}));
+  dialogs.boxes.clear();
+
+  const char* column = "sek.lateral_stiffness";
+  study->RankFigure->setCurrentIndex(study->RankFigure->findData(QString::fromLatin1(column)));
+  study->RankDirection->setCurrentIndex(1);
+  RunAndWait();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  const std::shared_ptr<const TStudyResult> shown = study->Result();
+  ASSERT_TRUE(shown->Ranked());
+  EXPECT_EQ(shown->plan.VariantCount(), 1'010'000u);
+  EXPECT_EQ(study->Progress->value(), study->Progress->maximum());
+  EXPECT_TRUE(study->StatusLabel->text().contains(QStringLiteral("nejlepších 1000 variant")))
+      << study->StatusLabel->text().toStdString();
+
+  // The batch tool's run: "--vary ... --maximize sek.lateral_stiffness --top 1000".
+  TStudyRanking ranking;
+  ranking.column = column;
+  ranking.maximize = true;
+  ranking.top = TStudyWindow::kRankedRows;
+  TStudyPlan plan = PlanStudy(form->ParameterLines(), ranges, {cmWahl}, form->Core().ConversionSeparator(), {},
+                              kMaxRankedStudyVariants);
+  const TStudyMapOptions options{0, 1, RankColumn(StudyCsvColumns(plan), column), 0, true, false};
+  auto map = std::make_shared<TStudyMapAccumulator>(plan, options);
+  const std::shared_ptr<const TStudyResult> alone = TStudyRun(std::move(plan), ranking, 0, map).Wait();
+  ASSERT_EQ(shown->records.size(), 1000u);
+  // The stiffest modulus of the first thousand densities and strengths.
+  std::vector<std::size_t> stiffest(1000);
+  for (std::size_t i = 0; i < stiffest.size(); ++i) stiffest[i] = i * 10 + 9;
+  EXPECT_EQ(shown->variants, stiffest);
+  EXPECT_EQ(shown->variants, alone->variants);
+  std::string expected;
+  const std::vector<std::size_t> rows = RankStudy(*alone, ranking);
+  WriteStudyCsv(*alone, [&expected](std::string_view piece) {
+    expected += piece;
+    return true;
+  }, &rows);
+  // The table shows them in the ranked order; the export writes them so.
+  std::vector<int> ranked_rows(1000);
+  for (int i = 0; i < 1000; ++i) ranked_rows[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(ShownRows(), ranked_rows);
+  const std::string path = QDir::temp().filePath(QStringLiteral("kerunda-study-ranked-%1.csv")
+                                                     .arg(QCoreApplication::applicationPid())).toStdString();
+  for (int index : {0, 1}) {
+    dialogs.Confirm(path, index);
+    QTest::mouseClick(study->ExportButton, Qt::LeftButton);
+    EXPECT_EQ(ReadBytes(path), expected) << index;
+  }
+  std::filesystem::remove(path);
+
+  // The map over density and strength: each cell the stiffest of its ten
+  // moduli, as the library counts it over every variant.
+  ASSERT_NE(study->StreamedMap(), nullptr);
+  EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+  EXPECT_EQ(study->Plot->Column(), column);
+  EXPECT_FALSE(study->MapX->isEnabled());
+  const TStudyMap painted = study->StreamedMap()->Map(0, shown.get());
+  const TStudyMap counted = map->Map(0, alone.get());
+  ASSERT_EQ(painted.cells.size(), 101'000u);
+  EXPECT_EQ(painted.low, counted.low);
+  EXPECT_EQ(painted.high, counted.high);
+  std::size_t differing = 0, stiffest_modulus = 0;
+  for (std::size_t k = 0; k < counted.cells.size(); ++k) {
+    const TStudyMapCell& a = painted.cells[k];
+    const TStudyMapCell& b = counted.cells[k];
+    differing += a.kind != b.kind || Bits(a.figure) != Bits(b.figure) || a.variant != b.variant || a.record != b.record;
+    stiffest_modulus += a.kind == TStudyMapCellKind::Figure && a.variant && *a.variant == k * 10 + 9;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(stiffest_modulus, counted.cells.size());
+  // A cell whose variant is a kept row leads to it.
+  EXPECT_EQ(painted.Cell(0, 3).record, 3u);
+
+  // The best and a double-click put the variant, not the table's row, into
+  // the main window's table.
+  ASSERT_EQ(study->BestVariant(), 9u);
+  const auto has_line = [this](const char* line) {
+    const std::vector<std::string> lines = form->ParameterLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  QTest::mouseClick(study->BestButton, Qt::LeftButton);
+  EXPECT_TRUE(has_line("hustota=7000"));
+  EXPECT_TRUE(has_line("mez_pevnosti=1000"));
+  EXPECT_TRUE(has_line("modul_pruznosti=209000"));
+  const QPoint third = study->ResultsView->visualRect(study->ResultsView->model()->index(3, 0)).center();
+  QTest::mouseClick(study->ResultsView->viewport(), Qt::LeftButton, {}, third);
+  QTest::mouseDClick(study->ResultsView->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_TRUE(has_line("mez_pevnosti=1003"));
+  EXPECT_TRUE(has_line("modul_pruznosti=209000"));
+}
+
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   // 200,000 variants take seconds even on all cores of a large machine, so
   // the study still runs after the polls the test waits for: the fast sizing
@@ -785,6 +895,35 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   study->close();
   EXPECT_FALSE(study->Running());
   EXPECT_TRUE(study->Result()->cancelled);
+}
+
+// Cancel stops a ranked study of ten million variants as it stops a small
+// one: the window answers at once, the threads are gone when it says so, and
+// the rows shown are the best of the variants that ran.
+TEST_F(StudyWindowTest, CancelStopsABigRankedStudy) {
+  SetAxis(study->Axes[0], "sek_l1", "250", "349", "1");
+  SetAxis(study->Axes[1], "prim_l1", "150", "249", "1");
+  SetAxis(study->Axes[2], "m_h2o", "0", "999", "1");
+  SetMethods({cmWahl});
+  study->ConformingOnly->setChecked(true);
+  study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  ASSERT_TRUE(study->Running()) << dialogs.boxes.size();
+  while (study->Progress->value() < 1) QTest::qWait(20);
+  // The bar tells the time left at the pace so far.
+  while (!study->Progress->text().contains(QStringLiteral("zbývá "))) QTest::qWait(20);
+  QTest::mouseClick(study->CancelButton, Qt::LeftButton);
+  while (study->Running()) QTest::qWait(20);
+  const TStudyResult& result = *study->Result();
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_TRUE(result.Ranked());
+  EXPECT_EQ(result.plan.VariantCount(), 10'000'000u);
+  EXPECT_LE(result.records.size(), TStudyWindow::kRankedRows);
+  for (const TVariantRecord& record : result.records) EXPECT_TRUE(result.Conforming(record));
+  EXPECT_LT(study->Progress->value(), study->Progress->maximum());
+  EXPECT_FALSE(study->Progress->text().contains(QStringLiteral("zbývá"))) << study->Progress->text().toStdString();
+  EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Zrušeno"))) << study->StatusLabel->text().toStdString();
+  EXPECT_TRUE(study->RunButton->isEnabled());
 }
 
 }  // namespace

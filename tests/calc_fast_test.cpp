@@ -113,7 +113,7 @@ TEST_P(RandomStudies, EachVariantReusedIsItsPlainCalculationAlone) {
           << "study " << i << ", variant " << v << ": " << DescribeInputs(x.design, x.rules);
       tally.Count(alone);
     }
-    reused += static_cast<long long>(reuse->reused + reuse->passes_skipped);
+    reused += static_cast<long long>(reuse->reused + reuse->passes_balanced);
   }
   EXPECT_GT(tally.calculated, 0);
   EXPECT_GT(tally.no_pair, 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "params/table.h"
 #include "study/csv.h"
 #include "study/display.h"
+#include "study/progress.h"
 #include "study/study.h"
 
 namespace kerunda {
@@ -111,6 +113,49 @@ TEST(StudyDisplay, RunningTimesInSecondsThenWholeMinutes) {
       {0.04, "0 s"}, {0.44, "0,4 s"}, {119.9, "119,9 s"}, {120, "2 min"}, {179, "3 min"}, {3600, "60 min"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(StudyDurationText(seconds, ','), text) << seconds;
+}
+
+// The time left is the rest at the pace so far; nothing before the first
+// variant or once none is left. The percent is rounded down, never up to a
+// 100 % that is not done.
+TEST(StudyDisplay, ThePaceAndTheTimeLeftAtIt) {
+  struct Case {
+    TStudyProgress progress;
+    double seconds;
+    int percent;
+    std::optional<double> per_second, left;
+  };
+  const Case cases[] = {
+      {{0, 1000}, 5, 0, std::nullopt, std::nullopt},
+      {{250, 1000}, 0, 25, std::nullopt, std::nullopt},
+      {{250, 1000}, 5, 25, 50, 15},
+      {{29, 100}, 1, 29, 29, 71.0 / 29},
+      {{999'999, 1'000'000}, 10, 99, 99'999.9, 1 / 99'999.9},
+      {{1000, 1000}, 8, 100, 125, std::nullopt},
+      {{0, 0}, 1, 0, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.progress.done) + " of " + std::to_string(c.progress.total));
+    const TStudyPace pace = StudyPace(c.progress, c.seconds);
+    EXPECT_EQ(pace.percent, c.percent);
+    EXPECT_EQ(pace.per_second.has_value(), c.per_second.has_value());
+    if (pace.per_second && c.per_second) {
+      EXPECT_DOUBLE_EQ(*pace.per_second, *c.per_second);
+    }
+    EXPECT_EQ(pace.seconds_left.has_value(), c.left.has_value());
+    if (pace.seconds_left && c.left) {
+      EXPECT_DOUBLE_EQ(*pace.seconds_left, *c.left);
+    }
+  }
+}
+
+TEST(StudyDisplay, TheTimeLeftReadsAsAClock) {
+  const std::pair<double, const char*> cases[] = {
+      {-1, "0 s"},           {0.4, "0 s"},           {44.5, "45 s"},           {59.4, "59 s"},
+      {59.5, "1 min 00 s"},  {80, "1 min 20 s"},     {725, "12 min 05 s"},     {3599.4, "59 min 59 s"},
+      {3600, "1 h 00 min"},  {12'000, "3 h 20 min"}, {360'000, "100 h 00 min"},
+  };
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(StudyClockText(seconds), text) << seconds;
 }
 
 }  // namespace

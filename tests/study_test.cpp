@@ -137,6 +137,8 @@ struct StudyCase {
   char separator;
   bool every_outcome;  // the case is worth only what its variants cover
   std::vector<std::string> extra_lines = {};  // after the 14 rows of the base
+  bool trailing_blanks = false;  // thousands of blank lines after those
+  std::vector<std::string> first_rows = {};   // in place of the base's first rows
 };
 
 TEST_F(StudyTest, EachVariantIsItsTableCalculatedAloneInTheSameOrderOnAnyThreads) {
@@ -175,14 +177,39 @@ TEST_F(StudyTest, EachVariantIsItsTableCalculatedAloneInTheSameOrderOnAnyThreads
        {kUic},
        '.',
        false,
-       {"", "poznamka=vuz 2", "mez_pevnosti=1200", "prumer_kola=850", "mez_pevnosti=1", "ulozeni_prim=1"}},
+       {"", "poznamka=vuz 2", "mez_pevnosti=1200", "prumer_kola=850", "mez_pevnosti=1", "ulozeni_prim=1"},
+       true},
+      // Auto nest masses weighed with a varied density, over the rules'
+      // target stress and coil gap; the base's seats are no number, but
+      // every variant's are.
+      {"auto nest masses over the density and the rules, a varied row that is no number in the base",
+       {{{"sezeni", "70", "80", "10"}, {"70", "80"}},
+        {{"hustota", "7800", "7900", "100"}, {"7800", "7900"}},
+        {{"mezera_f8", "4", "6", "2"}, {"4", "6"}},
+        {{"napeti_f8", "700", "800", "100"}, {"700", "800"}}},
+       {kWahl, kNoItem},
+       '.',
+       false,
+       {"hmotnost_dvojice_sek=auto", "hmotnost_dvojice_prim=auto"},
+       false,
+       {"sezeni=mnoho"}},
+      // An unvaried row that is no number fails every variant as its table does.
+      {"an unvaried row that is no number",
+       {{{"sek_d", "240", "250", "10"}, {"240", "250"}}},
+       {kWahl},
+       '.',
+       false,
+       {},
+       false,
+       {"sezeni=78", "stani=6 2"}},
   };
   for (const StudyCase& c : cases) {
     base = DefaultParameterLines();
+    std::copy(c.first_rows.begin(), c.first_rows.end(), base.begin());
     base.insert(base.end(), c.extra_lines.begin(), c.extra_lines.end());
-    if (!c.extra_lines.empty()) base.resize(base.size() + 5000);
+    if (c.trailing_blanks) base.resize(base.size() + 5000);
     const TStudyPlan plan = PlanStudy(base, Ranges(c.axes), c.methods, c.separator);
-    if (!c.extra_lines.empty()) {
+    if (c.trailing_blanks) {
       EXPECT_EQ(plan.compact.size(), 14u + 3u);
     }
     std::vector<std::shared_ptr<const TStudyResult>> results;
