@@ -9,8 +9,8 @@
 #   3. the ThreadSanitizer build of the tests that run many designs at once.
 # The stages overlap where one waits on little: the fuzzers' libraries build
 # beside the gcc tree and the fuzzers run in the background from then on;
-# the clang tree builds while the gcc suite, the cluster and the random
-# designs run, and the ThreadSanitizer tests build while the clang suite runs.
+# the clang tree and the ThreadSanitizer tests build while the gcc suite, the
+# cluster and the random designs run; the clang suite runs on its own.
 # One big build at a time keeps the memory of the compilers bounded.
 # The trees carry no more debug information than their reports use: the gcc
 # tree none (gcc's code is the same with or without it), the sanitizer trees
@@ -113,6 +113,12 @@ if [ "$sanitize" = 1 ]; then
   stage "clang build with sanitizers and fuzzing, in the background"
   background clang_build cmake --build build-clang -j "$jobs"
 fi
+# The ThreadSanitizer tests are two programs on the lower libraries: a few
+# cores build them beside the clang tree, and the sanitizer suite runs alone.
+if [ "$tsan" = 1 ]; then
+  stage "ThreadSanitizer build, in the background"
+  background tsan_build cmake --build build-tsan -j 4 --target calc_threads_tests study_tests
+fi
 
 stage "gcc suite"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -130,17 +136,11 @@ fi
 
 if [ "$sanitize" = 1 ]; then
   finish clang_build
-  if [ "$tsan" = 1 ]; then
-    stage "ThreadSanitizer build, in the background"
-    background tsan_build cmake --build build-tsan -j "$jobs" --target calc_threads_tests study_tests
-  fi
   stage "clang suite under the sanitizers"
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE package
-elif [ "$tsan" = 1 ]; then
-  background tsan_build cmake --build build-tsan -j "$jobs" --target calc_threads_tests study_tests
 fi
 
 if [ "$tsan" = 1 ]; then
