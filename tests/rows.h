@@ -47,9 +47,8 @@ struct TRowByWhat {
 };
 
 // A row prints as its name where Google Test shows the parameter (the test
-// list, a failure), not as the bytes of its record. The tables live in the
-// tests' unnamed namespaces, where the lookup of PrintTo finds this.
-namespace {
+// list, a failure), not as the bytes of its record.
+namespace rows {
 
 template <class Case>
   requires requires(const Case& row) {
@@ -67,6 +66,18 @@ void PrintTo(const Case& row, std::ostream* out) {
   *out << row.what;
 }
 
+}  // namespace rows
+
+// The tables live in the tests' unnamed namespaces, where Google Test's
+// lookup of PrintTo finds these.
+namespace {
+using rows::PrintTo;
 }  // namespace
+
+namespace testing {
+namespace {
+using rows::PrintTo;
+}  // namespace
+}  // namespace testing
 
 }  // namespace kerunda
