@@ -4,20 +4,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <limits>
@@ -42,6 +39,7 @@
 #include "study/progress.h"
 #include "study/ranking.h"
 #include "textio/files.h"
+#include "ui_studywindow.h"
 
 namespace kerunda {
 
@@ -55,24 +53,16 @@ QString Duration(double seconds) { return Q(StudyDurationText(seconds, RegionalD
 
 // The rows an axis can vary: key first, as the errors name it, then what it
 // means.
-QComboBox* KeyBox(QWidget* parent, const char* key) {
-  auto* box = new QComboBox(parent);
+void FillKeys(QComboBox* box, const char* key) {
   for (const std::string& row : StudyAxisKeys())
     box->addItem(Q(row) + QStringLiteral(" – ") + Q(StudyRowTitle(row)), Q(row));
   box->setCurrentIndex(box->findData(QString::fromLatin1(key)));
-  return box;
 }
 
 // The numeric columns a study is pictured and ranked by, Czech names with
 // units, the CSV's key as data.
 void AddQuantities(QComboBox* box) {
   for (const std::string& key : StudyQuantityColumns()) box->addItem(Q(StudyFigureTitle(*StudyColumnLook(key))), Q(key));
-}
-
-QLineEdit* RangeEdit(QWidget* parent, const char* text) {
-  auto* edit = new QLineEdit(QString::fromLatin1(text), parent);
-  edit->setMaximumWidth(80);
-  return edit;
 }
 
 // The ranges a fresh window offers: the installed lengths, then the outer
@@ -100,32 +90,33 @@ void TStudyWindow::TAxisControls::SetKey(const char* name) const {
 }
 
 TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
-    : QWidget(parent, Qt::Window), form_(form), model_(new TStudyResultsModel(this)),
-      filter_(new TStudyFilterModel(model_, this)) {
-  setObjectName(QStringLiteral("StudyWindow"));
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::StudyWindow>()), form_(form),
+      model_(new TStudyResultsModel(this)), filter_(new TStudyFilterModel(model_, this)) {
+  ui_->setupUi(this);
   setWindowTitle(Q(messages::kStudyTitle));
   // The program ends with its main window; this one goes with it.
   setAttribute(Qt::WA_QuitOnClose, false);
 
   // The ranges.
-  auto* ranges = new QGroupBox(Q(messages::kStudyRanges), this);
-  auto* grid = new QGridLayout(ranges);
-  grid->setVerticalSpacing(2);
-  grid->addWidget(new QLabel(Q(messages::kStudyParameter), ranges), 0, 1);
-  grid->addWidget(new QLabel(Q(messages::kStudyFrom), ranges), 0, 2);
-  grid->addWidget(new QLabel(Q(messages::kStudyTo), ranges), 0, 3);
-  grid->addWidget(new QLabel(Q(messages::kStudyStep), ranges), 0, 4);
+  ui_->Ranges->setTitle(Q(messages::kStudyRanges));
+  ui_->ParameterLabel->setText(Q(messages::kStudyParameter));
+  ui_->FromLabel->setText(Q(messages::kStudyFrom));
+  ui_->ToLabel->setText(Q(messages::kStudyTo));
+  ui_->StepLabel->setText(Q(messages::kStudyStep));
+  Axes = {{{ui_->Axis1Used, ui_->Axis1Key, ui_->Axis1From, ui_->Axis1To, ui_->Axis1Step},
+           {ui_->Axis2Used, ui_->Axis2Key, ui_->Axis2From, ui_->Axis2To, ui_->Axis2Step},
+           {ui_->Axis3Used, ui_->Axis3Key, ui_->Axis3From, ui_->Axis3To, ui_->Axis3Step},
+           {ui_->Axis4Used, ui_->Axis4Key, ui_->Axis4From, ui_->Axis4To, ui_->Axis4Step},
+           {ui_->Axis5Used, ui_->Axis5Key, ui_->Axis5From, ui_->Axis5To, ui_->Axis5Step},
+           {ui_->Axis6Used, ui_->Axis6Key, ui_->Axis6From, ui_->Axis6To, ui_->Axis6Step}}};
   for (std::size_t a = 0; a < Axes.size(); ++a) {
     const TAxisDefault& d = kAxisDefaults[a];
-    TAxisControls& axis = Axes[a];
-    axis = {new QCheckBox(Q(messages::StudyAxisCaption(a)), ranges), KeyBox(ranges, d.key), RangeEdit(ranges, d.from),
-            RangeEdit(ranges, d.to), RangeEdit(ranges, d.step)};
-    const int row = static_cast<int>(a) + 1;
-    grid->addWidget(axis.used, row, 0);
-    grid->addWidget(axis.key, row, 1);
-    grid->addWidget(axis.from, row, 2);
-    grid->addWidget(axis.to, row, 3);
-    grid->addWidget(axis.step, row, 4);
+    const TAxisControls& axis = Axes[a];
+    axis.used->setText(Q(messages::StudyAxisCaption(a)));
+    FillKeys(axis.key, d.key);
+    axis.from->setText(QString::fromLatin1(d.from));
+    axis.to->setText(QString::fromLatin1(d.to));
+    axis.step->setText(QString::fromLatin1(d.step));
     if (a == 0) {
       axis.used->setChecked(true);
       axis.used->setEnabled(false);
@@ -135,90 +126,56 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   }
 
   // The methods: the main window's choice, Wahl in a fresh one.
-  auto* methods = new QGroupBox(Q(messages::kStudyMethods), this);
-  auto* method_grid = new QGridLayout(methods);
+  ui_->Methods->setTitle(Q(messages::kStudyMethods));
+  MethodBoxes = {ui_->Method1, ui_->Method2, ui_->Method3, ui_->Method4};
+  static_assert(std::tuple_size_v<decltype(MethodBoxes)> == kMethods.size());
   const int selected = form_->SelectedCoefficientItem();
   for (std::size_t i = 0; i < kMethods.size(); ++i) {
-    MethodBoxes[i] = new QCheckBox(Q(MethodDisplayName(kMethods[i].method)), methods);
+    MethodBoxes[i]->setText(Q(MethodDisplayName(kMethods[i].method)));
     MethodBoxes[i]->setChecked(static_cast<int>(i) == (selected >= 0 ? selected : static_cast<int>(cmWahl)));
-    method_grid->addWidget(MethodBoxes[i], static_cast<int>(i), 0);
   }
 
-  RunButton = new QPushButton(Q(messages::kStudyRun), this);
-  CancelButton = new QPushButton(Q(messages::kStudyCancel), this);
-  ExportButton = new QPushButton(Q(messages::kStudyExport), this);
-  BestButton = new QPushButton(Q(messages::kStudyBestToTable), this);
+  RunButton = ui_->Run;
+  CancelButton = ui_->Cancel;
+  ExportButton = ui_->Export;
+  BestButton = ui_->Best;
+  RunButton->setText(Q(messages::kStudyRun));
+  CancelButton->setText(Q(messages::kStudyCancel));
+  ExportButton->setText(Q(messages::kStudyExport));
+  BestButton->setText(Q(messages::kStudyBestToTable));
   BestButton->setToolTip(Q(messages::kStudyBestTip));
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(RunButton);
-  buttons->addWidget(CancelButton);
-  buttons->addWidget(ExportButton);
-  buttons->addWidget(BestButton);
-  buttons->addStretch();
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(ranges);
-  top->addWidget(methods, 0, Qt::AlignTop);
-  top->addLayout(buttons);
-  top->addStretch();
-
-  Progress = new QProgressBar(this);
-  Progress->setRange(0, 1);
-  Progress->setValue(0);
-  StatusLabel = new QLabel(Q(messages::kStudyBaseNote), this);
-  auto* progress = new QHBoxLayout;
-  progress->addWidget(Progress, 1);
-  progress->addWidget(StatusLabel, 2);
-  BaseChangedLabel = new QLabel(Q(messages::kStudyBaseChanged), this);
-  BaseChangedLabel->setStyleSheet(QStringLiteral("color: #b00000"));
-  BaseChangedLabel->setWordWrap(true);
-  BaseChangedLabel->setVisible(false);
-  progress->addWidget(BaseChangedLabel, 2);
+  Progress = ui_->Progress;
+  StatusLabel = ui_->Status;
+  StatusLabel->setText(Q(messages::kStudyBaseNote));
+  BaseChangedLabel = ui_->BaseChanged;
+  BaseChangedLabel->setText(Q(messages::kStudyBaseChanged));
 
   // The results table, its filters and its ranking.
-  auto* table_side = new QWidget(this);
-  auto* table_layout = new QVBoxLayout(table_side);
-  table_layout->setContentsMargins(0, 0, 0, 0);
-  auto* filters = new QHBoxLayout;
-  OutcomeFilter = new QComboBox(table_side);
+  ui_->ShowLabel->setText(Q(messages::kStudyShow));
+  OutcomeFilter = ui_->OutcomeFilter;
   OutcomeFilter->addItem(Q(messages::kStudyAllOutcomes));
   for (TVariantOutcome o : {TVariantOutcome::Ok, TVariantOutcome::NoCombination, TVariantOutcome::Error,
                             TVariantOutcome::NotRun})
     OutcomeFilter->addItem(OutcomeText(o), static_cast<int>(o));
-  MethodFilter = new QComboBox(table_side);
-  MethodFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  MethodFilter = ui_->MethodFilter;
   MethodFilter->addItem(Q(messages::kStudyAllMethods));
-  WithinLimitsOnly = new QCheckBox(Q(messages::kStudyWithinLimits), table_side);
+  WithinLimitsOnly = ui_->WithinLimitsOnly;
+  WithinLimitsOnly->setText(Q(messages::kStudyWithinLimits));
   WithinLimitsOnly->setToolTip(Q(messages::kStudyWithinLimitsTip));
-  ConformingOnly = new QCheckBox(Q(messages::kStudyConformingOnly), table_side);
+  ConformingOnly = ui_->ConformingOnly;
+  ConformingOnly->setText(Q(messages::kStudyConformingOnly));
   ConformingOnly->setToolTip(Q(messages::kStudyConformingTip));
-  filters->addWidget(new QLabel(Q(messages::kStudyShow), table_side));
-  filters->addWidget(OutcomeFilter);
-  filters->addWidget(MethodFilter);
-  filters->addWidget(WithinLimitsOnly);
-  filters->addWidget(ConformingOnly);
-  filters->addStretch();
-  auto* ranking = new QHBoxLayout;
-  RankFigure = new QComboBox(table_side);
+  ui_->RankByLabel->setText(Q(messages::kStudyRankBy));
+  RankFigure = ui_->RankFigure;
   RankFigure->addItem(Q(messages::kStudyNoRanking));
   AddQuantities(RankFigure);
-  RankDirection = new QComboBox(table_side);
+  RankDirection = ui_->RankDirection;
   RankDirection->addItem(Q(messages::kStudyRankMin));
   RankDirection->addItem(Q(messages::kStudyRankMax));
-  ranking->addWidget(new QLabel(Q(messages::kStudyRankBy), table_side));
-  ranking->addWidget(RankFigure);
-  ranking->addWidget(RankDirection);
-  ranking->addStretch();
-  table_layout->addLayout(filters);
-  table_layout->addLayout(ranking);
-  ResultsView = new QTableView(table_side);
-  ResultsView->setObjectName(QStringLiteral("StudyResults"));
+  ResultsView = ui_->StudyResults;
   ResultsView->setModel(filter_);
-  ResultsView->setSortingEnabled(true);
   ResultsView->sortByColumn(-1, Qt::AscendingOrder);
-  ResultsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ResultsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ResultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultsView->verticalHeader()->setDefaultSectionSize(ResultsView->fontMetrics().height() + 6);
   ResultsView->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   ResultsView->horizontalHeader()->setMinimumHeight(3 * ResultsView->fontMetrics().height() + 8);
@@ -228,51 +185,28 @@ TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   ResultsView->addAction(copy);
   connect(copy, &QAction::triggered, this, &TStudyWindow::CopySelection);
-  table_layout->addWidget(ResultsView);
 
   // The picture and what it shows.
-  auto* plot_side = new QWidget(this);
-  auto* plot_layout = new QVBoxLayout(plot_side);
-  plot_layout->setContentsMargins(0, 0, 0, 0);
-  auto* plot_controls = new QGridLayout;
-  PlotFigure = new QComboBox(plot_side);
+  ui_->QuantityLabel->setText(Q(messages::kStudyQuantity));
+  ui_->MapMethodLabel->setText(Q(messages::kStudyMapMethod));
+  ui_->MapXLabel->setText(Q(messages::kStudyMapX));
+  ui_->MapYLabel->setText(Q(messages::kStudyMapY));
+  PlotFigure = ui_->PlotFigure;
   AddQuantities(PlotFigure);
   PlotFigure->setCurrentIndex(static_cast<int>(TStudyFigure::kFEmpty));
-  PlotMethod = new QComboBox(plot_side);
-  PlotMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  MapX = new QComboBox(plot_side);
-  MapY = new QComboBox(plot_side);
-  for (QComboBox* box : {MapX, MapY}) {
-    // The parameters' names are long; the list shows them whole.
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(16);
-    box->setEnabled(false);
+  PlotMethod = ui_->PlotMethod;
+  MapX = ui_->MapX;
+  MapY = ui_->MapY;
+  Plot = ui_->StudyPlot;
+  // The lists were laid out empty, as setupUi made them: each box measures
+  // its items again, so the table's side keeps the width its lists need.
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(box, &change);
   }
-  plot_controls->addWidget(new QLabel(Q(messages::kStudyQuantity), plot_side), 0, 0);
-  plot_controls->addWidget(PlotFigure, 0, 1, 1, 3);
-  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapMethod), plot_side), 1, 0);
-  plot_controls->addWidget(PlotMethod, 1, 1);
-  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapX), plot_side), 2, 0);
-  plot_controls->addWidget(MapX, 2, 1);
-  plot_controls->addWidget(new QLabel(Q(messages::kStudyMapY), plot_side), 2, 2);
-  plot_controls->addWidget(MapY, 2, 3);
-  plot_controls->setColumnStretch(4, 1);
-  plot_layout->addLayout(plot_controls);
-  Plot = new TStudyPlot(plot_side);
-  Plot->setToolTip(QString());
-  plot_layout->addWidget(Plot, 1);
-
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(table_side);
-  splitter->addWidget(plot_side);
-  splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(progress);
-  layout->addWidget(splitter, 1);
-  resize(1280, 820);
+  // The table three fifths of the width, the picture two: the splitter
+  // measured its sides before they held anything.
+  ui_->Splitter->setSizes({3000, 2000});
 
   ExportDialog.kind = TFileDialog::Save;
   // The second entry writes what the table shows; the others every variant.

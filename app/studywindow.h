@@ -29,6 +29,10 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 
+namespace Ui {
+class StudyWindow;
+}
+
 namespace kerunda {
 
 class TForm1;
@@ -135,6 +139,7 @@ class TStudyWindow : public QWidget {
   void ShowProgress(const TStudyProgress& progress);
   std::optional<std::size_t> FindBest() const;
 
+  std::unique_ptr<Ui::StudyWindow> ui_;
   TForm1* form_;
   TStudyResultsModel* model_;
   TStudyFilterModel* filter_;

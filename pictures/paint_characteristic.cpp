@@ -140,8 +140,8 @@ double DistanceTo(const QRectF& r, QPointF at) {
   return std::hypot(dx, dy);
 }
 
-// Two labels with a little white between them, so that each reads alone.
-bool Apart(const QRectF& a, const QRectF& b) { return !a.adjusted(-2, -2, 2, 2).intersects(b); }
+// Two labels side by side at most: their boxes' margins keep the texts apart.
+bool Apart(const QRectF& a, const QRectF& b) { return !a.intersects(b); }
 
 struct TPlace {
   QRectF box;
@@ -176,23 +176,35 @@ std::vector<TPlace> Places(const std::vector<QRectF>& usual, QPointF at, QSizeF 
   return places;
 }
 
+// A label to place: its usual places in order of preference, the point it
+// names and its size.
+struct TLabelToPlace {
+  std::vector<QRectF> usual;
+  QPointF at;
+  QSizeF size;
+};
+
 // One place for each label, none over another. The usual places taken in
 // turn when they keep the labels apart; else the places with the smallest
 // sum of costs, found by a search that carries, for each label still to
 // place, the set of its places clear of the labels placed so far.
-std::vector<QRectF> ChoosePlaces(const std::vector<std::vector<TPlace>>& places, std::size_t usual_count,
-                                 bool* fits) {
-  const std::size_t n = places.size();
+std::vector<QRectF> ChoosePlaces(const std::vector<TLabelToPlace>& labels, const QRectF& area,
+                                 const TObstacles& obstacles, bool* fits) {
+  const std::size_t n = labels.size();
   std::vector<QRectF> chosen;
-  for (const std::vector<TPlace>& own : places) {
-    const auto it = std::find_if(own.begin(), own.end(), [&](const TPlace& p) {
-      return p.cost < static_cast<double>(usual_count) &&
-             std::all_of(chosen.begin(), chosen.end(), [&](const QRectF& c) { return Apart(c, p.box); });
+  for (const TLabelToPlace& label : labels) {
+    const auto it = std::find_if(label.usual.begin(), label.usual.end(), [&](const QRectF& r) {
+      return area.contains(r) && !obstacles.Hit(r) &&
+             std::all_of(chosen.begin(), chosen.end(), [&](const QRectF& c) { return Apart(c, r); });
     });
-    if (it == own.end()) break;
-    chosen.push_back(it->box);
+    if (it == label.usual.end()) break;
+    chosen.push_back(*it);
   }
   if (chosen.size() == n) return chosen;
+
+  std::vector<std::vector<TPlace>> places;
+  for (const TLabelToPlace& label : labels)
+    places.push_back(Places(label.usual, label.at, label.size, area, obstacles));
 
   using TBits = std::vector<std::uint64_t>;
   const auto words = [](std::size_t count) { return (count + 63) / 64; };
@@ -369,7 +381,7 @@ TCharacteristicLayout LayOut(const TCharacteristic& chart, const QRectF& area, b
     if (first.right() > layout.plot.right() - 1) first.moveRight(at.x() - 5);
     std::vector<QRectF> usual;
     for (int step = 0; step < 30; ++step) usual.push_back(first.translated(0, step * 4));
-    const std::vector<QRectF> chosen = ChoosePlaces({Places(usual, at, size, inside, obstacles)}, usual.size(), fits);
+    const std::vector<QRectF> chosen = ChoosePlaces({{usual, at, size}}, inside, obstacles, fits);
     QRectF box = chosen.front();
     if (box.isNull()) box = first;
     layout.solid_labels.push_back(box);
@@ -380,7 +392,7 @@ TCharacteristicLayout LayOut(const TCharacteristic& chart, const QRectF& area, b
   // line, moved up as far as needed; or else below right of it; in a small
   // plot the nearest free places, all three chosen together so that one
   // label does not take the only place left for another.
-  std::vector<std::vector<TPlace>> point_places;
+  std::vector<TLabelToPlace> point_places;
   std::vector<QRectF> at_point;  // where a label with no room at all stands
   std::vector<QPointF> anchors;
   for (const TWorkingPoint& p : chart.points) {
@@ -393,11 +405,11 @@ TCharacteristicLayout LayOut(const TCharacteristic& chart, const QRectF& area, b
                              size.height()));
     for (int step = 0; step < 40; ++step)
       usual.push_back(QRectF(at.x() + 8, at.y() + 6 + step * 4, size.width(), size.height()));
-    point_places.push_back(Places(usual, at, size, inside, obstacles));
+    point_places.push_back({usual, at, size});
     at_point.push_back(usual.front());
     anchors.push_back(at);
   }
-  layout.point_labels = ChoosePlaces(point_places, 80, fits);
+  layout.point_labels = ChoosePlaces(point_places, inside, obstacles, fits);
   for (std::size_t i = 0; i < layout.point_labels.size(); ++i) {
     const QRectF& box = layout.point_labels[i].isNull() ? (layout.point_labels[i] = at_point[i]) : layout.point_labels[i];
     obstacles.boxes.push_back(box);

@@ -312,26 +312,40 @@ QRectF StudyPlotArea(const QSizeF& size) {
                 std::max(10.0, size.height() - kTop - kBottom));
 }
 
+namespace {
+
+// The k-th of n cell edges from `from` over `length` (negative: upwards),
+// on whole units: neither a screen nor an SVG viewer blends two
+// neighbouring cells along them.
+double CellEdge(double from, double length, std::size_t k, std::size_t n) {
+  return from + std::round(length * static_cast<double>(k) / static_cast<double>(std::max<std::size_t>(1, n)));
+}
+
+// The cell along one axis whose edges hold `at`: the drawn cells, edges
+// rounded and all, not the fraction of the length.
+std::size_t CellAlong(double at, double from, double length, std::size_t n) {
+  const double fraction = std::clamp((at - from) / length, 0.0, 1.0);
+  std::size_t k = std::min(n - 1, static_cast<std::size_t>(fraction * static_cast<double>(n)));
+  const auto before = [&](double a, double b) { return length > 0 ? a < b : a > b; };
+  while (k > 0 && before(at, CellEdge(from, length, k, n))) --k;
+  while (k + 1 < n && !before(at, CellEdge(from, length, k + 1, n))) ++k;
+  return k;
+}
+
+}  // namespace
+
 QRectF StudyMapCellRect(const TStudyMap& map, const QRectF& area, std::size_t i, std::size_t j) {
-  // The edges on whole units: neither a screen nor an SVG viewer blends two
-  // neighbouring cells along them.
-  const auto edge = [](double from, double length, std::size_t k, std::size_t n) {
-    return from + std::round(length * static_cast<double>(k) / static_cast<double>(std::max<std::size_t>(1, n)));
-  };
-  const double left = edge(area.left(), area.width(), i, map.nx);
-  const double right = edge(area.left(), area.width(), i + 1, map.nx);
-  const double bottom = edge(area.bottom(), -area.height(), j, map.ny);
-  const double top = edge(area.bottom(), -area.height(), j + 1, map.ny);
+  const double left = CellEdge(area.left(), area.width(), i, map.nx);
+  const double right = CellEdge(area.left(), area.width(), i + 1, map.nx);
+  const double bottom = CellEdge(area.bottom(), -area.height(), j, map.ny);
+  const double top = CellEdge(area.bottom(), -area.height(), j + 1, map.ny);
   return QRectF(left, top, right - left, bottom - top);
 }
 
 std::optional<TStudyMapCellIndex> StudyMapCellAt(const TStudyMap& map, const QRectF& area, const QPointF& point) {
   if (!area.contains(point) || map.nx == 0 || map.ny == 0) return std::nullopt;
-  const auto along = [](double fraction, std::size_t n) {
-    return std::min(n - 1, static_cast<std::size_t>(std::max(0.0, fraction) * static_cast<double>(n)));
-  };
-  return TStudyMapCellIndex{along((point.x() - area.left()) / area.width(), map.nx),
-                            along((area.bottom() - point.y()) / area.height(), map.ny)};
+  return TStudyMapCellIndex{CellAlong(point.x(), area.left(), area.width(), map.nx),
+                            CellAlong(point.y(), area.bottom(), -area.height(), map.ny)};
 }
 
 std::string StudyPictureTitle(const TStudyPlan& plan, const std::string& column_key) {

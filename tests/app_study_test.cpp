@@ -672,8 +672,10 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Bits(r.figures[static_cast<std::size_t>(i) + 4]), Bits(s.Spring(i).d));
   EXPECT_EQ(Bits(r.Figure(TStudyFigure::kFEmpty)), Bits(s.f_empty));
 
-  // The map over the coil gap (x) and sek_l1 (y): each cell is the variant
-  // with the best f_empty over prim_l1 and prim_n_pruzin, the first of equals.
+  // The map over the coil gap (x) and sek_l1 (y) as the axes' boxes and the
+  // direction choose it: under each variant's cell the window finds the
+  // variant of the library's map of f_empty (checked against the ranking in
+  // the study library's tests), nine cells of six variants each.
   ASSERT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
   study->ConformingOnly->setChecked(false);
   ASSERT_TRUE(study->MapX->isEnabled());
@@ -683,35 +685,26 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   study->MapY->setCurrentIndex(0);
   ASSERT_EQ(study->Plot->MapX(), 2u);
   ASSERT_EQ(study->Plot->MapY(), 0u);
+  const std::size_t f_empty = RankColumn(StudyCsvColumns(result.plan), "f_empty");
   for (bool greatest : {false, true}) {
     study->Plot->SetBestIsGreatest(greatest);
+    const TStudyMap map = BuildStudyMap(result, {2, 0, f_empty, 0, greatest, false});
     std::set<std::size_t> cells;
     for (std::size_t v = 0; v < result.records.size(); ++v) {
       const TVariantPlace place = result.plan.PlaceOf(v);
-      std::optional<std::size_t> cell_best;
-      std::optional<double> best_value;
-      for (std::size_t w = 0; w < result.records.size(); ++w) {
-        const TVariantPlace other = result.plan.PlaceOf(w);
-        if (other.at[2] != place.at[2] || other.at[0] != place.at[0]) continue;
-        const std::optional<double> value = result.FigureOf(result.records[w], TStudyFigure::kFEmpty);
-        if (value && (!best_value || (greatest ? *value > *best_value : *value < *best_value))) {
-          best_value = value;
-          cell_best = w;
-        }
-      }
       const QRectF rect = study->Plot->CellRect(v);
       ASSERT_FALSE(rect.isEmpty());
       cells.insert(static_cast<std::size_t>(rect.left()) * 10000 + static_cast<std::size_t>(rect.top()));
-      const std::optional<std::size_t> shown = study->Plot->VariantAt(rect.center());
-      ASSERT_TRUE(shown.has_value());
-      if (cell_best) {
-        EXPECT_EQ(*shown, *cell_best) << v;
-      } else {
-        EXPECT_FALSE(result.FigureOf(result.records[*shown], TStudyFigure::kFEmpty).has_value()) << v;
-      }
+      EXPECT_EQ(study->Plot->VariantAt(rect.center()), map.Cell(place.at[2], place.at[0]).record) << v;
     }
     EXPECT_EQ(cells.size(), 9u);  // 3 coil gaps by 3 installed lengths
   }
+  // The direction shows: some cell's best differs with it.
+  const TStudyMap least = BuildStudyMap(result, {2, 0, f_empty, 0, false, false});
+  const TStudyMap greatest = BuildStudyMap(result, {2, 0, f_empty, 0, true, false});
+  bool differs = false;
+  for (std::size_t k = 0; k < least.cells.size(); ++k) differs = differs || least.cells[k].record != greatest.cells[k].record;
+  EXPECT_TRUE(differs);
 }
 
 // Ctrl+C copies the selected rows as a spreadsheet takes them: tabs between

@@ -6,7 +6,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "params/methods.h"
+#include "params/table.h"
 #include "pictures/studymap.h"
+#include "study/csv.h"
+#include "study/ranking.h"
 
 namespace kerunda {
 namespace {
@@ -49,6 +58,111 @@ TEST(StudyMapPaintTest, CellsTakeTheirOutcomeColoursInPlace) {
   ASSERT_EQ(cells.size(), QSize(3, 2));
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 2; ++j) EXPECT_EQ(cells.pixelColor(i, 1 - j), at(i, j)) << i << ' ' << j;
+}
+
+// The cells tile the plot area on whole units, each neighbour sharing its
+// edge, and the point the mouse is on finds the cell drawn under it.
+TEST(StudyMapPaintTest, CellsTileTheAreaAndAPointFindsTheCellDrawnUnderIt) {
+  const QRectF area = StudyPlotArea(QSizeF(kStudyPictureSize));
+  ASSERT_EQ(area, QRectF(78, 30, 282, 380));
+  for (auto [nx, ny] : {std::pair<std::size_t, std::size_t>{1, 1}, {3, 2}, {7, 13}, {282, 380}, {500, 3}}) {
+    SCOPED_TRACE(std::to_string(nx) + " by " + std::to_string(ny));
+    TStudyMap map;
+    map.nx = nx;
+    map.ny = ny;
+    map.cells.resize(nx * ny);
+    double covered = 0;
+    for (std::size_t i = 0; i < nx; ++i)
+      for (std::size_t j = 0; j < ny; ++j) {
+        const QRectF cell = StudyMapCellRect(map, area, i, j);
+        covered += cell.width() * cell.height();
+        for (double edge : {cell.left(), cell.right(), cell.top(), cell.bottom()}) EXPECT_EQ(edge, std::round(edge));
+        if (i + 1 < nx) {
+          EXPECT_EQ(cell.right(), StudyMapCellRect(map, area, i + 1, j).left());
+        }
+        if (j + 1 < ny) {
+          EXPECT_EQ(cell.top(), StudyMapCellRect(map, area, i, j + 1).bottom());
+        }
+        if (cell.width() >= 1 && cell.height() >= 1) {
+          const std::optional<TStudyMapCellIndex> at = StudyMapCellAt(map, area, cell.center());
+          ASSERT_TRUE(at.has_value());
+          EXPECT_EQ(at->i, i);
+          EXPECT_EQ(at->j, j);
+        }
+      }
+    EXPECT_EQ(covered, area.width() * area.height());
+    EXPECT_EQ(StudyMapCellRect(map, area, 0, 0).bottomLeft(), area.bottomLeft());
+    EXPECT_EQ(StudyMapCellRect(map, area, nx - 1, ny - 1).topRight(), area.topRight());
+    for (const QPointF outside : {QPointF(area.left() - 1, area.center().y()), QPointF(area.center().x(), area.bottom() + 1)})
+      EXPECT_FALSE(StudyMapCellAt(map, area, outside).has_value());
+  }
+}
+
+// The picture names its figure, the method and, where other parameters are
+// hidden in a cell, how its best was chosen; the colour bar spans the
+// figures, a single value widened around it, with round ticks inside.
+TEST(StudyMapPaintTest, ThePictureTellsItsFigureMethodChoiceAndScale) {
+  const std::vector<TStudyRangeText> two = {{"sek_l1", "280", "320", "20"}, {"sek_n_pruzin", "0", "4", "2"}};
+  std::vector<TStudyRangeText> three = two;
+  three.push_back({"mezera_f8", "10", "14", "4"});
+  const std::shared_ptr<const TStudyResult> result2 = RunStudy(PlanStudy(DefaultParameterLines(), two, {cmWahl}));
+  const std::shared_ptr<const TStudyResult> result3 = RunStudy(PlanStudy(DefaultParameterLines(), three, {cmWahl}));
+  struct Case {
+    const TStudyResult* result;
+    const char* column;
+    bool greatest;
+    std::string title;
+    std::string unit;
+  };
+  const Case cases[] = {
+      {result2.get(), "f_empty", false, "Frekvence prázdného vozu [Hz] – podle Wahla", "Hz"},
+      {result3.get(), "f_empty", false, "Frekvence prázdného vozu [Hz] – podle Wahla, nejmenší z ostatních parametrů",
+       "Hz"},
+      {result3.get(), "spring_mass", true,
+       "Hmotnost pružin obou stupňů [kg] – podle Wahla, největší z ostatních parametrů", "kg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const TStudyMapOptions options{0, 1, RankColumn(StudyCsvColumns(c.result->plan), c.column), 0, c.greatest, false};
+    const TStudyMap map = BuildStudyMap(*c.result, options);
+    const TStudyMapPicture picture = StudyMapPicture(c.result->plan, map, c.column, options, ',');
+    EXPECT_EQ(picture.title, c.title);
+    EXPECT_EQ(picture.unit, c.unit);
+    EXPECT_EQ(picture.x.count, 3u);
+    EXPECT_EQ(picture.y.first, 0);
+    EXPECT_EQ(picture.y.last, 4);
+    ASSERT_TRUE(map.low && map.high);
+    EXPECT_EQ(picture.scale.low, *map.low);
+    EXPECT_EQ(picture.scale.high, *map.high);
+    ASSERT_FALSE(picture.scale.ticks.empty());
+    for (double tick : picture.scale.ticks) {
+      EXPECT_GE(tick, picture.scale.low);
+      EXPECT_LE(tick, picture.scale.high);
+    }
+  }
+
+  // A single figure: its colour mid-scale; none: no bar at all.
+  struct Single {
+    std::optional<double> figure;
+    double low, high;
+  };
+  const Single singles[] = {{2.0, 1.9, 2.1}, {-4.0, -4.2, -3.8}, {0.0, -1, 1}, {std::nullopt, 0, 1}};
+  for (const Single& c : singles) {
+    TStudyMap map;
+    map.nx = 3;
+    map.ny = 3;
+    map.cells.resize(9);
+    map.low = c.figure;
+    map.high = c.figure;
+    const TStudyMapOptions options{0, 1, std::nullopt, 0, false, false};
+    const TStudyMapPicture picture = StudyMapPicture(result2->plan, map, "f_empty", options, ',');
+    EXPECT_DOUBLE_EQ(picture.scale.low, c.low);
+    EXPECT_DOUBLE_EQ(picture.scale.high, c.high);
+    EXPECT_EQ(picture.scale.ticks.empty(), !c.figure.has_value());
+    if (c.figure) {
+      EXPECT_DOUBLE_EQ(picture.scale.Fraction(*c.figure), 0.5);
+    }
+  }
 }
 
 }  // namespace

@@ -310,6 +310,13 @@ std::vector<std::string> LabelFaults(const TCharacteristic& chart, const TCharac
     if (!layout.plot.contains(l.box)) faults.push_back(l.name + " leaves the plot");
     for (std::size_t b = a + 1; b < labels.size(); ++b)
       if (l.box.intersects(labels[b].box)) faults.push_back(l.name + " covers " + labels[b].name);
+    // Its line runs to it alone.
+    for (std::size_t b = 0; b < labels.size() && !l.leader.isNull(); ++b)
+      for (int s = 0; b != a && s <= 100; ++s)
+        if (labels[b].box.adjusted(0.5, 0.5, -0.5, -0.5).contains(l.leader.pointAt(s / 100.0))) {
+          faults.push_back("the line of " + l.name + " crosses " + labels[b].name);
+          break;
+        }
     // Beside what it names (a solid length's name may stand below its
     // neighbour's); a point's label farther off has a line from the point's
     // rim to the box, and stays within a third of the plot.

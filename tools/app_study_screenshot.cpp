@@ -8,12 +8,19 @@
 //   kerunda-study-map4.png   four parameters ranked by the spring mass: the map
 //                            over two chosen ones, each cell the best over the
 //                            other two
+//   kerunda-study-running.png ten million variants, ranked: the bar with the
+//                            time left, before Cancel
+//   kerunda-study-ranked.png 1,210,000 variants, the conforming ones ranked by
+//                            the spring mass: the best 1000 rows and the map
+//                            of every variant
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableView>
 
 #include <initializer_list>
@@ -90,6 +97,27 @@ int main(int argc, char* argv[]) {
     study.ConformingOnly->setChecked(true);
     study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
     study.RankDirection->setCurrentIndex(0);
-    return shots.Grab(&study, "kerunda-study-map4.png");
+    if (!shots.Grab(&study, "kerunda-study-map4.png")) return false;
+
+    // Beyond the table's million variants: ranked as they stream.
+    SetAxis(study.Axes[0], "sek_l1", "250", "349", "1");
+    SetAxis(study.Axes[1], "prim_l1", "150", "249", "1");
+    SetAxis(study.Axes[2], "m_h2o", "0", "999", "1");
+    study.Axes[3].used->setChecked(false);
+    study.RunClick();
+    if (!study.Running()) return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500 || !study.Progress->text().contains(QStringLiteral("zbývá")))
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!shots.Grab(&study, "kerunda-study-running.png")) return false;
+    {
+      QEventLoop loop;
+      QObject::connect(&study, &kerunda::TStudyWindow::Finished, &loop, &QEventLoop::quit);
+      study.CancelClick();
+      if (study.Running()) loop.exec();
+    }
+    SetAxis(study.Axes[2], "mezera_f8", "4", "16", "0,1");
+    return Run(study) && shots.Grab(&study, "kerunda-study-ranked.png");
   });
 }
