@@ -110,8 +110,8 @@ void MarkRed(QLineEdit* edit, const std::string& explanation) {
 // the table belongs to on either side.
 class TTableChange : public QUndoCommand {
  public:
-  TTableChange(TForm1* form, std::uint64_t serial, std::vector<std::string> before,
-               std::vector<std::string> after, const char* what,
+  TTableChange(TForm1* form, std::uint64_t serial, TTableLines before,
+               TTableLines after, const char* what,
                std::optional<int> coefficient_before, std::optional<int> coefficient_after)
       : QUndoCommand(QString::fromUtf8(what)),
         form_(form),
@@ -144,8 +144,8 @@ class TTableChange : public QUndoCommand {
  private:
   TForm1* form_;
   std::uint64_t serial_;
-  std::vector<std::string> before_;
-  std::vector<std::string> after_;
+  TTableLines before_;
+  TTableLines after_;
   std::optional<int> coefficient_before_;
   std::optional<int> coefficient_after_;
   std::optional<TForm1::TFileEra> era_before_;
@@ -326,22 +326,22 @@ void TForm1::SetDialogs(TDialogs* dialogs) {
 
 void TForm1::SetClock(TClock clock) { clock_ = clock ? std::move(clock) : TClock(LocalNow); }
 
-const std::vector<std::string>& TForm1::ParameterLines() const { return core_.Lines(); }
+const TTableLines& TForm1::ParameterLines() const { return core_.Lines(); }
 
-void TForm1::SetParameterLines(std::vector<std::string> lines) {
+void TForm1::SetParameterLines(TTableLines lines) {
   PushLines(std::move(lines), messages::kUndoTable);
 }
 
-void TForm1::ChangeParameterLines(std::vector<std::string> lines, const char* what) {
+void TForm1::ChangeParameterLines(TTableLines lines, const char* what) {
   PushLines(std::move(lines), what != nullptr ? what : messages::kUndoSettings);
 }
 
-void TForm1::PushLines(std::vector<std::string> after, const char* what,
+void TForm1::PushLines(TTableLines after, const char* what,
                        std::optional<int> coefficient_after) {
   PushLines(std::move(after), what, SelectedCoefficientItem(), coefficient_after);
 }
 
-void TForm1::PushLines(std::vector<std::string> after, const char* what, int coefficient_before,
+void TForm1::PushLines(TTableLines after, const char* what, int coefficient_before,
                        std::optional<int> coefficient_after) {
   if (coefficient_after == coefficient_before) coefficient_after.reset();
   if (after == core_.Lines() && !coefficient_after) return;
@@ -349,7 +349,7 @@ void TForm1::PushLines(std::vector<std::string> after, const char* what, int coe
                         coefficient_before, coefficient_after));
 }
 
-void TForm1::PushFileStep(std::vector<std::string> after, const char* what, int coefficient_after,
+void TForm1::PushFileStep(TTableLines after, const char* what, int coefficient_after,
                           const QString& file) {
   auto* change = new TTableChange(this, next_serial_++, core_.Lines(), std::move(after), what,
                                   SelectedCoefficientItem(), coefficient_after);
@@ -410,13 +410,13 @@ void TForm1::MarkSaved() {
 // After every step and save: the title reads the file and the mark afresh.
 void TForm1::NotifyModified() { emit ModifiedChanged(); }
 
-void TForm1::ChangeDesign(std::vector<std::string> lines, int item, const char* what) {
+void TForm1::ChangeDesign(TTableLines lines, int item, const char* what) {
   PushLines(std::move(lines), what, item);
 }
 
-void TForm1::ApplyLines(const std::vector<std::string>& lines) {
+void TForm1::ApplyLines(const TTableLines& lines) {
   if (lines == core_.Lines()) return;
-  const std::vector<std::string> before = core_.Lines();
+  const TTableLines before = core_.Lines();
   core_.SetLines(lines);
   parameters_->Update(before);
   emit ParametersChanged();
@@ -430,17 +430,17 @@ void TForm1::ApplyCoefficient(int item) {
 }
 
 void TForm1::ValueTyped(int row, const QString& value) {
-  std::vector<std::string> lines = core_.Lines();
+  TTableLines lines = core_.Lines();
   const std::size_t r = static_cast<std::size_t>(row);
   if (r >= lines.size()) return;
-  lines[r] = LineWithValue(lines[r], value.toStdString());
+  lines.Set(r, LineWithValue(lines[r], value.toStdString()));
   PushLines(std::move(lines), messages::kUndoEdit);
 }
 
 void TForm1::CoefficientPicked(int item) {
   // The pick is the drop-down's own; the row keeps it with the design, so
   // Save carries it and Open brings it back.
-  std::vector<std::string> lines = core_.Lines();
+  TTableLines lines = core_.Lines();
   if (!WriteCoefficientRow(lines, item)) return;
   // The drop-down shows the pick already: the step remembers what it showed.
   PushLines(std::move(lines), messages::kUndoCoefficient, item_now_ == item ? item_before_ : item_now_,
@@ -517,14 +517,14 @@ std::optional<QString> TForm1::ChooseOutputFile(TFileDialog& dialog, const std::
 }
 
 void TForm1::CalculateClick() {
-  const std::vector<std::string> before = core_.Lines();
+  const TTableLines before = core_.Lines();
   core_.SetCoefficientItem(SelectedCoefficientItem());
   const TOutcome outcome = core_.Calculate();
   if (outcome.ok()) {
     ShowResultsView(*core_.Results());
     // The write-back is a step of its own: the engineer can take back the
     // diameters the balance loop chose.
-    std::vector<std::string> after = core_.Lines();
+    TTableLines after = core_.Lines();
     if (after != before) {
       core_.SetLines(before);
       PushLines(std::move(after), messages::kUndoWriteBack);
@@ -565,10 +565,10 @@ void TForm1::OpenClick() {
 }
 
 bool TForm1::OpenFile(const QString& file_name) {
-  const std::vector<std::string> before = core_.Lines();
+  const TTableLines before = core_.Lines();
   const TOutcome outcome = core_.Open(file_name.toStdString());
   if (outcome.ok()) {
-    std::vector<std::string> after = core_.Lines();
+    TTableLines after = core_.Lines();
     core_.SetLines(before);
     const int coefficient = OpenedCoefficientItem(after);
     PushFileStep(std::move(after), messages::kUndoOpen, coefficient, file_name);

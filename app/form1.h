@@ -20,6 +20,7 @@
 #include "core/commands.h"
 #include "params/inputs.h"
 #include "protocol/results.h"
+#include "textio/tablelines.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,17 +59,17 @@ class TForm1 : public QWidget {
   const TClock& Clock() const { return clock_; }
 
   // The parameter table's lines, row 1 first.
-  const std::vector<std::string>& ParameterLines() const;
+  const TTableLines& ParameterLines() const;
   // Replaces the table's lines as one step the engineer can undo.
-  void SetParameterLines(std::vector<std::string> lines);
+  void SetParameterLines(TTableLines lines);
   // Rewrites some of the table's lines, as a setting written into its row
   // (or appended) does: the view redraws what changed and keeps the current
   // cell, and the table counts as changed when a line differs. One undo
   // step named `what`.
-  void ChangeParameterLines(std::vector<std::string> lines, const char* what = nullptr);
+  void ChangeParameterLines(TTableLines lines, const char* what = nullptr);
   // A whole design from elsewhere (a study's variant): the lines and the
   // drop-down's item as one undo step named `what`.
-  void ChangeDesign(std::vector<std::string> lines, int item, const char* what);
+  void ChangeDesign(TTableLines lines, int item, const char* what);
   // The drop-down's selected item, -1 for none.
   int SelectedCoefficientItem() const;
 
@@ -209,9 +210,9 @@ class TForm1 : public QWidget {
   bool MayWriteForcedName(const QString& confirmed, const std::string& extension);
   // Pushes the step from the lines as they stand to `after`; nothing when
   // they are equal.
-  void PushLines(std::vector<std::string> after, const char* what,
+  void PushLines(TTableLines after, const char* what,
                  std::optional<int> coefficient_after = std::nullopt);
-  void PushLines(std::vector<std::string> after, const char* what, int coefficient_before,
+  void PushLines(TTableLines after, const char* what, int coefficient_before,
                  std::optional<int> coefficient_after);
   // The file a table belongs to and the step at which it was last saved
   // there; an Open or Nový step keeps the one before it and its own.
@@ -221,7 +222,7 @@ class TForm1 : public QWidget {
   };
   // Pushes an Open or Nový: always a step, even for equal lines, since the
   // file changes.
-  void PushFileStep(std::vector<std::string> after, const char* what, int coefficient_after,
+  void PushFileStep(TTableLines after, const char* what, int coefficient_after,
                     const QString& file);
   void Push(TTableChange* change);
   void ApplyEra(const TFileEra& era);
@@ -234,7 +235,7 @@ class TForm1 : public QWidget {
   void NotifyModified();
   // The lines the core holds become `lines`, the view and the drop-down
   // follow; used by the undo steps.
-  void ApplyLines(const std::vector<std::string>& lines);
+  void ApplyLines(const TTableLines& lines);
   void ApplyCoefficient(int item);
   void ValueTyped(int row, const QString& value);
   void CoefficientPicked(int item);

@@ -35,15 +35,15 @@ const TRowProblem* TParameterTableModel::ProblemOf(int row) const {
   return nullptr;
 }
 
-void TParameterTableModel::Update(const std::vector<std::string>& before) {
-  const std::vector<std::string>& lines = core_.Lines();
+void TParameterTableModel::Update(const TTableLines& before) {
+  const TTableLines& lines = core_.Lines();
   if (lines.size() != before.size()) {
     Reset();
     return;
   }
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    if (before[row] == lines[row]) continue;
-    const int r = static_cast<int>(row);
+  for (auto line = lines.begin(), was = before.begin(); line != lines.end(); ++line, ++was) {
+    if (*was == *line) continue;
+    const int r = static_cast<int>(line.index());
     emit dataChanged(index(r, 0), index(r, 1));
   }
   RefreshProblems();
@@ -68,7 +68,7 @@ QVariant TParameterTableModel::data(const QModelIndex& index, int role) const {
     return what.empty() ? QVariant() : QVariant(QString::fromStdString(what));
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  const std::string& line = core_.Lines()[static_cast<std::size_t>(index.row())];
+  const std::string_view line = core_.Lines()[static_cast<std::size_t>(index.row())];
   return QString::fromStdString(index.column() == 0 ? LineKey(line) : LineValue(line));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "params/inputs.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -27,7 +28,7 @@ class TParameterTableModel : public QAbstractTableModel {
   // The core's lines were rewritten from `before`: where the count stays
   // (the diameter write-back) only the changed rows are redrawn, so the
   // user's current cell survives.
-  void Update(const std::vector<std::string>& before);
+  void Update(const TTableLines& before);
   // The rows whose text does not convert, or whose value makes no sense for
   // a car, as the next Calculate converts them: marked red, with the reason
   // as their tooltip. Read afresh after every change and Calculate.

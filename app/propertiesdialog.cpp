@@ -66,7 +66,7 @@ void TPropertiesDialog::accept() {
   TDesignProperties properties;
   for (std::size_t i = 0; i < kPropertyRows.size(); ++i)
     kPropertyRows[i].member(properties) = fields_[i]->text().toStdString();
-  std::vector<std::string> lines = form_->ParameterLines();
+  TTableLines lines = form_->ParameterLines();
   if (WriteDesignProperties(lines, properties)) form_->ChangeParameterLines(std::move(lines), messages::kUndoProperties);
   QDialog::accept();
 }

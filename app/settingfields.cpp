@@ -80,7 +80,7 @@ void TSettingFields::Follow(TForm1* form, std::span<const TSettingRow> rows, con
 
 void TSettingFields::Refresh() {
   const TCommandCore& core = form_->Core();
-  const std::vector<std::string>& lines = core.Lines();
+  const TTableLines& lines = core.Lines();
   const char regional = RegionalDecimalSeparator();
   read_ = ReadSettings(lines, core.ConversionSeparator(), regional);
   // A table short of its 14 rows would read an appended row as one of them.
@@ -135,7 +135,7 @@ void TSettingFields::Left(std::size_t index) {
   if (!typed && edit->text() == shown_[index]) return;
   shown_[index] = edit->text();
   const TSettingRow& row = rows_[index];
-  std::vector<std::string> lines = form_->ParameterLines();
+  TTableLines lines = form_->ParameterLines();
   const bool written = SetSettingText(
       lines, row,
       SettingRowText(row, edit->text().toStdString(), form_->Core().ConversionSeparator()));

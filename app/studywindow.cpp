@@ -575,7 +575,7 @@ void TStudyWindow::UseVariant(std::size_t variant) {
   // The variant is the study's base with its values: on a table that still
   // holds the base only the varied rows change; another table is replaced
   // whole, once the engineer agrees.
-  std::vector<std::string> lines = form_->ParameterLines();
+  TTableLines lines = form_->ParameterLines();
   if (plan.HoldsBase(lines)) {
     plan.ApplyVariant(variant, lines, separator);
   } else {

@@ -56,8 +56,8 @@ class TempFile {
 void BM_SplitMillionLines(benchmark::State& state) {
   const std::string bytes = MillionLineFile();
   for (auto _ : state) {
-    std::vector<std::string> lines = SplitTextLines(bytes);
-    benchmark::DoNotOptimize(lines.data());
+    TTableLines lines = SplitTextLines(bytes);
+    benchmark::DoNotOptimize(lines.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
@@ -68,8 +68,8 @@ void BM_OpenMillionLineFile(benchmark::State& state) {
   TempFile file;
   ReplaceFileContents(file.path(), MillionLineFile());
   for (auto _ : state) {
-    std::vector<std::string> lines = SplitTextLines(ReadWholeFile(file.path()));
-    benchmark::DoNotOptimize(lines.data());
+    TTableLines lines = SplitTextLines(ReadWholeFile(file.path()));
+    benchmark::DoNotOptimize(lines.size());
   }
 }
 BENCHMARK(BM_OpenMillionLineFile)->Unit(benchmark::kMillisecond);
@@ -77,14 +77,14 @@ BENCHMARK(BM_OpenMillionLineFile)->Unit(benchmark::kMillisecond);
 // What Save does: the block of CR LF lines written beside and renamed over.
 void BM_SaveMillionLineFile(benchmark::State& state) {
   TempFile file;
-  const std::vector<std::string> lines = SplitTextLines(MillionLineFile());
+  const TTableLines lines = SplitTextLines(MillionLineFile());
   for (auto _ : state) ReplaceFileContents(file.path(), JoinTextLines(lines));
 }
 BENCHMARK(BM_SaveMillionLineFile)->Unit(benchmark::kMillisecond);
 
 // Calculate on a table of a million lines reads its first 14.
 void BM_ReadInputsMillionLines(benchmark::State& state) {
-  const std::vector<std::string> lines = SplitTextLines(MillionLineFile());
+  const TTableLines lines = SplitTextLines(MillionLineFile());
   TSuspensionDesign s;
   for (auto _ : state) {
     ReadInputs(lines, -1, '.', s);

@@ -50,7 +50,7 @@ Run Waited(pid_t pid) {
 Run LinesHeldOnce(const fs::path& table) {
   const pid_t pid = fork();
   if (pid == 0) {
-    const std::vector<std::string> lines = kerunda::SplitTextLines(kerunda::ReadWholeFile(table.string()));
+    const kerunda::TTableLines lines = kerunda::SplitTextLines(kerunda::ReadWholeFile(table.string()));
     _exit(lines.size() > 14 ? 0 : 1);
   }
   return Waited(pid);

@@ -174,7 +174,7 @@ std::vector<int> RowsOutOfRange(const TSuspensionDesign& s) {
 }
 
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
-                               const std::vector<std::string>& lines, char separator,
+                               const TTableLines& lines, char separator,
                                const TRuleSet& rules) {
   return CheckSpringsOfSettings(final_state, ReadSettings(lines, separator), rules);
 }
@@ -187,7 +187,7 @@ TChecksRun CheckSpringsOfSettings(const TSuspensionDesign& final_state, const TS
 }
 
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
-                               const std::vector<std::string>& lines, char separator) {
+                               const TTableLines& lines, char separator) {
   TRuleSet rules = ReadRules(lines, separator).rules.value_or(TRuleSet{});
   // The load model counted sek_n · m_sek and, for all springs,
   // prim_n · m_prim + sek_n · m_sek.

@@ -147,11 +147,11 @@ TChecksRun CheckSpringsOfSettings(const TSuspensionDesign& final_state, const TS
                                   const TRuleSet& rules);
 // With the rules the design was calculated with (the auto masses as used).
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
-                               const std::vector<std::string>& lines, char separator,
+                               const TTableLines& lines, char separator,
                                const TRuleSet& rules);
 // The same with the rules read from the table; an auto nest mass is the one
 // the design's load model counted (its springs' mass over their number).
 TChecksRun CheckSpringsOfTable(const TSuspensionDesign& final_state,
-                               const std::vector<std::string>& lines, char separator);
+                               const TTableLines& lines, char separator);
 
 }  // namespace kerunda

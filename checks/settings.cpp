@@ -7,11 +7,11 @@ TCheckSettingsRead CheckSettingsOf(const TSettingsRead& read) {
   return {read.checks, {}};
 }
 
-TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator) {
+TCheckSettingsRead ReadCheckSettings(const TTableLines& lines, char separator) {
   return CheckSettingsOf(ReadSettings(lines, separator));
 }
 
-TDesignSettings ReadDesignSettings(const std::vector<std::string>& lines, char separator) {
+TDesignSettings ReadDesignSettings(const TTableLines& lines, char separator) {
   const TSettingsRead read = ReadSettings(lines, separator);
   return {RulesOf(read), CheckSettingsOf(read)};
 }

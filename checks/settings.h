@@ -30,7 +30,7 @@ struct TCheckSettingsRead {
 
 // The settings kept in the table's lines, as ReadSettings reads them.
 // Does not throw.
-TCheckSettingsRead ReadCheckSettings(const std::vector<std::string>& lines, char separator);
+TCheckSettingsRead ReadCheckSettings(const TTableLines& lines, char separator);
 
 // Every setting of a table: the design rules the calculation is given and
 // the settings of its checks, each with its own error, since a bad check
@@ -43,6 +43,6 @@ struct TDesignSettings {
   TRulesRead rules;
   TCheckSettingsRead checks;
 };
-TDesignSettings ReadDesignSettings(const std::vector<std::string>& lines, char separator);
+TDesignSettings ReadDesignSettings(const TTableLines& lines, char separator);
 
 }  // namespace kerunda

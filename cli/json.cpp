@@ -131,7 +131,7 @@ class TJsonWriter {
 
 // A line as nlohmann::json writes the string: printable ASCII without a
 // quote or a backslash stands as it is, anything else is left to it.
-void AddLineJson(TJsonWriter& writer, const std::string& line) {
+void AddLineJson(TJsonWriter& writer, std::string_view line) {
   const bool plain = std::all_of(line.begin(), line.end(), [](char c) {
     return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
   });
@@ -140,7 +140,7 @@ void AddLineJson(TJsonWriter& writer, const std::string& line) {
     writer.Add(line);
     writer.Add("\"");
   } else {
-    writer.Add(nlohmann::ordered_json(line).dump(-1, ' ', false, kReplaceBadUtf8));
+    writer.Add(nlohmann::ordered_json(std::string(line)).dump(-1, ' ', false, kReplaceBadUtf8));
   }
 }
 
@@ -198,7 +198,7 @@ bool WriteRunJson(std::FILE* out, const TBatchRun& run, const TCommandCore& core
     }
     writer.Add("[");
     bool first_line = true;
-    for (const std::string& line : core.Lines()) {
+    for (const std::string_view line : core.Lines()) {
       if (!first_line) writer.Add(",");
       first_line = false;
       AddLineJson(writer, line);

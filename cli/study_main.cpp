@@ -329,7 +329,7 @@ TStudyOptions ParseStudyOptions(int argc, char** argv) {
 // The base table as Open reads it; a file that cannot be read is told as
 // the window's error box tells it. Split straight from the bytes: a table of
 // millions of lines is held once.
-std::vector<std::string> ReadBase(const std::string& param_file) {
+TTableLines ReadBase(const std::string& param_file) {
   try {
     return SplitTextLines(param_file == "-" ? ReadStandardInput() : ReadWholeFile(param_file));
   } catch (const TKerundaError& error) {
@@ -435,8 +435,8 @@ void WriteBest(const std::string& path, const TPieceMaker& table) {
   if (!outcome.ok()) CommandError(outcome.error);
 }
 
-void WriteBest(const std::string& path, const std::vector<std::string>& lines) {
-  WriteBest(path, [&lines](const TPieceSink& sink) { return sink(JoinTextLines(lines)); });
+void WriteBest(const std::string& path, const TTableLines& lines) {
+  WriteBest(path, [&lines](const TPieceSink& sink) { return WriteTextLines(lines, sink); });
 }
 
 // A merge holds every shard open; a job array of thousands of tasks must
@@ -614,7 +614,7 @@ int MergeMain(int argc, char** argv) {
   if (base && !best) UsageError("'--base' is for '--best'");
 
   std::string best_path;
-  std::vector<std::string> base_lines;
+  TTableLines base_lines;
   if (best) {
     best_path = BestTarget(*best, *base);
     base_lines = ReadBase(*base);

@@ -26,7 +26,7 @@ void Fail(TCalcRun& run, std::string text) {
 
 }  // namespace
 
-TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
+TCalcRun CalculateTable(const TTableLines& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state, TStageReuse* reuse) {
   return CalculateRead(
       ReadDesignSettings(lines, separator),

@@ -13,6 +13,7 @@
 #include "calc/suspension.h"
 #include "checks/settings.h"
 #include "params/rules.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -52,7 +53,7 @@ struct TCalcRun {
 // the result; after 50 calculations the iteration is given up as an error.
 // `reuse`, when given, holds the stage passes of this thread's earlier
 // calculations (calc/reuse.h): the same state and outcome, sized once.
-TCalcRun CalculateTable(const std::vector<std::string>& lines, int coefficient_item,
+TCalcRun CalculateTable(const TTableLines& lines, int coefficient_item,
                         char separator, TSuspensionDesign& state, TStageReuse* reuse = nullptr);
 
 // CalculateTable of a table already read: its settings as ReadDesignSettings

@@ -25,17 +25,15 @@ TOutcome ErrorOutcome(std::string text) {
 }
 
 TCommandCore::TCommandCore(char regional_separator)
-    : lines_(std::make_shared<std::vector<std::string>>(DefaultParameterLines())),
+    : lines_(std::make_shared<TTableLines>(DefaultParameterLines())),
       coefficient_item_(kNoItem),
       regional_separator_(regional_separator),
       separator_(regional_separator) {}
 
-void TCommandCore::SetLines(std::vector<std::string> lines) {
-  lines_ = std::make_shared<std::vector<std::string>>(std::move(lines));
-}
+void TCommandCore::SetLines(TTableLines lines) { lines_ = std::make_shared<TTableLines>(std::move(lines)); }
 
-std::vector<std::string>& TCommandCore::OwnLines() {
-  if (lines_.use_count() > 1) lines_ = std::make_shared<std::vector<std::string>>(*lines_);
+TTableLines& TCommandCore::OwnLines() {
+  if (lines_.use_count() > 1) lines_ = std::make_shared<TTableLines>(*lines_);
   return *lines_;
 }
 
@@ -55,17 +53,14 @@ namespace {
 // The parameter rows at the head of a table: all that the results and the
 // protocol quote or rewrite. A shorter table is taken whole, so its errors
 // name its own length.
-std::vector<std::string> ParameterRows(const std::vector<std::string>& lines) {
-  const std::size_t n = std::min(lines.size(), static_cast<std::size_t>(kParameterRows));
-  return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(n)};
-}
+std::vector<std::string> ParameterRows(const TTableLines& lines) { return lines.Head(kParameterRows).Strings(); }
 
 }  // namespace
 
 void TCommandCore::SetValue(std::size_t index, const std::string& value) {
   if (index < lines_->size()) {
-    std::vector<std::string>& lines = OwnLines();
-    lines[index] = LineWithValue(lines[index], value);
+    TTableLines& lines = OwnLines();
+    lines.Set(index, LineWithValue(lines[index], value));
   }
 }
 
@@ -86,8 +81,8 @@ TOutcome TCommandCore::Calculate() {
     // The write-back touches parameter rows only; the lines after them stay
     // shared, as read.
     TResultsView view = ShowResults(state_, ParameterRows(*lines_));
-    if (!std::equal(view.lines.begin(), view.lines.end(), lines_->begin()))
-      std::copy(view.lines.begin(), view.lines.end(), OwnLines().begin());
+    for (std::size_t i = 0; i < view.lines.size(); ++i)
+      if (view.lines[i] != (*lines_)[i]) OwnLines().Set(i, view.lines[i]);
     view.lines = {};
     TResults results;
     results.lines = lines_;
@@ -117,8 +112,8 @@ TOutcome TCommandCore::Open(const std::string& path) {
   return {};
 }
 
-TOutcome TCommandCore::OpenBytes(std::string_view bytes) {
-  SetLines(SplitTextLines(bytes));
+TOutcome TCommandCore::OpenBytes(std::string bytes) {
+  SetLines(SplitTextLines(std::move(bytes)));
   ForgetDesignState();
   file_path_.clear();
   return {};

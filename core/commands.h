@@ -16,6 +16,7 @@
 #include "core/calculation.h"
 #include "protocol/protocol.h"
 #include "protocol/results.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -40,7 +41,7 @@ TOutcome ErrorOutcome(std::string text);
 struct TResults {
   // The inputs and the rows kept after them; shared with the table until an
   // edit needs a table of its own.
-  std::shared_ptr<const std::vector<std::string>> lines;
+  std::shared_ptr<const TTableLines> lines;
   std::string file_path;  // the parameter file's, as FilePath() was then
   TSuspensionDesign design;
   TRuleSet rules;     // auto nest masses as used
@@ -59,8 +60,8 @@ class TCommandCore {
   explicit TCommandCore(char regional_separator);
 
   // The parameter table's lines, row 1 first.
-  const std::vector<std::string>& Lines() const { return *lines_; }
-  void SetLines(std::vector<std::string> lines);
+  const TTableLines& Lines() const { return *lines_; }
+  void SetLines(TTableLines lines);
   // The value cell of a row (0-based index) as the engineer typed it.
   void SetValue(std::size_t index, const std::string& value);
 
@@ -76,7 +77,7 @@ class TCommandCore {
   // The table as it stood after the last successful Calculate had written
   // its diameters back: the inputs (and the rule rows) of the results. Until
   // the first success, the table itself.
-  const std::vector<std::string>& ResultLines() const { return results_ ? *results_->lines : *lines_; }
+  const TTableLines& ResultLines() const { return results_ ? *results_->lines : *lines_; }
   // Whether the table has been changed since the results were calculated;
   // the property rows (title block, material) change no result and do not
   // count.
@@ -115,7 +116,7 @@ class TCommandCore {
   // file fails at once. On an error the table stays.
   TOutcome Open(const std::string& path);
   // The same from bytes already read (standard input).
-  TOutcome OpenBytes(std::string_view bytes);
+  TOutcome OpenBytes(std::string bytes);
   // Save: the table to `path` with its extension forced to ".txt".
   TOutcome Save(const std::string& path);
   // Export: the protocol of the last successful Calculate, dated
@@ -142,8 +143,8 @@ class TCommandCore {
   // A parameter file may trail millions of lines after its rows: the table
   // and the inputs of the results share one copy of them until an edit
   // needs a table of its own.
-  using TLines = std::shared_ptr<std::vector<std::string>>;
-  std::vector<std::string>& OwnLines();
+  using TLines = std::shared_ptr<TTableLines>;
+  TTableLines& OwnLines();
 
   TLines lines_;
   std::string file_path_;

@@ -30,7 +30,7 @@ std::string WithUnit(const char* name, const char* unit) {
 
 }  // namespace
 
-std::string RowDescription(const std::vector<std::string>& lines, std::size_t index) {
+std::string RowDescription(const TTableLines& lines, std::size_t index) {
   if (index >= lines.size()) return {};
   if (index < static_cast<std::size_t>(kParameterRows)) {
     const TParameterRow& row = kParameterTable[index];
@@ -57,7 +57,7 @@ std::string InputRangeProblem(int row, double value) {
   return {};
 }
 
-std::vector<TRowProblem> InputProblems(const std::vector<std::string>& lines, char separator) {
+std::vector<TRowProblem> InputProblems(const TTableLines& lines, char separator) {
   std::vector<TRowProblem> problems;
   for (int row = 1; row <= kParameterRows && static_cast<std::size_t>(row) <= lines.size(); ++row) {
     const TParameterRow& r = kParameterTable[static_cast<std::size_t>(row - 1)];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "textio/tablelines.h"
+
 namespace kerunda {
 
 // The Czech reason a value makes no sense in its row (1-based), empty when
@@ -24,12 +26,12 @@ struct TRowProblem {
 
 // The problems of rows 1 to 14, those present in `lines`, in row order;
 // texts convert with `separator` as the next Calculate converts them.
-std::vector<TRowProblem> InputProblems(const std::vector<std::string>& lines, char separator);
+std::vector<TRowProblem> InputProblems(const TTableLines& lines, char separator);
 
 // What the line at `index` (0-based) of a table is, for its tooltip: the
 // Czech name and the unit of one of the 14 rows (by position), or of a
 // setting, property or coefficient row after them (by key); empty for a line
 // nothing reads.
-std::string RowDescription(const std::vector<std::string>& lines, std::size_t index);
+std::string RowDescription(const TTableLines& lines, std::size_t index);
 
 }  // namespace kerunda

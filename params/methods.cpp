@@ -30,17 +30,17 @@ const char* MethodDisplayName(int item) {
   return kNoItemBatchName;
 }
 
-std::optional<int> CoefficientRowItem(const std::vector<std::string>& lines) {
+std::optional<int> CoefficientRowItem(const TTableLines& lines) {
   const std::optional<std::size_t> line = SettingRowLine(lines, kCoefficientRowKey);
   if (!line) return std::nullopt;
   return ItemOfBatchName(LineValue(lines[*line]));
 }
 
-int OpenedCoefficientItem(const std::vector<std::string>& lines) {
+int OpenedCoefficientItem(const TTableLines& lines) {
   return CoefficientRowItem(lines).value_or(kNoItem);
 }
 
-bool WriteCoefficientRow(std::vector<std::string>& lines, int item) {
+bool WriteCoefficientRow(TTableLines& lines, int item) {
   return SetSettingRowText(lines, kCoefficientRowKey, BatchNameOfItem(item));
 }
 

@@ -10,6 +10,7 @@
 
 #include "calc/design.h"
 #include "messages/results.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -52,14 +53,14 @@ const char* MethodDisplayName(int item);
 inline constexpr const char* kCoefficientRowKey = "koeficient";
 // The item the row names; nothing without the row or for a name that is no
 // method, so an old file leaves the drop-down as it is.
-std::optional<int> CoefficientRowItem(const std::vector<std::string>& lines);
+std::optional<int> CoefficientRowItem(const TTableLines& lines);
 // The item a table just opened calculates with, in the window and in the
 // batch tool alike: its row's, or no item (as in a fresh window) for a file
 // without the row or with a name that is no method.
-int OpenedCoefficientItem(const std::vector<std::string>& lines);
+int OpenedCoefficientItem(const TTableLines& lines);
 // Writes the item's batch name into the row, appending it when missing. A
 // table short of its 14 rows (where an appended line would be read as one of
 // them) is left alone and gives false.
-bool WriteCoefficientRow(std::vector<std::string>& lines, int item);
+bool WriteCoefficientRow(TTableLines& lines, int item);
 
 }  // namespace kerunda

@@ -2,6 +2,7 @@
 
 #include "messages/report.h"
 #include "params/rows.h"
+#include "params/settingrows.h"
 #include "params/table.h"
 
 namespace kerunda {
@@ -47,11 +48,12 @@ bool IsPropertyKey(const std::string& key) {
 
 namespace {
 
-// The 0-based line of a property's row after the 14th, or lines.size().
-std::size_t RowLine(const std::vector<std::string>& lines, const TPropertyRow& row) {
-  for (std::size_t i = kParameterRows; i < lines.size(); ++i)
-    if (LineKey(lines[i]) == row.key) return i;
-  return lines.size();
+// The 0-based line of every property's row after the 14th, in
+// kPropertyRows order: found in one walk over the table.
+std::vector<std::optional<std::size_t>> RowLines(const TTableLines& lines) {
+  std::vector<std::string_view> keys;
+  for (const TPropertyRow& row : kPropertyRows) keys.emplace_back(row.key);
+  return SettingRowLines(lines, keys);
 }
 
 std::string OneLine(std::string value) {
@@ -60,9 +62,10 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-bool IsPropertyLine(const std::vector<std::string>& lines, std::size_t i) {
-  if (i < static_cast<std::size_t>(kParameterRows)) return false;
-  const std::string key = LineKey(lines[i]);
+bool IsPropertyRow(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string_view key = line.substr(0, eq);
   for (const TPropertyRow& row : kPropertyRows)
     if (key == row.key) return true;
   return false;
@@ -70,34 +73,36 @@ bool IsPropertyLine(const std::vector<std::string>& lines, std::size_t i) {
 
 }  // namespace
 
-bool DifferBeyondProperties(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::size_t i = 0, j = 0;
+bool DifferBeyondProperties(const TTableLines& a, const TTableLines& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  const std::size_t rows = kParameterRows;
   for (;;) {
-    while (i < a.size() && IsPropertyLine(a, i)) ++i;
-    while (j < b.size() && IsPropertyLine(b, j)) ++j;
-    if (i == a.size() || j == b.size()) return i != a.size() || j != b.size();
-    if (a[i] != b[j]) return true;
+    while (i.index() < a.size() && i.index() >= rows && IsPropertyRow(*i)) ++i;
+    while (j.index() < b.size() && j.index() >= rows && IsPropertyRow(*j)) ++j;
+    if (i.index() == a.size() || j.index() == b.size()) return i.index() != a.size() || j.index() != b.size();
+    if (*i != *j) return true;
     ++i;
     ++j;
   }
 }
 
-TDesignProperties ReadDesignProperties(const std::vector<std::string>& lines) {
+TDesignProperties ReadDesignProperties(const TTableLines& lines) {
   TDesignProperties properties;
-  for (const TPropertyRow& row : kPropertyRows) {
-    const std::size_t line = RowLine(lines, row);
-    if (line < lines.size()) row.member(properties) = LineValue(lines[line]);
-  }
+  const std::vector<std::optional<std::size_t>> found = RowLines(lines);
+  for (std::size_t r = 0; r < kPropertyRows.size(); ++r)
+    if (found[r]) kPropertyRows[r].member(properties) = LineValue(lines[*found[r]]);
   return properties;
 }
 
-bool WriteDesignProperties(std::vector<std::string>& lines, const TDesignProperties& properties) {
+bool WriteDesignProperties(TTableLines& lines, const TDesignProperties& properties) {
   if (lines.size() < static_cast<std::size_t>(kParameterRows)) return false;
-  for (const TPropertyRow& row : kPropertyRows) {
+  const std::vector<std::optional<std::size_t>> found = RowLines(lines);
+  for (std::size_t r = 0; r < kPropertyRows.size(); ++r) {
+    const TPropertyRow& row = kPropertyRows[r];
     const std::string value = OneLine(row.Of(properties));
-    const std::size_t line = RowLine(lines, row);
-    if (line < lines.size())
-      lines[line] = LineWithValue(lines[line], value);
+    if (found[r])
+      lines.Set(*found[r], LineWithValue(lines[*found[r]], value));
     else if (!value.empty())
       lines.push_back(std::string(row.key) + "=" + value);
   }

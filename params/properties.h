@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "textio/tablelines.h"
+
 namespace kerunda {
 
 struct TDesignProperties {
@@ -56,18 +58,18 @@ bool IsPropertyKey(const std::string& key);
 
 // Each property from the first line after the 14th that has its key; a
 // missing row reads as empty. Does not throw.
-TDesignProperties ReadDesignProperties(const std::vector<std::string>& lines);
+TDesignProperties ReadDesignProperties(const TTableLines& lines);
 
 // Writes every property into its row: an existing row gets the new value, a
 // missing one is appended after the last line unless its value is empty.
 // Line breaks in a value become spaces (a row is one line). A table shorter
 // than the 14 rows, where an appended line would be read as one of them,
 // is left unchanged and gives false.
-bool WriteDesignProperties(std::vector<std::string>& lines, const TDesignProperties& properties);
+bool WriteDesignProperties(TTableLines& lines, const TDesignProperties& properties);
 
 // The two tables differ in more than their property rows: the title block
 // and the material change no result, so a table edited only there still
 // holds the inputs of results calculated before.
-bool DifferBeyondProperties(const std::vector<std::string>& a, const std::vector<std::string>& b);
+bool DifferBeyondProperties(const TTableLines& a, const TTableLines& b);
 
 }  // namespace kerunda

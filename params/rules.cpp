@@ -8,7 +8,7 @@
 
 namespace kerunda {
 
-TRulesRead ReadRules(const std::vector<std::string>& lines, char separator) {
+TRulesRead ReadRules(const TTableLines& lines, char separator) {
   return RulesOf(ReadSettings(lines, separator));
 }
 

@@ -27,7 +27,7 @@ struct TRulesRead {
   std::optional<TRuleSet> rules;
   std::string error;  // when rules is empty
 };
-TRulesRead ReadRules(const std::vector<std::string>& lines, char separator);
+TRulesRead ReadRules(const TTableLines& lines, char separator);
 TRulesRead RulesOf(const TSettingsRead& read);
 
 bool IsAuto(const TRuleSet& rules, const TSettingRow& row);

@@ -175,7 +175,7 @@ const TSettingProblem* TSettingsRead::FirstCheckProblem() const {
   return nullptr;
 }
 
-TSettingsRead ReadSettings(const std::vector<std::string>& lines, char separator,
+TSettingsRead ReadSettings(const TTableLines& lines, char separator,
                            char field_separator) {
   TSettingsRead read;
   std::vector<std::string_view> keys;
@@ -256,28 +256,30 @@ std::string SettingRangeText(const TSettingRow& row, char separator) {
   return messages::RangeBetween(FormatNumber(r.low, separator), high, row.unit);
 }
 
-std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines,
+std::optional<std::size_t> SettingRowLine(const TTableLines& lines,
                                           std::string_view key) {
   return SettingRowLines(lines, {key}).front();
 }
 
-std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines,
+std::optional<std::string> SettingRowValue(const TTableLines& lines,
                                            std::string_view key) {
   const std::optional<std::size_t> line = SettingRowLine(lines, key);
   if (!line) return std::nullopt;
   return LineValue(lines[*line]);
 }
 
-std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
+std::vector<std::optional<std::size_t>> SettingRowLines(const TTableLines& lines,
                                                         const std::vector<std::string_view>& keys) {
   std::vector<std::optional<std::size_t>> found(keys.size());
   std::size_t missing = keys.size();
-  for (std::size_t i = kParameterRows; i < lines.size() && missing > 0; ++i) {
-    const std::string_view key = KeyView(lines[i]);
+  if (lines.size() <= static_cast<std::size_t>(kParameterRows)) return found;
+  const auto end = lines.end();
+  for (auto line = lines.At(kParameterRows); line != end && missing > 0; ++line) {
+    const std::string_view key = KeyView(*line);
     if (key.empty()) continue;
     for (std::size_t k = 0; k < keys.size(); ++k)
       if (!found[k] && keys[k] == key) {
-        found[k] = i;
+        found[k] = line.index();
         --missing;
         break;
       }
@@ -285,22 +287,22 @@ std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::s
   return found;
 }
 
-bool SetSettingRowText(std::vector<std::string>& lines, std::string_view key,
+bool SetSettingRowText(TTableLines& lines, std::string_view key,
                        const std::string& value_text) {
   if (lines.size() < static_cast<std::size_t>(kParameterRows)) return false;
   if (const std::optional<std::size_t> line = SettingRowLine(lines, key))
-    lines[*line] = LineWithValue(lines[*line], value_text);
+    lines.Set(*line, LineWithValue(lines[*line], value_text));
   else
     lines.push_back(std::string(key) + "=" + value_text);
   return true;
 }
 
-bool SetSettingText(std::vector<std::string>& lines, const TSettingRow& row,
+bool SetSettingText(TTableLines& lines, const TSettingRow& row,
                     const std::string& value_text) {
   return SetSettingRowText(lines, row.key, value_text);
 }
 
-bool WriteSetting(std::vector<std::string>& lines, const TSettingRow& row, double value,
+bool WriteSetting(TTableLines& lines, const TSettingRow& row, double value,
                   char separator) {
   return SetSettingText(lines, row, FormatNumber(value, separator));
 }

@@ -29,6 +29,7 @@
 #include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/rules.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -245,7 +246,7 @@ struct TSettingsRead {
   const TSettingProblem* FirstRuleProblem() const;
   const TSettingProblem* FirstCheckProblem() const;
 };
-TSettingsRead ReadSettings(const std::vector<std::string>& lines, char separator,
+TSettingsRead ReadSettings(const TTableLines& lines, char separator,
                            char field_separator = kResultSeparator);
 
 // The index of a row in kSettingRows.
@@ -285,23 +286,23 @@ std::string SettingRangeText(const TSettingRow& row, char separator = kResultSep
 
 // The 0-based line of a setting row (a line after the 14th whose key is
 // `key`, the first one), or nothing.
-std::optional<std::size_t> SettingRowLine(const std::vector<std::string>& lines, std::string_view key);
+std::optional<std::size_t> SettingRowLine(const TTableLines& lines, std::string_view key);
 // The value cell of that row, or nothing when the table has none.
-std::optional<std::string> SettingRowValue(const std::vector<std::string>& lines, std::string_view key);
+std::optional<std::string> SettingRowValue(const TTableLines& lines, std::string_view key);
 // The same for several keys in one pass over the table, which may hold
 // millions of lines of the engineer's own.
-std::vector<std::optional<std::size_t>> SettingRowLines(const std::vector<std::string>& lines,
+std::vector<std::optional<std::size_t>> SettingRowLines(const TTableLines& lines,
                                                         const std::vector<std::string_view>& keys);
 // Writes `value_text` as the value cell of the row, appending the row after
 // the last line when it is missing. A table shorter than the 14 rows (where
 // an appended line would be read as one of them) is left unchanged: false.
-bool SetSettingRowText(std::vector<std::string>& lines, std::string_view key,
+bool SetSettingRowText(TTableLines& lines, std::string_view key,
                        const std::string& value_text);
-bool SetSettingText(std::vector<std::string>& lines, const TSettingRow& row,
+bool SetSettingText(TTableLines& lines, const TSettingRow& row,
                     const std::string& value_text);
 // The value in the row's unit by FormatNumber with `separator` (the one the
 // next Calculate converts with).
-bool WriteSetting(std::vector<std::string>& lines, const TSettingRow& row, double value,
+bool WriteSetting(TTableLines& lines, const TSettingRow& row, double value,
                   char separator = kResultSeparator);
 
 }  // namespace kerunda

@@ -23,35 +23,24 @@ std::vector<std::string> DefaultParameterLines() {
   return lines;
 }
 
-std::string LineKey(const std::string& line) {
+std::string LineKey(std::string_view line) {
   const std::size_t eq = line.find('=');
-  if (eq == std::string::npos) return {};
-  return line.substr(0, eq);
+  if (eq == std::string_view::npos) return {};
+  return std::string(line.substr(0, eq));
 }
 
-std::string LineValue(const std::string& line) {
+std::string LineValue(std::string_view line) {
   const std::size_t eq = line.find('=');
-  if (eq == std::string::npos) return line;
-  return line.substr(eq + 1);
+  if (eq == std::string_view::npos) return std::string(line);
+  return std::string(line.substr(eq + 1));
 }
 
-std::string LineWithValue(const std::string& line, const std::string& value) {
-  return LineKey(line) + "=" + value;
+std::string LineWithValue(std::string_view line, std::string_view value) {
+  std::string out = LineKey(line);
+  out += '=';
+  out += value;
+  return out;
 }
-
-namespace {
-
-// The value cell of table row `row` (1-based). An empty table reads as empty
-// cells; a table that has some lines but not this one has no such row.
-std::string ValueCell(const std::vector<std::string>& lines, int row) {
-  if (lines.empty()) return {};
-  const std::size_t index = static_cast<std::size_t>(row - 1);
-  if (index >= lines.size())
-    throw TKerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
-  return LineValue(lines[index]);
-}
-
-}  // namespace
 
 namespace {
 
@@ -83,15 +72,21 @@ TInputValue ConvertInput(const TParameterRow& row, std::string_view cell, char s
   return value;
 }
 
-void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
+void ReadInputs(const TTableLines& lines, int selected_item, char separator,
                 TSuspensionDesign& s, const TDesignRules& rules) {
   StartInputs(s, rules);
   // Rows by position, each stored as soon as it converts: the key is never
   // looked at, so a file with its lines in another order feeds the inputs of
-  // the rows its values land in.
-  int row = 1;
+  // the rows its values land in. An empty table reads as empty cells; a
+  // table that has some lines but not this one has no such row.
+  auto line = lines.begin();
   for (const TParameterRow& field : kParameterTable) {
-    const std::string cell = ValueCell(lines, row++);
+    std::string cell;
+    if (!lines.empty()) {
+      if (line.index() >= lines.size())
+        throw TKerundaError(messages::ListIndexOutOfBounds(static_cast<long>(lines.size())));
+      cell = LineValue(*line++);
+    }
     StoreInput(field, ConvertInput(field, cell, separator), s);
   }
   SelectMethod(selected_item, s);

@@ -12,6 +12,7 @@
 #include "calc/design.h"
 #include "calc/rules.h"
 #include "params/rows.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -19,11 +20,11 @@ namespace kerunda {
 std::vector<std::string> DefaultParameterLines();
 
 // The key cell: the text before the line's first "="; empty without "=".
-std::string LineKey(const std::string& line);
+std::string LineKey(std::string_view line);
 // The value cell: the text after the first "="; the whole line without "=".
-std::string LineValue(const std::string& line);
+std::string LineValue(std::string_view line);
 // The line with its value cell replaced: key, "=", value.
-std::string LineWithValue(const std::string& line, const std::string& value);
+std::string LineWithValue(std::string_view line, std::string_view value);
 
 // Writes the target frequency and stiffness ratio of the rules, converts rows
 // 1 to 14 into the design inputs in turn (each stored at once, so a failing
@@ -32,7 +33,7 @@ std::string LineWithValue(const std::string& line, const std::string& value);
 // Throws TKerundaError: "'%s' is not a valid floating point value",
 // "'%s' is not a valid integer value", "Floating point overflow",
 // "List index out of bounds (%d)" (with the number of lines present).
-void ReadInputs(const std::vector<std::string>& lines, int selected_item, char separator,
+void ReadInputs(const TTableLines& lines, int selected_item, char separator,
                 TSuspensionDesign& s, const TDesignRules& rules = {});
 
 // A row's cell converted as ReadInputs converts it, and throwing as it does.

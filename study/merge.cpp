@@ -238,7 +238,7 @@ std::string RankingWords(const TStudyRanking& ranking) {
 TShardIdentity ShardIdentityOf(const TStudyPlan& plan, TStudyShard shard, const TStudyRanking& ranking) {
   TDigest digest;
   digest.AddNumber(plan.base.size());
-  for (const std::string& line : plan.base) digest.AddPiece(line);
+  for (const std::string_view line : plan.base) digest.AddPiece(line);
   digest.AddNumber(plan.axes.size());
   for (const TStudyAxis& axis : plan.axes) {
     digest.AddPiece(axis.key);
@@ -370,8 +370,8 @@ TMergeResult MergeStudyShards(std::vector<TMergeSource>& sources, const TStudyRa
   return result;
 }
 
-std::vector<std::string> MergedRowTable(const std::vector<std::string>& columns, std::string_view row,
-                                        std::vector<std::string> base, char separator) {
+TTableLines MergedRowTable(const std::vector<std::string>& columns, std::string_view row, TTableLines base,
+                           char separator) {
   const std::vector<std::string> fields = SplitStudyCsvLine(WithoutBreak(row));
   std::size_t c = 0;
   for (; c < columns.size() && columns[c] != "method"; ++c)

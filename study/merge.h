@@ -79,7 +79,7 @@ TMergeResult MergeStudyShards(std::vector<TMergeSource>& sources, const TStudyRa
 // the varied keys (the columns before method) set to the row's values,
 // written with `separator`, and the row's coefficient method in its row,
 // as the window's Save keeps it.
-std::vector<std::string> MergedRowTable(const std::vector<std::string>& columns, std::string_view row,
-                                        std::vector<std::string> base, char separator);
+TTableLines MergedRowTable(const std::vector<std::string>& columns, std::string_view row, TTableLines base,
+                           char separator);
 
 }  // namespace kerunda

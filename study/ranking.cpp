@@ -1,7 +1,6 @@
 #include "study/ranking.h"
 
 #include <algorithm>
-#include <map>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -13,7 +12,7 @@
 #include "params/rows.h"
 #include "params/settingrows.h"
 #include "params/table.h"
-#include "textio/codepage.h"
+#include "textio/textlines.h"
 #include "study/csv.h"
 
 namespace kerunda {
@@ -77,8 +76,10 @@ std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanki
       [&result, column](std::size_t i) { return StudyColumnValue(result, i, column); });
 }
 
-std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i) {
-  std::vector<std::string> lines = result.plan.VariantLines(result.VariantOf(i));
+TTableLines VariantTable(const TStudyResult& result, std::size_t i) {
+  // The base's text is shared, not copied: only the variant's rows are the
+  // table's own.
+  TTableLines lines = result.plan.VariantLines(result.VariantOf(i));
   // The method travels with the table, as Save keeps the drop-down's pick:
   // the file calculates the row it was ranked by.
   WriteCoefficientRow(lines, result.plan.MethodOf(result.VariantOf(i)));
@@ -87,54 +88,7 @@ std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i)
 
 bool WriteVariantTable(const TStudyResult& result, std::size_t i,
                        const std::function<bool(std::string_view)>& write) {
-  const TStudyPlan& plan = result.plan;
-  const std::vector<std::string>& base = plan.base;
-  const std::size_t variant = result.VariantOf(i);
-  // The lines the variant changes, and those it adds after the base, set
-  // as ApplyVariant and WriteCoefficientRow set them in a copy.
-  std::map<std::size_t, std::string> changed;
-  std::vector<std::string> added;
-  auto line_at = [&](std::size_t index) -> const std::string& {
-    const auto found = changed.find(index);
-    return found != changed.end() ? found->second : base[index];
-  };
-  auto set_kept_row = [&](std::string_view key, const std::string& text) {
-    if (base.size() < static_cast<std::size_t>(kParameterRows)) return;
-    if (const std::optional<std::size_t> line = SettingRowLine(base, key)) {
-      changed[*line] = LineWithValue(line_at(*line), text);
-      return;
-    }
-    const std::string start = std::string(key) + "=";
-    for (std::string& line : added)
-      if (line.starts_with(start)) return void(line = LineWithValue(line, text));
-    added.push_back(start + text);
-  };
-  const TVariantPlace place = plan.PlaceOf(variant);
-  for (std::size_t a = 0; a < plan.axes.size(); ++a) {
-    const TStudyAxis& axis = plan.axes[a];
-    const std::string text = axis.Text(place.at[a], plan.separator);
-    if (axis.row == 0) {
-      set_kept_row(axis.key, text);
-    } else if (const auto index = static_cast<std::size_t>(axis.row - 1); index < base.size()) {
-      changed[index] = LineWithValue(line_at(index), text);
-    }
-  }
-  set_kept_row(kCoefficientRowKey, BatchNameOfItem(plan.MethodOf(variant)));
-
-  std::string out;
-  auto add = [&](const std::string& line) {
-    AppendUtf8AsCp1250(out, line);
-    out += "\r\n";
-    if (out.size() < 64 * 1024) return true;
-    const bool written = write(out);
-    out.clear();
-    return written;
-  };
-  for (std::size_t index = 0; index < base.size(); ++index)
-    if (!add(line_at(index))) return false;
-  for (const std::string& line : added)
-    if (!add(line)) return false;
-  return out.empty() || write(out);
+  return WriteTextLines(VariantTable(result, i), write);
 }
 
 }  // namespace kerunda

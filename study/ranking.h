@@ -38,7 +38,7 @@ std::vector<std::size_t> RankStudy(const TStudyResult& result, const TStudyRanki
 // The best variant as a parameter table: the plan's base with the variant's
 // rows set, written with the plan's separator, and its coefficient method
 // in the row "koeficient".
-std::vector<std::string> VariantTable(const TStudyResult& result, std::size_t i);
+TTableLines VariantTable(const TStudyResult& result, std::size_t i);
 // The same table's bytes as Save writes them (Windows-1250, CR LF), handed
 // to `write` in pieces of some 64 KiB straight from the base: a base of
 // millions of lines is never copied. False when `write` refused a piece.

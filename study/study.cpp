@@ -165,10 +165,10 @@ double TStudyPlan::ValueOf(std::size_t variant, std::size_t axis) const {
 
 namespace {
 
-void SetRow(std::vector<std::string>& lines, int row, std::string_view key, const std::string& text) {
+void SetRow(TTableLines& lines, int row, std::string_view key, const std::string& text) {
   if (row != 0) {
     const auto index = static_cast<std::size_t>(row - 1);
-    if (index < lines.size()) lines[index] = LineWithValue(lines[index], text);
+    if (index < lines.size()) lines.Set(index, LineWithValue(lines[index], text));
     return;
   }
   // Rows after the 14th are written as the settings windows write them.
@@ -187,33 +187,33 @@ const std::vector<std::string>& StudyAxisKeys() {
   return keys;
 }
 
-bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const std::string& text) {
+bool SetVariedRow(TTableLines& lines, std::string_view key, const std::string& text) {
   const int row = ParameterRowOf(std::string(key).c_str());
   if (row == 0 && !IsKeptRowKey(key)) return false;
   SetRow(lines, row, key, text);
   return true;
 }
 
-void TStudyPlan::ApplyVariant(std::size_t variant, std::vector<std::string>& lines, char text_separator) const {
+void TStudyPlan::ApplyVariant(std::size_t variant, TTableLines& lines, char text_separator) const {
   const TVariantPlace place = PlaceOf(variant);
   for (std::size_t a = 0; a < axes.size(); ++a)
     SetRow(lines, axes[a].row, axes[a].key, axes[a].Text(place.at[a], text_separator));
 }
 
-bool TStudyPlan::HoldsBase(const std::vector<std::string>& lines) const {
+bool TStudyPlan::HoldsBase(const TTableLines& lines) const {
   // Both tables with the first variant's values and one coefficient row:
   // what is left is what the study took from its base.
-  std::vector<std::string> table = lines;
-  std::vector<std::string> start = base;
-  for (std::vector<std::string>* t : {&table, &start}) {
+  TTableLines table = lines;
+  TTableLines start = base;
+  for (TTableLines* t : {&table, &start}) {
     ApplyVariant(0, *t, separator);
     WriteCoefficientRow(*t, kNoItem);
   }
   return !DifferBeyondProperties(table, start);
 }
 
-std::vector<std::string> TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {
-  std::vector<std::string> lines = base;
+TTableLines TStudyPlan::VariantLines(std::size_t variant, char text_separator) const {
+  TTableLines lines = base;
   ApplyVariant(variant, lines, text_separator);
   return lines;
 }
@@ -222,13 +222,13 @@ bool TStudyPlan::VariesKeptRows() const {
   return std::any_of(axes.begin(), axes.end(), [](const TStudyAxis& axis) { return axis.row == 0; });
 }
 
-std::vector<std::string> TStudyPlan::CalculatedLines(std::size_t variant) const {
-  std::vector<std::string> lines = compact;
+TTableLines TStudyPlan::CalculatedLines(std::size_t variant) const {
+  TTableLines lines = compact;
   ApplyVariant(variant, lines, separator);
   return lines;
 }
 
-TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
+TStudyPlan PlanStudy(TTableLines base, const std::vector<TStudyRangeText>& ranges,
                      std::vector<int> methods, char separator, TStudyShard shard, std::size_t most) {
   if (ranges.empty() || ranges.size() > kMaxStudyAxes) throw TKerundaError(messages::StudyAxisCount(ranges.size()));
   if (methods.empty()) throw TKerundaError(messages::kStudyNoMethod);
@@ -281,17 +281,18 @@ TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRang
   plan.separator = separator;
 
   // Only the 14 rows and the first row of each kept key reach a variant.
-  if (base.size() <= static_cast<std::size_t>(kParameterRows)) {
-    plan.compact = base;
-  } else {
-    plan.compact.assign(base.begin(), base.begin() + kParameterRows);
+  // Copied out of the base as lines of their own, so that a variant's copy
+  // shares nothing with the other threads'.
+  plan.compact = base.Head(kParameterRows);
+  if (base.size() > static_cast<std::size_t>(kParameterRows)) {
     std::vector<std::string_view> seen;
-    for (std::size_t i = kParameterRows; i < base.size(); ++i) {
-      const std::string_view key = KeyOfLine(base[i]);
+    const auto end = base.end();
+    for (auto line = base.At(kParameterRows); line != end; ++line) {
+      const std::string_view key = KeyOfLine(*line);
       if (key.empty() || !IsKeptRowKey(key) || std::find(seen.begin(), seen.end(), key) != seen.end())
         continue;
       seen.push_back(key);
-      plan.compact.push_back(base[i]);
+      plan.compact.push_back(std::string(*line));
     }
   }
   plan.base = std::move(base);
@@ -401,7 +402,7 @@ TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
                                 TStageReuse* reuse) {
   TSuspensionDesign state{};
-  const std::vector<std::string> lines = plan.CalculatedLines(variant);
+  const TTableLines lines = plan.CalculatedLines(variant);
   const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
   // A varied setting row gives each variant its own settings.
   return RecordOf(run, state,

@@ -35,6 +35,7 @@
 #include "checks/settings.h"
 #include "params/table.h"
 #include "study/workers.h"
+#include "textio/tablelines.h"
 
 namespace kerunda {
 
@@ -104,7 +105,7 @@ struct TVariantBlock {
 };
 
 struct TStudyPlan {
-  std::vector<std::string> base;  // the parameter table the variants start from
+  TTableLines base;              // the parameter table the variants start from
   std::vector<TStudyAxis> axes;   // one to kMaxStudyAxes
   std::vector<int> methods;       // drop-down items; kNoItem keeps the fresh state's method
   char separator = '.';           // the varied rows' texts and their conversion
@@ -118,7 +119,7 @@ struct TStudyPlan {
   // What a variant's Calculate reads of the base: its first 14 lines and,
   // after them, the first line of every row kept by key. A variant copies
   // only these, however many lines the base holds.
-  std::vector<std::string> compact;
+  TTableLines compact;
 
   // Every variant of the full study, shard or not.
   std::size_t VariantCount() const;
@@ -131,21 +132,21 @@ struct TStudyPlan {
   // written with `separator`. A row kept by key is appended when missing; a
   // table shorter than 14 rows keeps its length (its Calculate fails with
   // the list index error, as the window's would).
-  void ApplyVariant(std::size_t variant, std::vector<std::string>& lines, char separator) const;
+  void ApplyVariant(std::size_t variant, TTableLines& lines, char separator) const;
   // The variant's table: the base with ApplyVariant.
-  std::vector<std::string> VariantLines(std::size_t variant, char separator) const;
-  std::vector<std::string> VariantLines(std::size_t variant) const {
+  TTableLines VariantLines(std::size_t variant, char separator) const;
+  TTableLines VariantLines(std::size_t variant) const {
     return VariantLines(variant, separator);
   }
   // What the variant's Calculate reads: `compact` with ApplyVariant. Its
   // Calculate and checks give the bits of VariantLines' own.
-  std::vector<std::string> CalculatedLines(std::size_t variant) const;
+  TTableLines CalculatedLines(std::size_t variant) const;
   // Some axis is a row kept after the 14th.
   bool VariesKeptRows() const;
   // The table is the base or one of its variants: it differs from the base
   // at most in the varied rows, the coefficient row and the property rows
   // (title block, material), none of which the study took from the base.
-  bool HoldsBase(const std::vector<std::string>& lines) const;
+  bool HoldsBase(const TTableLines& lines) const;
 };
 
 // The keys an axis can vary, in table order: the 14 rows, then the rows kept
@@ -155,7 +156,7 @@ const std::vector<std::string>& StudyAxisKeys();
 // Sets the row of a key a study can vary to `text` as ApplyVariant does: one
 // of the 14 rows in place, a row kept after them by key. False for a key
 // that is neither.
-bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const std::string& text);
+bool SetVariedRow(TTableLines& lines, std::string_view key, const std::string& text);
 
 // Checks the ranges and lays out the variants before anything runs. Rows 9
 // to 12 (installed lengths, outer diameters) are whole millimetres: their
@@ -166,7 +167,7 @@ bool SetVariedRow(std::vector<std::string>& lines, std::string_view key, const s
 // reach its end, neighbouring values that read alike, more than `most`
 // variants in the run (the shard's own, for a shard), a shard that is no K
 // of N.
-TStudyPlan PlanStudy(std::vector<std::string> base, const std::vector<TStudyRangeText>& ranges,
+TStudyPlan PlanStudy(TTableLines base, const std::vector<TStudyRangeText>& ranges,
                      std::vector<int> methods, char separator = '.', TStudyShard shard = {},
                      std::size_t most = kMaxStudyVariants);
 

@@ -313,7 +313,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
   SaveAs("vuz");
   ASSERT_EQ(Title(), "Kerunda – vuz.txt");
   TCheckSettings settings;
-  std::vector<std::string> lines = form->ParameterLines();
+  TTableLines lines = form->ParameterLines();
   for (const SettingCase& c : kSettingCases) {
     SCOPED_TRACE(c.key);
     Type(Field(checks, c.key), QString::fromUtf8(c.typed));
@@ -339,7 +339,7 @@ TEST_F(ChecksWindow, EditedSettingWritesItsRowAndTheChecksFollow) {
 
   // A row that is there is rewritten in place; the saved file carries it.
   Type(Field(checks, "Rm"), QStringLiteral("1550"));
-  lines[14] = "mez_pevnosti=1550";
+  lines.Set(14, "mez_pevnosti=1550");
   EXPECT_EQ(form->ParameterLines(), lines);
   SaveAs("vuz.txt");
   EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(lines));
@@ -375,7 +375,7 @@ TEST_F(ChecksWindow, F9BesideTheFiguresTakesTheSettingStillBeingTyped) {
 TEST_F(ChecksWindow, SteelConstantsAreRowsOfTheTableAsEveryOtherSetting) {
   TChecksWindow* checks = Open();
   Calculate();
-  std::vector<std::string> lines = form->ParameterLines();
+  TTableLines lines = form->ParameterLines();
   Type(Field(checks, "E"), QStringLiteral("210000"));
   Type(Field(checks, "density"), QStringLiteral("7800"));
   TCheckSettings settings;
@@ -411,8 +411,8 @@ TEST_F(ChecksWindow, RowsOfAnOpenedFileAreTheSettings) {
   ASSERT_TRUE(checks->Shown().has_value());
   EXPECT_EQ(ChecksText(*checks->Shown()), ChecksText(Expected(settings)));
   // Calculate never reads past the 14th row: the rows stay as they were.
-  EXPECT_EQ(std::vector<std::string>(form->ParameterLines().begin() + 14,
-                                     form->ParameterLines().end()),
+  const std::vector<std::string> now = form->ParameterLines().Strings();
+  EXPECT_EQ(std::vector<std::string>(now.begin() + 14, now.end()),
             std::vector<std::string>(lines.begin() + 14, lines.end()));
 }
 

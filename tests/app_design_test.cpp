@@ -45,7 +45,7 @@ class Design : public MainWindowTest {
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     QTest::keyClick(window.get(), static_cast<Qt::Key>(key), modifiers);
   }
-  std::vector<std::string> Lines() const { return form->ParameterLines(); }
+  TTableLines Lines() const { return form->ParameterLines(); }
   std::string Full(const std::string& name) const { return QFileInfo(QString::fromStdString(Path(name))).absoluteFilePath().toStdString(); }
   // The drop-down moved by the keyboard onto `item`, as an engineer picks.
   void Pick(int item) {
@@ -213,7 +213,7 @@ TEST_F(Design, AReportNeverPairsOneFilesResultsWithAnothersTable) {
   EXPECT_TRUE(Status().isEmpty());
 
   // The title rows change no result: the report asks nothing and prints them.
-  std::vector<std::string> lines = Lines();
+  TTableLines lines = Lines();
   TDesignProperties properties;
   properties.project = "Vůz Bmz";
   properties.author = "Novák";

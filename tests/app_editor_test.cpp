@@ -52,7 +52,7 @@ class Editor : public MainWindowTest {
   void Key(int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window.get(), static_cast<Qt::Key>(key), modifiers);
   }
-  std::vector<std::string> Lines() const { return form->ParameterLines(); }
+  TTableLines Lines() const { return form->ParameterLines(); }
   std::string Value(int row) const { return LineValue(Lines().at(static_cast<std::size_t>(row - 1))); }
   static std::vector<std::string> Defaults(std::vector<std::string> extra = {}) {
     std::vector<std::string> lines = DefaultParameterLines();
@@ -85,9 +85,9 @@ class UndoEachChange : public Editor, public ::testing::WithParamInterface<UndoC
 TEST_P(UndoEachChange, StepsBackAndForth) {
   const UndoCase& c = GetParam();
   if (c.before) c.before(*this);
-  const std::vector<std::string> before = Lines();
+  const TTableLines before = Lines();
   c.change(*this);
-  const std::vector<std::string> after = Lines();
+  const TTableLines after = Lines();
   ASSERT_NE(after, before) << c.what;
   EXPECT_EQ(window->UndoAction->text(),
             QString::fromUtf8(messages::kMenuUndo) + QStringLiteral(": ") + QString::fromUtf8(c.step));
@@ -256,7 +256,7 @@ TEST_F(Editor, OpensTheFileOfTheArgumentAndADroppedFile) {
     const std::vector<std::string> dropped = Defaults({"poznamka=" + name});
     WriteBytes(Path(name), JoinTextLines(dropped));
     if (c.changed) EditValue(1, QString::number(100 + n));
-    const std::vector<std::string> before = Lines();
+    const TTableLines before = Lines();
     dialogs.boxes.clear();
     if (c.answer) dialogs.save_answers.push_back(*c.answer);
     Drop(Path(name));
@@ -322,7 +322,7 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
   EXPECT_EQ(form->SelectedCoefficientItem(), cmSopwith);
   window->RedoAction->trigger();
   EXPECT_EQ(form->SelectedCoefficientItem(), cmUIC);
-  const std::vector<std::string> lines = Lines();
+  const TTableLines lines = Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "koeficient=uic"), 1);
   SaveAs("w.txt");
   EXPECT_EQ(ReadBytes(Path("w.txt")), JoinTextLines(Lines()));

@@ -222,7 +222,7 @@ TEST_F(Files, EachDialogKeepsItsNameAndTypeAndStartsInTheFolderUsedLast) {
 }
 
 TEST_F(Files, FailuresShowTheirTextAndLeaveTheTable) {
-  const std::vector<std::string> lines = form->ParameterLines();
+  const TTableLines lines = form->ParameterLines();
   dialogs.Confirm(Path("chybi.txt"));
   Click(form->OpenButton);
   dialogs.Confirm(Path("neni/sada"));

@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, ProtocolAndReportKeepTheInputsOfTheShownResults) {
 
   dialogs.Confirm(Path("protokol"));
   QTest::mouseClick(form->ExportButton, Qt::LeftButton);
-  const std::vector<std::string> protocol = SplitTextLines(ReadBytes(Path("protokol.txt")));
+  const TTableLines protocol = SplitTextLines(ReadBytes(Path("protokol.txt")));
   ASSERT_EQ(protocol.size(), 64u);
   EXPECT_EQ(protocol[13], "m_dvojkoli\t1100");
   EXPECT_EQ(protocol[17], "prim_l1\t180");
@@ -324,7 +324,7 @@ TEST_F(RecentFiles, AFileThatIsGoneGivesTheOpenErrorAndLeavesTheList) {
   SaveAs("stary");
   SaveAs("novy");
   fs::remove(Path("stary.txt"));
-  const std::vector<std::string> lines = form->ParameterLines();
+  const TTableLines lines = form->ParameterLines();
 
   RecentMenu()->actions().at(1)->trigger();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{Error("Cannot open file \"" +

@@ -59,9 +59,10 @@ class MainWindowTest : public ::testing::Test {
   TReportCommands* Commands() const { return window->ReportCommands(); }
   void Calculate() { window->CalculateAction->trigger(); }
   void SetValue(int row, const std::string& value) {
-    std::vector<std::string> lines = Form()->ParameterLines();
-    std::string& line = lines.at(static_cast<std::size_t>(row - 1));
-    line = line.substr(0, line.find('=') + 1) + value;
+    TTableLines lines = Form()->ParameterLines();
+    const auto index = static_cast<std::size_t>(row - 1);
+    const std::string_view line = lines.at(index);
+    lines.Set(index, std::string(line.substr(0, line.find('=') + 1)) + value);
     Form()->SetParameterLines(lines);
   }
   TDiagramsWindow* OpenDiagrams() {
@@ -283,7 +284,7 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   };
   // Filled in after the Calculate, as the title of a finished design is.
   Calculate();
-  const std::vector<std::string> calculated = Form()->ParameterLines();
+  const TTableLines calculated = Form()->ParameterLines();
   TPropertiesDialog* dialog = open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
@@ -301,7 +302,7 @@ TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   dialog->Buttons()->button(QDialogButtonBox::Ok)->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  std::vector<std::string> expected = calculated;
+  TTableLines expected = calculated;
   // Only the rows that have a value are added, in the rows' order.
   for (const char* row : {"projekt=Vůz Bmz 2. třídy", "revize=C", "material=51CrV4", "tolerance=±3 %"})
     expected.push_back(row);

@@ -270,7 +270,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   SetMethods({cmUIC, cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
-  const std::vector<std::string> before = form->ParameterLines();
+  const TTableLines before = form->ParameterLines();
 
   // The variant m_h2o = 400.5, sek_l1 = 300 with Wahl, in the table sorted
   // by k_ratio: the double-click takes the variant, not the row's place.
@@ -359,7 +359,7 @@ TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeA
   const int steps = form->UndoStack()->index();
   dialogs.proceed_answers.push_back(true);
   QTest::mouseClick(study->BestButton, Qt::LeftButton);
-  std::vector<std::string> expected = result.plan.VariantLines(*best, form->Core().ConversionSeparator());
+  TTableLines expected = result.plan.VariantLines(*best, form->Core().ConversionSeparator());
   expected.push_back("koeficient=wahl");
   EXPECT_EQ(form->ParameterLines(), expected);
   EXPECT_EQ(form->SelectedCoefficientItem(), cmWahl);
@@ -660,7 +660,7 @@ TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMaps
   for (std::size_t a = 0; a < 4; ++a) {
     const std::string key = result.plan.axes[a].key;
     std::optional<std::string> value;
-    for (const std::string& line : form->ParameterLines())
+    for (const std::string_view line : form->ParameterLines())
       if (LineKey(line) == key) value = LineValue(line);
     EXPECT_EQ(value, FormatNumber(result.plan.ValueOf(*best, a), ',')) << key;
   }
@@ -832,7 +832,7 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
   // the main window's table.
   ASSERT_EQ(study->BestVariant(), 9u);
   const auto has_line = [this](const char* line) {
-    const std::vector<std::string> lines = form->ParameterLines();
+    const TTableLines& lines = form->ParameterLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   QTest::mouseClick(study->BestButton, Qt::LeftButton);

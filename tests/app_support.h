@@ -170,13 +170,14 @@ class FormTest : public ::testing::Test {
     return form->findChild<QLineEdit*>(QLatin1String(name));
   }
   std::string Value(int row) const {
-    const std::string& line = form->ParameterLines().at(static_cast<std::size_t>(row - 1));
-    return line.substr(line.find('=') + 1);
+    const std::string_view line = form->ParameterLines().at(static_cast<std::size_t>(row - 1));
+    return std::string(line.substr(line.find('=') + 1));
   }
   void SetValue(int row, const std::string& value) {
-    std::vector<std::string> lines = form->ParameterLines();
-    std::string& line = lines.at(static_cast<std::size_t>(row - 1));
-    line = line.substr(0, line.find('=') + 1) + value;
+    TTableLines lines = form->ParameterLines();
+    const auto index = static_cast<std::size_t>(row - 1);
+    const std::string_view line = lines.at(index);
+    lines.Set(index, std::string(line.substr(0, line.find('=') + 1)) + value);
     form->SetParameterLines(lines);
   }
 

@@ -410,7 +410,7 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   const TSettingRow& sek = *CheckSettingOfRow("ulozeni_sek");
 
   // A missing row is appended, an existing one rewritten where it stands.
-  std::vector<std::string> lines = WithRows({"poznamka=x", "prumer_kola=900"});
+  TTableLines lines = WithRows({"poznamka=x", "prumer_kola=900"});
   ASSERT_TRUE(WriteSetting(lines, rm, 1750));
   ASSERT_TRUE(WriteSetting(lines, wheel, 930));
   ASSERT_TRUE(WriteSetting(lines, sek, 0.75, ','));
@@ -433,12 +433,12 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   // The steel's constants have rows as every other setting.
   ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("E"), 210000));
   ASSERT_TRUE(WriteSetting(lines, *CheckSettingOfKey("density"), 7800));
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-            (std::vector<std::string>{"modul_pruznosti=210000", "hustota=7800"}));
+  EXPECT_EQ(lines[lines.size() - 2], "modul_pruznosti=210000");
+  EXPECT_EQ(lines.back(), "hustota=7800");
 
   // No row to write in a table short of its 14 rows, where an appended line
   // would be read as one of them.
-  std::vector<std::string> short_table = {"sezeni=78"};
+  TTableLines short_table = {"sezeni=78"};
   EXPECT_FALSE(WriteSetting(short_table, rm, 1750));
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }

@@ -407,7 +407,7 @@ TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
   const std::vector<std::string> uic = {"--vary", "sek_l1=280:300:20", "--coef", "uic", "--top", "1"};
   const ToolRun uic_run = Run(With(With({"study"}, uic), {"--best", best.string(), wahl_file}));
   ASSERT_EQ(uic_run.exit_code, 0) << uic_run.err;
-  const std::vector<std::string> uic_lines = SplitTextLines(ReadBytes(best));
+  const TTableLines uic_lines = SplitTextLines(ReadBytes(best));
   EXPECT_EQ(std::count(uic_lines.begin(), uic_lines.end(), "koeficient=uic"), 1);
   EXPECT_EQ(std::count(uic_lines.begin(), uic_lines.end(), "koeficient=wahl"), 0);
   const ToolRun to_stdout = Run(With(With({"study"}, uic), {"--best", "-", wahl_file}));
@@ -631,10 +631,10 @@ TEST_F(CliStudyTest, EveryVariantKeepsItsOwnMessage) {
   const std::vector<std::string> study = {"study", "--vary", "napeti_f8=-70000:-1:1"};
   const ToolRun one = Run(With(study, {"--jobs", "1", file}));
   ASSERT_EQ(one.exit_code, 0) << one.err;
-  const std::vector<std::string> lines = SplitTextLines(one.out);
+  const TTableLines lines = SplitTextLines(one.out);
   ASSERT_EQ(lines.size(), 70001u);
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string value = lines[i].substr(0, lines[i].find(','));
+    const std::string value(lines[i].substr(0, lines[i].find(',')));
     ASSERT_NE(lines[i].find("'" + value + "'\""), std::string::npos) << lines[i];
   }
   EXPECT_EQ(Run(With(study, {"--jobs", "7", file})).out, one.out);

@@ -161,7 +161,7 @@ TEST_F(CliTest, ProtocolDateComesFromTheLocalClock) {
   const std::string after = ProtocolTimestamp(LocalTm(std::time(nullptr)));
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  const std::vector<std::string> lines = SplitTextLines(ReadBytes(File("p.txt")));
+  const TTableLines lines = SplitTextLines(ReadBytes(File("p.txt")));
   ASSERT_EQ(lines.size(), 64u);
   EXPECT_TRUE(lines[2] == "vygenerován " + before || lines[2] == "vygenerován " + after) << lines[2];
 

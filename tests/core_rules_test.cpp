@@ -298,7 +298,7 @@ TEST(CalculateWithRules, TheProtocolListsTheRulesThatDifferAfterItsSixtyFourLine
                               "pomer_tuhosti_min=1,9", "pomer_tuhosti_min=1.9"}));
   // The first pomer_tuhosti_min is no number with the full stop.
   EXPECT_EQ(core.Calculate().error, messages::RuleNotANumber("pomer_tuhosti_min", "1,9", false));
-  std::vector<std::string> lines = core.Lines();
+  std::vector<std::string> lines = core.Lines().Strings();
   lines.erase(lines.end() - 2);
   core.SetLines(lines);
   ASSERT_TRUE(core.Calculate().ok());

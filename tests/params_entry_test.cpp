@@ -62,7 +62,7 @@ TEST(RegionalCellText, GivesNumbersTheRegionalSeparatorAndLeavesOtherTexts) {
 }
 
 TEST(CoefficientRow, ReadsAndWritesTheBatchNameAfterTheFourteenRows) {
-  std::vector<std::string> lines = DefaultParameterLines();
+  TTableLines lines = DefaultParameterLines();
   EXPECT_EQ(CoefficientRowItem(lines), std::nullopt);
   ASSERT_TRUE(WriteCoefficientRow(lines, cmSopwith));
   EXPECT_EQ(lines.back(), "koeficient=sopwith");
@@ -94,7 +94,7 @@ TEST(CoefficientRow, ReadsAndWritesTheBatchNameAfterTheFourteenRows) {
   inside[13] = "koeficient=wahl";
   EXPECT_EQ(CoefficientRowItem(inside), std::nullopt);
   // A short table takes no row: it would be read as one of the 14.
-  std::vector<std::string> short_table = {"a=1"};
+  TTableLines short_table = {"a=1"};
   EXPECT_FALSE(WriteCoefficientRow(short_table, cmWahl));
   EXPECT_EQ(short_table, std::vector<std::string>{"a=1"});
 }

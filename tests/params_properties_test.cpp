@@ -37,9 +37,10 @@ TEST(DesignProperties, TheMakersRowsAndPartNumbersGoThroughTheirRows) {
   p.sorting = "2 třídy, modrá a žlutá";
   p.part_number = {"P-101", "", "P-201", "P-202"};
   p.approver = "Ing. Novák";
-  std::vector<std::string> lines = DefaultParameterLines();
+  TTableLines lines = DefaultParameterLines();
   ASSERT_TRUE(WriteDesignProperties(lines, p));
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 14, lines.end()),
+  const std::vector<std::string> written = lines.Strings();
+  EXPECT_EQ(std::vector<std::string>(written.begin() + 14, written.end()),
             (std::vector<std::string>{"schvalil=Ing. Novák", "tolerance=±3 %", "trideni=2 třídy, modrá a žlutá",
                                       "cislo_dilu_sek_vnejsi=P-101", "cislo_dilu_prim_vnejsi=P-201",
                                       "cislo_dilu_prim_vnitrni=P-202"}));
@@ -49,7 +50,7 @@ TEST(DesignProperties, TheMakersRowsAndPartNumbersGoThroughTheirRows) {
 }
 
 TEST(DesignProperties, WrittenInPlaceOrAppendedOnlyWithAValue) {
-  std::vector<std::string> lines = With({"ulozeni_sek=0.5", "revize=A"});
+  TTableLines lines = With({"ulozeni_sek=0.5", "revize=A"});
   TDesignProperties p;
   p.revision = "";               // an existing row is emptied, not removed
   p.author = "Ing. Dvořáková";   // a missing row with a value is appended
@@ -60,9 +61,8 @@ TEST(DesignProperties, WrittenInPlaceOrAppendedOnlyWithAValue) {
   EXPECT_EQ(ReadDesignProperties(lines).project, "Vůz  Bmz");
 
   // Thirteen rows: an appended row would be read as the fourteenth parameter.
-  std::vector<std::string> short_table = DefaultParameterLines();
-  short_table.pop_back();
-  const std::vector<std::string> before = short_table;
+  TTableLines short_table = TTableLines(DefaultParameterLines()).Head(13);
+  const TTableLines before = short_table;
   EXPECT_FALSE(WriteDesignProperties(short_table, p));
   EXPECT_EQ(short_table, before);
 }

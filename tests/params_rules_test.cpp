@@ -23,7 +23,7 @@ std::vector<std::string> WithRows(std::vector<std::string> extra) {
   return lines;
 }
 
-TRuleSet Rules(const std::vector<std::string>& lines, char separator = '.') {
+TRuleSet Rules(const TTableLines& lines, char separator = '.') {
   const TRulesRead read = ReadRules(lines, separator);
   EXPECT_TRUE(read.rules.has_value()) << read.error;
   return read.rules.value_or(TRuleSet{});
@@ -130,7 +130,7 @@ TEST(DesignRules, WrittenBackIntoTheirRows) {
   const TSettingRow& gap = *RuleRowOf("mezera_f8");
   const TSettingRow& sek = *RuleRowOf("hmotnost_dvojice_sek");
   const TSettingRow& min = *RuleRowOf("pomer_tuhosti_min");
-  std::vector<std::string> lines = WithRows({"poznamka=x", "mezera_f8=0.5"});
+  TTableLines lines = WithRows({"poznamka=x", "mezera_f8=0.5"});
   ASSERT_TRUE(WriteSetting(lines, gap, 15));
   ASSERT_TRUE(SetSettingText(lines, sek, kRuleAuto));
   ASSERT_TRUE(WriteSetting(lines, min, 1.75, ','));
@@ -143,7 +143,7 @@ TEST(DesignRules, WrittenBackIntoTheirRows) {
   expected.sek_nest_auto = true;
   EXPECT_EQ(Rules(lines), expected);
 
-  std::vector<std::string> short_table = {"sezeni=78"};
+  TTableLines short_table = {"sezeni=78"};
   EXPECT_FALSE(WriteSetting(short_table, gap, 15));
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }

@@ -243,7 +243,7 @@ TEST_F(TextFileTest, SaveOpenSaveGivesTheSameBytes) {
   const std::string saved = ReadBytes(path);
   EXPECT_EQ(saved.size(), 203u);
   EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
-  const std::vector<std::string> opened = SplitTextLines(ReadWholeFile(path));
+  const TTableLines opened = SplitTextLines(ReadWholeFile(path));
   EXPECT_EQ(opened, DefaultParameterLines());
   ReplaceFileContents(path, JoinTextLines(opened));
   EXPECT_EQ(ReadBytes(path), saved);
@@ -257,7 +257,7 @@ TEST_F(TextFileTest, LfAndCrFilesOpenLikeCrLfAndSaveAsCrLf) {
     for (const std::string& line : DefaultParameterLines()) bytes += line + br;
     const std::string path = dir / "other.txt";
     WriteBytes(path, bytes);
-    const std::vector<std::string> opened = SplitTextLines(ReadWholeFile(path));
+    const TTableLines opened = SplitTextLines(ReadWholeFile(path));
     EXPECT_EQ(opened, DefaultParameterLines());
     ReplaceFileContents(path, JoinTextLines(opened));
     EXPECT_EQ(ReadBytes(path), crlf);
@@ -268,7 +268,7 @@ TEST_F(TextFileTest, BomAndSpacesStayInTheCells) {
   const std::string path = dir / "bom.txt";
   const std::string bytes = "\xEF\xBB\xBFsezeni = 78\r\nstani=62\r\n";
   WriteBytes(path, bytes);
-  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
+  const TTableLines lines = SplitTextLines(ReadWholeFile(path));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(LineKey(lines[0]), Cp1250ToUtf8("\xEF\xBB\xBF") + "sezeni ");
   EXPECT_EQ(LineValue(lines[0]), " 78");
@@ -279,7 +279,7 @@ TEST_F(TextFileTest, BomAndSpacesStayInTheCells) {
 TEST_F(TextFileTest, EmptyFileGivesEmptyTableAndSavesEmpty) {
   const std::string path = dir / "empty.txt";
   WriteBytes(path, "");
-  const std::vector<std::string> lines = SplitTextLines(ReadWholeFile(path));
+  const TTableLines lines = SplitTextLines(ReadWholeFile(path));
   EXPECT_TRUE(lines.empty());
   const std::string saved = dir / "saved.txt";
   ReplaceFileContents(saved, JoinTextLines(lines));

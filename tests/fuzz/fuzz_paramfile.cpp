@@ -1,6 +1,7 @@
 // Parameter file bytes: opened into the table's lines and saved back, they
 // give the text up to the first NUL with every line break made CR LF and a
-// CR LF after the last line. Every byte value must survive the code page.
+// CR LF after the last line; every line reads the same by its number as
+// walking the table. Every byte value must survive the code page.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +41,14 @@ std::string Expected(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string saved = kerunda::JoinTextLines(kerunda::SplitTextLines(bytes));
+  const kerunda::TTableLines lines = kerunda::SplitTextLines(std::string(bytes));
+  const std::string saved = kerunda::JoinTextLines(lines);
   if (saved != Expected(bytes)) std::abort();
+  // Each line by its number is the line met walking the table.
+  std::size_t i = 0;
+  for (const std::string_view line : lines)
+    if (lines[i++] != line) std::abort();
+  if (i != lines.size()) std::abort();
 
   // The code page both ways, byte for byte.
   const std::string_view text = bytes.substr(0, bytes.find('\0'));
