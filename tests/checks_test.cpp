@@ -23,6 +23,7 @@
 #include "params/methods.h"
 #include "params/table.h"
 #include "tests/default_car.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -210,83 +211,91 @@ TEST(ChecksStages, EachStagePairsItsOwnSpringsAndCounts) {
 // (0.5) a spring stockier than about 5.3 free lengths per diameter cannot
 // buckle at any deflection; a slender one buckles at its critical
 // deflection, and warns when the working deflection reaches it.
-TEST(ChecksBuckling, CannotBuckleCanBuckleAndWarns) {
-  struct Case {
-    const char* name;
-    double D, l0, l8;
-    double seating_sek;
-    std::optional<double> deflection;  // worked out by hand
-    bool warned;
-  };
-  const Case cases[] = {
-      {"stocky, clamped: r < 0", 0.232, 0.43, 0.32, 0.5, std::nullopt, false},
-      {"stocky, seating 1: still r < 0", 0.232, 0.43, 0.32, 1.0, std::nullopt, false},
-      {"5 free lengths per diameter: r just below 0", 0.1, 0.5, 0.3, 0.5, std::nullopt, false},
-      {"stocky, one end free (2)", 0.232, 0.43, 0.32, 2.0, 0.10286557095517575, true},
-      {"slender, working deflection short of it", 0.1, 0.6, 0.4, 0.5, 0.2524284700176385, false},
-      {"slender, working deflection beyond it", 0.1, 0.6, 0.3, 0.5, 0.2524284700176385, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSuspensionDesign s = HandBuiltDesign();
-    s.sek_outer = HandSpring(0.02, c.D, 6, c.l0, c.l8, 50000);
-    TCheckSettings settings;
-    settings.seating_sek = c.seating_sek;
-    const TChecks checks = CheckSprings(s, settings);
-    const TSpringChecks& outer = checks.springs[0];
-    ASSERT_EQ(outer.buckling_deflection.has_value(), c.deflection.has_value());
-    if (c.deflection) ExpectNear(*c.deflection, *outer.buckling_deflection, "buckling_deflection");
-    EXPECT_EQ(outer.Has(TCheckWarning::Buckling), c.warned);
-    // The secondary seating leaves the primary springs as they were.
-    EXPECT_FALSE(checks.springs[2].buckling_deflection.has_value());
-    EXPECT_FALSE(checks.springs[3].buckling_deflection.has_value());
-  }
+struct BucklingCase {
+  const char* name;
+  double D, l0, l8;
+  double seating_sek;
+  std::optional<double> deflection;  // worked out by hand
+  bool warned;
+};
+
+const BucklingCase kBucklingCases[] = {
+    {"stocky, clamped: r < 0", 0.232, 0.43, 0.32, 0.5, std::nullopt, false},
+    {"stocky, seating 1: still r < 0", 0.232, 0.43, 0.32, 1.0, std::nullopt, false},
+    {"5 free lengths per diameter: r just below 0", 0.1, 0.5, 0.3, 0.5, std::nullopt, false},
+    {"stocky, one end free (2)", 0.232, 0.43, 0.32, 2.0, 0.10286557095517575, true},
+    {"slender, working deflection short of it", 0.1, 0.6, 0.4, 0.5, 0.2524284700176385, false},
+    {"slender, working deflection beyond it", 0.1, 0.6, 0.3, 0.5, 0.2524284700176385, true},
+};
+
+class BucklingTable : public ::testing::TestWithParam<BucklingCase> {};
+
+TEST_P(BucklingTable, CannotBuckleCanBuckleAndWarns) {
+  const BucklingCase& c = GetParam();
+  TSuspensionDesign s = HandBuiltDesign();
+  s.sek_outer = HandSpring(0.02, c.D, 6, c.l0, c.l8, 50000);
+  TCheckSettings settings;
+  settings.seating_sek = c.seating_sek;
+  const TChecks checks = CheckSprings(s, settings);
+  const TSpringChecks& outer = checks.springs[0];
+  ASSERT_EQ(outer.buckling_deflection.has_value(), c.deflection.has_value());
+  if (c.deflection) ExpectNear(*c.deflection, *outer.buckling_deflection, "buckling_deflection");
+  EXPECT_EQ(outer.Has(TCheckWarning::Buckling), c.warned);
+  // The secondary seating leaves the primary springs as they were.
+  EXPECT_FALSE(checks.springs[2].buckling_deflection.has_value());
+  EXPECT_FALSE(checks.springs[3].buckling_deflection.has_value());
 }
 
+INSTANTIATE_TEST_SUITE_P(ChecksBuckling, BucklingTable, ::testing::ValuesIn(kBucklingCases), TRowByName());
+
 // Each rule on its own limit: a value on the limit passes, one beyond warns.
-TEST(ChecksWarnings, EachRuleAtItsLimit) {
-  struct Case {
-    const char* name;
-    void (*change)(TSpring&, TCheckSettings&);
-    TCheckWarning warning;
-    bool warned;
-  };
-  const Case cases[] = {
-      {"C 3", [](TSpring& x, TCheckSettings&) { x.C = 3; }, TCheckWarning::Index, false},
-      {"C below 3", [](TSpring& x, TCheckSettings&) { x.C = 2.99; }, TCheckWarning::Index, true},
-      {"C 12", [](TSpring& x, TCheckSettings&) { x.C = 12; }, TCheckWarning::Index, false},
-      {"C above 12", [](TSpring& x, TCheckSettings&) { x.C = 12.01; }, TCheckWarning::Index, true},
-      {"3 coils", [](TSpring& x, TCheckSettings&) { x.nc = 3; }, TCheckWarning::Coils, false},
-      {"2.75 coils", [](TSpring& x, TCheckSettings&) { x.nc = 2.75; }, TCheckWarning::Coils, true},
-      {"wire 8 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.008; }, TCheckWarning::Wire, false},
-      {"wire 7.9 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.0079; }, TCheckWarning::Wire, true},
-      {"wire 60 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.06; }, TCheckWarning::Wire, false},
-      {"wire 61 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.061; }, TCheckWarning::Wire, true},
-      {"D 460 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.46; }, TCheckWarning::Diameter, false},
-      {"D 461 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.461; }, TCheckWarning::Diameter, true},
-      {"l0 900 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.9; }, TCheckWarning::FreeLength,
-       false},
-      {"l0 901 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.901; }, TCheckWarning::FreeLength,
-       true},
-      // Solid 0.1836 m and dynamic gap sum 0.05076 m: 0.23436 m at F8 is needed.
-      {"l8 above solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2345; },
-       TCheckWarning::SolidReserve, false},
-      {"l8 below solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2342; },
-       TCheckWarning::SolidReserve, true},
-      // About 794 MPa at solid length: a weaker steel's limit (672 MPa) lies below it.
-      {"Rm 1600 MPa", [](TSpring&, TCheckSettings&) {}, TCheckWarning::TauSolid, false},
-      {"Rm 1200 MPa", [](TSpring&, TCheckSettings& s) { s.Rm = 1.2e9; }, TCheckWarning::TauSolid,
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSuspensionDesign s = HandBuiltDesign();
-    TCheckSettings settings;
-    EXPECT_TRUE(CheckSprings(s, settings).springs[1].warnings.empty()) << "as built";
-    c.change(s.sek_inner, settings);
-    EXPECT_EQ(CheckSprings(s, settings).springs[1].Has(c.warning), c.warned);
-  }
+struct RuleLimitCase {
+  const char* name;
+  void (*change)(TSpring&, TCheckSettings&);
+  TCheckWarning warning;
+  bool warned;
+};
+
+const RuleLimitCase kRuleLimitCases[] = {
+    {"C 3", [](TSpring& x, TCheckSettings&) { x.C = 3; }, TCheckWarning::Index, false},
+    {"C below 3", [](TSpring& x, TCheckSettings&) { x.C = 2.99; }, TCheckWarning::Index, true},
+    {"C 12", [](TSpring& x, TCheckSettings&) { x.C = 12; }, TCheckWarning::Index, false},
+    {"C above 12", [](TSpring& x, TCheckSettings&) { x.C = 12.01; }, TCheckWarning::Index, true},
+    {"3 coils", [](TSpring& x, TCheckSettings&) { x.nc = 3; }, TCheckWarning::Coils, false},
+    {"2.75 coils", [](TSpring& x, TCheckSettings&) { x.nc = 2.75; }, TCheckWarning::Coils, true},
+    {"wire 8 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.008; }, TCheckWarning::Wire, false},
+    {"wire 7.9 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.0079; }, TCheckWarning::Wire, true},
+    {"wire 60 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.06; }, TCheckWarning::Wire, false},
+    {"wire 61 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.061; }, TCheckWarning::Wire, true},
+    {"D 460 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.46; }, TCheckWarning::Diameter, false},
+    {"D 461 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.461; }, TCheckWarning::Diameter, true},
+    {"l0 900 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.9; }, TCheckWarning::FreeLength,
+     false},
+    {"l0 901 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.901; }, TCheckWarning::FreeLength,
+     true},
+    // Solid 0.1836 m and dynamic gap sum 0.05076 m: 0.23436 m at F8 is needed.
+    {"l8 above solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2345; },
+     TCheckWarning::SolidReserve, false},
+    {"l8 below solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2342; },
+     TCheckWarning::SolidReserve, true},
+    // About 794 MPa at solid length: a weaker steel's limit (672 MPa) lies below it.
+    {"Rm 1600 MPa", [](TSpring&, TCheckSettings&) {}, TCheckWarning::TauSolid, false},
+    {"Rm 1200 MPa", [](TSpring&, TCheckSettings& s) { s.Rm = 1.2e9; }, TCheckWarning::TauSolid,
+     true},
+};
+
+class RuleLimitTable : public ::testing::TestWithParam<RuleLimitCase> {};
+
+TEST_P(RuleLimitTable, EachRuleAtItsLimit) {
+  const RuleLimitCase& c = GetParam();
+  TSuspensionDesign s = HandBuiltDesign();
+  TCheckSettings settings;
+  EXPECT_TRUE(CheckSprings(s, settings).springs[1].warnings.empty()) << "as built";
+  c.change(s.sek_inner, settings);
+  EXPECT_EQ(CheckSprings(s, settings).springs[1].Has(c.warning), c.warned);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksWarnings, RuleLimitTable, ::testing::ValuesIn(kRuleLimitCases), TRowByName());
 
 std::vector<std::string> WithRows(std::vector<std::string> extra) {
   std::vector<std::string> lines = DefaultParameterLines();
@@ -294,13 +303,14 @@ std::vector<std::string> WithRows(std::vector<std::string> extra) {
   return lines;
 }
 
-TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    char separator;
-    TCheckSettings expected;
-  };
+struct SettingsReadCase {
+  const char* name;
+  std::vector<std::string> lines;
+  char separator;
+  TCheckSettings expected;
+};
+
+std::vector<SettingsReadCase> SettingsReadCases() {
   TCheckSettings all;
   all.Rm = 1.8e9;
   all.seating_sek = 0.7;
@@ -310,7 +320,7 @@ TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
   sek_only.seating_sek = 0.7;
   std::vector<std::string> on_row_14 = DefaultParameterLines();
   on_row_14[13] = "prumer_kola=850";
-  const Case cases[] = {
+  return {
       {"an older file: defaults", DefaultParameterLines(), '.', TCheckSettings{}},
       {"every row, any order, among other lines",
        WithRows({"poznamka=vuz B", "prumer_kola=850", "ulozeni_prim=1", "mez_pevnosti=1800",
@@ -323,13 +333,19 @@ TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
       {"a line without '=' has no key", WithRows({"prumer_kola"}), '.', TCheckSettings{}},
       {"a table shorter than 14 rows", {"sezeni=78", "ulozeni_sek=0.7"}, '.', TCheckSettings{}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
-    ASSERT_TRUE(read.settings.has_value()) << read.error;
-    EXPECT_EQ(*read.settings, c.expected);
-  }
 }
+
+class SettingsReadTable : public ::testing::TestWithParam<SettingsReadCase> {};
+
+TEST_P(SettingsReadTable, ReadFromTheRowsAfterTheFourteenth) {
+  const SettingsReadCase& c = GetParam();
+  const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
+  ASSERT_TRUE(read.settings.has_value()) << read.error;
+  EXPECT_EQ(*read.settings, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksSettings, SettingsReadTable, ::testing::ValuesIn(SettingsReadCases()),
+                         TRowByName());
 
 TEST(ChecksSettings, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
   struct Case {
