@@ -8,6 +8,9 @@ if(TARGET kerunda_app)
   # A timed tool, run on its own: the study window with a million variants.
   add_executable(bench_app_study_window app_study_window.cpp)
   target_link_libraries(bench_app_study_window PRIVATE kerunda_app)
+  # A timed tool, run on its own: Cancel and the memory of a streamed study.
+  add_executable(bench_app_study_streamed app_study_streamed.cpp)
+  target_link_libraries(bench_app_study_streamed PRIVATE kerunda_app)
 
   add_executable(app_startup_probe app_startup_probe.cpp)
   target_link_libraries(app_startup_probe PRIVATE kerunda_app)
