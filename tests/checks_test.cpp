@@ -15,6 +15,7 @@
 #include "calc/compare.h"
 #include "checks/checks.h"
 #include "checks/quantities.h"
+#include "checks/rows.h"
 #include "checks/settings.h"
 #include "checks/text.h"
 #include "core/calculation.h"
@@ -514,6 +515,123 @@ TEST(ChecksTables, KeysAndMembersHangTogether) {
   std::vector<std::string> sorted = keys;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// The rows every front end lays out: each figure of the tables in exactly
+// one row, named and shown as its table says, the wheel's frequency right
+// below the springs' own.
+TEST(ChecksRows, EveryFigureOnceTheWheelBelowTheSurgeFrequency) {
+  std::vector<const TCheckRow*> rows;
+  for (std::span<const TCheckRow> section : {std::span<const TCheckRow>(kSpringCheckRows),
+                                             std::span<const TCheckRow>(kStageCheckRows),
+                                             std::span<const TCheckRow>(kLateralSpringCheckRows),
+                                             std::span<const TCheckRow>(kLateralStageCheckRows),
+                                             std::span<const TCheckRow>(kCarCheckRows)})
+    for (const TCheckRow& row : section) rows.push_back(&row);
+  auto count = [&](auto matches) { return std::count_if(rows.begin(), rows.end(), matches); };
+  auto same_look = [](const TCheckRow& row, const char* key, const char* name, const TDisplay& display) {
+    EXPECT_STREQ(row.key, key);
+    EXPECT_STREQ(row.name, name);
+    EXPECT_STREQ(row.display.unit, display.unit) << key;
+    EXPECT_EQ(row.display.exponent, display.exponent) << key;
+    EXPECT_EQ(row.display.decimals, display.decimals) << key;
+  };
+  for (const auto& table :
+       {std::span<const TQuantityInfo>(kSpringQuantities), std::span<const TQuantityInfo>(kLateralQuantities)})
+    for (const TQuantityInfo& q : table) {
+      EXPECT_EQ(count([&](const TCheckRow* r) { return r->spring == &q; }), 1) << q.key;
+    }
+  for (const auto& table : {std::span<const TStageQuantityInfo>(kStageQuantities),
+                            std::span<const TStageQuantityInfo>(kStageLateralQuantities)})
+    for (const TStageQuantityInfo& q : table) {
+      EXPECT_EQ(count([&](const TCheckRow* r) { return r->stage == &q; }), 1) << q.key;
+    }
+  for (const TCarFigureInfo& f : kLateralFrequencies) {
+    EXPECT_EQ(count([&](const TCheckRow* r) { return r->car == &f; }), 1) << f.figure.key;
+  }
+  for (const TCheckRow* r : rows) {
+    EXPECT_LE((r->spring != nullptr) + (r->stage != nullptr) + (r->car != nullptr), 1) << r->key;
+    if (r->spring) same_look(*r, r->spring->key, r->spring->name, r->spring->display);
+    if (r->stage) same_look(*r, r->stage->key, r->stage->name, r->stage->display);
+    if (r->car) same_look(*r, r->car->figure.key, r->car->figure.name, r->car->figure.display);
+  }
+  ASSERT_EQ(count([](const TCheckRow* r) { return !r->spring && !r->stage && !r->car; }), 1);
+  const auto surge = std::find_if(kSpringCheckRows.begin(), kSpringCheckRows.end(), [](const TCheckRow& r) {
+    return r.spring && r.spring->value == &TSpringChecks::surge_frequency;
+  });
+  ASSERT_NE(surge + 1, kSpringCheckRows.end());
+  same_look(*(surge + 1), kWheelFrequency.key, kWheelFrequency.name, kWheelFrequency.display);
+}
+
+// A row's cells: one per spring, stage or the car, each with its figure and
+// the explanations of just the warnings that mark it. The default car with
+// its assumed nest masses and a clearance no nest keeps.
+TEST(ChecksRows, CellsCarryTheirFigureAndTheWarningsThatMarkIt) {
+  TCheckSettings settings;
+  settings.min_solid_clearance = 0.05;
+  const TChecks checks = CheckSprings(DefaultCar(cmNone), settings);
+  ASSERT_TRUE(checks.sek.nest_mass_differs);
+  ASSERT_FALSE(checks.sek.warnings.empty());
+  using TWarnings = std::vector<std::string>;
+  auto warnings_of = [](const TCheckCell& cell) {
+    TWarnings texts(cell.warnings.begin(), cell.warnings.end());
+    EXPECT_EQ(cell.Warned(), !texts.empty());
+    return texts;
+  };
+
+  for (const TCheckRow& row : kSpringCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), kSprings.size()) << row.key;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const TSpringChecks& c = checks.springs[i];
+      if (row.spring == nullptr) {  // the wheel: the car's one figure, never marked
+        EXPECT_EQ(cells[i].text, FormatFigure(checks.wheel_frequency, kWheelFrequency.display));
+        EXPECT_FALSE(cells[i].Warned());
+        continue;
+      }
+      EXPECT_EQ(cells[i].text, QuantityText(c, *row.spring)) << row.key;
+      TWarnings expected;
+      for (TCheckWarning w : c.warnings)
+        if (WarningInfo(w).quantity && std::string(WarningInfo(w).quantity) == row.key)
+          expected.push_back(WarningInfo(w).explanation);
+      EXPECT_EQ(warnings_of(cells[i]), expected) << row.key << " " << kSprings[i].key;
+    }
+  }
+  // The primary inner spring's reserve, and no cell for the coils' warning,
+  // which no figure shows.
+  const auto reserve = std::find_if(kSpringCheckRows.begin(), kSpringCheckRows.end(),
+                                    [](const TCheckRow& r) { return std::string(r.key) == "solid_reserve"; });
+  ASSERT_NE(reserve, kSpringCheckRows.end());
+  EXPECT_EQ(warnings_of(CheckRowCells(checks, *reserve)[static_cast<std::size_t>(SpringIndex("prim_inner"))]),
+            TWarnings{messages::kWarnSolidReserve});
+  for (const auto& section :
+       {std::span<const TCheckRow>(kSpringCheckRows), std::span<const TCheckRow>(kLateralSpringCheckRows)})
+    for (const TCheckRow& row : section)
+      for (const TCheckCell& cell : CheckRowCells(checks, row))
+        for (const char* w : cell.warnings) EXPECT_STRNE(w, messages::kWarnCoils) << row.key;
+
+  // The stages: the nest mass marked for its difference, the clearance for
+  // its warning; the car's frequencies one cell each.
+  for (const TCheckRow& row : kStageCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].text, StageQuantityText(checks.sek, *row.stage));
+    EXPECT_EQ(cells[1].text, StageQuantityText(checks.prim, *row.stage));
+    const bool nest_mass = row.stage->value == &TStageChecks::nest_mass;
+    EXPECT_EQ(warnings_of(cells[0]), nest_mass ? TWarnings{messages::kCheckNestMassDiffers} : TWarnings{});
+  }
+  for (const TCheckRow& row : kLateralStageCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 2u);
+    const bool clearance = std::string(row.key) == "nest_clearance_solid";
+    EXPECT_EQ(warnings_of(cells[0]), clearance ? TWarnings{messages::kWarnNestClearance} : TWarnings{}) << row.key;
+  }
+  for (const TCheckRow& row : kCarCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].text, CarFigureText(checks, *row.car));
+    EXPECT_FALSE(cells[0].Warned());
+  }
 }
 
 // Characters, not bytes: a name with Czech letters keeps its columns.
