@@ -68,11 +68,6 @@ bool TStudyResultsModel::IsRed(int row, int column) const {
   return StudyCellRed(*result_, static_cast<std::size_t>(row), ColumnKey(column));
 }
 
-bool TStudyResultsModel::WithinLimits(int row) const {
-  const TVariantRecord& r = result_->records[static_cast<std::size_t>(row)];
-  return r.outcome == TVariantOutcome::Ok && r.red_limits == 0;
-}
-
 QVariant TStudyResultsModel::data(const QModelIndex& index, int role) const {
   if (!result_ || !index.isValid()) return {};
   const int row = index.row();
@@ -132,39 +127,14 @@ void TStudyFilterModel::sort(int column, Qt::SortOrder order) {
   QSortFilterProxyModel::sort(column, order);
 }
 
-void TStudyFilterModel::SetOutcome(std::optional<TVariantOutcome> outcome) {
-  outcome_ = outcome;
+void TStudyFilterModel::SetFilter(const TStudyFilter& filter) {
+  if (filter == filter_) return;
+  filter_ = filter;
   invalidateFilter();
-}
-
-void TStudyFilterModel::SetMethod(std::optional<std::size_t> method) {
-  method_ = method;
-  invalidateFilter();
-}
-
-void TStudyFilterModel::SetWithinLimitsOnly(bool only) {
-  within_limits_only_ = only;
-  invalidateFilter();
-}
-
-void TStudyFilterModel::SetConformingOnly(bool only) {
-  conforming_only_ = only;
-  invalidateFilter();
-}
-
-bool TStudyFilterModel::Shows(std::size_t variant) const {
-  const auto& result = source_->Result();
-  if (!result || variant >= result->records.size()) return false;
-  const TVariantRecord& record = result->records[variant];
-  if (outcome_ && record.outcome != *outcome_) return false;
-  if (method_ && result->plan.PlaceOf(result->VariantOf(variant)).method != *method_) return false;
-  if (within_limits_only_ && !source_->WithinLimits(static_cast<int>(variant))) return false;
-  if (conforming_only_ && !result->Conforming(record)) return false;
-  return true;
 }
 
 bool TStudyFilterModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  return Shows(static_cast<std::size_t>(source_row));
+  return source_->Result() && StudyFilterShows(*source_->Result(), filter_, static_cast<std::size_t>(source_row));
 }
 
 bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
@@ -180,10 +150,10 @@ bool TStudyFilterModel::lessThan(const QModelIndex& left, const QModelIndex& rig
   };
   const std::optional<double> a = key(left.row());
   const std::optional<double> b = key(right.row());
-  // The variants without a figure after those with one, whichever way; the
-  // sort is stable, so equals keep the study's order.
-  if (a.has_value() != b.has_value()) return sortOrder() == Qt::AscendingOrder ? a.has_value() : b.has_value();
-  return a && *a < *b;
+  // The proxy sorts greatest first by asking whether the right row is the
+  // lesser; the sort is stable, so equals keep the study's order.
+  if (sortOrder() == Qt::DescendingOrder) return StudyFigureBefore(b, a, true);
+  return StudyFigureBefore(a, b, false);
 }
 
 }  // namespace kerunda

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "study/filter.h"
 #include "study/study.h"
 
 namespace kerunda {
@@ -41,8 +42,6 @@ class TStudyResultsModel : public QAbstractTableModel {
 
   // The number a cell sorts by; nothing for a message or an empty cell.
   std::optional<double> SortValue(int row, int column) const;
-  // The variant is calculated and none of its summary values is red.
-  bool WithinLimits(int row) const;
   // The summary's red marking of a cell, as the main window marks it.
   bool IsRed(int row, int column) const;
 
@@ -67,14 +66,9 @@ class TStudyFilterModel : public QSortFilterProxyModel {
  public:
   explicit TStudyFilterModel(TStudyResultsModel* source, QObject* parent = nullptr);
 
-  // Nothing: every outcome.
-  void SetOutcome(std::optional<TVariantOutcome> outcome);
-  // Index into the plan's methods; nothing: every method.
-  void SetMethod(std::optional<std::size_t> method);
-  void SetWithinLimitsOnly(bool only);
-  void SetConformingOnly(bool only);
-  // The variant is filtered in.
-  bool Shows(std::size_t variant) const;
+  // Filters again only when the filter changed: each pass reads every row.
+  void SetFilter(const TStudyFilter& filter);
+  const TStudyFilter& Filter() const { return filter_; }
   // Sorting a million variants compares each some twenty times: the
   // column's numbers are read once.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -85,10 +79,7 @@ class TStudyFilterModel : public QSortFilterProxyModel {
 
  private:
   TStudyResultsModel* source_;
-  std::optional<TVariantOutcome> outcome_;
-  std::optional<std::size_t> method_;
-  bool within_limits_only_ = false;
-  bool conforming_only_ = false;
+  TStudyFilter filter_;
   // The numbers of the sorted column by source row, NaN where there is none.
   std::vector<double> sort_keys_;
   int sort_keys_column_ = -1;

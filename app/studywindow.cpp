@@ -36,6 +36,7 @@
 #include "pictures/qtext.h"
 #include "study/csv.h"
 #include "study/display.h"
+#include "study/filter.h"
 #include "study/progress.h"
 #include "study/ranking.h"
 #include "textio/files.h"
@@ -468,12 +469,13 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
 }
 
 void TStudyWindow::UpdateFilters() {
-  const QVariant outcome = OutcomeFilter->currentData();
-  filter_->SetOutcome(outcome.isValid() ? std::optional(static_cast<TVariantOutcome>(outcome.toInt())) : std::nullopt);
-  const int method = MethodFilter->currentIndex();
-  filter_->SetMethod(method > 0 ? std::optional(static_cast<std::size_t>(method - 1)) : std::nullopt);
-  filter_->SetWithinLimitsOnly(WithinLimitsOnly->isChecked());
-  filter_->SetConformingOnly(ConformingOnly->isChecked());
+  TStudyFilter filter;
+  if (const QVariant outcome = OutcomeFilter->currentData(); outcome.isValid())
+    filter.outcome = static_cast<TVariantOutcome>(outcome.toInt());
+  if (const int method = MethodFilter->currentIndex(); method > 0) filter.method = static_cast<std::size_t>(method - 1);
+  filter.within_limits_only = WithinLimitsOnly->isChecked();
+  filter.conforming_only = ConformingOnly->isChecked();
+  filter_->SetFilter(filter);
   Plot->SetConformingOnly(ConformingOnly->isChecked());
   // Ranked once per change of what the table shows: a million variants
   // take a moment.
@@ -529,18 +531,10 @@ std::optional<std::size_t> TStudyWindow::FindBest() const {
   const std::shared_ptr<const TStudyResult>& result = Result();
   const std::optional<std::string> key = Ranked();
   if (!result || !key) return std::nullopt;
-  TStudyRanking ranking;
-  ranking.conforming = ConformingOnly->isChecked();
-  ranking.column = *key;
-  ranking.maximize = RankDirection->currentIndex() == 1;
-  // The ranking's first row that has the figure, among the variants the
-  // table shows.
-  for (std::size_t i : RankStudy(*result, ranking)) {
-    if (!filter_->Shows(i)) continue;
-    if (!model_->SortValue(static_cast<int>(i), model_->ColumnOfKey(*key))) break;
-    return result->VariantOf(i);
-  }
-  return std::nullopt;
+  const std::optional<std::size_t> best =
+      StudyBestShown(*result, filter_->Filter(), *key, RankDirection->currentIndex() == 1);
+  if (!best) return std::nullopt;
+  return result->VariantOf(*best);
 }
 
 void TStudyWindow::BestClick() {

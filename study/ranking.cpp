@@ -14,6 +14,7 @@
 #include "params/table.h"
 #include "textio/textlines.h"
 #include "study/csv.h"
+#include "study/filter.h"
 
 namespace kerunda {
 
@@ -50,10 +51,10 @@ std::vector<std::size_t> RankRows(std::size_t count, const TStudyRanking& rankin
         without.push_back(i);
     }
     // Stable: equal figures keep the order the rows came in.
-    if (ranking.maximize)
-      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    else
-      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool greatest = ranking.maximize;
+    std::stable_sort(keyed.begin(), keyed.end(), [greatest](const auto& a, const auto& b) {
+      return StudyFigureBefore(a.first, b.first, greatest);
+    });
     kept.clear();
     for (const auto& entry : keyed) kept.push_back(entry.second);
     kept.insert(kept.end(), without.begin(), without.end());

@@ -37,6 +37,7 @@
 #include "calc/numbers.h"
 #include "protocol/results.h"
 #include "study/csv.h"
+#include "study/filter.h"
 #include "study/map.h"
 #include "study/ranking.h"
 #include "tests/app_support.h"
@@ -231,29 +232,32 @@ TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
     EXPECT_TRUE(missing);
   }
 
+  // The drop-downs and the box set the filter the table shows; which rows
+  // a filter keeps is the library's (tests/study_filter_test.cpp).
   struct FilterCase {
     int outcome_item;  // of OutcomeFilter
     int method_item;   // of MethodFilter
     bool within_limits;
+    TStudyFilter filter;
   };
-  for (const FilterCase& c : {FilterCase{3, 0, false}, FilterCase{2, 2, false}, FilterCase{0, 1, true},
-                              FilterCase{1, 0, false}}) {
+  const auto filter = [](std::optional<TVariantOutcome> outcome, std::optional<std::size_t> method, bool within) {
+    TStudyFilter f;
+    f.outcome = outcome;
+    f.method = method;
+    f.within_limits_only = within;
+    return f;
+  };
+  for (const FilterCase& c : {FilterCase{3, 0, false, filter(TVariantOutcome::Error, {}, false)},
+                              FilterCase{2, 2, false, filter(TVariantOutcome::NoCombination, 1, false)},
+                              FilterCase{0, 1, true, filter({}, 0, true)},
+                              FilterCase{1, 0, false, filter(TVariantOutcome::Ok, {}, false)}}) {
     study->OutcomeFilter->setCurrentIndex(c.outcome_item);
     study->MethodFilter->setCurrentIndex(c.method_item);
     study->WithinLimitsOnly->setChecked(c.within_limits);
+    EXPECT_EQ(study->FilterModel()->Filter(), c.filter);
     std::vector<int> expected;
-    for (std::size_t v = 0; v < result.records.size(); ++v) {
-      const TVariantRecord& r = result.records[v];
-      const TVariantOutcome outcomes[] = {TVariantOutcome::Ok, TVariantOutcome::Ok, TVariantOutcome::NoCombination,
-                                          TVariantOutcome::Error};
-      if (c.outcome_item > 0 && r.outcome != outcomes[c.outcome_item]) continue;
-      if (c.method_item > 0 && result.plan.PlaceOf(v).method != static_cast<std::size_t>(c.method_item - 1)) continue;
-      if (c.within_limits) {
-        // Within the limits: no red summary figure.
-        if (r.outcome != TVariantOutcome::Ok || r.red_limits != 0) continue;
-      }
-      expected.push_back(static_cast<int>(v));
-    }
+    for (std::size_t v = 0; v < result.records.size(); ++v)
+      if (StudyFilterShows(result, c.filter, v)) expected.push_back(static_cast<int>(v));
     std::vector<int> shown = ShownRows();
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, expected) << c.outcome_item << " " << c.method_item << " " << c.within_limits;

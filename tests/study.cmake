@@ -6,9 +6,9 @@ kerunda_add_test(study_tests
   LIBS Kerunda::study
   LABELS threads)
 
-# How a study reads in the windows.
+# How a study reads in the windows, and which of its rows they show.
 kerunda_add_test(study_display_tests
-  SOURCES study_display_test.cpp
+  SOURCES study_display_test.cpp study_filter_test.cpp
   LIBS Kerunda::study)
 
 if(TARGET kerunda-calc)
