@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/tablecopy.h"
 #include "calc/numbers.h"
 #include "checks/quantities.h"
+#include "checks/rows.h"
 #include "messages/lateral.h"
 #include "messages/messages.h"
 #include "messages/windows.h"
@@ -96,31 +99,33 @@ void FitToContents(QTableWidget* table) {
                       header->sizeHint().height() + table->verticalHeader()->length() + frame);
 }
 
-// A spring's figure by its key, among the checks to EN 13906-1 and the
-// nest's figures in the bogie; null for none.
-const TQuantityInfo* SpringQuantityOfKey(const std::string& key) {
-  for (const TQuantityInfo& q : kSpringQuantities)
-    if (key == q.key) return &q;
-  for (const TQuantityInfo& q : kLateralQuantities)
-    if (key == q.key) return &q;
-  return nullptr;
+// The rows of a table: the sections of the checks one after the other.
+std::vector<const TCheckRow*> RowsOf(std::initializer_list<std::span<const TCheckRow>> sections) {
+  std::vector<const TCheckRow*> rows;
+  for (std::span<const TCheckRow> section : sections)
+    for (const TCheckRow& row : section) rows.push_back(&row);
+  return rows;
 }
 
-// A row of the stage table: a stage's figure, or one of the car's.
-struct TStageRow {
-  const TStageQuantityInfo* stage;
-  const TCarFigureInfo* car;
-};
-
-const std::vector<TStageRow>& StageRows() {
-  static const std::vector<TStageRow> rows = [] {
-    std::vector<TStageRow> all;
-    for (const TStageQuantityInfo& q : kStageQuantities) all.push_back({&q, nullptr});
-    for (const TStageQuantityInfo& q : kStageLateralQuantities) all.push_back({&q, nullptr});
-    for (const TCarFigureInfo& f : kLateralFrequencies) all.push_back({nullptr, &f});
-    return all;
-  }();
+// The springs' table: the checks to EN 13906-1, and the nest in the bogie
+// below them.
+const std::vector<const TCheckRow*>& SpringRows() {
+  static const std::vector<const TCheckRow*> rows = RowsOf({kSpringCheckRows, kLateralSpringCheckRows});
   return rows;
+}
+
+// The stages' table: the stages' figures, then the car's.
+const std::vector<const TCheckRow*>& StageRows() {
+  static const std::vector<const TCheckRow*> rows =
+      RowsOf({kStageCheckRows, kLateralStageCheckRows, kCarCheckRows});
+  return rows;
+}
+
+// A cell a warning concerns: red and bold, its warnings explained on hover.
+void MarkWarned(QTableWidgetItem* cell, const TCheckCell& figure) {
+  QStringList explanations;
+  for (const char* explanation : figure.warnings) explanations << Q(explanation);
+  MarkWarned(cell, explanations);
 }
 
 }  // namespace
@@ -148,32 +153,16 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
   hint_->setText(Q(messages::kChecksHint));
 
   SetUpFigureTable(springs_);
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    row_keys_.push_back(q.key);
-    // The wheel's frequency beside the springs' own, to compare them at a glance.
-    if (q.value == &TSpringChecks::surge_frequency) row_keys_.push_back(kWheelFrequency.key);
-  }
-  // The nest in the bogie below the checks to EN 13906-1.
-  for (const TQuantityInfo& q : kLateralQuantities) row_keys_.push_back(q.key);
-  springs_->setRowCount(static_cast<int>(row_keys_.size()));
+  springs_->setRowCount(static_cast<int>(SpringRows().size()));
   springs_->setColumnCount(2 + static_cast<int>(kSprings.size()));
   QStringList headings = {Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading)};
   for (const TSpringInfo& spring : kSprings)
     headings << Q(spring.stage_heading) + QLatin1Char('\n') + Q(spring.role_heading);
   springs_->setHorizontalHeaderLabels(headings);
   for (int row = 0; row < springs_->rowCount(); ++row) {
-    const std::string key = row_keys_[static_cast<std::size_t>(row)];
-    QString name, unit;
-    if (key == kWheelFrequency.key) {
-      name = Q(kWheelFrequency.name);
-      unit = Q(kWheelFrequency.display.unit);
-    }
-    if (const TQuantityInfo* q = SpringQuantityOfKey(key)) {
-      name = Q(q->name);
-      unit = Q(q->display.unit);
-    }
-    springs_->setItem(row, 0, NewCell(name, Qt::AlignLeft));
-    springs_->setItem(row, 1, NewCell(unit, Qt::AlignLeft));
+    const TCheckRow& r = *SpringRows()[static_cast<std::size_t>(row)];
+    springs_->setItem(row, 0, NewCell(Q(r.name), Qt::AlignLeft));
+    springs_->setItem(row, 1, NewCell(Q(r.display.unit), Qt::AlignLeft));
     for (int column = 2; column < springs_->columnCount(); ++column)
       springs_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
@@ -191,10 +180,9 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
                                       StageHeading(TStage::Secondary),
                                       StageHeading(TStage::Primary)});
   for (int row = 0; row < stages_->rowCount(); ++row) {
-    const TStageRow& r = StageRows()[static_cast<std::size_t>(row)];
-    const TDisplay& display = r.stage ? r.stage->display : r.car->figure.display;
-    stages_->setItem(row, 0, NewCell(Q(r.stage ? r.stage->name : r.car->figure.name), Qt::AlignLeft));
-    stages_->setItem(row, 1, NewCell(Q(display.unit), Qt::AlignLeft));
+    const TCheckRow& r = *StageRows()[static_cast<std::size_t>(row)];
+    stages_->setItem(row, 0, NewCell(Q(r.name), Qt::AlignLeft));
+    stages_->setItem(row, 1, NewCell(Q(r.display.unit), Qt::AlignLeft));
     for (int column = 2; column < 4; ++column)
       stages_->setItem(row, column, NewCell(QString(), kFigureAlignment));
   }
@@ -221,8 +209,8 @@ TChecksWindow::TChecksWindow(TForm1* form, QWidget* parent)
 TChecksWindow::~TChecksWindow() = default;
 
 int TChecksWindow::QuantityRow(const char* key) const {
-  for (std::size_t row = 0; row < row_keys_.size(); ++row)
-    if (std::string(row_keys_[row]) == key) return static_cast<int>(row);
+  for (std::size_t row = 0; row < SpringRows().size(); ++row)
+    if (std::string_view(SpringRows()[row]->key) == key) return static_cast<int>(row);
   return -1;
 }
 
@@ -278,31 +266,19 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   // describe no real car.
   QStringList warning_lines;
   for (TCarWarning w : checks.warnings) warning_lines << Q(CarWarningText(checks, w));
+  for (int row = 0; row < springs_->rowCount(); ++row) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, *SpringRows()[static_cast<std::size_t>(row)]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      // A fresh cell each time: a warning's colour, font and tooltip must not
+      // outlast the warning.
+      auto* cell = NewCell(FigureText(cells[i].text), kFigureAlignment);
+      MarkWarned(cell, cells[i]);
+      springs_->setItem(row, 2 + static_cast<int>(i), cell);
+    }
+  }
   for (std::size_t i = 0; i < kSprings.size(); ++i) {
     const TSpringChecks& c = checks.springs[i];
     const int column = 2 + static_cast<int>(i);
-    for (int row = 0; row < springs_->rowCount(); ++row) {
-      const std::string key = row_keys_[static_cast<std::size_t>(row)];
-      // A fresh cell each time: a warning's colour, font and tooltip must not
-      // outlast the warning.
-      auto* cell = NewCell(QString(), kFigureAlignment);
-      if (key == kWheelFrequency.key) {
-        cell->setText(FigureText(FormatFigure(checks.wheel_frequency, kWheelFrequency.display)));
-      } else {
-        if (const TQuantityInfo* found = SpringQuantityOfKey(key)) {
-          const TQuantityInfo& q = *found;
-          cell->setText(FigureText(QuantityText(c, q)));
-          QStringList explanations;
-          for (TCheckWarning w : c.warnings) {
-            const TWarningInfo& info = WarningInfo(w);
-            if (info.quantity != nullptr && key == info.quantity) explanations << Q(info.explanation);
-          }
-          MarkWarned(cell, explanations);
-        }
-      }
-      springs_->setItem(row, column, cell);
-    }
-
     // The warnings no figure of the table shows mark the spring's heading.
     QStringList unshown;
     for (TCheckWarning w : c.warnings) {
@@ -329,33 +305,24 @@ void TChecksWindow::ShowChecks(const TChecks& checks) {
   }
 
   QStringList nest_lines;
-  const TStage stages[] = {TStage::Secondary, TStage::Primary};
-  for (int s = 0; s < 2; ++s) {
-    const TStageChecks& stage = checks.Stage(stages[s]);
-    for (int row = 0; row < stages_->rowCount(); ++row) {
-      const TStageRow& r = StageRows()[static_cast<std::size_t>(row)];
-      // The car's figures stand once, under the secondary stage.
-      if (r.car) {
-        stages_->setItem(row, 2 + s, NewCell(s == 0 ? FigureText(CarFigureText(checks, *r.car)) : QString(),
-                                             kFigureAlignment));
-        continue;
-      }
-      const TStageQuantityInfo& q = *r.stage;
-      auto* cell = NewCell(FigureText(StageQuantityText(stage, q)), kFigureAlignment);
-      QStringList explanations;
-      if (stage.nest_mass_differs && q.value == &TStageChecks::nest_mass)
-        explanations << Q(messages::kCheckNestMassDiffers);
-      for (TStageWarning w : stage.warnings)
-        if (std::string_view(StageWarningInfo(w).quantity) == q.key) explanations << Q(StageWarningInfo(w).explanation);
-      MarkWarned(cell, explanations);
-      stages_->setItem(row, 2 + s, cell);
+  for (int row = 0; row < stages_->rowCount(); ++row) {
+    const TCheckRow& r = *StageRows()[static_cast<std::size_t>(row)];
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, r);
+    // The car's figures stand once, under the secondary stage.
+    for (std::size_t s = 0; s < kCheckStages.size(); ++s) {
+      auto* cell = NewCell(s < cells.size() ? FigureText(cells[s].text) : QString(), kFigureAlignment);
+      if (s < cells.size()) MarkWarned(cell, cells[s]);
+      stages_->setItem(row, 2 + static_cast<int>(s), cell);
     }
+  }
+  for (TStage stage_of : kCheckStages) {
+    const TStageChecks& stage = checks.Stage(stage_of);
     if (stage.nest_mass_differs)
-      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(messages::kCheckNestMassDiffers);
+      nest_lines << StageHeading(stage_of) + QStringLiteral(": ") + Q(messages::kCheckNestMassDiffers);
     for (TStageWarning w : stage.warnings)
-      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation);
+      nest_lines << StageHeading(stage_of) + QStringLiteral(": ") + Q(StageWarningInfo(w).explanation);
     if (!stage.lateral_offset)
-      nest_lines << StageHeading(stages[s]) + QStringLiteral(": ") + Q(messages::kLateralOffsetNotGivenNote);
+      nest_lines << StageHeading(stage_of) + QStringLiteral(": ") + Q(messages::kLateralOffsetNotGivenNote);
   }
   FitToContents(stages_);
   // The nest-mass lines wrap under the stage table, which stays whole

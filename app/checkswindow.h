@@ -86,7 +86,6 @@ class TChecksWindow : public QWidget {
   QTableWidget* stages_;
   QLabel* nest_mass_;
   TSettingFields* settings_;
-  std::vector<const char*> row_keys_;  // the quantity of each spring table row
   std::optional<TChecks> shown_;
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "app/appsetup.h"
 #include "app/controls.h"
@@ -50,7 +51,7 @@ TFileDialog NewFileDialog(TFileDialog::Kind kind) {
 
 std::tm LocalNow() { return ProtocolMoment(); }
 
-// The summary's quantities and the edits that show them.
+// The edits that show the summary's figures, in kSummaryFigures order.
 struct TSummaryEditOf {
   std::string_view key;
   QLineEdit* TForm1::*edit;
@@ -67,6 +68,16 @@ constexpr TSummaryEditOf kSummaryEdits[] = {
     {"f_bogie", &TForm1::BogieFrequencyEdit},
     {"max_buffer_displacement", &TForm1::BufferDisplacementEdit},
 };
+
+// Every figure of the summary has its edit, in the figures' order: a figure
+// added to the summary cannot go without one.
+constexpr bool EachSummaryFigureHasItsEdit() {
+  if (std::size(kSummaryEdits) != kSummaryFigures.size()) return false;
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+    if (kSummaryEdits[i].key != kSummaryFigures[i].key || kSummaryEdits[i].edit == nullptr) return false;
+  return true;
+}
+static_assert(EachSummaryFigureHasItsEdit());
 
 
 // The grids draw their one-pixel lines inside each cell's section, so a
@@ -546,7 +557,7 @@ void TForm1::ShowResultsView(const TResults& results) {
   const char separator = RegionalDecimalSeparator();
   for (std::size_t i = 0; i < kSummaryFigures.size(); ++i) {
     const TSummaryFigure& figure = kSummaryFigures[i];
-    QLineEdit* edit = SummaryEdit(figure.key);
+    QLineEdit* edit = this->*kSummaryEdits[i].edit;
     edit->setText(Q(view.summary[i]));
     MarkRed(edit, LimitExplanation(figure, results.design.*figure.member, separator));
   }

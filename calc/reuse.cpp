@@ -18,8 +18,9 @@ std::uint64_t HashWords(const void* bytes, std::size_t size) {
   return h ^ (h >> 32);
 }
 
-TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t track_slots, std::size_t track_steps)
-    : stages(stage_slots), track_steps_(track_steps) {
+TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t track_slots, std::size_t track_steps,
+                         std::size_t kept_steps)
+    : stages(stage_slots), track_steps_(track_steps), most_kept_steps_(kept_steps) {
   std::size_t n = 2;
   while (n < track_slots) n *= 2;
   track_sets_ = n / 2;
@@ -37,8 +38,16 @@ TStageTrack& TStageReuse::Track(const TStageInputs& start) {
   TStageTrack& track = set[0].used <= set[1].used ? set[0] : set[1];
   track.key = start;
   track.used = ++track_clock_;
-  track.steps.clear();  // its memory stays for the next track
+  // Its memory goes, so that the steps kept bound the memory.
+  kept_steps_ -= track.steps.size();
+  std::vector<TTrackStep>().swap(track.steps);
   return track;
+}
+
+bool TStageReuse::KeepsStep(const TStageTrack& track) {
+  if (track.steps.size() >= track_steps_ || kept_steps_ >= most_kept_steps_) return false;
+  ++kept_steps_;
+  return true;
 }
 
 std::size_t TStageReuse::Bytes() const {

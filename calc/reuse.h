@@ -113,15 +113,19 @@ class TStageReuse {
  public:
   // Some 2 MB of stage passes (a few thousand outer diameters, loads and
   // installed lengths: what a thread's run of neighbouring variants meets)
-  // and 1,024 tracks of up to 512 diameters (8 MB were all of them full; a
-  // study's walks of some 100 diameters fill 2 MB).
+  // and 4,096 tracks of up to 512 diameters, 393,216 diameters in all (16
+  // bytes each: 6 MB, up to twice that with the vectors' room to grow):
+  // the secondary tracks of an installed length over the rules' values and
+  // the start diameters, and the primary ones of the installed lengths met
+  // lately.
   static constexpr std::size_t kStageSlots = 4096;
-  static constexpr std::size_t kTrackSlots = 1024;
+  static constexpr std::size_t kTrackSlots = 4096;
   static constexpr std::size_t kTrackSteps = 512;
+  static constexpr std::size_t kKeptSteps = 393'216;
 
   // Tables of other sizes, for tests that replace entries all the time.
   explicit TStageReuse(std::size_t stage_slots = kStageSlots, std::size_t track_slots = kTrackSlots,
-                       std::size_t track_steps = kTrackSteps);
+                       std::size_t track_steps = kTrackSteps, std::size_t kept_steps = kKeptSteps);
   TStageReuse(const TStageReuse&) = delete;
   TStageReuse& operator=(const TStageReuse&) = delete;
 
@@ -130,7 +134,9 @@ class TStageReuse {
   // replaces the older of the two its key may take). Holds until the next
   // call.
   TStageTrack& Track(const TStageInputs& start);
-  std::size_t TrackSteps() const { return track_steps_; }
+  // Whether the track may keep one more step (counted as kept if so): up to
+  // track_steps a track and kept_steps in all.
+  bool KeepsStep(const TStageTrack& track);
   std::size_t Bytes() const;
 
   // Stage passes found kept, and sized; passes of the loop that only
@@ -147,6 +153,8 @@ class TStageReuse {
   std::unique_ptr<TStageTrack[]> tracks_;
   std::size_t track_sets_ = 0;
   std::size_t track_steps_ = 0;
+  std::size_t kept_steps_ = 0;
+  std::size_t most_kept_steps_ = 0;
   std::uint64_t track_clock_ = 0;
 };
 

@@ -672,7 +672,7 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
       c.step = steps[c.at];
     } else {
       c.step = step_at(c.stage, c.D);
-      if (c.at == steps.size() && c.at < reuse.TrackSteps()) steps.push_back(c.step);
+      if (c.at == steps.size() && reuse.KeepsStep(*c.track)) steps.push_back(c.step);
     }
     c.ready = true;
     return c.step;

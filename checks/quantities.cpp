@@ -25,12 +25,18 @@ const TWarningInfo& WarningInfo(TCheckWarning warning) {
   return kCheckWarnings.front();  // every enumerator has its row
 }
 
-bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity) {
+std::vector<const char*> QuantityWarnings(const TSpringChecks& spring, const TQuantityInfo& quantity) {
+  std::vector<const char*> explanations;
   for (TCheckWarning w : spring.warnings) {
-    const char* marked = WarningInfo(w).quantity;
-    if (marked != nullptr && std::strcmp(marked, quantity.key) == 0) return true;
+    const TWarningInfo& info = WarningInfo(w);
+    if (info.quantity != nullptr && std::strcmp(info.quantity, quantity.key) == 0)
+      explanations.push_back(info.explanation);
   }
-  return false;
+  return explanations;
+}
+
+bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity) {
+  return !QuantityWarnings(spring, quantity).empty();
 }
 
 }  // namespace kerunda
@@ -66,11 +72,19 @@ const TStageWarningInfo& StageWarningInfo(TStageWarning warning) {
   return kStageWarnings.front();  // every enumerator has its row
 }
 
+std::vector<const char*> StageQuantityWarnings(const TStageChecks& stage, const TStageQuantityInfo& quantity) {
+  std::vector<const char*> explanations;
+  if (quantity.value == &TStageChecks::nest_mass && stage.nest_mass_differs)
+    explanations.push_back(messages::kCheckNestMassDiffers);
+  for (TStageWarning w : stage.warnings) {
+    const TStageWarningInfo& info = StageWarningInfo(w);
+    if (std::strcmp(info.quantity, quantity.key) == 0) explanations.push_back(info.explanation);
+  }
+  return explanations;
+}
+
 bool StageQuantityWarned(const TStageChecks& stage, const TStageQuantityInfo& quantity) {
-  if (quantity.value == &TStageChecks::nest_mass && stage.nest_mass_differs) return true;
-  for (TStageWarning w : stage.warnings)
-    if (std::strcmp(StageWarningInfo(w).quantity, quantity.key) == 0) return true;
-  return false;
+  return !StageQuantityWarnings(stage, quantity).empty();
 }
 
 std::vector<std::string> LateralOffsetNotes(const TChecks& checks) {

@@ -118,6 +118,9 @@ inline constexpr std::array<TStageQuantityInfo, 5> kStageLateralQuantities = {{
 
 std::optional<double> StageQuantityValue(const TStageChecks& stage, const TStageQuantityInfo& quantity);
 std::string StageQuantityText(const TStageChecks& stage, const TStageQuantityInfo& quantity);
+// The explanations of the stage's warnings that mark this figure red: a
+// nest mass other than the assumed one first, then the stage's warnings.
+std::vector<const char*> StageQuantityWarnings(const TStageChecks& stage, const TStageQuantityInfo& quantity);
 // Whether one of the stage's warnings marks this figure red.
 bool StageQuantityWarned(const TStageChecks& stage, const TStageQuantityInfo& quantity);
 
@@ -196,6 +199,9 @@ const TCarWarningInfo& CarWarningInfo(TCarWarning warning);
 std::string CarWarningText(const TChecks& checks, TCarWarning warning);
 
 const TWarningInfo& WarningInfo(TCheckWarning warning);
+// The explanations of the spring's warnings that mark this figure red, in
+// the order of the spring's warnings.
+std::vector<const char*> QuantityWarnings(const TSpringChecks& spring, const TQuantityInfo& quantity);
 // Whether one of the spring's warnings marks this figure red.
 bool QuantityWarned(const TSpringChecks& spring, const TQuantityInfo& quantity);
 

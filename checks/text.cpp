@@ -1,11 +1,13 @@
 #include "checks/text.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "calc/numbers.h"
 #include "checks/quantities.h"
+#include "checks/rows.h"
 #include "messages/messages.h"
 
 namespace kerunda {
@@ -55,6 +57,15 @@ std::string Marked(const std::string& figure, bool warned) {
   return figure + std::string(warned ? kWarnedMark : kUnwarnedMark);
 }
 
+// Each row its name, unit and cells; a cell a warning concerns followed by " !".
+void AddRows(TTextTable& table, const TChecks& checks, std::span<const TCheckRow> rows) {
+  for (const TCheckRow& row : rows) {
+    std::vector<std::string> line = {row.name, row.display.unit};
+    for (const TCheckCell& cell : CheckRowCells(checks, row)) line.push_back(Marked(cell.text, cell.Warned()));
+    table.Add(std::move(line));
+  }
+}
+
 std::string StageHeading(TStage stage) {
   for (const TSpringInfo& spring : kSprings)
     if (spring.stage == stage) return spring.stage_heading;
@@ -85,20 +96,7 @@ std::string ChecksText(const TChecks& checks) {
   }
   springs.Add(stage_row);
   springs.Add(role_row);
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    std::vector<std::string> row = {q.name, q.display.unit};
-    for (const TSpringChecks& c : checks.springs)
-      row.push_back(Marked(QuantityText(c, q), QuantityWarned(c, q)));
-    springs.Add(std::move(row));
-    // The wheel's frequency beside the springs' own, to compare them at a glance.
-    if (q.value == &TSpringChecks::surge_frequency) {
-      std::vector<std::string> wheel = {kWheelFrequency.name, kWheelFrequency.display.unit};
-      for (std::size_t i = 0; i < checks.springs.size(); ++i)
-        wheel.push_back(
-            Marked(FormatFigure(checks.wheel_frequency, kWheelFrequency.display), false));
-      springs.Add(std::move(wheel));
-    }
-  }
+  AddRows(springs, checks, kSpringCheckRows);
   springs.AppendTo(out);
 
   out += '\n';
@@ -106,15 +104,7 @@ std::string ChecksText(const TChecks& checks) {
   stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
               StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
               StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
-  for (const TStageQuantityInfo& q : kStageQuantities) {
-    std::vector<std::string> row = {q.name, q.display.unit};
-    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
-      const TStageChecks& s = checks.Stage(stage);
-      row.push_back(Marked(FormatFigure(s.*q.value, q.display),
-                           s.nest_mass_differs && q.value == &TStageChecks::nest_mass));
-    }
-    stages.Add(std::move(row));
-  }
+  AddRows(stages, checks, kStageCheckRows);
   stages.AppendTo(out);
 
   // The nest in the bogie: the springs sideways, the stages and the car.
@@ -124,28 +114,15 @@ std::string ChecksText(const TChecks& checks) {
   TTextTable lateral;
   lateral.Add(stage_row);
   lateral.Add(role_row);
-  for (const TQuantityInfo& q : kLateralQuantities) {
-    std::vector<std::string> row = {q.name, q.display.unit};
-    for (const TSpringChecks& c : checks.springs)
-      row.push_back(Marked(QuantityText(c, q), QuantityWarned(c, q)));
-    lateral.Add(std::move(row));
-  }
+  AddRows(lateral, checks, kLateralSpringCheckRows);
   lateral.AppendTo(out);
   out += '\n';
   TTextTable lateral_stages;
   lateral_stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
                       StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
                       StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
-  for (const TStageQuantityInfo& q : kStageLateralQuantities) {
-    std::vector<std::string> row = {q.name, q.display.unit};
-    for (TStage stage : {TStage::Secondary, TStage::Primary}) {
-      const TStageChecks& s = checks.Stage(stage);
-      row.push_back(Marked(StageQuantityText(s, q), StageQuantityWarned(s, q)));
-    }
-    lateral_stages.Add(std::move(row));
-  }
-  for (const TCarFigureInfo& f : kLateralFrequencies)
-    lateral_stages.Add({f.figure.name, f.figure.display.unit, Marked(CarFigureText(checks, f), false)});
+  AddRows(lateral_stages, checks, kLateralStageCheckRows);
+  AddRows(lateral_stages, checks, kCarCheckRows);
   lateral_stages.AppendTo(out);
   for (const std::string& note : LateralOffsetNotes(checks)) out += note + "\n";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "calc/numbers.h"
@@ -12,6 +13,7 @@
 #include "checks/ordersheet.h"
 #include "pictures/paint.h"
 #include "checks/quantities.h"
+#include "checks/rows.h"
 #include "kerunda_version.h"
 #include "messages/lateral.h"
 #include "messages/messages.h"
@@ -140,30 +142,24 @@ std::vector<TRow> SingleSummaryRows(const TProtocol& protocol, const TSuspension
 
 QString Marked(const QString& figure, bool warned) { return figure + (warned ? QStringLiteral(" !") : QString()); }
 
-// A figure of the checks for each spring, red and marked where it warns.
-TRow SpringCheckRow(const TChecks& checks, const TQuantityInfo& q) {
-  TRow row = {Name(Q(q.name))};
-  for (const TSpringChecks& c : checks.springs) {
-    const bool warned = QuantityWarned(c, q);
-    row.push_back(Figure(Marked(Comma(QuantityText(c, q)), warned), warned));
-  }
-  row.push_back(Name(Q(q.display.unit)));
+// A figure of the checks for each spring, stage or the car, red and marked
+// where it warns.
+TRow CheckRow(const TChecks& checks, const TCheckRow& r) {
+  TRow row = {Name(Q(r.name))};
+  for (const TCheckCell& cell : CheckRowCells(checks, r))
+    row.push_back(Figure(Marked(Comma(cell.text), cell.Warned()), cell.Warned()));
+  row.push_back(Name(Q(r.display.unit)));
   return row;
 }
 
-std::vector<TRow> SpringCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows = SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading));
-  for (const TQuantityInfo& q : kSpringQuantities) {
-    rows.push_back(SpringCheckRow(checks, q));
-    if (q.value == &TSpringChecks::surge_frequency) {
-      TRow wheel = {Name(Q(kWheelFrequency.name))};
-      for (std::size_t i = 0; i < checks.springs.size(); ++i)
-        wheel.push_back(Figure(Shown(checks.wheel_frequency, kWheelFrequency.display)));
-      wheel.push_back(Name(Q(kWheelFrequency.display.unit)));
-      rows.push_back(std::move(wheel));
-    }
-  }
+std::vector<TRow> CheckRows(std::vector<TRow> rows, const TChecks& checks, std::span<const TCheckRow> section) {
+  for (const TCheckRow& r : section) rows.push_back(CheckRow(checks, r));
   return rows;
+}
+
+std::vector<TRow> SpringCheckRows(const TChecks& checks) {
+  return CheckRows(SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading)), checks,
+                   kSpringCheckRows);
 }
 
 // The heading of a table of the two stages side by side.
@@ -172,44 +168,25 @@ TRow StageHeadingRow() {
           Heading(StageHeading(TStage::Primary), true), Heading(Q(messages::kChecksUnitHeading))};
 }
 
-// A figure of the checks for each stage, red and marked where it warns.
-TRow StageCheckRow(const TChecks& checks, const TStageQuantityInfo& q) {
-  TRow row = {Name(Q(q.name))};
-  for (TStage stage : {TStage::Secondary, TStage::Primary}) {
-    const TStageChecks& st = checks.Stage(stage);
-    const bool warned = StageQuantityWarned(st, q);
-    row.push_back(Figure(Marked(Comma(StageQuantityText(st, q)), warned), warned));
-  }
-  row.push_back(Name(Q(q.display.unit)));
-  return row;
-}
-
 std::vector<TRow> StageCheckRows(const TChecks& checks) {
-  std::vector<TRow> rows = {StageHeadingRow()};
-  for (const TStageQuantityInfo& q : kStageQuantities) rows.push_back(StageCheckRow(checks, q));
-  return rows;
+  return CheckRows({StageHeadingRow()}, checks, kStageCheckRows);
 }
 
 // The nest in the bogie: each spring sideways and at solid length.
 std::vector<TRow> LateralSpringRows(const TChecks& checks) {
-  std::vector<TRow> rows = SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading));
-  for (const TQuantityInfo& q : kLateralQuantities) rows.push_back(SpringCheckRow(checks, q));
-  return rows;
+  return CheckRows(SpringHeadingRows(Q(messages::kChecksQuantityHeading), Q(messages::kChecksUnitHeading)), checks,
+                   kLateralSpringCheckRows);
 }
 
 std::vector<TRow> LateralStageRows(const TChecks& checks) {
-  std::vector<TRow> rows = {StageHeadingRow()};
-  for (const TStageQuantityInfo& q : kStageLateralQuantities) rows.push_back(StageCheckRow(checks, q));
-  return rows;
+  return CheckRows({StageHeadingRow()}, checks, kLateralStageCheckRows);
 }
 
 // The car's lateral frequencies on both stages in series.
 std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
-  std::vector<TRow> rows = {{Heading(Q(messages::kChecksQuantityHeading)), Heading(Q(messages::kReportValue), true),
-                             Heading(Q(messages::kReportUnit))}};
-  for (const TCarFigureInfo& f : kLateralFrequencies)
-    rows.push_back({Name(Q(f.figure.name)), Figure(Comma(CarFigureText(checks, f))), Name(Q(f.figure.display.unit))});
-  return rows;
+  return CheckRows({{Heading(Q(messages::kChecksQuantityHeading)), Heading(Q(messages::kReportValue), true),
+                     Heading(Q(messages::kReportUnit))}},
+                   checks, kCarCheckRows);
 }
 
 QString SpringTitle(const TSpringInfo& s) { return Q(messages::SpringTitle(s.stage_heading, s.role_heading)); }

@@ -32,6 +32,7 @@
 #include "report/report.h"
 #include "tests/app_support.h"
 #include "tests/pdf_support.h"
+#include "tests/picture_faults.h"
 
 namespace kerunda::testing {
 namespace {
@@ -149,6 +150,36 @@ TEST_F(MainWindowTest, DiagramsWindowIsNotModalAndFollowsEveryCalculate) {
   QApplication::processEvents();
   EXPECT_GT(diagrams->View(TPictureKind::SekCharacteristic)->width(), before.width());
   EXPECT_GT(diagrams->View(TPictureKind::SekCharacteristic)->height(), before.height());
+
+  // At its smallest, where they crowd most, the labels and the dimension
+  // texts of every tab stand clear, at the canvas the tab really has.
+  diagrams->resize(diagrams->minimumSize());
+  QApplication::processEvents();
+  const TPictures& pictures = *diagrams->Pictures();
+  for (const TPictureInfo& info : kPictures) {
+    SCOPED_TRACE(info.file_stem);
+    diagrams->Tabs()->setCurrentWidget(diagrams->View(info.kind));
+    QApplication::processEvents();
+    const QRectF canvas(QPointF(0, 0), QSizeF(diagrams->View(info.kind)->size()));
+    EXPECT_LE(canvas.width(), 520);
+    std::vector<std::string> faults;
+    switch (info.kind) {
+      case TPictureKind::SekCharacteristic:
+      case TPictureKind::PrimCharacteristic: {
+        const TCharacteristic& chart = info.kind == TPictureKind::SekCharacteristic ? pictures.sek_characteristic
+                                                                                    : pictures.prim_characteristic;
+        faults = LabelFaults(chart, LayOutCharacteristic(chart, canvas));
+        break;
+      }
+      case TPictureKind::SekNests:
+      case TPictureKind::PrimNests: {
+        const TNestPicture& nests = info.kind == TPictureKind::SekNests ? pictures.sek_nests : pictures.prim_nests;
+        faults = DimensionFaults(nests, LayOutNests(nests, canvas, SharedNestScale(pictures, canvas)));
+        break;
+      }
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  }
 
   // Asked for again, the same window comes forward.
   EXPECT_EQ(OpenDiagrams(), diagrams);

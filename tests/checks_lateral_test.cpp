@@ -20,6 +20,7 @@
 #include "core/calculation.h"
 #include "params/table.h"
 #include "tests/default_car.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -33,36 +34,44 @@ void ExpectClose(double expected, double actual, const std::string& what) {
   EXPECT_NEAR(actual, expected, 1e-11 * std::fabs(expected)) << what;
 }
 
-TEST(LateralStiffness, HandValuesAcrossTheLoadParameter) {
-  struct Case {
-    const char* name;
-    TCoilSection section;
-    double F, L;
-    std::optional<double> expected;  // N/m
-  };
-  const TCoilSection stocky{0.03, 0.2, 5};
-  const TCoilSection slender{0.02, 0.12, 10};
-  const Case cases[] = {
-      {"no force: the plain column 1 / (L/S + L³/(12 B))", stocky, 0, 0.3, 190717.96738497375},
-      // The formula as written divides two numbers that both vanish with F:
-      // a thousandth of a newton must still read next to the unloaded value.
-      {"a thousandth of a newton, κL 1e-4 π", stocky, 1e-3, 0.3, 190717.96422938245},
-      {"κL 0.38 π", slender, 2000, 0.25, 46275.740258795366},
-      {"κL 0.99 π, nearly swaying", slender, 12000, 0.25, 817.38621415835542},
-      {"κL 1.09 π: negative", slender, 14000, 0.25, -8862.073204662292},
-      // Towards κL = 2π the stiffness tends to −F/L = −140 000 N/m, finite.
-      {"κL 1.95 π: negative, near −F/L", slender, 35000, 0.25, -134177.90711187135},
-      // Beyond 2π the formula alone would give −159 706 N/m again; the spring
-      // has buckled with its ends held and has none.
-      {"κL 2.06 π: none", slender, 38000, 0.25, std::nullopt},
-      {"no length: none", stocky, 1000, 0, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<double> k = LateralStiffness(c.section, kE, kG, c.F, c.L);
-    ASSERT_EQ(k.has_value(), c.expected.has_value()) << (k ? *k : 0);
-    if (k) ExpectClose(*c.expected, *k, c.name);
-  }
+struct LateralStiffnessCase {
+  const char* name;
+  TCoilSection section;
+  double F, L;
+  std::optional<double> expected;  // N/m
+};
+const TCoilSection kStocky{0.03, 0.2, 5};
+const TCoilSection kSlender{0.02, 0.12, 10};
+
+class LateralStiffnessTable : public ::testing::TestWithParam<LateralStiffnessCase> {};
+
+TEST_P(LateralStiffnessTable, HandValuesAcrossTheLoadParameter) {
+  const LateralStiffnessCase& c = GetParam();
+  const std::optional<double> k = LateralStiffness(c.section, kE, kG, c.F, c.L);
+  ASSERT_EQ(k.has_value(), c.expected.has_value()) << (k ? *k : 0);
+  if (k) ExpectClose(*c.expected, *k, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LateralStiffness, LateralStiffnessTable,
+    ::testing::Values(
+        LateralStiffnessCase{"no force: the plain column 1 / (L/S + L³/(12 B))", kStocky, 0, 0.3, 190717.96738497375},
+        // The formula as written divides two numbers that both vanish with F:
+        // a thousandth of a newton must still read next to the unloaded value.
+        LateralStiffnessCase{"a thousandth of a newton, κL 1e-4 π", kStocky, 1e-3, 0.3, 190717.96422938245},
+        LateralStiffnessCase{"κL 0.38 π", kSlender, 2000, 0.25, 46275.740258795366},
+        LateralStiffnessCase{"κL 0.99 π, nearly swaying", kSlender, 12000, 0.25, 817.38621415835542},
+        LateralStiffnessCase{"κL 1.09 π: negative", kSlender, 14000, 0.25, -8862.073204662292},
+        // Towards κL = 2π the stiffness tends to −F/L = −140 000 N/m, finite.
+        LateralStiffnessCase{"κL 1.95 π: negative, near −F/L", kSlender, 35000, 0.25, -134177.90711187135},
+        // Beyond 2π the formula alone would give −159 706 N/m again; the spring
+        // has buckled with its ends held and has none.
+        LateralStiffnessCase{"κL 2.06 π: none", kSlender, 38000, 0.25, std::nullopt},
+        LateralStiffnessCase{"no length: none", kStocky, 1000, 0, std::nullopt}),
+    TRowByName());
+
+TEST(LateralStiffness, SignChangesAtPiAndEndsAtTwoPi) {
+  const TCoilSection& slender = kSlender;
   // π and 2π where the hand search put them: the stiffness changes sign at
   // κL = π, and it has none from 2π on.
   EXPECT_NEAR(LateralLoadParameter(slender, kE, kG, 12170.706498526167, 0.25), std::numbers::pi, 1e-12);
@@ -130,17 +139,18 @@ TEST(ChecksLateral, DefaultCarAgainstHandValues) {
   EXPECT_FALSE(checks.sek.lateral_offset.has_value());
 }
 
-TEST(ChecksLateral, StressUnderOffsetAgainstTheSolidLimit) {
-  struct Case {
-    const char* name;
-    std::optional<double> sek, prim;  // offsets, m
-    std::vector<double> tau;          // Pa, NaN where none
-    std::vector<bool> warned;
-  };
+struct OffsetCase {
+  const char* name;
+  std::optional<double> sek, prim;  // offsets, m
+  std::vector<double> tau;          // Pa, NaN where none
+  std::vector<bool> warned;
+};
+
+std::vector<OffsetCase> OffsetCases() {
   const double none = std::nan("");
   // No offset is the plain uncorrected stress at F8 (coefficient 1: tau8).
   const TSuspensionDesign& s = CachedDefaultCar();
-  const Case cases[] = {
+  return {
       {"no offset given: no figure", std::nullopt, std::nullopt, {none, none, none, none},
        {false, false, false, false}},
       {"zero offset: the stress at F8", 0.0, 0.0, {s.sek_outer.tau8, s.sek_inner.tau8, s.prim_outer.tau8,
@@ -154,121 +164,135 @@ TEST(ChecksLateral, StressUnderOffsetAgainstTheSolidLimit) {
       {"40 mm on the primary stage is far too much", std::nullopt, 0.04,
        {none, none, 1054247178.1204699, 1092885329.5969849}, {false, false, true, true}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TCheckSettings settings;
-    settings.lateral_offset_sek = c.sek;
-    settings.lateral_offset_prim = c.prim;
-    const TChecks checks = CheckSprings(s, settings);
-    EXPECT_EQ(checks.sek.lateral_offset, c.sek);
-    EXPECT_EQ(checks.prim.lateral_offset, c.prim);
-    // The report and the table say which stage has no offset.
-    const std::string text = ChecksText(checks);
-    EXPECT_EQ(text.find("Sekundár: příčný posuv nezadán") != std::string::npos, !c.sek);
-    EXPECT_EQ(text.find("Primár: příčný posuv nezadán") != std::string::npos, !c.prim);
-    for (std::size_t i = 0; i < kSprings.size(); ++i) {
-      const TSpringChecks& spring = checks.springs[i];
-      SCOPED_TRACE(kSprings[i].key);
-      const std::optional<double>& offset = kSprings[i].stage == TStage::Secondary ? c.sek : c.prim;
-      EXPECT_EQ(spring.tau_lateral.has_value(), offset.has_value());
-      if (!std::isnan(c.tau[i])) ExpectClose(c.tau[i], spring.tau_lateral.value_or(0), "tau");
-      EXPECT_EQ(spring.Has(TCheckWarning::LateralStress), c.warned[i]);
-      EXPECT_EQ(QuantityText(spring, kLateralQuantities[3]) == "–", !offset);
-    }
+}
+
+class OffsetTable : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(OffsetTable, StressUnderOffsetAgainstTheSolidLimit) {
+  const OffsetCase& c = GetParam();
+  const TSuspensionDesign& s = CachedDefaultCar();
+  TCheckSettings settings;
+  settings.lateral_offset_sek = c.sek;
+  settings.lateral_offset_prim = c.prim;
+  const TChecks checks = CheckSprings(s, settings);
+  EXPECT_EQ(checks.sek.lateral_offset, c.sek);
+  EXPECT_EQ(checks.prim.lateral_offset, c.prim);
+  // The report and the table say which stage has no offset.
+  const std::string text = ChecksText(checks);
+  EXPECT_EQ(text.find("Sekundár: příčný posuv nezadán") != std::string::npos, !c.sek);
+  EXPECT_EQ(text.find("Primár: příčný posuv nezadán") != std::string::npos, !c.prim);
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    const TSpringChecks& spring = checks.springs[i];
+    SCOPED_TRACE(kSprings[i].key);
+    const std::optional<double>& offset = kSprings[i].stage == TStage::Secondary ? c.sek : c.prim;
+    EXPECT_EQ(spring.tau_lateral.has_value(), offset.has_value());
+    if (!std::isnan(c.tau[i])) ExpectClose(c.tau[i], spring.tau_lateral.value_or(0), "tau");
+    EXPECT_EQ(spring.Has(TCheckWarning::LateralStress), c.warned[i]);
+    EXPECT_EQ(QuantityText(spring, kLateralQuantities[3]) == "–", !offset);
   }
 }
 
-TEST(ChecksLateral, StageWarnings) {
-  struct Case {
-    const char* name;
-    void (*change)(TSuspensionDesign&);
-    double min_clearance;  // m
-    std::vector<TStageWarning> sek, prim;
-    bool sek_stiffness;  // the secondary stage has a lateral stiffness at F8
-    bool frequencies;
-  };
-  const Case cases[] = {
-      {"the default car", [](TSuspensionDesign&) {}, 0, {}, {}, true, true},
-      {"6 mm of clearance asked", [](TSuspensionDesign&) {}, 0.006, {}, {}, true, true},
-      {"7 mm: the primary nest's 6.6 mm falls short", [](TSuspensionDesign&) {}, 0.007, {},
-       {TStageWarning::NestClearance}, true, true},
-      {"29 mm: both fall short", [](TSuspensionDesign&) {}, 0.029, {TStageWarning::NestClearance},
-       {TStageWarning::NestClearance}, true, true},
-      // Two slender inner springs in a nest: negative sideways, the body sways.
-      {"an inner spring in place of the outer one", [](TSuspensionDesign& s) { s.sek_outer = s.sek_inner; },
-       0, {TStageWarning::LateralSway, TStageWarning::NestClearance}, {}, true, false},
-      // Ten times F8 takes the inner spring past κL = 2π: buckled, no stiffness.
-      {"the inner spring buckled at F8", [](TSuspensionDesign& s) { s.sek_inner.F8 *= 10; }, 0,
-       {TStageWarning::LateralSway}, {}, false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSuspensionDesign state = CachedDefaultCar();
-    c.change(state);
-    TCheckSettings settings;
-    settings.min_solid_clearance = c.min_clearance;
-    settings.lateral_offset_sek = 0.04;
-    const TChecks checks = CheckSprings(state, settings);
-    EXPECT_EQ(checks.sek.warnings, c.sek);
-    EXPECT_EQ(checks.prim.warnings, c.prim);
-    EXPECT_EQ(checks.sek.lateral_stiffness_f8.has_value(), c.sek_stiffness);
-    EXPECT_EQ(checks.springs[1].tau_lateral.has_value(), c.sek_stiffness);
-    EXPECT_EQ(checks.f_lateral_empty.has_value(), c.frequencies);
-    EXPECT_EQ(checks.f_lateral_loaded.has_value(), c.frequencies);
-    // Every stage warning is told below the tables, its figure marked.
-    const std::string text = ChecksText(checks);
-    for (TStageWarning w : c.sek)
-      EXPECT_NE(text.find(std::string("Sekundár: ") + StageWarningInfo(w).explanation), std::string::npos);
-    for (TStageWarning w : c.prim)
-      EXPECT_NE(text.find(std::string("Primár: ") + StageWarningInfo(w).explanation), std::string::npos);
-  }
+INSTANTIATE_TEST_SUITE_P(ChecksLateral, OffsetTable, ::testing::ValuesIn(OffsetCases()), TRowByName());
+
+struct StageWarningCase {
+  const char* name;
+  void (*change)(TSuspensionDesign&);
+  double min_clearance;  // m
+  std::vector<TStageWarning> sek, prim;
+  bool sek_stiffness;  // the secondary stage has a lateral stiffness at F8
+  bool frequencies;
+};
+
+const StageWarningCase kStageWarningCases[] = {
+    {"the default car", [](TSuspensionDesign&) {}, 0, {}, {}, true, true},
+    {"6 mm of clearance asked", [](TSuspensionDesign&) {}, 0.006, {}, {}, true, true},
+    {"7 mm: the primary nest's 6.6 mm falls short", [](TSuspensionDesign&) {}, 0.007, {},
+     {TStageWarning::NestClearance}, true, true},
+    {"29 mm: both fall short", [](TSuspensionDesign&) {}, 0.029, {TStageWarning::NestClearance},
+     {TStageWarning::NestClearance}, true, true},
+    // Two slender inner springs in a nest: negative sideways, the body sways.
+    {"an inner spring in place of the outer one", [](TSuspensionDesign& s) { s.sek_outer = s.sek_inner; },
+     0, {TStageWarning::LateralSway, TStageWarning::NestClearance}, {}, true, false},
+    // Ten times F8 takes the inner spring past κL = 2π: buckled, no stiffness.
+    {"the inner spring buckled at F8", [](TSuspensionDesign& s) { s.sek_inner.F8 *= 10; }, 0,
+     {TStageWarning::LateralSway}, {}, false, true},
+};
+
+class StageWarningTable : public ::testing::TestWithParam<StageWarningCase> {};
+
+TEST_P(StageWarningTable, StageWarnings) {
+  const StageWarningCase& c = GetParam();
+  TSuspensionDesign state = CachedDefaultCar();
+  c.change(state);
+  TCheckSettings settings;
+  settings.min_solid_clearance = c.min_clearance;
+  settings.lateral_offset_sek = 0.04;
+  const TChecks checks = CheckSprings(state, settings);
+  EXPECT_EQ(checks.sek.warnings, c.sek);
+  EXPECT_EQ(checks.prim.warnings, c.prim);
+  EXPECT_EQ(checks.sek.lateral_stiffness_f8.has_value(), c.sek_stiffness);
+  EXPECT_EQ(checks.springs[1].tau_lateral.has_value(), c.sek_stiffness);
+  EXPECT_EQ(checks.f_lateral_empty.has_value(), c.frequencies);
+  EXPECT_EQ(checks.f_lateral_loaded.has_value(), c.frequencies);
+  // Every stage warning is told below the tables, its figure marked.
+  const std::string text = ChecksText(checks);
+  for (TStageWarning w : c.sek)
+    EXPECT_NE(text.find(std::string("Sekundár: ") + StageWarningInfo(w).explanation), std::string::npos);
+  for (TStageWarning w : c.prim)
+    EXPECT_NE(text.find(std::string("Primár: ") + StageWarningInfo(w).explanation), std::string::npos);
 }
 
-TEST(ChecksLateral, RowsAfterTheFourteenth) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    std::optional<double> sek, prim;  // m
-    double min_clearance;             // m
-    const char* error;                // a part of the settings error; null for none
-  };
-  const Case cases[] = {
-      {"no rows: no offsets, no least clearance", {}, std::nullopt, std::nullopt, 0, nullptr},
-      {"both offsets and a clearance", {"pricny_posuv_sek=40", "pricny_posuv_prim=12.5", "min_vule_dosednuti=5"},
-       0.04, 0.0125, 0.005, nullptr},
-      {"a blank offset is not given", {"pricny_posuv_sek="}, std::nullopt, std::nullopt, 0, nullptr},
-      {"the ends of the ranges", {"pricny_posuv_sek=300", "pricny_posuv_prim=0", "min_vule_dosednuti=50"}, 0.3,
-       0.0, 0.05, nullptr},
-      {"a secondary offset beyond 300 mm", {"pricny_posuv_sek=301"}, {}, {}, 0,
-       "pricny_posuv_sek: hodnota '301' leží mimo platný rozsah od 0 do 300 mm"},
-      {"a primary offset beyond 100 mm", {"pricny_posuv_prim=100.5"}, {}, {}, 0,
-       "pricny_posuv_prim: hodnota '100.5' leží mimo platný rozsah od 0 do 100 mm"},
-      {"a negative clearance", {"min_vule_dosednuti=-1"}, {}, {}, 0,
-       "min_vule_dosednuti: hodnota '-1' leží mimo platný rozsah od 0 do 50 mm"},
-      {"an offset that is no number", {"pricny_posuv_prim=abc"}, {}, {}, 0, "'abc' is not a valid floating point value"},
-  };
+INSTANTIATE_TEST_SUITE_P(ChecksLateral, StageWarningTable, ::testing::ValuesIn(kStageWarningCases), TRowByName());
+
+struct LateralRowsCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::optional<double> sek, prim;  // m
+  double min_clearance;             // m
+  const char* error;                // a part of the settings error; null for none
+};
+
+const LateralRowsCase kLateralRowsCases[] = {
+    {"no rows: no offsets, no least clearance", {}, std::nullopt, std::nullopt, 0, nullptr},
+    {"both offsets and a clearance", {"pricny_posuv_sek=40", "pricny_posuv_prim=12.5", "min_vule_dosednuti=5"},
+     0.04, 0.0125, 0.005, nullptr},
+    {"a blank offset is not given", {"pricny_posuv_sek="}, std::nullopt, std::nullopt, 0, nullptr},
+    {"the ends of the ranges", {"pricny_posuv_sek=300", "pricny_posuv_prim=0", "min_vule_dosednuti=50"}, 0.3,
+     0.0, 0.05, nullptr},
+    {"a secondary offset beyond 300 mm", {"pricny_posuv_sek=301"}, {}, {}, 0,
+     "pricny_posuv_sek: hodnota '301' leží mimo platný rozsah od 0 do 300 mm"},
+    {"a primary offset beyond 100 mm", {"pricny_posuv_prim=100.5"}, {}, {}, 0,
+     "pricny_posuv_prim: hodnota '100.5' leží mimo platný rozsah od 0 do 100 mm"},
+    {"a negative clearance", {"min_vule_dosednuti=-1"}, {}, {}, 0,
+     "min_vule_dosednuti: hodnota '-1' leží mimo platný rozsah od 0 do 50 mm"},
+    {"an offset that is no number", {"pricny_posuv_prim=abc"}, {}, {}, 0, "'abc' is not a valid floating point value"},
+};
+
+class LateralRowsTable : public ::testing::TestWithParam<LateralRowsCase> {};
+
+TEST_P(LateralRowsTable, RowsAfterTheFourteenth) {
+  const LateralRowsCase& c = GetParam();
   TSuspensionDesign without{};
   ASSERT_EQ(CalculateTable(DefaultParameterLines(), 0, '.', without).kind, TOutcomeKind::Ok);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = DefaultParameterLines();
-    lines.insert(lines.end(), c.rows.begin(), c.rows.end());
-    const TCheckSettingsRead read = ReadCheckSettings(lines, '.');
-    if (c.error != nullptr) {
-      EXPECT_FALSE(read.settings.has_value());
-      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
-    } else {
-      ASSERT_TRUE(read.settings.has_value()) << read.error;
-      EXPECT_EQ(read.settings->lateral_offset_sek, c.sek);
-      EXPECT_EQ(read.settings->lateral_offset_prim, c.prim);
-      EXPECT_EQ(read.settings->min_solid_clearance, c.min_clearance);
-    }
-    // The calculation does not read them, bad or good.
-    TSuspensionDesign state{};
-    ASSERT_EQ(CalculateTable(lines, 0, '.', state).kind, TOutcomeKind::Ok);
-    EXPECT_EQ(DifferingFields(state, without), std::vector<std::string>{});
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.insert(lines.end(), c.rows.begin(), c.rows.end());
+  const TCheckSettingsRead read = ReadCheckSettings(lines, '.');
+  if (c.error != nullptr) {
+    EXPECT_FALSE(read.settings.has_value());
+    EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+  } else {
+    ASSERT_TRUE(read.settings.has_value()) << read.error;
+    EXPECT_EQ(read.settings->lateral_offset_sek, c.sek);
+    EXPECT_EQ(read.settings->lateral_offset_prim, c.prim);
+    EXPECT_EQ(read.settings->min_solid_clearance, c.min_clearance);
   }
+  // The calculation does not read them, bad or good.
+  TSuspensionDesign state{};
+  ASSERT_EQ(CalculateTable(lines, 0, '.', state).kind, TOutcomeKind::Ok);
+  EXPECT_EQ(DifferingFields(state, without), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksLateral, LateralRowsTable, ::testing::ValuesIn(kLateralRowsCases), TRowByName());
 
 }  // namespace
 }  // namespace kerunda

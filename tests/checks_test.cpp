@@ -15,6 +15,7 @@
 #include "calc/compare.h"
 #include "checks/checks.h"
 #include "checks/quantities.h"
+#include "checks/rows.h"
 #include "checks/settings.h"
 #include "checks/text.h"
 #include "core/calculation.h"
@@ -23,6 +24,7 @@
 #include "params/methods.h"
 #include "params/table.h"
 #include "tests/default_car.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -210,83 +212,91 @@ TEST(ChecksStages, EachStagePairsItsOwnSpringsAndCounts) {
 // (0.5) a spring stockier than about 5.3 free lengths per diameter cannot
 // buckle at any deflection; a slender one buckles at its critical
 // deflection, and warns when the working deflection reaches it.
-TEST(ChecksBuckling, CannotBuckleCanBuckleAndWarns) {
-  struct Case {
-    const char* name;
-    double D, l0, l8;
-    double seating_sek;
-    std::optional<double> deflection;  // worked out by hand
-    bool warned;
-  };
-  const Case cases[] = {
-      {"stocky, clamped: r < 0", 0.232, 0.43, 0.32, 0.5, std::nullopt, false},
-      {"stocky, seating 1: still r < 0", 0.232, 0.43, 0.32, 1.0, std::nullopt, false},
-      {"5 free lengths per diameter: r just below 0", 0.1, 0.5, 0.3, 0.5, std::nullopt, false},
-      {"stocky, one end free (2)", 0.232, 0.43, 0.32, 2.0, 0.10286557095517575, true},
-      {"slender, working deflection short of it", 0.1, 0.6, 0.4, 0.5, 0.2524284700176385, false},
-      {"slender, working deflection beyond it", 0.1, 0.6, 0.3, 0.5, 0.2524284700176385, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSuspensionDesign s = HandBuiltDesign();
-    s.sek_outer = HandSpring(0.02, c.D, 6, c.l0, c.l8, 50000);
-    TCheckSettings settings;
-    settings.seating_sek = c.seating_sek;
-    const TChecks checks = CheckSprings(s, settings);
-    const TSpringChecks& outer = checks.springs[0];
-    ASSERT_EQ(outer.buckling_deflection.has_value(), c.deflection.has_value());
-    if (c.deflection) ExpectNear(*c.deflection, *outer.buckling_deflection, "buckling_deflection");
-    EXPECT_EQ(outer.Has(TCheckWarning::Buckling), c.warned);
-    // The secondary seating leaves the primary springs as they were.
-    EXPECT_FALSE(checks.springs[2].buckling_deflection.has_value());
-    EXPECT_FALSE(checks.springs[3].buckling_deflection.has_value());
-  }
+struct BucklingCase {
+  const char* name;
+  double D, l0, l8;
+  double seating_sek;
+  std::optional<double> deflection;  // worked out by hand
+  bool warned;
+};
+
+const BucklingCase kBucklingCases[] = {
+    {"stocky, clamped: r < 0", 0.232, 0.43, 0.32, 0.5, std::nullopt, false},
+    {"stocky, seating 1: still r < 0", 0.232, 0.43, 0.32, 1.0, std::nullopt, false},
+    {"5 free lengths per diameter: r just below 0", 0.1, 0.5, 0.3, 0.5, std::nullopt, false},
+    {"stocky, one end free (2)", 0.232, 0.43, 0.32, 2.0, 0.10286557095517575, true},
+    {"slender, working deflection short of it", 0.1, 0.6, 0.4, 0.5, 0.2524284700176385, false},
+    {"slender, working deflection beyond it", 0.1, 0.6, 0.3, 0.5, 0.2524284700176385, true},
+};
+
+class BucklingTable : public ::testing::TestWithParam<BucklingCase> {};
+
+TEST_P(BucklingTable, CannotBuckleCanBuckleAndWarns) {
+  const BucklingCase& c = GetParam();
+  TSuspensionDesign s = HandBuiltDesign();
+  s.sek_outer = HandSpring(0.02, c.D, 6, c.l0, c.l8, 50000);
+  TCheckSettings settings;
+  settings.seating_sek = c.seating_sek;
+  const TChecks checks = CheckSprings(s, settings);
+  const TSpringChecks& outer = checks.springs[0];
+  ASSERT_EQ(outer.buckling_deflection.has_value(), c.deflection.has_value());
+  if (c.deflection) ExpectNear(*c.deflection, *outer.buckling_deflection, "buckling_deflection");
+  EXPECT_EQ(outer.Has(TCheckWarning::Buckling), c.warned);
+  // The secondary seating leaves the primary springs as they were.
+  EXPECT_FALSE(checks.springs[2].buckling_deflection.has_value());
+  EXPECT_FALSE(checks.springs[3].buckling_deflection.has_value());
 }
 
+INSTANTIATE_TEST_SUITE_P(ChecksBuckling, BucklingTable, ::testing::ValuesIn(kBucklingCases), TRowByName());
+
 // Each rule on its own limit: a value on the limit passes, one beyond warns.
-TEST(ChecksWarnings, EachRuleAtItsLimit) {
-  struct Case {
-    const char* name;
-    void (*change)(TSpring&, TCheckSettings&);
-    TCheckWarning warning;
-    bool warned;
-  };
-  const Case cases[] = {
-      {"C 3", [](TSpring& x, TCheckSettings&) { x.C = 3; }, TCheckWarning::Index, false},
-      {"C below 3", [](TSpring& x, TCheckSettings&) { x.C = 2.99; }, TCheckWarning::Index, true},
-      {"C 12", [](TSpring& x, TCheckSettings&) { x.C = 12; }, TCheckWarning::Index, false},
-      {"C above 12", [](TSpring& x, TCheckSettings&) { x.C = 12.01; }, TCheckWarning::Index, true},
-      {"3 coils", [](TSpring& x, TCheckSettings&) { x.nc = 3; }, TCheckWarning::Coils, false},
-      {"2.75 coils", [](TSpring& x, TCheckSettings&) { x.nc = 2.75; }, TCheckWarning::Coils, true},
-      {"wire 8 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.008; }, TCheckWarning::Wire, false},
-      {"wire 7.9 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.0079; }, TCheckWarning::Wire, true},
-      {"wire 60 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.06; }, TCheckWarning::Wire, false},
-      {"wire 61 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.061; }, TCheckWarning::Wire, true},
-      {"D 460 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.46; }, TCheckWarning::Diameter, false},
-      {"D 461 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.461; }, TCheckWarning::Diameter, true},
-      {"l0 900 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.9; }, TCheckWarning::FreeLength,
-       false},
-      {"l0 901 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.901; }, TCheckWarning::FreeLength,
-       true},
-      // Solid 0.1836 m and dynamic gap sum 0.05076 m: 0.23436 m at F8 is needed.
-      {"l8 above solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2345; },
-       TCheckWarning::SolidReserve, false},
-      {"l8 below solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2342; },
-       TCheckWarning::SolidReserve, true},
-      // About 794 MPa at solid length: a weaker steel's limit (672 MPa) lies below it.
-      {"Rm 1600 MPa", [](TSpring&, TCheckSettings&) {}, TCheckWarning::TauSolid, false},
-      {"Rm 1200 MPa", [](TSpring&, TCheckSettings& s) { s.Rm = 1.2e9; }, TCheckWarning::TauSolid,
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TSuspensionDesign s = HandBuiltDesign();
-    TCheckSettings settings;
-    EXPECT_TRUE(CheckSprings(s, settings).springs[1].warnings.empty()) << "as built";
-    c.change(s.sek_inner, settings);
-    EXPECT_EQ(CheckSprings(s, settings).springs[1].Has(c.warning), c.warned);
-  }
+struct RuleLimitCase {
+  const char* name;
+  void (*change)(TSpring&, TCheckSettings&);
+  TCheckWarning warning;
+  bool warned;
+};
+
+const RuleLimitCase kRuleLimitCases[] = {
+    {"C 3", [](TSpring& x, TCheckSettings&) { x.C = 3; }, TCheckWarning::Index, false},
+    {"C below 3", [](TSpring& x, TCheckSettings&) { x.C = 2.99; }, TCheckWarning::Index, true},
+    {"C 12", [](TSpring& x, TCheckSettings&) { x.C = 12; }, TCheckWarning::Index, false},
+    {"C above 12", [](TSpring& x, TCheckSettings&) { x.C = 12.01; }, TCheckWarning::Index, true},
+    {"3 coils", [](TSpring& x, TCheckSettings&) { x.nc = 3; }, TCheckWarning::Coils, false},
+    {"2.75 coils", [](TSpring& x, TCheckSettings&) { x.nc = 2.75; }, TCheckWarning::Coils, true},
+    {"wire 8 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.008; }, TCheckWarning::Wire, false},
+    {"wire 7.9 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.0079; }, TCheckWarning::Wire, true},
+    {"wire 60 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.06; }, TCheckWarning::Wire, false},
+    {"wire 61 mm", [](TSpring& x, TCheckSettings&) { x.d = 0.061; }, TCheckWarning::Wire, true},
+    {"D 460 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.46; }, TCheckWarning::Diameter, false},
+    {"D 461 mm", [](TSpring& x, TCheckSettings&) { x.D = 0.461; }, TCheckWarning::Diameter, true},
+    {"l0 900 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.9; }, TCheckWarning::FreeLength,
+     false},
+    {"l0 901 mm", [](TSpring& x, TCheckSettings&) { x.l0 = 0.901; }, TCheckWarning::FreeLength,
+     true},
+    // Solid 0.1836 m and dynamic gap sum 0.05076 m: 0.23436 m at F8 is needed.
+    {"l8 above solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2345; },
+     TCheckWarning::SolidReserve, false},
+    {"l8 below solid plus gaps", [](TSpring& x, TCheckSettings&) { x.l8 = 0.2342; },
+     TCheckWarning::SolidReserve, true},
+    // About 794 MPa at solid length: a weaker steel's limit (672 MPa) lies below it.
+    {"Rm 1600 MPa", [](TSpring&, TCheckSettings&) {}, TCheckWarning::TauSolid, false},
+    {"Rm 1200 MPa", [](TSpring&, TCheckSettings& s) { s.Rm = 1.2e9; }, TCheckWarning::TauSolid,
+     true},
+};
+
+class RuleLimitTable : public ::testing::TestWithParam<RuleLimitCase> {};
+
+TEST_P(RuleLimitTable, EachRuleAtItsLimit) {
+  const RuleLimitCase& c = GetParam();
+  TSuspensionDesign s = HandBuiltDesign();
+  TCheckSettings settings;
+  EXPECT_TRUE(CheckSprings(s, settings).springs[1].warnings.empty()) << "as built";
+  c.change(s.sek_inner, settings);
+  EXPECT_EQ(CheckSprings(s, settings).springs[1].Has(c.warning), c.warned);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksWarnings, RuleLimitTable, ::testing::ValuesIn(kRuleLimitCases), TRowByName());
 
 std::vector<std::string> WithRows(std::vector<std::string> extra) {
   std::vector<std::string> lines = DefaultParameterLines();
@@ -294,13 +304,14 @@ std::vector<std::string> WithRows(std::vector<std::string> extra) {
   return lines;
 }
 
-TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    char separator;
-    TCheckSettings expected;
-  };
+struct SettingsReadCase {
+  const char* name;
+  std::vector<std::string> lines;
+  char separator;
+  TCheckSettings expected;
+};
+
+std::vector<SettingsReadCase> SettingsReadCases() {
   TCheckSettings all;
   all.Rm = 1.8e9;
   all.seating_sek = 0.7;
@@ -310,7 +321,7 @@ TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
   sek_only.seating_sek = 0.7;
   std::vector<std::string> on_row_14 = DefaultParameterLines();
   on_row_14[13] = "prumer_kola=850";
-  const Case cases[] = {
+  return {
       {"an older file: defaults", DefaultParameterLines(), '.', TCheckSettings{}},
       {"every row, any order, among other lines",
        WithRows({"poznamka=vuz B", "prumer_kola=850", "ulozeni_prim=1", "mez_pevnosti=1800",
@@ -323,13 +334,19 @@ TEST(ChecksSettings, ReadFromTheRowsAfterTheFourteenth) {
       {"a line without '=' has no key", WithRows({"prumer_kola"}), '.', TCheckSettings{}},
       {"a table shorter than 14 rows", {"sezeni=78", "ulozeni_sek=0.7"}, '.', TCheckSettings{}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
-    ASSERT_TRUE(read.settings.has_value()) << read.error;
-    EXPECT_EQ(*read.settings, c.expected);
-  }
 }
+
+class SettingsReadTable : public ::testing::TestWithParam<SettingsReadCase> {};
+
+TEST_P(SettingsReadTable, ReadFromTheRowsAfterTheFourteenth) {
+  const SettingsReadCase& c = GetParam();
+  const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
+  ASSERT_TRUE(read.settings.has_value()) << read.error;
+  EXPECT_EQ(*read.settings, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksSettings, SettingsReadTable, ::testing::ValuesIn(SettingsReadCases()),
+                         TRowByName());
 
 TEST(ChecksSettings, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
   struct Case {
@@ -498,6 +515,123 @@ TEST(ChecksTables, KeysAndMembersHangTogether) {
   std::vector<std::string> sorted = keys;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// The rows every front end lays out: each figure of the tables in exactly
+// one row, named and shown as its table says, the wheel's frequency right
+// below the springs' own.
+TEST(ChecksRows, EveryFigureOnceTheWheelBelowTheSurgeFrequency) {
+  std::vector<const TCheckRow*> rows;
+  for (std::span<const TCheckRow> section : {std::span<const TCheckRow>(kSpringCheckRows),
+                                             std::span<const TCheckRow>(kStageCheckRows),
+                                             std::span<const TCheckRow>(kLateralSpringCheckRows),
+                                             std::span<const TCheckRow>(kLateralStageCheckRows),
+                                             std::span<const TCheckRow>(kCarCheckRows)})
+    for (const TCheckRow& row : section) rows.push_back(&row);
+  auto count = [&](auto matches) { return std::count_if(rows.begin(), rows.end(), matches); };
+  auto same_look = [](const TCheckRow& row, const char* key, const char* name, const TDisplay& display) {
+    EXPECT_STREQ(row.key, key);
+    EXPECT_STREQ(row.name, name);
+    EXPECT_STREQ(row.display.unit, display.unit) << key;
+    EXPECT_EQ(row.display.exponent, display.exponent) << key;
+    EXPECT_EQ(row.display.decimals, display.decimals) << key;
+  };
+  for (const auto& table :
+       {std::span<const TQuantityInfo>(kSpringQuantities), std::span<const TQuantityInfo>(kLateralQuantities)})
+    for (const TQuantityInfo& q : table) {
+      EXPECT_EQ(count([&](const TCheckRow* r) { return r->spring == &q; }), 1) << q.key;
+    }
+  for (const auto& table : {std::span<const TStageQuantityInfo>(kStageQuantities),
+                            std::span<const TStageQuantityInfo>(kStageLateralQuantities)})
+    for (const TStageQuantityInfo& q : table) {
+      EXPECT_EQ(count([&](const TCheckRow* r) { return r->stage == &q; }), 1) << q.key;
+    }
+  for (const TCarFigureInfo& f : kLateralFrequencies) {
+    EXPECT_EQ(count([&](const TCheckRow* r) { return r->car == &f; }), 1) << f.figure.key;
+  }
+  for (const TCheckRow* r : rows) {
+    EXPECT_LE((r->spring != nullptr) + (r->stage != nullptr) + (r->car != nullptr), 1) << r->key;
+    if (r->spring) same_look(*r, r->spring->key, r->spring->name, r->spring->display);
+    if (r->stage) same_look(*r, r->stage->key, r->stage->name, r->stage->display);
+    if (r->car) same_look(*r, r->car->figure.key, r->car->figure.name, r->car->figure.display);
+  }
+  ASSERT_EQ(count([](const TCheckRow* r) { return !r->spring && !r->stage && !r->car; }), 1);
+  const auto surge = std::find_if(kSpringCheckRows.begin(), kSpringCheckRows.end(), [](const TCheckRow& r) {
+    return r.spring && r.spring->value == &TSpringChecks::surge_frequency;
+  });
+  ASSERT_NE(surge + 1, kSpringCheckRows.end());
+  same_look(*(surge + 1), kWheelFrequency.key, kWheelFrequency.name, kWheelFrequency.display);
+}
+
+// A row's cells: one per spring, stage or the car, each with its figure and
+// the explanations of just the warnings that mark it. The default car with
+// its assumed nest masses and a clearance no nest keeps.
+TEST(ChecksRows, CellsCarryTheirFigureAndTheWarningsThatMarkIt) {
+  TCheckSettings settings;
+  settings.min_solid_clearance = 0.05;
+  const TChecks checks = CheckSprings(DefaultCar(cmNone), settings);
+  ASSERT_TRUE(checks.sek.nest_mass_differs);
+  ASSERT_FALSE(checks.sek.warnings.empty());
+  using TWarnings = std::vector<std::string>;
+  auto warnings_of = [](const TCheckCell& cell) {
+    TWarnings texts(cell.warnings.begin(), cell.warnings.end());
+    EXPECT_EQ(cell.Warned(), !texts.empty());
+    return texts;
+  };
+
+  for (const TCheckRow& row : kSpringCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), kSprings.size()) << row.key;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const TSpringChecks& c = checks.springs[i];
+      if (row.spring == nullptr) {  // the wheel: the car's one figure, never marked
+        EXPECT_EQ(cells[i].text, FormatFigure(checks.wheel_frequency, kWheelFrequency.display));
+        EXPECT_FALSE(cells[i].Warned());
+        continue;
+      }
+      EXPECT_EQ(cells[i].text, QuantityText(c, *row.spring)) << row.key;
+      TWarnings expected;
+      for (TCheckWarning w : c.warnings)
+        if (WarningInfo(w).quantity && std::string(WarningInfo(w).quantity) == row.key)
+          expected.push_back(WarningInfo(w).explanation);
+      EXPECT_EQ(warnings_of(cells[i]), expected) << row.key << " " << kSprings[i].key;
+    }
+  }
+  // The primary inner spring's reserve, and no cell for the coils' warning,
+  // which no figure shows.
+  const auto reserve = std::find_if(kSpringCheckRows.begin(), kSpringCheckRows.end(),
+                                    [](const TCheckRow& r) { return std::string(r.key) == "solid_reserve"; });
+  ASSERT_NE(reserve, kSpringCheckRows.end());
+  EXPECT_EQ(warnings_of(CheckRowCells(checks, *reserve)[static_cast<std::size_t>(SpringIndex("prim_inner"))]),
+            TWarnings{messages::kWarnSolidReserve});
+  for (const auto& section :
+       {std::span<const TCheckRow>(kSpringCheckRows), std::span<const TCheckRow>(kLateralSpringCheckRows)})
+    for (const TCheckRow& row : section)
+      for (const TCheckCell& cell : CheckRowCells(checks, row))
+        for (const char* w : cell.warnings) EXPECT_STRNE(w, messages::kWarnCoils) << row.key;
+
+  // The stages: the nest mass marked for its difference, the clearance for
+  // its warning; the car's frequencies one cell each.
+  for (const TCheckRow& row : kStageCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].text, StageQuantityText(checks.sek, *row.stage));
+    EXPECT_EQ(cells[1].text, StageQuantityText(checks.prim, *row.stage));
+    const bool nest_mass = row.stage->value == &TStageChecks::nest_mass;
+    EXPECT_EQ(warnings_of(cells[0]), nest_mass ? TWarnings{messages::kCheckNestMassDiffers} : TWarnings{});
+  }
+  for (const TCheckRow& row : kLateralStageCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 2u);
+    const bool clearance = std::string(row.key) == "nest_clearance_solid";
+    EXPECT_EQ(warnings_of(cells[0]), clearance ? TWarnings{messages::kWarnNestClearance} : TWarnings{}) << row.key;
+  }
+  for (const TCheckRow& row : kCarCheckRows) {
+    const std::vector<TCheckCell> cells = CheckRowCells(checks, row);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].text, CarFigureText(checks, *row.car));
+    EXPECT_FALSE(cells[0].Warned());
+  }
 }
 
 // Characters, not bytes: a name with Czech letters keeps its columns.

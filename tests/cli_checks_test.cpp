@@ -29,6 +29,7 @@
 #include "params/methods.h"
 #include "params/table.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -113,60 +114,73 @@ TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
 
 // Inputs no car has still calculate as they always have, but the checks
 // warn about the car, name the rows, and such a design never conforms.
-TEST_F(CliChecksTest, InputsNoCarHasCalculateAndGiveTheCarWarning) {
-  struct Case {
-    const char* what;
-    int row;
-    const char* value;
-  };
-  const Case cases[] = {{"a negative wheelset mass", 5, "-1100"},
-                        {"a negative axle count", 13, "-2"},
-                        {"a negative speed", 6, "-160"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> lines = DefaultParameterLines();
-    lines[static_cast<std::size_t>(c.row - 1)] = LineWithValue(lines[static_cast<std::size_t>(c.row - 1)], c.value);
-    const std::string path = ParamFile(lines);
-    const Json j = RunJson({"--json", path}, 0);
-    EXPECT_EQ(j["checks"]["warnings"], Json::array({"input_range"}));
-    EXPECT_EQ(j["checks"]["input_range_rows"], Json::array({c.row}));
-    const ToolRun table = Run({"--checks", path});
-    EXPECT_EQ(table.exit_code, 0) << table.err;
-    EXPECT_NE(table.out.find(std::string(messages::kWarnInputRange) + " (řádek " + std::to_string(c.row) + ")."),
-              std::string::npos)
-        << table.out;
-  }
+struct CarInputCase {
+  const char* what;
+  int row;
+  const char* value;
+};
+
+class CarInputTable : public CliChecksTest, public ::testing::WithParamInterface<CarInputCase> {};
+
+TEST_P(CarInputTable, InputsNoCarHasCalculateAndGiveTheCarWarning) {
+  const CarInputCase& c = GetParam();
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[static_cast<std::size_t>(c.row - 1)] = LineWithValue(lines[static_cast<std::size_t>(c.row - 1)], c.value);
+  const std::string path = ParamFile(lines);
+  const Json j = RunJson({"--json", path}, 0);
+  EXPECT_EQ(j["checks"]["warnings"], Json::array({"input_range"}));
+  EXPECT_EQ(j["checks"]["input_range_rows"], Json::array({c.row}));
+  const ToolRun table = Run({"--checks", path});
+  EXPECT_EQ(table.exit_code, 0) << table.err;
+  EXPECT_NE(table.out.find(std::string(messages::kWarnInputRange) + " (řádek " + std::to_string(c.row) + ")."),
+            std::string::npos)
+      << table.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CliChecksTest, CarInputTable,
+                         ::testing::Values(CarInputCase{"a negative wheelset mass", 5, "-1100"},
+                                           CarInputCase{"a negative axle count", 13, "-2"},
+                                           CarInputCase{"a negative speed", 6, "-160"}),
+                         TRowByWhat());
+
+TEST(CarInputRange, ADesignOfZerosHasEveryCountAndLengthOutOfRange) {
   // A design of zeros: every count, the speed, the lengths and the diameters.
   EXPECT_EQ(RowsOutOfRange(TSuspensionDesign{}), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
-TEST_F(CliChecksTest, NoChecksWithoutACalculatedDesign) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    int exit_code;
-  };
+struct NoChecksCase {
+  const char* name;
+  std::vector<std::string> lines;
+  int exit_code;
+};
+
+std::vector<NoChecksCase> NoChecksCases() {
   std::vector<std::string> no_pair = DefaultParameterLines();
   no_pair[11] = "sek_d=100";
   std::vector<std::string> bad_value = DefaultParameterLines();
   bad_value[0] = "sezeni=abc";
-  const Case cases[] = {
+  return {
       {"no fitting pair", no_pair, 1},
       {"a parameter that is no number", bad_value, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = ParamFile(c.lines);
-    const Json j = RunJson({path}, c.exit_code);
-    ASSERT_TRUE(j.contains("checks"));
-    EXPECT_TRUE(j["checks"].is_null());
-
-    // Nothing on standard output, as for the protocol.
-    const ToolRun run = Run({"--checks", path});
-    EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.out, "");
-  }
 }
+
+class NoChecksTable : public CliChecksTest, public ::testing::WithParamInterface<NoChecksCase> {};
+
+TEST_P(NoChecksTable, NoChecksWithoutACalculatedDesign) {
+  const NoChecksCase& c = GetParam();
+  const std::string path = ParamFile(c.lines);
+  const Json j = RunJson({path}, c.exit_code);
+  ASSERT_TRUE(j.contains("checks"));
+  EXPECT_TRUE(j["checks"].is_null());
+
+  // Nothing on standard output, as for the protocol.
+  const ToolRun run = Run({"--checks", path});
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CliChecksTest, NoChecksTable, ::testing::ValuesIn(NoChecksCases()), TRowByName());
 
 TEST_F(CliChecksTest, ChecksTableInPlaceOfTheProtocol) {
   const std::string path = ParamFile(DefaultsWith({"ulozeni_prim=0.7"}));

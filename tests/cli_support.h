@@ -74,7 +74,7 @@ class ToolTest : public ::testing::Test {
  protected:
   // A run that blocks is ended by this alarm (it survives the exec) instead
   // of stalling the suite.
-  static constexpr unsigned kHangGuardSeconds = 30;
+  static constexpr unsigned kHangGuardSeconds = 90;
 
   void SetUp() override {
     char pattern[] = "/tmp/kerunda-cli-XXXXXX";

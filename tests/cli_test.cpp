@@ -37,6 +37,7 @@
 #include "textio/files.h"
 #include "textio/ioerrors.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 #include "textio/codepage.h"
 
@@ -278,34 +279,39 @@ TEST_F(CliTest, JsonTableLinesAreWrittenAsTheLibraryWritesTheirStrings) {
   EXPECT_EQ(run.out, j.dump() + "\n");
 }
 
-TEST_F(CliTest, JsonAfterAFailureHoldsTheStateAsLeft) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> lines;
-    int exit_code;
-  } cases[] = {
-      {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1},
-      {"zero spring count", DefaultsWith(8, "sek_n_pruzin=0"), 2},
-      {"letters in row 5", DefaultsWith(5, "m_dvojkoli=11OO"), 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path params = ParamFile(c.lines);
-    const auto window = DoCoreSteps(params, 3);
-    const Json j = RunJson({"--coef", "uic", params.string()}, c.exit_code);
-    EXPECT_EQ(j["ok"], false);
-    for (const char* key : {"grid", "summary", "red", "memo", "protocol"}) EXPECT_TRUE(j[key].is_null()) << key;
-    EXPECT_EQ(j["params"], Json(c.lines));
-    EXPECT_EQ(j["passes"], window->core.Counters().passes);
-    EXPECT_EQ(j["messages"], Json(window->messages));
-    if (window->run.outcome.error.empty())
-      EXPECT_TRUE(j["error"].is_null());
-    else
-      EXPECT_EQ(j["error"], window->run.outcome.error);
-    const Json expected = StateJson(window->s());
-    for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
-  }
+struct JsonFailureCase {
+  const char* what;
+  std::vector<std::string> lines;
+  int exit_code;
+};
+
+const JsonFailureCase kJsonFailureCases[] = {
+    {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1},
+    {"zero spring count", DefaultsWith(8, "sek_n_pruzin=0"), 2},
+    {"letters in row 5", DefaultsWith(5, "m_dvojkoli=11OO"), 2},
+};
+
+class JsonFailureTable : public CliTest, public ::testing::WithParamInterface<JsonFailureCase> {};
+
+TEST_P(JsonFailureTable, JsonAfterAFailureHoldsTheStateAsLeft) {
+  const JsonFailureCase& c = GetParam();
+  const fs::path params = ParamFile(c.lines);
+  const auto window = DoCoreSteps(params, 3);
+  const Json j = RunJson({"--coef", "uic", params.string()}, c.exit_code);
+  EXPECT_EQ(j["ok"], false);
+  for (const char* key : {"grid", "summary", "red", "memo", "protocol"}) EXPECT_TRUE(j[key].is_null()) << key;
+  EXPECT_EQ(j["params"], Json(c.lines));
+  EXPECT_EQ(j["passes"], window->core.Counters().passes);
+  EXPECT_EQ(j["messages"], Json(window->messages));
+  if (window->run.outcome.error.empty())
+    EXPECT_TRUE(j["error"].is_null());
+  else
+    EXPECT_EQ(j["error"], window->run.outcome.error);
+  const Json expected = StateJson(window->s());
+  for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
 }
+
+INSTANTIATE_TEST_SUITE_P(CliTest, JsonFailureTable, ::testing::ValuesIn(kJsonFailureCases), TRowByWhat());
 
 TEST_F(CliTest, EachExitCodeFromARealInput) {
   std::vector<std::string> short_table = DefaultParameterLines();

@@ -10,6 +10,7 @@
 #include "core/commands.h"
 #include "messages/messages.h"
 #include "params/table.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -140,28 +141,34 @@ TEST(CommandCore, NoCombinationGivesBothBoxesInOrderAndKeepsTheEarlierResults) {
                               before.grid[0][5]);
 }
 
-TEST(CommandCore, ErrorsEndTheCommandWithOneErrorBox) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> lines;
-    std::string error;
-  } cases[] = {
-      {"letters in a mass", DefaultsWith(5, "11OO"), messages::NotValidFloat("11OO")},
-      {"a short table", {"sezeni=78"}, messages::ListIndexOutOfBounds(1)},
-      {"no secondary springs", DefaultsWith(8, "0"), messages::kDivisionByZero},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TCommandCore core('.');
-    core.SetLines(c.lines);
-    const TOutcome outcome = core.Calculate();
-    EXPECT_EQ(outcome.kind, TOutcomeKind::Error);
-    EXPECT_EQ(outcome.error, c.error);
-    EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{true, c.error}}));
-    EXPECT_FALSE(core.Results().has_value());
-    EXPECT_EQ(core.Lines(), c.lines);
-  }
+struct CalculateErrorCase {
+  const char* what;
+  std::vector<std::string> lines;
+  std::string error;
+};
+
+const CalculateErrorCase kCalculateErrorCases[] = {
+    {"letters in a mass", DefaultsWith(5, "11OO"), messages::NotValidFloat("11OO")},
+    {"a short table", {"sezeni=78"}, messages::ListIndexOutOfBounds(1)},
+    {"no secondary springs", DefaultsWith(8, "0"), messages::kDivisionByZero},
+};
+
+class CalculateErrorTable : public ::testing::TestWithParam<CalculateErrorCase> {};
+
+TEST_P(CalculateErrorTable, ErrorsEndTheCommandWithOneErrorBox) {
+  const CalculateErrorCase& c = GetParam();
+  TCommandCore core('.');
+  core.SetLines(c.lines);
+  const TOutcome outcome = core.Calculate();
+  EXPECT_EQ(outcome.kind, TOutcomeKind::Error);
+  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.messages, (std::vector<TMessage>{{true, c.error}}));
+  EXPECT_FALSE(core.Results().has_value());
+  EXPECT_EQ(core.Lines(), c.lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandCore, CalculateErrorTable, ::testing::ValuesIn(kCalculateErrorCases),
+                         TRowByWhat());
 
 TEST_F(CommandCoreTest, CalculateWritesChangedDiametersBackAndSaveOpenRoundTrips) {
   TCommandCore core('.');

@@ -13,6 +13,7 @@
 #include "params/rules.h"
 #include "params/settingrows.h"
 #include "params/table.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -43,13 +44,14 @@ TEST(DesignRules, TheRowsAndTheirDefaultsAreTheRulesOfToday) {
   EXPECT_TRUE(DifferingRules(Rules(WithRows(defaults))).empty());
 }
 
-TEST(DesignRules, ReadByKeyAfterTheFourteenthRow) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    char separator;
-    TRuleSet expected;
-  };
+struct RulesReadCase {
+  const char* name;
+  std::vector<std::string> lines;
+  char separator;
+  TRuleSet expected;
+};
+
+std::vector<RulesReadCase> RulesReadCases() {
   TRuleSet several;
   several.values.passenger_mass = 75;
   several.values.target_coil_gap = 15;
@@ -65,7 +67,7 @@ TEST(DesignRules, ReadByKeyAfterTheFourteenthRow) {
   comma.values.stiffness_ratio_min = 1.8;
   std::vector<std::string> on_row_14 = DefaultParameterLines();
   on_row_14[13] = "mezera_f8=15";
-  const Case cases[] = {
+  return {
       {"any order, among other lines and the check settings",
        WithRows({"poznamka=vuz B", "napeti_f8=650.5", "mez_pevnosti=1800", "mezera_f8=15",
                  "hmotnost_osoby=75"}),
@@ -80,11 +82,20 @@ TEST(DesignRules, ReadByKeyAfterTheFourteenthRow) {
       {"a key among the 14 rows is a design row", on_row_14, '.', TRuleSet{}},
       {"a table shorter than 14 rows", {"sezeni=78", "mezera_f8=15"}, '.', TRuleSet{}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Rules(c.lines, c.separator), c.expected);
-  }
-  // An auto mass starts from the figure of today.
+}
+
+class RulesReadTable : public ::testing::TestWithParam<RulesReadCase> {};
+
+TEST_P(RulesReadTable, ReadByKeyAfterTheFourteenthRow) {
+  const RulesReadCase& c = GetParam();
+  EXPECT_EQ(Rules(c.lines, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignRules, RulesReadTable, ::testing::ValuesIn(RulesReadCases()), TRowByName());
+
+TEST(DesignRules, AnAutoMassStartsFromTheFigureOfToday) {
+  TRuleSet both_auto;
+  both_auto.sek_nest_auto = both_auto.prim_nest_auto = true;
   EXPECT_EQ(both_auto.values.sek_nest_mass, kAutoStartNestMass);
 }
 
@@ -267,28 +278,35 @@ TEST(SettingRows, EveryBadRowHasItsOwnProblem) {
   EXPECT_EQ(*read.Cell(*SettingRowOf("hustota")), "7850,5");
 }
 
-TEST(SettingRows, ATargetOutsideTheBandIsTheTargetsProblem) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    std::string czech;
-  };
-  const Case cases[] = {
-      {"a default target, a raised minimum", {"pomer_tuhosti_min=2.3"},
-       "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2,25) musí ležet v pásmu od "
-       "2,3 do 2,5."},
-      {"a target above the band", {"pomer_tuhosti=2.75"},
-       "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2,75) musí ležet v pásmu od "
-       "2 do 2,5."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TSettingsRead read = ReadSettings(WithRows(c.rows), '.', ',');
-    ASSERT_EQ(read.problems.size(), 1u);
-    EXPECT_STREQ(read.problems[0].row->key, "pomer_tuhosti");
-    EXPECT_EQ(read.problems[0].kind, TSettingProblemKind::TargetOutsideBand);
-    EXPECT_EQ(read.problems[0].czech, c.czech);
-  }
+struct TargetBandCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::string czech;
+};
+
+const TargetBandCase kTargetBandCases[] = {
+    {"a default target, a raised minimum", {"pomer_tuhosti_min=2.3"},
+     "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2,25) musí ležet v pásmu od "
+     "2,3 do 2,5."},
+    {"a target above the band", {"pomer_tuhosti=2.75"},
+     "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2,75) musí ležet v pásmu od "
+     "2 do 2,5."},
+};
+
+class TargetBandTable : public ::testing::TestWithParam<TargetBandCase> {};
+
+TEST_P(TargetBandTable, ATargetOutsideTheBandIsTheTargetsProblem) {
+  const TargetBandCase& c = GetParam();
+  const TSettingsRead read = ReadSettings(WithRows(c.rows), '.', ',');
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_STREQ(read.problems[0].row->key, "pomer_tuhosti");
+  EXPECT_EQ(read.problems[0].kind, TSettingProblemKind::TargetOutsideBand);
+  EXPECT_EQ(read.problems[0].czech, c.czech);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingRows, TargetBandTable, ::testing::ValuesIn(kTargetBandCases), TRowByName());
+
+TEST(SettingRows, TheBandIsNotJudgedWhileAnEndIsNoNumber) {
   // The band is not judged while one of its ends is no number.
   EXPECT_EQ(ReadSettings(WithRows({"pomer_tuhosti_max=x", "pomer_tuhosti=3"}), '.').problems.size(), 1u);
 }

@@ -10,6 +10,7 @@
 #include "params/inputs.h"
 #include "params/methods.h"
 #include "params/table.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -229,46 +230,53 @@ namespace {
 // The rows the window marks: a text that does not convert, with the
 // separator of the next Calculate, and a value no car has. The defaults,
 // and the limits themselves, are fine.
-TEST(InputProblems, MarkTheRowsThatDoNotConvertOrMakeNoSenseForACar) {
-  struct Case {
-    const char* what;
-    int row;
-    const char* value;
-    char separator;
-    const char* text;  // null: no problem
-  };
-  const Case cases[] = {
-      {"a letter in a mass", 5, "16x", '.', "Řádek 5 (Hmotnost dvojkolí): „16x“ není číslo."},
-      {"the comma once the point reads", 14, "400,5", '.', "Řádek 14 (Hmotnost vody): „400,5“ není číslo."},
-      {"the comma before the first Calculate", 14, "400,5", ',', nullptr},
-      {"a fraction in a length", 9, "180.5", '.', "Řádek 9 (Zástavbová délka l1, primár): „180.5“ není celé číslo."},
-      {"beyond the doubles", 3, "1e999", '.', "Řádek 3 (Hmotnost prázdné skříně bez sekundáru): „1e999“ je mimo rozsah čísel."},
-      {"a negative wheelset mass", 5, "-1100", '.', "Řádek 5 (Hmotnost dvojkolí): hodnota nesmí být záporná."},
-      {"no mass at all", 5, "0", '.', nullptr},
-      {"negative seats", 1, "-1", '.', "Řádek 1 (Počet míst k sezení): hodnota nesmí být záporná."},
-      {"no standing places", 2, "0", '.', nullptr},
-      {"a negative axle count", 13, "-2", '.', "Řádek 13 (Počet náprav): hodnota musí být celé číslo nejméně 1."},
-      {"half a spring", 7, "3.5", '.', "Řádek 7 (Počet pružin primáru): hodnota musí být celé číslo nejméně 1."},
-      {"no springs", 8, "0", '.', "Řádek 8 (Počet pružin sekundáru): hodnota musí být celé číslo nejméně 1."},
-      {"one spring", 8, "1", '.', nullptr},
-      {"standing still", 6, "0", '.', "Řádek 6 (Největší rychlost): hodnota musí být větší než 0."},
-      {"a zero length", 10, "0", '.', "Řádek 10 (Zástavbová délka l1, sekundár): hodnota musí být větší než 0."},
-      {"a negative diameter", 12, "-250", '.', "Řádek 12 (Průměr D vnější pružiny, sekundár): hodnota musí být větší než 0."},
-  };
-  EXPECT_TRUE(InputProblems(DefaultParameterLines(), '.').empty());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> lines = DefaultParameterLines();
-    lines[static_cast<std::size_t>(c.row - 1)] = LineWithValue(lines[static_cast<std::size_t>(c.row - 1)], c.value);
-    const std::vector<TRowProblem> problems = InputProblems(lines, c.separator);
-    if (c.text == nullptr) {
-      EXPECT_TRUE(problems.empty());
-      continue;
-    }
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].row, c.row);
-    EXPECT_EQ(problems[0].text, c.text);
+struct InputProblemCase {
+  const char* what;
+  int row;
+  const char* value;
+  char separator;
+  const char* text;  // null: no problem
+};
+
+const InputProblemCase kInputProblemCases[] = {
+    {"a letter in a mass", 5, "16x", '.', "Řádek 5 (Hmotnost dvojkolí): „16x“ není číslo."},
+    {"the comma once the point reads", 14, "400,5", '.', "Řádek 14 (Hmotnost vody): „400,5“ není číslo."},
+    {"the comma before the first Calculate", 14, "400,5", ',', nullptr},
+    {"a fraction in a length", 9, "180.5", '.', "Řádek 9 (Zástavbová délka l1, primár): „180.5“ není celé číslo."},
+    {"beyond the doubles", 3, "1e999", '.', "Řádek 3 (Hmotnost prázdné skříně bez sekundáru): „1e999“ je mimo rozsah čísel."},
+    {"a negative wheelset mass", 5, "-1100", '.', "Řádek 5 (Hmotnost dvojkolí): hodnota nesmí být záporná."},
+    {"no mass at all", 5, "0", '.', nullptr},
+    {"negative seats", 1, "-1", '.', "Řádek 1 (Počet míst k sezení): hodnota nesmí být záporná."},
+    {"no standing places", 2, "0", '.', nullptr},
+    {"a negative axle count", 13, "-2", '.', "Řádek 13 (Počet náprav): hodnota musí být celé číslo nejméně 1."},
+    {"half a spring", 7, "3.5", '.', "Řádek 7 (Počet pružin primáru): hodnota musí být celé číslo nejméně 1."},
+    {"no springs", 8, "0", '.', "Řádek 8 (Počet pružin sekundáru): hodnota musí být celé číslo nejméně 1."},
+    {"one spring", 8, "1", '.', nullptr},
+    {"standing still", 6, "0", '.', "Řádek 6 (Největší rychlost): hodnota musí být větší než 0."},
+    {"a zero length", 10, "0", '.', "Řádek 10 (Zástavbová délka l1, sekundár): hodnota musí být větší než 0."},
+    {"a negative diameter", 12, "-250", '.', "Řádek 12 (Průměr D vnější pružiny, sekundár): hodnota musí být větší než 0."},
+};
+
+class InputProblemTable : public ::testing::TestWithParam<InputProblemCase> {};
+
+TEST_P(InputProblemTable, MarkTheRowsThatDoNotConvertOrMakeNoSenseForACar) {
+  const InputProblemCase& c = GetParam();
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines[static_cast<std::size_t>(c.row - 1)] = LineWithValue(lines[static_cast<std::size_t>(c.row - 1)], c.value);
+  const std::vector<TRowProblem> problems = InputProblems(lines, c.separator);
+  if (c.text == nullptr) {
+    EXPECT_TRUE(problems.empty());
+    return;
   }
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].row, c.row);
+  EXPECT_EQ(problems[0].text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputProblems, InputProblemTable, ::testing::ValuesIn(kInputProblemCases), TRowByWhat());
+
+TEST(InputProblems, TheDefaultsHaveNoneAndATableIsReadToRow14) {
+  EXPECT_TRUE(InputProblems(DefaultParameterLines(), '.').empty());
   // A short table has only the rows it holds; a long one is read to row 14.
   EXPECT_TRUE(InputProblems({"sezeni=-1"}, '.').size() == 1u);
   std::vector<std::string> lines = DefaultParameterLines();

@@ -11,11 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
-#include <vector>
-
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +170,56 @@ TEST(StudyMapPaintTest, ThePictureTellsItsFigureMethodChoiceAndScale) {
   }
 }
 
+// The chart of one parameter: each method's figure at each value where its
+// variant has it, the outcome where not, on a scale of round ticks that
+// holds every figure and a band or red limit close by.
+TEST(StudyLinesPaintTest, EachMethodsFiguresStandOnARoundScaleWithTheMarksCloseBy) {
+  const std::shared_ptr<const TStudyResult> result = RunStudy(
+      PlanStudy(DefaultParameterLines(), {{"sek_n_pruzin", "0", "8", "0.5"}}, {cmWahl, cmSopwith, cmUIC}));
+  const std::vector<std::string> columns = StudyCsvColumns(result->plan);
+  for (const char* key : {"k_ratio", "f_empty", "f_loaded", "spring_mass"}) {
+    SCOPED_TRACE(key);
+    const std::size_t column = RankColumn(columns, key);
+    const TStudyLinesPicture picture = StudyLinesPicture(*result, key, column, false, ',');
+    EXPECT_EQ(picture.title, StudyPictureTitle(result->plan, key));
+    EXPECT_EQ(picture.x0, 0);
+    EXPECT_EQ(picture.x1, 8);
+    ASSERT_EQ(picture.methods.size(), 3u);
+    std::optional<double> low, high;
+    for (std::size_t m = 0; m < 3; ++m) {
+      ASSERT_EQ(picture.methods[m].figures.size(), 17u);
+      for (std::size_t i = 0; i < 17; ++i) {
+        TVariantPlace place;
+        place.method = m;
+        place.at[0] = i;
+        const std::size_t v = result->plan.VariantAt(place);
+        EXPECT_EQ(picture.methods[m].figures[i], StudyMapFigure(*result, v, column, false)) << m << "," << i;
+        EXPECT_EQ(picture.methods[m].outcomes[i], result->records[v].outcome) << m << "," << i;
+        if (const std::optional<double>& f = picture.methods[m].figures[i]) {
+          low = low ? std::min(*low, *f) : *f;
+          high = high ? std::max(*high, *f) : *f;
+        }
+      }
+    }
+    ASSERT_TRUE(low && high);
+    const TStudyScale& scale = picture.scale;
+    ASSERT_GE(scale.ticks.size(), 2u);
+    EXPECT_DOUBLE_EQ(scale.ticks.front(), scale.low);
+    EXPECT_DOUBLE_EQ(scale.ticks.back(), scale.high);
+    EXPECT_LE(scale.low, *low);
+    EXPECT_GE(scale.high, *high);
+    const double span = std::max(*high - *low, std::fabs(*high) * 0.05);
+    const TStudyFigureMarks& marks = picture.marks;
+    for (const std::optional<double>& mark : {marks.band_low, marks.band_high, marks.red_below, marks.red_above})
+      if (mark && *mark > *low - span && *mark < *high + span) {
+        EXPECT_LE(scale.low, *mark);
+        EXPECT_GE(scale.high, *mark);
+      }
+  }
+  // The stiffness ratio has its band, the frequencies their red limits.
+  EXPECT_TRUE(StudyLinesPicture(*result, "k_ratio", RankColumn(columns, "k_ratio"), false, ',').marks.band_low);
+  EXPECT_TRUE(StudyLinesPicture(*result, "f_empty", RankColumn(columns, "f_empty"), false, ',').marks.red_below);
+}
 
 // A picture of `n` variants of two methods: a jagged line, runs of three
 // figures between gaps, single figures between gaps (no line at all),

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const bool small = in.Byte() % 2 == 1;
-  TStageReuse reuse = small ? TStageReuse(4, 8, 2) : TStageReuse();
+  TStageReuse reuse = small ? TStageReuse(4, 8, 4, 6) : TStageReuse();
   const std::uint8_t shape = in.Byte();
   const int steps = 1 + shape % 2;
   const int by = 1 + (shape >> 2) % 10;
