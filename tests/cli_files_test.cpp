@@ -26,6 +26,7 @@
 
 #include "params/table.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -145,97 +146,102 @@ TEST_F(CliFilesTest, SourceDateEpochThatNamesNoDateIsAnError) {
 // Names and limits a hostile script hands the tool: it writes where it was
 // told or nowhere, and afterwards the input is intact, an old protocol is
 // byte for byte the same and no temporary file is left.
-TEST_F(CliFilesTest, HostileTargetsLeaveTheFilesAsTheyWere) {
+struct HostileTargetCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string shell;  // what a shell does before it starts the run ("ulimit -f 1"), or nothing
+  int exit_code;
+  std::string error;  // a part of the last line on standard error
+};
+
+const HostileTargetCase kHostileTargetCases[] = {
+    // A descriptor's name leads to the file it was opened on: standard
+    // input is vuz.txt here.
+    {"descriptor of the input", {"-o", "/proc/self/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"descriptor folder", {"-o", "/dev/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"standard input by name", {"-o", "/dev/stdin", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"report over the input's descriptor", {"--pdf", "/dev/fd/0", "vuz.txt"}, "", 2,
+     "It is the parameter file being read"},
+    {"another descriptor on the input", {"-o", "/dev/fd/3", "vuz.txt"}, "exec 3<vuz.txt", 2,
+     "It is the parameter file being read"},
+    {"best over the input's descriptor", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/fd/0", "vuz.txt"},
+     "", 2, "It is the parameter file being read"},
+    {"descriptor not open", {"-o", "/dev/fd/9", "vuz.txt"}, "", 2, "Bad file descriptor"},
+    {"folder that does not exist", {"-o", "chybi/p.txt", "vuz.txt"}, "", 2, "does not exist"},
+    // One file asked for twice: refused before either is written.
+    {"protocol and report in one file", {"-o", "p.txt", "--pdf", "p.txt", "vuz.txt"}, "", 64, "the same file"},
+    {"report over a picture", {"--pdf", "obrazky/sek-pruziny.svg", "--svg", "obrazky", "vuz.txt"}, "", 64,
+     "the same file"},
+    {"report and protocol to one descriptor", {"-o", "/dev/stdout", "--pdf", "/proc/self/fd/1", "vuz.txt"}, "",
+     64, "the same file"},
+    {"JSON and protocol to standard output", {"--json", "-o", "/dev/stdout", "vuz.txt"}, "", 64, "the same file"},
+    {"best file on a full device", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/full", "vuz.txt"}, "", 2,
+     "Cannot write file \"/dev/full\". No space left on device"},
+    {"best file and CSV to standard output", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/stdout", "vuz.txt"},
+     "", 64, "would both write to standard output"},
+    {"forced .txt is the input", {"-o", "vuz.dat", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"appended .txt is the input", {"-o", "vuz", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"report over the input", {"--pdf", "vuz.txt", "vuz.txt"}, "", 2, "It is the parameter file being read"},
+    {"input from standard input", {"-o", "vuz.txt", "-"}, "", 2, "It is the parameter file being read"},
+    {"forced .txt replaces an unnamed file", {"-o", "p", "vuz.txt"}, "", 2, "its name was not given"},
+    {"folder with a slash", {"-o", "slozka/", "vuz.txt"}, "", 2, "Is a directory"},
+    {"folder", {"-o", "slozka", "vuz.txt"}, "", 2, "Is a directory"},
+    {"pictures into a file", {"--svg", "p.txt", "vuz.txt"}, "", 2, "Not a directory"},
+    {"full device, in place", {"-o", "/dev/full", "vuz.txt"}, "", 2, "Disk full"},
+    {"null device, in place", {"-o", "/dev/null", "vuz.txt"}, "", 0, ""},
+    {"protocol beyond the size limit", {"-o", "p.txt", "vuz.txt"}, "ulimit -f 1", 2, "I/O error 223 (File too large)"},
+    {"report beyond the size limit", {"--pdf", "r.pdf", "vuz.txt"}, "ulimit -f 8", 2, "File too large"},
+    {"pictures beyond the size limit", {"--svg", "obrazky", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
+    {"new picture folder beyond the limit", {"--svg", "nove", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
+};
+
+class HostileTargetTable : public CliFilesTest, public ::testing::WithParamInterface<HostileTargetCase> {};
+
+TEST_P(HostileTargetTable, HostileTargetsLeaveTheFilesAsTheyWere) {
+  const HostileTargetCase& c = GetParam();
+  if (!Draws(c.args)) GTEST_SKIP() << "this kerunda-calc was built without the pictures";
   const std::string params = JoinTextLines(DefaultParameterLines());
   const std::string old_protocol = "old protocol\r\n";
   const std::string old_picture = "<svg/>";
   constexpr const char* kPictures[] = {"sek-charakteristika.svg", "prim-charakteristika.svg", "sek-pruziny.svg",
                                        "prim-pruziny.svg"};
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string shell;  // what a shell does before it starts the run ("ulimit -f 1"), or nothing
-    int exit_code;
-    std::string error;  // a part of the last line on standard error
-  } cases[] = {
-      // A descriptor's name leads to the file it was opened on: standard
-      // input is vuz.txt here.
-      {"descriptor of the input", {"-o", "/proc/self/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"descriptor folder", {"-o", "/dev/fd/0", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"standard input by name", {"-o", "/dev/stdin", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"report over the input's descriptor", {"--pdf", "/dev/fd/0", "vuz.txt"}, "", 2,
-       "It is the parameter file being read"},
-      {"another descriptor on the input", {"-o", "/dev/fd/3", "vuz.txt"}, "exec 3<vuz.txt", 2,
-       "It is the parameter file being read"},
-      {"best over the input's descriptor", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/fd/0", "vuz.txt"},
-       "", 2, "It is the parameter file being read"},
-      {"descriptor not open", {"-o", "/dev/fd/9", "vuz.txt"}, "", 2, "Bad file descriptor"},
-      {"folder that does not exist", {"-o", "chybi/p.txt", "vuz.txt"}, "", 2, "does not exist"},
-      // One file asked for twice: refused before either is written.
-      {"protocol and report in one file", {"-o", "p.txt", "--pdf", "p.txt", "vuz.txt"}, "", 64, "the same file"},
-      {"report over a picture", {"--pdf", "obrazky/sek-pruziny.svg", "--svg", "obrazky", "vuz.txt"}, "", 64,
-       "the same file"},
-      {"report and protocol to one descriptor", {"-o", "/dev/stdout", "--pdf", "/proc/self/fd/1", "vuz.txt"}, "",
-       64, "the same file"},
-      {"JSON and protocol to standard output", {"--json", "-o", "/dev/stdout", "vuz.txt"}, "", 64, "the same file"},
-      {"best file on a full device", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/full", "vuz.txt"}, "", 2,
-       "Cannot write file \"/dev/full\". No space left on device"},
-      {"best file and CSV to standard output", {"study", "--vary", "sek_l1=280:300:20", "--best", "/dev/stdout", "vuz.txt"},
-       "", 64, "would both write to standard output"},
-      {"forced .txt is the input", {"-o", "vuz.dat", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"appended .txt is the input", {"-o", "vuz", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"report over the input", {"--pdf", "vuz.txt", "vuz.txt"}, "", 2, "It is the parameter file being read"},
-      {"input from standard input", {"-o", "vuz.txt", "-"}, "", 2, "It is the parameter file being read"},
-      {"forced .txt replaces an unnamed file", {"-o", "p", "vuz.txt"}, "", 2, "its name was not given"},
-      {"folder with a slash", {"-o", "slozka/", "vuz.txt"}, "", 2, "Is a directory"},
-      {"folder", {"-o", "slozka", "vuz.txt"}, "", 2, "Is a directory"},
-      {"pictures into a file", {"--svg", "p.txt", "vuz.txt"}, "", 2, "Not a directory"},
-      {"full device, in place", {"-o", "/dev/full", "vuz.txt"}, "", 2, "Disk full"},
-      {"null device, in place", {"-o", "/dev/null", "vuz.txt"}, "", 0, ""},
-      {"protocol beyond the size limit", {"-o", "p.txt", "vuz.txt"}, "ulimit -f 1", 2, "I/O error 223 (File too large)"},
-      {"report beyond the size limit", {"--pdf", "r.pdf", "vuz.txt"}, "ulimit -f 8", 2, "File too large"},
-      {"pictures beyond the size limit", {"--svg", "obrazky", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
-      {"new picture folder beyond the limit", {"--svg", "nove", "vuz.txt"}, "ulimit -f 100", 2, "File too large"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (!Draws(c.args)) continue;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "slozka");
-    fs::create_directories(dir_ / "obrazky");
-    WriteBytes(File("vuz.txt"), params);
-    WriteBytes(File("p.txt"), old_protocol);
-    WriteBytes(File("r.pdf"), old_protocol);
-    for (const char* picture : kPictures) WriteBytes(File("obrazky") / picture, old_picture);
+  fs::remove_all(dir_);
+  fs::create_directories(dir_ / "slozka");
+  fs::create_directories(dir_ / "obrazky");
+  WriteBytes(File("vuz.txt"), params);
+  WriteBytes(File("p.txt"), old_protocol);
+  WriteBytes(File("r.pdf"), old_protocol);
+  for (const char* picture : kPictures) WriteBytes(File("obrazky") / picture, old_picture);
 
-    std::vector<std::string> args = c.args;
-    RunPlace place;
-    place.stdin_path = File("vuz.txt");
-    if (!c.shell.empty()) {
-      args.insert(args.begin(), {"-c", c.shell + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH});
-      place.program = "/bin/sh";
-    }
-    const ToolRun run = RunIn(args, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    const std::string last_line = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-    if (!c.error.empty()) {
-      EXPECT_NE(last_line.find(c.error), std::string::npos) << run.err;
-    }
-
-    EXPECT_EQ(ReadBytes(File("vuz.txt")), params);
-    EXPECT_EQ(ReadBytes(File("p.txt")), old_protocol);
-    EXPECT_EQ(ReadBytes(File("r.pdf")), old_protocol);
-    for (const char* picture : kPictures) EXPECT_EQ(ReadBytes(File("obrazky") / picture), old_picture) << picture;
-    for (const fs::path& folder : {dir_, dir_ / "slozka", dir_ / "obrazky"})
-      for (const auto& entry : fs::directory_iterator(folder))
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".kerunda-")) << entry.path();
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "slozka"), fs::directory_iterator()), 0);
-    EXPECT_FALSE(fs::exists(File("nove")));
-    EXPECT_FALSE(fs::exists("/dev/full.txt"));
-    EXPECT_FALSE(fs::exists("/dev/null.txt"));
-    EXPECT_FALSE(fs::exists("/dev/stdin.txt"));
+  std::vector<std::string> args = c.args;
+  RunPlace place;
+  place.stdin_path = File("vuz.txt");
+  if (!c.shell.empty()) {
+    args.insert(args.begin(), {"-c", c.shell + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH});
+    place.program = "/bin/sh";
   }
+  const ToolRun run = RunIn(args, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  const std::string last_line = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  if (!c.error.empty()) {
+    EXPECT_NE(last_line.find(c.error), std::string::npos) << run.err;
+  }
+
+  EXPECT_EQ(ReadBytes(File("vuz.txt")), params);
+  EXPECT_EQ(ReadBytes(File("p.txt")), old_protocol);
+  EXPECT_EQ(ReadBytes(File("r.pdf")), old_protocol);
+  for (const char* picture : kPictures) EXPECT_EQ(ReadBytes(File("obrazky") / picture), old_picture) << picture;
+  for (const fs::path& folder : {dir_, dir_ / "slozka", dir_ / "obrazky"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".kerunda-")) << entry.path();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "slozka"), fs::directory_iterator()), 0);
+  EXPECT_FALSE(fs::exists(File("nove")));
+  EXPECT_FALSE(fs::exists("/dev/full.txt"));
+  EXPECT_FALSE(fs::exists("/dev/null.txt"));
+  EXPECT_FALSE(fs::exists("/dev/stdin.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, HostileTargetTable, ::testing::ValuesIn(kHostileTargetCases), TRowByWhat());
 
 // A descriptor named as the target is written through, as the shell
 // redirection it stands for: appended to where it was opened to append, at

@@ -23,6 +23,7 @@
 #include "params/table.h"
 #include "tests/pdf_support.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -176,26 +177,33 @@ TEST_F(CliPicturesTest, ReportToStandardOutput) {
   EXPECT_EQ(run.out, FileBytes(dir_ / "r.pdf"));
 }
 
-TEST_F(CliPicturesTest, FailedCalculationWritesNothing) {
+struct FailedDrawingCase {
+  const char* what;
+  std::vector<std::string> lines;
+  int exit_code;
+};
+
+std::vector<FailedDrawingCase> FailedDrawingCases() {
   std::vector<std::string> no_pair = DefaultParameterLines();
   no_pair[11] = "sek_d=100";
   std::vector<std::string> bad_value = DefaultParameterLines();
   bad_value[0] = "sezeni=7x8";
-  struct Case {
-    const char* what;
-    std::vector<std::string> lines;
-    int exit_code;
-  } cases[] = {{"no fitting pair", no_pair, 1}, {"letter in a value", bad_value, 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path params = ParamFile(c.lines, "p.txt");
-    const ToolRun run = Run({"--pdf", (dir_ / "r.pdf").string(), "--svg", (dir_ / "pics").string(), params.string()});
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_FALSE(fs::exists(dir_ / "r.pdf"));
-    EXPECT_FALSE(fs::exists(dir_ / "pics"));
-  }
+  return {{"no fitting pair", no_pair, 1}, {"letter in a value", bad_value, 2}};
 }
+
+class FailedDrawingTable : public CliPicturesTest, public ::testing::WithParamInterface<FailedDrawingCase> {};
+
+TEST_P(FailedDrawingTable, FailedCalculationWritesNothing) {
+  const FailedDrawingCase& c = GetParam();
+  const fs::path params = ParamFile(c.lines, "p.txt");
+  const ToolRun run = Run({"--pdf", (dir_ / "r.pdf").string(), "--svg", (dir_ / "pics").string(), params.string()});
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "r.pdf"));
+  EXPECT_FALSE(fs::exists(dir_ / "pics"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliPicturesTest, FailedDrawingTable, ::testing::ValuesIn(FailedDrawingCases()), TRowByWhat());
 
 TEST_F(CliPicturesTest, FilesThatCannotBeWrittenAreErrors) {
   std::ofstream(dir_ / "a-file") << "x";

@@ -30,6 +30,7 @@
 #include "study/map.h"
 #include "study/ranking.h"
 #include "study/study.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda {
@@ -686,35 +687,42 @@ TEST(StudyRanking, FilterThenStableSortWithRowsWithoutTheFigureLast) {
 // The best file written straight from the base holds the bytes of the
 // variant's table as Save writes it: rows among the 14, kept rows present,
 // missing or in a table of many lines, the method's row, a short table.
-TEST(StudyBest, TheTableWrittenFromTheBaseIsTheVariantsTable) {
+struct BestTableCase {
+  const char* what;
+  std::vector<std::string> base;
+  std::vector<TStudyRangeText> ranges;
+};
+
+std::vector<BestTableCase> BestTableCases() {
   std::vector<std::string> long_base = DefaultParameterLines();
   long_base.insert(long_base.end(), 1000, "");
   long_base.push_back("mezera_f8=3");
   long_base.push_back("koeficient=wahl");
   const std::vector<std::string> short_base = {"sezeni=78", "stani=62"};
-  struct Case {
-    const char* what;
-    std::vector<std::string> base;
-    std::vector<TStudyRangeText> ranges;
-  } cases[] = {
+  return {
       {"rows among the 14", DefaultParameterLines(), {{"sek_l1", "280", "300", "20"}, {"sezeni", "70", "80", "5"}}},
       {"kept rows missing", DefaultParameterLines(), {{"mezera_f8", "1", "2", "1"}, {"napeti_f8", "700", "720", "20"}}},
       {"kept rows after many lines", long_base, {{"mezera_f8", "1", "2", "1"}, {"prim_l1", "180", "200", "20"}}},
       {"a short table", short_base, {{"sezeni", "70", "80", "10"}, {"mezera_f8", "1", "2", "1"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto result = RunStudy(PlanStudy(c.base, c.ranges, {cmUIC, kNoItem}), 2);
-    for (std::size_t i = 0; i < result->records.size(); ++i) {
-      std::string bytes;
-      ASSERT_TRUE(WriteVariantTable(*result, i, [&bytes](std::string_view piece) {
-        bytes += piece;
-        return true;
-      }));
-      EXPECT_EQ(bytes, JoinTextLines(VariantTable(*result, i))) << i;
-    }
+}
+
+class BestVariantTable : public ::testing::TestWithParam<BestTableCase> {};
+
+TEST_P(BestVariantTable, TheTableWrittenFromTheBaseIsTheVariantsTable) {
+  const BestTableCase& c = GetParam();
+  const auto result = RunStudy(PlanStudy(c.base, c.ranges, {cmUIC, kNoItem}), 2);
+  for (std::size_t i = 0; i < result->records.size(); ++i) {
+    std::string bytes;
+    ASSERT_TRUE(WriteVariantTable(*result, i, [&bytes](std::string_view piece) {
+      bytes += piece;
+      return true;
+    }));
+    EXPECT_EQ(bytes, JoinTextLines(VariantTable(*result, i))) << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(StudyBest, BestVariantTable, ::testing::ValuesIn(BestTableCases()), TRowByWhat());
 
 TEST(StudyNumbers, ShortestDigitsThatReadBack) {
   const std::vector<std::pair<double, std::string>> cases = {

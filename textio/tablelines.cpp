@@ -124,42 +124,26 @@ bool operator==(const TTableLines& a, const TTableLines& b) {
 }
 
 TTableLines::const_iterator::const_iterator(const TTableLines* table, std::size_t index)
-    : table_(table), index_(index) {
-  if (index_ < table_->Held()) {
-    start_ = table_->TextLineStart(index_);
-    const auto& changed = table_->changed_;
+    : table_(table), index_(index), held_(table->Held()) {
+  const auto& changed = table_->changed_;
+  if (index_ < held_) {
+    const std::string& text = table_->text_->text;
+    start_ = text.data() + table_->TextLineStart(index_);
+    text_end_ = text.data() + text.size();
     change_ = static_cast<std::size_t>(
         std::lower_bound(changed.begin(), changed.end(), index_,
                          [](const auto& change, std::size_t line) { return change.first < line; }) -
         changed.begin());
+    change_line_ = change_ < changed.size() ? changed[change_].first : kNone;
   } else {
-    change_ = table_->changed_.size();
+    change_ = changed.size();
   }
   Load();
 }
 
-void TTableLines::const_iterator::Load() {
-  const std::size_t held = table_->Held();
-  if (index_ < held) {
-    line_ = table_->TextLine(start_, &next_);
-    const auto& changed = table_->changed_;
-    if (change_ < changed.size() && changed[change_].first == index_) line_ = changed[change_].second;
-  } else if (index_ < table_->size()) {
-    line_ = table_->added_[index_ - held];
-  } else {
-    line_ = {};
-  }
-}
-
-TTableLines::const_iterator& TTableLines::const_iterator::operator++() {
-  if (index_ < table_->Held()) {
-    start_ = next_;
-    const auto& changed = table_->changed_;
-    if (change_ < changed.size() && changed[change_].first == index_) ++change_;
-  }
-  ++index_;
-  Load();
-  return *this;
+void TTableLines::const_iterator::NextChange() {
+  ++change_;
+  change_line_ = change_ < table_->changed_.size() ? table_->changed_[change_].first : kNone;
 }
 
 }  // namespace kerunda

@@ -87,7 +87,8 @@ class TTableLines {
   std::vector<std::string> added_;
 };
 
-// Walks the lines in order, each line's end found once.
+// Walks the lines in order, each line's end found once. Inline: a table of
+// millions of lines is walked whole by every search for a row by its key.
 class TTableLines::const_iterator {
  public:
   using iterator_category = std::forward_iterator_tag;
@@ -99,7 +100,15 @@ class TTableLines::const_iterator {
   const_iterator() = default;
   const std::string_view operator*() const { return line_; }
   const std::string_view* operator->() const { return &line_; }
-  const_iterator& operator++();
+  const_iterator& operator++() {
+    if (index_ < held_) {
+      start_ = next_;
+      if (index_ == change_line_) NextChange();
+    }
+    ++index_;
+    Load();
+    return *this;
+  }
   const_iterator operator++(int) {
     const_iterator before = *this;
     ++*this;
@@ -111,14 +120,35 @@ class TTableLines::const_iterator {
 
  private:
   friend class TTableLines;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   const_iterator(const TTableLines* table, std::size_t index);
-  void Load();
+  void NextChange();
+  void Load() {
+    if (index_ < held_) {
+      const char* end = start_;
+      while (end != text_end_ && *end != '\r' && *end != '\n') ++end;
+      line_ = std::string_view(start_, static_cast<std::size_t>(end - start_));
+      if (end == text_end_)
+        next_ = end;
+      else
+        next_ = end + (*end == '\r' && end + 1 != text_end_ && end[1] == '\n' ? 2 : 1);
+      if (index_ == change_line_) line_ = table_->changed_[change_].second;
+    } else if (index_ - held_ < table_->added_.size()) {
+      line_ = table_->added_[index_ - held_];
+    } else {
+      line_ = {};
+    }
+  }
 
   const TTableLines* table_ = nullptr;
   std::size_t index_ = 0;
-  std::size_t start_ = 0;   // where line index_ starts in the text
-  std::size_t next_ = 0;    // where the line after it starts
-  std::size_t change_ = 0;  // the first of changed_ at or after index_
+  std::size_t held_ = 0;                // the lines of the text
+  const char* start_ = nullptr;         // where line index_ starts in the text
+  const char* next_ = nullptr;          // where the line after it starts
+  const char* text_end_ = nullptr;
+  std::size_t change_ = 0;              // the first of changed_ at or after index_
+  std::size_t change_line_ = kNone;     // its line number
   std::string_view line_;
 };
 
