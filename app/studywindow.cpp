@@ -402,7 +402,7 @@ void TStudyWindow::EndRun() {
   if (!result->plan.checks_error.empty())
     StatusLabel->setText(StatusLabel->text() + Q(messages::kStudyNoCheckFigures));
   if (result->Ranked())
-    StatusLabel->setText(StatusLabel->text() + Q(messages::StudyRankedRows(std::to_string(result->records.size()))));
+    StatusLabel->setText(StatusLabel->text() + Q(messages::StudyRankedRows(std::to_string(kRankedRows))));
   ShowResult(result);
   SetInputsEnabled(true);
   UpdateBaseNote();

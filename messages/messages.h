@@ -205,7 +205,7 @@ std::string StudyRunning(std::string_view variants, std::string_view threads);
 std::string StudyProgress(std::string_view done, std::string_view total, std::string_view left);
 // On the progress bar: "zbývá 1 min 20 s".
 std::string StudyTimeLeft(std::string_view left);
-// After the status of a study that kept only its best rows.
+// After the status of a study that kept only its best rows, at most `rows`.
 std::string StudyRankedRows(std::string_view rows);
 inline constexpr const char* kStudyCancelling = "Studie se ruší…";
 std::string StudyCancelled(std::string_view done, std::string_view total, std::string_view time);

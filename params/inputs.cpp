@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "calc/numbers.h"
 #include "messages/windows.h"
@@ -16,11 +19,37 @@ namespace kerunda {
 
 namespace {
 
-bool KeyIs(const TParameterRow& row, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (std::strcmp(row.key, key) == 0) return true;
+// What a row's value must be: a count of springs or axles, a positive
+// speed, length or diameter, or any figure but a negative one. Told once,
+// for a study checks every variant's rows.
+enum class TInputKind { Count, Positive, NotNegative };
+
+constexpr bool KeyIs(std::string_view key, std::initializer_list<std::string_view> keys) {
+  for (std::string_view k : keys)
+    if (key == k) return true;
   return false;
 }
+
+constexpr std::array<TInputKind, kParameterRows> kInputKinds = [] {
+  std::array<TInputKind, kParameterRows> kinds{};
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const std::string_view key = kParameterTable[i].key;
+    kinds[i] = KeyIs(key, {"prim_n_pruzin", "sek_n_pruzin", "naprav"})                     ? TInputKind::Count
+               : KeyIs(key, {"max_v", "prim_l1", "sek_l1", "prim_d", "sek_d"}) ? TInputKind::Positive
+                                                                                : TInputKind::NotNegative;
+  }
+  return kinds;
+}();
+static_assert(
+    [] {
+      int counts = 0, positive = 0;
+      for (TInputKind kind : kInputKinds) {
+        counts += kind == TInputKind::Count ? 1 : 0;
+        positive += kind == TInputKind::Positive ? 1 : 0;
+      }
+      return counts == 3 && positive == 5;
+    }(),
+    "every key named above is a row of the table");
 
 std::string WithUnit(const char* name, const char* unit) {
   std::string out = name;
@@ -46,10 +75,10 @@ std::string RowDescription(const TTableLines& lines, std::size_t index) {
 
 std::string InputRangeProblem(int row, double value) {
   if (row < 1 || row > kParameterRows) return {};
-  const TParameterRow& r = kParameterTable[static_cast<std::size_t>(row - 1)];
-  if (KeyIs(r, {"prim_n_pruzin", "sek_n_pruzin", "naprav"})) {
+  const TInputKind kind = kInputKinds[static_cast<std::size_t>(row - 1)];
+  if (kind == TInputKind::Count) {
     if (!(value >= 1) || value != std::floor(value)) return messages::kInputNotACount;
-  } else if (KeyIs(r, {"max_v", "prim_l1", "sek_l1", "prim_d", "sek_d"})) {
+  } else if (kind == TInputKind::Positive) {
     if (!(value > 0)) return messages::kInputNotPositive;
   } else if (!(value >= 0)) {
     return messages::kInputNegative;

@@ -238,6 +238,206 @@ void PaintLinesLegend(QPainter& painter, const QRectF& area, const TStudyLinesPi
   }
 }
 
+
+// A variant without a figure, in the row of its method's colour: a ring
+// where no combination fits, a cross where the calculation failed.
+void PaintNoFigureMark(QPainter& painter, const QColor& colour, TVariantOutcome outcome, double x, double mark_y) {
+  painter.setBrush(Qt::NoBrush);
+  if (outcome == TVariantOutcome::NoCombination) {
+    painter.setPen(QPen(colour, 1.2));
+    painter.drawEllipse(QPointF(x, mark_y), 3, 3);
+  } else if (outcome == TVariantOutcome::Error) {
+    painter.setPen(QPen(colour, 1.8));
+    painter.drawLine(QPointF(x - 3, mark_y - 3), QPointF(x + 3, mark_y + 3));
+    painter.drawLine(QPointF(x - 3, mark_y + 3), QPointF(x + 3, mark_y - 3));
+  }
+}
+
+// One method's line through every point, its runs broken where a variant
+// has no figure; dots on the points of a short study.
+void PaintMethodEveryPoint(QPainter& painter, const TStudyLinesPicture& picture, const QRectF& area, std::size_t m) {
+  const TStudyLinesPicture::TMethod& method = picture.methods[m];
+  const std::size_t n = picture.x_values.size();
+  const QColor colour = StudyMethodColour(m);
+  QPainterPath path;
+  bool drawing = false;
+  const double mark_y = StudyLineMarkY(area, m);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const std::optional<double>& value = method.figures[i]) {
+      const QPointF p = StudyLinePoint(picture, area, picture.x_values[i], *value);
+      if (drawing)
+        path.lineTo(p);
+      else
+        path.moveTo(p);
+      drawing = true;
+      if (n <= 60) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(p, 2.5, 2.5);
+      }
+      continue;
+    }
+    drawing = false;
+    PaintNoFigureMark(painter, colour, method.outcomes[i],
+                      StudyLinePoint(picture, area, picture.x_values[i], 0).x(), mark_y);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour, 2));
+  painter.drawPath(path);
+}
+
+// One method's line as PaintMethodEveryPoint draws it, where many points
+// share a pixel column. Within a column a run of points draws no more than
+// its first and last point and its lowest and highest between them, in
+// their order: the same strokes at this resolution. A run that begins and
+// ends within one column is a short stroke there; where more than a few
+// of them share a column, those that touch under the pen's width draw as
+// one. The marks of the variants without a figure are the column's first
+// and last of each kind. So the path holds a few points a pixel column,
+// whatever the variants.
+void PaintMethodByColumns(QPainter& painter, const TStudyLinesPicture& picture, const QRectF& area, std::size_t m,
+                          double pixels) {
+  const TStudyLinesPicture::TMethod& method = picture.methods[m];
+  const std::size_t n = picture.x_values.size();
+  const QColor colour = StudyMethodColour(m);
+  const double mark_y = StudyLineMarkY(area, m);
+  // A quarter of a pixel a column: the points that a column's strokes are
+  // drawn through stand as far apart across it as the chart's own.
+  const double columns = 4 * pixels;
+  const auto column_of = [&](double x) {
+    return static_cast<long long>(std::floor((x - area.left()) * columns));
+  };
+
+  // A run's points within one column.
+  struct TPiece {
+    long long column = 0;
+    std::size_t count = 0;
+    bool starts_run = true;  // the run's first column: it begins here
+    std::size_t first_i = 0, low_i = 0, high_i = 0, last_i = 0;
+    QPointF first, low, high, last;
+
+    void Add(std::size_t i, const QPointF& p) {
+      if (count == 0) {
+        first_i = low_i = high_i = i;
+        first = low = high = p;
+      }
+      if (p.y() < low.y()) low_i = i, low = p;
+      if (p.y() > high.y()) high_i = i, high = p;
+      last_i = i;
+      last = p;
+      ++count;
+    }
+  };
+  QPainterPath path;
+  const auto emit_piece = [&path](const TPiece& piece) {
+    std::array<std::pair<std::size_t, QPointF>, 4> points = {
+        {{piece.first_i, piece.first}, {piece.low_i, piece.low}, {piece.high_i, piece.high}, {piece.last_i, piece.last}}};
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::optional<std::size_t> last;
+    for (const auto& [i, p] : points) {
+      if (last == i) continue;
+      if (!last && piece.starts_run)
+        path.moveTo(p);
+      else
+        path.lineTo(p);
+      last = i;
+    }
+  };
+
+  // The short runs of the column being drawn.
+  constexpr std::size_t kShortRunsDrawn = 4;
+  std::vector<TPiece> short_runs;
+  long long short_column = 0;
+  const auto flush_short_runs = [&] {
+    if (short_runs.size() <= kShortRunsDrawn) {
+      for (const TPiece& piece : short_runs) emit_piece(piece);
+    } else {
+      std::sort(short_runs.begin(), short_runs.end(),
+                [](const TPiece& a, const TPiece& b) { return a.low.y() < b.low.y(); });
+      const double x = area.left() + (static_cast<double>(short_column) + 0.5) / columns;
+      double top = short_runs.front().low.y();
+      double bottom = short_runs.front().high.y();
+      const auto stroke = [&] {
+        path.moveTo(QPointF(x, top));
+        path.lineTo(QPointF(x, std::max(bottom, top + 0.01)));
+      };
+      for (const TPiece& piece : short_runs) {
+        if (piece.low.y() > bottom + 2) {
+          stroke();
+          top = piece.low.y();
+        }
+        bottom = std::max(bottom, piece.high.y());
+      }
+      stroke();
+    }
+    short_runs.clear();
+  };
+
+  std::optional<TPiece> run;  // the open run's piece in its current column
+  const auto end_run = [&] {
+    if (!run) return;
+    if (!run->starts_run)
+      emit_piece(*run);
+    else if (run->count > 1) {
+      if (!short_runs.empty() && short_column != run->column) flush_short_runs();
+      short_column = run->column;
+      short_runs.push_back(*run);
+    }
+    run.reset();
+  };
+
+  // The marks of the column being drawn: the first and last of each kind.
+  struct TMarks {
+    std::optional<double> first, last;
+  };
+  TMarks rings, crosses;
+  long long marks_column = 0;
+  const auto flush_marks = [&] {
+    for (auto [marks, outcome] :
+         {std::pair{&rings, TVariantOutcome::NoCombination}, std::pair{&crosses, TVariantOutcome::Error}}) {
+      if (!marks->first) continue;
+      PaintNoFigureMark(painter, colour, outcome, *marks->first, mark_y);
+      if (*marks->last != *marks->first) PaintNoFigureMark(painter, colour, outcome, *marks->last, mark_y);
+      *marks = {};
+    }
+  };
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const std::optional<double>& value = method.figures[i]) {
+      const QPointF p = StudyLinePoint(picture, area, picture.x_values[i], *value);
+      const long long column = column_of(p.x());
+      if (!short_runs.empty() && short_column != column) flush_short_runs();
+      if (run && run->column != column) {
+        // The run goes on into the next column: what it drew in this one
+        // joins the path.
+        emit_piece(*run);
+        run->starts_run = false;
+        run->count = 0;
+      } else if (!run) {
+        run.emplace();
+      }
+      run->column = column;
+      run->Add(i, p);
+      continue;
+    }
+    end_run();
+    const TVariantOutcome outcome = method.outcomes[i];
+    if (outcome != TVariantOutcome::NoCombination && outcome != TVariantOutcome::Error) continue;
+    const double x = StudyLinePoint(picture, area, picture.x_values[i], 0).x();
+    const long long column = column_of(x);
+    if (column != marks_column) flush_marks();
+    marks_column = column;
+    TMarks& marks = outcome == TVariantOutcome::NoCombination ? rings : crosses;
+    if (!marks.first) marks.first = x;
+    marks.last = x;
+  }
+  end_run();
+  flush_short_runs();
+  flush_marks();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour, 2));
+  painter.drawPath(path);
+}
 }  // namespace
 
 QColor StudyScaleColour(double fraction) {
@@ -482,7 +682,8 @@ double StudyLineMarkY(const QRectF& area, std::size_t method) {
   return area.bottom() - 6 - 10.0 * static_cast<double>(method);
 }
 
-void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const QSizeF& size) {
+void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const QSizeF& size,
+                     TStudyLinesDetail detail) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   const QRectF area = StudyPlotArea(size);
@@ -515,45 +716,17 @@ void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const
   PaintVerticalTitle(painter, area, Q(picture.title));
 
   painter.setRenderHint(QPainter::Antialiasing, true);
+  // More variants than pixel columns: each column draws what its points
+  // would, in time that does not grow with the variants beyond a pass.
+  const QTransform device = painter.deviceTransform();
+  const double pixels = std::max(1e-3, std::hypot(device.m11(), device.m12()));
+  const bool by_columns =
+      detail == TStudyLinesDetail::Auto && static_cast<double>(n) > std::ceil(area.width() * pixels);
   for (std::size_t m = 0; m < picture.methods.size(); ++m) {
-    const TStudyLinesPicture::TMethod& method = picture.methods[m];
-    const QColor colour = StudyMethodColour(m);
-    QPainterPath path;
-    bool drawing = false;
-    const double mark_y = StudyLineMarkY(area, m);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double x = StudyLinePoint(picture, area, picture.x_values[i], 0).x();
-      if (const std::optional<double>& value = method.figures[i]) {
-        const QPointF p = StudyLinePoint(picture, area, picture.x_values[i], *value);
-        if (drawing)
-          path.lineTo(p);
-        else
-          path.moveTo(p);
-        drawing = true;
-        if (n <= 60) {
-          painter.setPen(Qt::NoPen);
-          painter.setBrush(colour);
-          painter.drawEllipse(p, 2.5, 2.5);
-        }
-        continue;
-      }
-      drawing = false;
-      // The variants without a figure, in a row of their method's colour:
-      // rings where no combination fits, crosses where the calculation
-      // failed.
-      painter.setBrush(Qt::NoBrush);
-      if (method.outcomes[i] == TVariantOutcome::NoCombination) {
-        painter.setPen(QPen(colour, 1.2));
-        painter.drawEllipse(QPointF(x, mark_y), 3, 3);
-      } else if (method.outcomes[i] == TVariantOutcome::Error) {
-        painter.setPen(QPen(colour, 1.8));
-        painter.drawLine(QPointF(x - 3, mark_y - 3), QPointF(x + 3, mark_y + 3));
-        painter.drawLine(QPointF(x - 3, mark_y + 3), QPointF(x + 3, mark_y - 3));
-      }
-    }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, 2));
-    painter.drawPath(path);
+    if (by_columns)
+      PaintMethodByColumns(painter, picture, area, m, pixels);
+    else
+      PaintMethodEveryPoint(painter, picture, area, m);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
   PaintLinesLegend(painter, area, picture);

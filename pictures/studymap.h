@@ -143,7 +143,13 @@ struct TStudyLinesPicture {
 TStudyLinesPicture StudyLinesPicture(const TStudyResult& result, const std::string& column_key,
                                      std::optional<std::size_t> column, bool conforming_only, char separator);
 
-void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const QSizeF& size);
+// The lines through every point, or, where the chart holds more variants
+// than its plot has pixel columns, the few points of each column that draw
+// the same: so a chart of a million variants paints in the time of one of
+// a few thousand.
+enum class TStudyLinesDetail { Auto, EveryPoint };
+void PaintStudyLines(QPainter& painter, const TStudyLinesPicture& picture, const QSizeF& size,
+                     TStudyLinesDetail detail = TStudyLinesDetail::Auto);
 
 // Where the chart draws the figure y at the parameter's value x.
 QPointF StudyLinePoint(const TStudyLinesPicture& picture, const QRectF& area, double x, double y);

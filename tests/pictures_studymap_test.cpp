@@ -1,13 +1,18 @@
 // The study's map painted: each cell lands where its two values put it, in
 // the colour its figure or its outcome gives, the y axis growing upwards.
+// The lines of a one-parameter study through more variants than pixels
+// look as the lines through every point do.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +219,126 @@ TEST(StudyLinesPaintTest, EachMethodsFiguresStandOnARoundScaleWithTheMarksCloseB
   // The stiffness ratio has its band, the frequencies their red limits.
   EXPECT_TRUE(StudyLinesPicture(*result, "k_ratio", RankColumn(columns, "k_ratio"), false, ',').marks.band_low);
   EXPECT_TRUE(StudyLinesPicture(*result, "f_empty", RankColumn(columns, "f_empty"), false, ',').marks.red_below);
+}
+
+// A picture of `n` variants of two methods: a jagged line, runs of three
+// figures between gaps, single figures between gaps (no line at all),
+// variants without a combination, failed ones, and a line with a few
+// failures; the ends of every kind of stretch fall anywhere in a column.
+TStudyLinesPicture DenseLines(std::size_t n) {
+  TStudyLinesPicture picture;
+  picture.title = "f";
+  picture.x_title = "x";
+  picture.x0 = 0;
+  picture.x1 = static_cast<double>(n - 1);
+  picture.scale.low = -2;
+  picture.scale.high = 2;
+  picture.scale.ticks = {-2, 0, 2};
+  for (std::size_t i = 0; i < n; ++i) picture.x_values.push_back(static_cast<double>(i));
+  for (std::size_t m = 0; m < 2; ++m) {
+    TStudyLinesPicture::TMethod& method = picture.methods.emplace_back();
+    method.name = m == 0 ? "a" : "b";
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / static_cast<double>(n);
+      const double jag = (i % 2 == 0 ? 0.3 : -0.3) * std::sin(40 * t);
+      std::optional<double> figure = std::sin(9 * t) + jag;
+      TVariantOutcome outcome = TVariantOutcome::Ok;
+      if (m == 1) {
+        figure = -1.5 + 0.2 * t;
+        if (i % 997 == 0) figure.reset(), outcome = TVariantOutcome::Error;
+      } else if (t > 0.3 && t < 0.45 && i % 4 == 3) {
+        figure.reset();  // runs of three
+      } else if (t > 0.5 && t < 0.6 && i % 2 == 1) {
+        figure.reset();  // single figures
+      } else if (t > 0.65 && t < 0.75) {
+        figure.reset(), outcome = TVariantOutcome::NoCombination;
+      } else if (t > 0.8 && t < 0.82) {
+        figure.reset(), outcome = TVariantOutcome::Error;
+      }
+      method.figures.push_back(figure);
+      method.outcomes.push_back(outcome);
+    }
+  }
+  return picture;
+}
+
+QImage PaintLines(const TStudyLinesPicture& picture, TStudyLinesDetail detail) {
+  QImage image(kStudyPictureSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintStudyLines(painter, picture, QSizeF(kStudyPictureSize), detail);
+  return image;
+}
+
+// Dark enough to be a line, a mark or the frame rather than its smoothed edge.
+std::vector<bool> Ink(const QImage& image) {
+  std::vector<bool> ink(static_cast<std::size_t>(image.width() * image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      ink[static_cast<std::size_t>(y * image.width() + x)] = std::min({c.red(), c.green(), c.blue()}) < 128;
+    }
+  return ink;
+}
+
+// The pixels inked in `a` with no inked pixel of `b` beside them.
+int InkAlone(const QImage& a, const QImage& b) {
+  const std::vector<bool> ink_a = Ink(a), ink_b = Ink(b);
+  const int w = a.width(), h = a.height();
+  int alone = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!ink_a[static_cast<std::size_t>(y * w + x)]) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int u = x + dx, v = y + dy;
+          near = u >= 0 && v >= 0 && u < w && v < h && ink_b[static_cast<std::size_t>(v * w + u)];
+        }
+      if (!near) ++alone;
+    }
+  return alone;
+}
+
+TEST(StudyLinesPaintTest, ManyVariantsDrawAsTheLinesThroughEveryPoint) {
+  for (std::size_t n : {std::size_t{3'000}, std::size_t{40'000}}) {
+    SCOPED_TRACE(n);
+    const TStudyLinesPicture picture = DenseLines(n);
+    const QImage every = PaintLines(picture, TStudyLinesDetail::EveryPoint);
+    const QImage columns = PaintLines(picture, TStudyLinesDetail::Auto);
+    // No stroke or mark lost, none drawn across a gap: each inked pixel of
+    // one has an inked neighbour in the other.
+    EXPECT_EQ(InkAlone(every, columns), 0);
+    EXPECT_EQ(InkAlone(columns, every), 0);
+    int differ = 0, inked = 0;
+    const std::vector<bool> ink = Ink(every);
+    for (int y = 0; y < every.height(); ++y)
+      for (int x = 0; x < every.width(); ++x) {
+        const QColor a = every.pixelColor(x, y), b = columns.pixelColor(x, y);
+        differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+        inked += ink[static_cast<std::size_t>(y * every.width() + x)];
+      }
+    // Only the smoothed edges of the strokes differ, here and there.
+    EXPECT_LT(differ, inked / 20) << "of " << inked << " inked pixels";
+  }
+}
+
+TEST(StudyLinesPaintTest, FewVariantsDrawEveryPointAndManyAFewAPixelColumn) {
+  // A study of fewer variants than pixel columns draws as it always has.
+  const TStudyLinesPicture few = DenseLines(200);
+  EXPECT_EQ(PaintLines(few, TStudyLinesDetail::Auto), PaintLines(few, TStudyLinesDetail::EveryPoint));
+  // What the painter is asked to draw stays that of the pixels, whatever
+  // the variants.
+  const auto recorded = [](const TStudyLinesPicture& picture) {
+    QPicture commands;
+    QPainter painter(&commands);
+    PaintStudyLines(painter, picture, QSizeF(kStudyPictureSize));
+    painter.end();
+    return commands.size();
+  };
+  const auto small = recorded(DenseLines(20'000));
+  const auto large = recorded(DenseLines(400'000));
+  EXPECT_LT(large, 2 * small) << small;
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 //   kerunda-study-ranked.png 1,210,000 variants, the conforming ones ranked by
 //                            the spring mass: the best 1000 rows and the map
 //                            of every variant
+//   kerunda-study-water.png  one parameter, 625,000 water masses: the lines
+//                            through more variants than the chart has pixels
+//   kerunda-study-water-conforming.png  the same, only the conforming ones
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +121,18 @@ int main(int argc, char* argv[]) {
       if (study.Running()) loop.exec();
     }
     SetAxis(study.Axes[2], "mezera_f8", "4", "16", "0,1");
-    return Run(study) && shots.Grab(&study, "kerunda-study-ranked.png");
+    if (!Run(study) || !shots.Grab(&study, "kerunda-study-ranked.png")) return false;
+
+    // One parameter over more variants than the chart has pixel columns.
+    study.ConformingOnly->setChecked(false);
+    study.RankFigure->setCurrentIndex(0);
+    for (std::size_t a = 1; a < study.Axes.size(); ++a) study.Axes[a].used->setChecked(false);
+    SetAxis(study.Axes[0], "m_h2o", "0", "624999", "1");
+    if (!Run(study)) return false;
+    ShowQuantity(study, "spring_mass");
+    QApplication::processEvents();
+    if (!shots.Grab(&study, "kerunda-study-water.png")) return false;
+    study.ConformingOnly->setChecked(true);
+    return shots.Grab(&study, "kerunda-study-water-conforming.png");
   });
 }
