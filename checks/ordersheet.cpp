@@ -50,7 +50,7 @@ double QuantityPerCar(const TSuspensionDesign& s, TStage stage) {
 std::vector<std::string> FailedChecks(const TChecks& checks, std::size_t spring_index) {
   std::vector<std::string> failed;
   for (TCheckWarning w : checks.springs[spring_index].warnings)
-    failed.emplace_back(messages::kWarningShortNames[static_cast<std::size_t>(&WarningInfo(w) - kCheckWarnings.data())]);
+    failed.emplace_back(WarningInfo(w).verdict);
   // A spring is no better than the nest it sits in.
   for (TStageWarning w : checks.Stage(kSprings[spring_index].stage).warnings)
     failed.emplace_back(StageWarningInfo(w).verdict);

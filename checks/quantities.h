@@ -13,6 +13,7 @@
 #include "checks/display.h"
 #include "messages/lateral.h"
 #include "messages/messages.h"
+#include "messages/report.h"
 
 namespace kerunda {
 
@@ -152,19 +153,23 @@ struct TWarningInfo {
   TCheckWarning warning;
   const char* code;         // in the batch tool's JSON
   const char* explanation;  // Czech, for the tooltip and the line below the table
+  const char* verdict;      // Czech, a few words for the report's verdicts and the order sheet
   const char* quantity;     // key of the figure to mark red; null when no figure shows it
 };
 
 inline constexpr std::array<TWarningInfo, 9> kCheckWarnings = {{
-    {TCheckWarning::SolidReserve, "solid_reserve", messages::kWarnSolidReserve, "solid_reserve"},
-    {TCheckWarning::TauSolid, "tau_solid", messages::kWarnTauSolid, "tau_solid"},
-    {TCheckWarning::Buckling, "buckling", messages::kWarnBuckling, "buckling_deflection"},
-    {TCheckWarning::Index, "index", messages::kWarnIndex, nullptr},
-    {TCheckWarning::Coils, "coils", messages::kWarnCoils, nullptr},
-    {TCheckWarning::Wire, "wire", messages::kWarnWire, nullptr},
-    {TCheckWarning::Diameter, "diameter", messages::kWarnDiameter, nullptr},
-    {TCheckWarning::FreeLength, "free_length", messages::kWarnFreeLength, nullptr},
-    {TCheckWarning::LateralStress, "lateral_stress", messages::kWarnLateralStress, "tau_lateral"},
+    {TCheckWarning::SolidReserve, "solid_reserve", messages::kWarnSolidReserve, messages::kVerdictSolidReserve,
+     "solid_reserve"},
+    {TCheckWarning::TauSolid, "tau_solid", messages::kWarnTauSolid, messages::kVerdictTauSolid, "tau_solid"},
+    {TCheckWarning::Buckling, "buckling", messages::kWarnBuckling, messages::kVerdictBuckling,
+     "buckling_deflection"},
+    {TCheckWarning::Index, "index", messages::kWarnIndex, messages::kVerdictIndex, nullptr},
+    {TCheckWarning::Coils, "coils", messages::kWarnCoils, messages::kVerdictCoils, nullptr},
+    {TCheckWarning::Wire, "wire", messages::kWarnWire, messages::kVerdictWire, nullptr},
+    {TCheckWarning::Diameter, "diameter", messages::kWarnDiameter, messages::kVerdictDiameter, nullptr},
+    {TCheckWarning::FreeLength, "free_length", messages::kWarnFreeLength, messages::kVerdictFreeLength, nullptr},
+    {TCheckWarning::LateralStress, "lateral_stress", messages::kWarnLateralStress,
+     messages::kVerdictLateralStress, "tau_lateral"},
 }};
 
 struct TStageWarningInfo {

@@ -62,33 +62,37 @@ inline constexpr const char* kReportRuleDefault = "Výchozí";
 inline constexpr const char* kReportLimitsNoteMm =
     "Červeně a se značkou „mimo meze“: posun nárazníků nad 70 mm, frekvence vozu mimo 1,00 až 1,40 Hz.";
 
-// The results grid by Czech names, in its row order from row 2.
-inline constexpr std::array<const char*, 24> kResultRowNames = {
-    "Zástavbová délka l1",
-    "Střední průměr D",
-    "Radiální vůle s",
-    "Průměr drátu d",
-    "Síla F8 (největší dynamická)",
-    "Index pružiny C",
-    "Součinitel korekce napětí",
-    "Napětí ve smyku τ8 při F8",
-    "Síla F1 (prázdný vůz)",
-    "Síla F7 (obsazený vůz)",
-    "Počet činných závitů nč",
-    "Počet závěrných závitů nz",
-    "Celkový počet závitů ncelk",
-    "Tuhost k",
-    "Stlačení z1 při F1",
-    "Stlačení z7 při F7",
-    "Stlačení z8 při F8",
-    "Délka na blok l9",
-    "Volná délka l0",
-    "Délka l7 při F7",
-    "Délka l8 při F8",
-    "Stoupání t8 při F8",
-    "Mezera mezi závity a8 při F8",
-    "Podíl na tuhosti dvojice",
+// The results grid's rows by Czech names, by the key of each row's figure.
+struct TResultRowName {
+  const char* key;
+  const char* name;
 };
+inline constexpr std::array<TResultRowName, 24> kResultRowNames = {{
+    {"l1", "Zástavbová délka l1"},
+    {"D", "Střední průměr D"},
+    {"vule", "Radiální vůle s"},
+    {"d", "Průměr drátu d"},
+    {"F8", "Síla F8 (největší dynamická)"},
+    {"C", "Index pružiny C"},
+    {"koeficient", "Součinitel korekce napětí"},
+    {"tau8", "Napětí ve smyku τ8 při F8"},
+    {"F1", "Síla F1 (prázdný vůz)"},
+    {"F7", "Síla F7 (obsazený vůz)"},
+    {"nc", "Počet činných závitů nč"},
+    {"end_coils", "Počet závěrných závitů nz"},
+    {"ncelk", "Celkový počet závitů ncelk"},
+    {"k", "Tuhost k"},
+    {"z1", "Stlačení z1 při F1"},
+    {"z7", "Stlačení z7 při F7"},
+    {"z8", "Stlačení z8 při F8"},
+    {"l9", "Délka na blok l9"},
+    {"l0", "Volná délka l0"},
+    {"l7", "Délka l7 při F7"},
+    {"l8", "Délka l8 při F8"},
+    {"t8", "Stoupání t8 při F8"},
+    {"a8", "Mezera mezi závity a8 při F8"},
+    {"pomer_k", "Podíl na tuhosti dvojice"},
+}};
 
 // The checks in words.
 // Beside the checks: the two stresses an engineer might compare.
@@ -99,18 +103,16 @@ inline constexpr const char* kReportStressNote =
 inline constexpr const char* kReportVerdicts = "Posouzení pružin";
 inline constexpr const char* kVerdictPasses = "vyhovuje";
 inline constexpr const char* kVerdictFails = "nevyhovuje: ";
-// What a spring fails, in the order of the checks' warnings.
-inline constexpr std::array<const char*, 9> kWarningShortNames = {
-    "rezerva nad délkou na blok",
-    "napětí při délce na blok",
-    "vybočení",
-    "index pružiny",
-    "počet činných závitů",
-    "průměr drátu",
-    "střední průměr",
-    "volná délka",
-    "napětí při příčném posuvu",
-};
+// What a spring fails, a few words for each of the checks' warnings.
+inline constexpr const char* kVerdictSolidReserve = "rezerva nad délkou na blok";
+inline constexpr const char* kVerdictTauSolid = "napětí při délce na blok";
+inline constexpr const char* kVerdictBuckling = "vybočení";
+inline constexpr const char* kVerdictIndex = "index pružiny";
+inline constexpr const char* kVerdictCoils = "počet činných závitů";
+inline constexpr const char* kVerdictWire = "průměr drátu";
+inline constexpr const char* kVerdictDiameter = "střední průměr";
+inline constexpr const char* kVerdictFreeLength = "volná délka";
+inline constexpr const char* kVerdictLateralStress = "napětí při příčném posuvu";
 inline constexpr const char* kVerdictNestMass = "hmotnost dvojice pružin v modelu zatížení";
 
 // The order sheet of each spring.

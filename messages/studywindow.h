@@ -73,35 +73,38 @@ inline constexpr const char* kStudyColumnConforming = "Vyhovuje";
 inline constexpr const char* kStudyYes = "ano";
 inline constexpr const char* kStudyNo = "ne";
 
-// The figures of a variant, in the order of the study's figures (the
-// springs' D, then d, then nc; the summary's; the checks' nest masses).
-inline constexpr std::array<const char*, 25> kStudyFigureNames = {
-    "D, sekundár vnější",
-    "D, sekundár vnitřní",
-    "D, primár vnější",
-    "D, primár vnitřní",
-    "Průměr drátu, sekundár vnější",
-    "Průměr drátu, sekundár vnitřní",
-    "Průměr drátu, primár vnější",
-    "Průměr drátu, primár vnitřní",
-    "Činné závity, sekundár vnější",
-    "Činné závity, sekundár vnitřní",
-    "Činné závity, primár vnější",
-    "Činné závity, primár vnitřní",
-    "Poměr tuhosti primáru a sekundáru",
-    "Výsledná tuhost vypružení",
-    "Frekvence prázdného vozu",
-    "Frekvence obsazeného vozu",
-    "Frekvence podvozku",
-    "Maximální vertikální posun nárazníků",
-    "Hmotnost dvojice pružin, sekundár",
-    "Hmotnost dvojice pružin, primár",
-    "Příčná tuhost stupně při F7, sekundár",
-    "Příčná tuhost stupně při F7, primár",
-    "Vůle hnízda při dosednutí, sekundár",
-    "Vůle hnízda při dosednutí, primár",
-    "Příčná frekvence obsazeného vozu",
+// The figures of a variant by their keys in the study's CSV.
+struct TStudyFigureName {
+  const char* key;
+  const char* name;
 };
+inline constexpr std::array<TStudyFigureName, 25> kStudyFigureNames = {{
+    {"sek_outer.D", "D, sekundár vnější"},
+    {"sek_inner.D", "D, sekundár vnitřní"},
+    {"prim_outer.D", "D, primár vnější"},
+    {"prim_inner.D", "D, primár vnitřní"},
+    {"sek_outer.d", "Průměr drátu, sekundár vnější"},
+    {"sek_inner.d", "Průměr drátu, sekundár vnitřní"},
+    {"prim_outer.d", "Průměr drátu, primár vnější"},
+    {"prim_inner.d", "Průměr drátu, primár vnitřní"},
+    {"sek_outer.nc", "Činné závity, sekundár vnější"},
+    {"sek_inner.nc", "Činné závity, sekundár vnitřní"},
+    {"prim_outer.nc", "Činné závity, primár vnější"},
+    {"prim_inner.nc", "Činné závity, primár vnitřní"},
+    {"k_ratio", "Poměr tuhosti primáru a sekundáru"},
+    {"k_result", "Výsledná tuhost vypružení"},
+    {"f_empty", "Frekvence prázdného vozu"},
+    {"f_loaded", "Frekvence obsazeného vozu"},
+    {"f_bogie", "Frekvence podvozku"},
+    {"max_buffer_displacement", "Maximální vertikální posun nárazníků"},
+    {"sek.nest_mass", "Hmotnost dvojice pružin, sekundár"},
+    {"prim.nest_mass", "Hmotnost dvojice pružin, primár"},
+    {"sek.lateral_stiffness", "Příčná tuhost stupně při F7, sekundár"},
+    {"prim.lateral_stiffness", "Příčná tuhost stupně při F7, primár"},
+    {"sek.nest_clearance_solid", "Vůle hnízda při dosednutí, sekundár"},
+    {"prim.nest_clearance_solid", "Vůle hnízda při dosednutí, primár"},
+    {"f_lateral_loaded", "Příčná frekvence obsazeného vozu"},
+}};
 inline constexpr const char* kStudySpringMass = "Hmotnost pružin obou stupňů";
 
 // A quantity with its unit, "Frekvence prázdného vozu [Hz]"; without a unit

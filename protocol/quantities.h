@@ -43,7 +43,7 @@ struct TLimits {
 struct TSpringFigure {
   const char* key;      // the spring's field, "D", "F8"; "end_coils" for the end coils
   const char* heading;  // first column of the grid and the protocol
-  const char* name;     // Czech, in the report
+  const char* name;     // Czech, in the report: messages::kResultRowNames by key
   const char* unit;     // the grid's: SI, forces in kN; "" for a pure number
   bool kilo;            // a force kept in N that the grid shows in kN
   int decimals;         // the grid's rounding
@@ -89,36 +89,44 @@ double EndCoils(const TSuspensionDesign& s, const TSpringInfo& spring);
 
 inline constexpr std::array<TSpringFigure, 24> kSpringFigures = [] {
   using namespace figures;
-  const auto& n = messages::kResultRowNames;
-  return std::array<TSpringFigure, 24>{{
-      {"l1", "l1", n[0], "m", false, kAsCalculated, kMm, false, false, InstalledLength},
-      {"D", "D", n[1], "m", false, 3, kMm, false, false, Field<&TSpring::D>},
-      {"vule", messages::kGridClearance, n[2], "m", false, 3, kMm, false, true, Clearance},
-      {"d", messages::kGridWireDiameter, n[3], "m", false, kAsCalculated, kMm, false, false, Field<&TSpring::d>},
-      {"F8", "F8", n[4], "kN", true, 2, kKn, false, false, Field<&TSpring::F8>},
-      {"C", "C", n[5], "", false, 3, kRatio, false, false, Field<&TSpring::C>},
-      {"koeficient", messages::kGridCoefficient, n[6], "", false, 3, kRatio, false, false, Field<&TSpring::koeficient>},
-      {"tau8", "tau8", n[7], "Pa", false, 0, kMpa, false, false, Field<&TSpring::tau8>},
-      {"F1", "F1", n[8], "kN", true, 2, kKn, false, false, Field<&TSpring::F1>},
-      {"F7", "F7", n[9], "kN", true, 2, kKn, false, false, Field<&TSpring::F7>},
-      {"nc", messages::kGridActiveCoils, n[10], "", false, kAsCalculated, kCoilCount, true, false, Field<&TSpring::nc>},
+  std::array<TSpringFigure, 24> rows{{
+      {"l1", "l1", nullptr, "m", false, kAsCalculated, kMm, false, false, InstalledLength},
+      {"D", "D", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::D>},
+      {"vule", messages::kGridClearance, nullptr, "m", false, 3, kMm, false, true, Clearance},
+      {"d", messages::kGridWireDiameter, nullptr, "m", false, kAsCalculated, kMm, false, false, Field<&TSpring::d>},
+      {"F8", "F8", nullptr, "kN", true, 2, kKn, false, false, Field<&TSpring::F8>},
+      {"C", "C", nullptr, "", false, 3, kRatio, false, false, Field<&TSpring::C>},
+      {"koeficient", messages::kGridCoefficient, nullptr, "", false, 3, kRatio, false, false, Field<&TSpring::koeficient>},
+      {"tau8", "tau8", nullptr, "Pa", false, 0, kMpa, false, false, Field<&TSpring::tau8>},
+      {"F1", "F1", nullptr, "kN", true, 2, kKn, false, false, Field<&TSpring::F1>},
+      {"F7", "F7", nullptr, "kN", true, 2, kKn, false, false, Field<&TSpring::F7>},
+      {"nc", messages::kGridActiveCoils, nullptr, "", false, kAsCalculated, kCoilCount, true, false, Field<&TSpring::nc>},
       // Every spring is drawn with 1.5 end coils; two decimals show them so.
-      {"end_coils", messages::kGridEndCoils, n[11], "", false, 2, kCoilCount, true, false, EndCoils},
-      {"ncelk", "ncelk", n[12], "", false, kAsCalculated, kCoilCount, true, false, Field<&TSpring::ncelk>},
-      {"k", "k", n[13], "N/m", false, 0, kNPerMm, false, false, Field<&TSpring::k>},
-      {"z1", "z1", n[14], "m", false, 3, kMm, false, false, Field<&TSpring::z1>},
-      {"z7", "z7", n[15], "m", false, 3, kMm, false, false, Field<&TSpring::z7>},
-      {"z8", "z8", n[16], "m", false, 3, kMm, false, false, Field<&TSpring::z8>},
-      {"l9", "l9", n[17], "m", false, 3, kMm, false, false, Field<&TSpring::l9>},
-      {"l0", "l0", n[18], "m", false, 3, kMm, false, false, Field<&TSpring::l0>},
-      {"l7", "l7", n[19], "m", false, 3, kMm, false, false, Field<&TSpring::l7>},
-      {"l8", "l8", n[20], "m", false, 3, kMm, false, false, Field<&TSpring::l8>},
-      {"t8", "t8", n[21], "m", false, 3, kMm, false, false, Field<&TSpring::t8>},
-      {"a8", "a8", n[22], "m", false, 3, kMm, false, false, Field<&TSpring::a8>},
-      {"pomer_k", messages::kGridStiffnessShare, n[23], "", false, 3, kRatio, false, false, Field<&TSpring::pomer_k>},
+      {"end_coils", messages::kGridEndCoils, nullptr, "", false, 2, kCoilCount, true, false, EndCoils},
+      {"ncelk", "ncelk", nullptr, "", false, kAsCalculated, kCoilCount, true, false, Field<&TSpring::ncelk>},
+      {"k", "k", nullptr, "N/m", false, 0, kNPerMm, false, false, Field<&TSpring::k>},
+      {"z1", "z1", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::z1>},
+      {"z7", "z7", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::z7>},
+      {"z8", "z8", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::z8>},
+      {"l9", "l9", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::l9>},
+      {"l0", "l0", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::l0>},
+      {"l7", "l7", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::l7>},
+      {"l8", "l8", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::l8>},
+      {"t8", "t8", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::t8>},
+      {"a8", "a8", nullptr, "m", false, 3, kMm, false, false, Field<&TSpring::a8>},
+      {"pomer_k", messages::kGridStiffnessShare, nullptr, "", false, 3, kRatio, false, false, Field<&TSpring::pomer_k>},
   }};
+  // The report's Czech name of each row by its key.
+  for (TSpringFigure& row : rows)
+    for (const messages::TResultRowName& n : messages::kResultRowNames)
+      if (std::string_view(row.key) == n.key) row.name = n.name;
+  return rows;
 }();
-static_assert(messages::kResultRowNames.size() == kSpringFigures.size());
+static_assert([] {
+  for (const TSpringFigure& f : kSpringFigures)
+    if (f.name == nullptr) return false;
+  return messages::kResultRowNames.size() == kSpringFigures.size();
+}(), "every row of the grid has its Czech name");
 
 // In the order of the summary's texts (TResultsView::summary, the JSON's
 // "summary"). A passenger car rides well with its body's frequencies between

@@ -58,8 +58,6 @@ QString Coils(double n) {
   return Comma(text);
 }
 
-static_assert(messages::kWarningShortNames.size() == kCheckWarnings.size());
-
 std::vector<TRow> InputRows(const TProtocol& protocol) {
   std::vector<TRow> rows = {{Heading(Q(messages::kReportParameter)), Heading(Q(messages::kReportValue), true),
                              Heading(Q(messages::kReportUnit))}};
@@ -191,12 +189,6 @@ std::vector<TRow> LateralFrequencyRows(const TChecks& checks) {
 
 QString SpringTitle(const TSpringInfo& s) { return Q(messages::SpringTitle(s.stage_heading, s.role_heading)); }
 
-std::size_t WarningIndex(TCheckWarning w) {
-  for (std::size_t i = 0; i < kCheckWarnings.size(); ++i)
-    if (kCheckWarnings[i].warning == w) return i;
-  return 0;
-}
-
 // Each warning as its sentence, under the spring it concerns.
 TLines WarningLines(const TChecks& checks) {
   TLines lines;
@@ -222,7 +214,7 @@ TLines VerdictLines(const TChecks& checks) {
     QString verdict = Q(messages::kVerdictPasses);
     if (!warnings.empty()) {
       QStringList failed;
-      for (TCheckWarning w : warnings) failed << Q(messages::kWarningShortNames[WarningIndex(w)]);
+      for (TCheckWarning w : warnings) failed << Q(WarningInfo(w).verdict);
       verdict = Q(messages::kVerdictFails) + failed.join(QStringLiteral(", "));
     }
     lines.push_back({SpringTitle(kSprings[i]) + QStringLiteral(": ") + verdict, !warnings.empty()});

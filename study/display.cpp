@@ -17,6 +17,18 @@ namespace kerunda {
 
 namespace {
 
+// The Czech name of a figure by its key; null for none.
+constexpr const char* FigureName(std::string_view key) {
+  for (const messages::TStudyFigureName& n : messages::kStudyFigureNames)
+    if (key == n.key) return n.name;
+  return nullptr;
+}
+static_assert([] {
+  for (const char* key : kStudyFigureKeys)
+    if (FigureName(key) == nullptr) return false;
+  return messages::kStudyFigureNames.size() == kStudyFigures;
+}(), "every figure of a study has its Czech name");
+
 // A spring's figure, "sek_outer.D", as the grid shows it; a summary's as the
 // summary does; a stage's figure of the checks, "sek.nest_mass", as the
 // checks window does.
@@ -25,14 +37,15 @@ constexpr std::array<TStudyFigureLook, kStudyFigures> MakeLooks() {
   for (std::size_t i = 0; i < kStudyFigures; ++i) {
     const std::string_view key = kStudyFigureKeys[i];
     const std::string_view field = key.substr(key.find('.') + 1);
-    looks[i] = {messages::kStudyFigureNames[i], "", kAsCalculated};
+    const char* name = FigureName(key);
+    looks[i] = {name, "", kAsCalculated};
     if (const TSummaryFigure* summary = SummaryFigureOfKey(key)) {
-      looks[i] = {messages::kStudyFigureNames[i], summary->unit, summary->decimals};
+      looks[i] = {name, summary->unit, summary->decimals};
     } else if (i >= kFirstCheckFigure) {
       for (const TStageQuantityInfo& q : kStageQuantities)
-        if (field == q.key) looks[i] = {messages::kStudyFigureNames[i], q.display.unit, q.display.decimals};
+        if (field == q.key) looks[i] = {name, q.display.unit, q.display.decimals};
     } else if (const TSpringFigure* spring = SpringFigureOfKey(field)) {
-      looks[i] = {messages::kStudyFigureNames[i], spring->unit, spring->decimals};
+      looks[i] = {name, spring->unit, spring->decimals};
     }
   }
   // The lateral figures as the checks show them, in SI units: 619677 N/m,

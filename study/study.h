@@ -194,20 +194,57 @@ enum class TStudyFigure : int {
   kSekLateralStiffness, kPrimLateralStiffness, kSekNestClearanceSolid, kPrimNestClearanceSolid,
   kFLateralLoaded,
 };
-inline constexpr std::size_t kStudyFigures = 25;
+inline constexpr std::size_t kStudyFigures = static_cast<std::size_t>(TStudyFigure::kFLateralLoaded) + 1;
 inline constexpr std::size_t kFirstCheckFigure = static_cast<std::size_t>(TStudyFigure::kSekNestMass);
 inline constexpr std::size_t kFirstLateralFigure = static_cast<std::size_t>(TStudyFigure::kSekLateralStiffness);
-inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = {
-    "sek_outer.D",  "sek_inner.D",  "prim_outer.D",  "prim_inner.D",
-    "sek_outer.d",  "sek_inner.d",  "prim_outer.d",  "prim_inner.d",
-    "sek_outer.nc", "sek_inner.nc", "prim_outer.nc", "prim_inner.nc",
-    "k_ratio",      "k_result",     "f_empty",       "f_loaded",
-    "f_bogie",      "max_buffer_displacement",
-    "sek.nest_mass", "prim.nest_mass",
-    "sek.lateral_stiffness", "prim.lateral_stiffness",
-    "sek.nest_clearance_solid", "prim.nest_clearance_solid",
-    "f_lateral_loaded",
+
+// Each figure's name in the CSV's heading, "sek_outer.D" the grid's figure D
+// of that spring, "k_ratio" the summary's, "sek.nest_mass" a stage's figure
+// of the checks.
+struct TStudyFigureKey {
+  TStudyFigure figure;
+  const char* key;
 };
+inline constexpr std::array<TStudyFigureKey, kStudyFigures> kStudyFigureKeyTable = {{
+    {TStudyFigure::kSekOuterD, "sek_outer.D"},
+    {TStudyFigure::kSekInnerD, "sek_inner.D"},
+    {TStudyFigure::kPrimOuterD, "prim_outer.D"},
+    {TStudyFigure::kPrimInnerD, "prim_inner.D"},
+    {TStudyFigure::kSekOuterWire, "sek_outer.d"},
+    {TStudyFigure::kSekInnerWire, "sek_inner.d"},
+    {TStudyFigure::kPrimOuterWire, "prim_outer.d"},
+    {TStudyFigure::kPrimInnerWire, "prim_inner.d"},
+    {TStudyFigure::kSekOuterCoils, "sek_outer.nc"},
+    {TStudyFigure::kSekInnerCoils, "sek_inner.nc"},
+    {TStudyFigure::kPrimOuterCoils, "prim_outer.nc"},
+    {TStudyFigure::kPrimInnerCoils, "prim_inner.nc"},
+    {TStudyFigure::kKRatio, "k_ratio"},
+    {TStudyFigure::kKResult, "k_result"},
+    {TStudyFigure::kFEmpty, "f_empty"},
+    {TStudyFigure::kFLoaded, "f_loaded"},
+    {TStudyFigure::kFBogie, "f_bogie"},
+    {TStudyFigure::kMaxBufferDisplacement, "max_buffer_displacement"},
+    {TStudyFigure::kSekNestMass, "sek.nest_mass"},
+    {TStudyFigure::kPrimNestMass, "prim.nest_mass"},
+    {TStudyFigure::kSekLateralStiffness, "sek.lateral_stiffness"},
+    {TStudyFigure::kPrimLateralStiffness, "prim.lateral_stiffness"},
+    {TStudyFigure::kSekNestClearanceSolid, "sek.nest_clearance_solid"},
+    {TStudyFigure::kPrimNestClearanceSolid, "prim.nest_clearance_solid"},
+    {TStudyFigure::kFLateralLoaded, "f_lateral_loaded"},
+}};
+static_assert([] {
+  for (std::size_t i = 0; i < kStudyFigures; ++i)
+    if (static_cast<std::size_t>(kStudyFigureKeyTable[i].figure) != i || kStudyFigureKeyTable[i].key == nullptr)
+      return false;
+  return true;
+}(), "each figure's key stands at its figure's place");
+
+// The keys by figure, in TStudyFigure order.
+inline constexpr std::array<const char*, kStudyFigures> kStudyFigureKeys = [] {
+  std::array<const char*, kStudyFigures> keys{};
+  for (std::size_t i = 0; i < kStudyFigures; ++i) keys[i] = kStudyFigureKeyTable[i].key;
+  return keys;
+}();
 
 // What a study keeps of one variant.
 struct TVariantRecord {
