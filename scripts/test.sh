@@ -11,7 +11,9 @@
 # beside the gcc tree and the fuzzers run in the background from then on;
 # the clang tree and the ThreadSanitizer tests build while the gcc suite, the
 # cluster and the random designs run; the clang suite runs on its own.
-# One big build at a time keeps the memory of the compilers bounded.
+# The builds in the background run at a lower priority: they take the cores
+# a suite leaves idle, and a suite's time limits stay what they are on a
+# quiet machine. One big build at a time keeps the compilers' memory bounded.
 # The trees carry no more debug information than their reports use: the gcc
 # tree none (gcc's code is the same with or without it), the sanitizer trees
 # line tables, so that a report still names file and line.
@@ -86,7 +88,7 @@ finish configure_gcc
 fuzzing=0
 if [ "$sanitize" = 1 ] && [ "$fuzz_seconds" != 0 ]; then
   fuzzing=1
-  background fuzz_build cmake --build build-clang -j 4 --target "${fuzz_targets[@]/#/fuzz_}"
+  background fuzz_build nice -n 10 cmake --build build-clang -j 4 --target "${fuzz_targets[@]/#/fuzz_}"
 fi
 
 stage "gcc build"
@@ -111,13 +113,13 @@ fi
 
 if [ "$sanitize" = 1 ]; then
   stage "clang build with sanitizers and fuzzing, in the background"
-  background clang_build cmake --build build-clang -j "$jobs"
+  background clang_build nice -n 10 cmake --build build-clang -j "$jobs"
 fi
 # The ThreadSanitizer tests are two programs on the lower libraries: a few
 # cores build them beside the clang tree, and the sanitizer suite runs alone.
 if [ "$tsan" = 1 ]; then
   stage "ThreadSanitizer build, in the background"
-  background tsan_build cmake --build build-tsan -j 4 --target calc_threads_tests study_tests
+  background tsan_build nice -n 10 cmake --build build-tsan -j 4 --target calc_threads_tests study_tests
 fi
 
 stage "gcc suite"
