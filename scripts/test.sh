@@ -16,7 +16,8 @@
 # quiet machine. One big build at a time keeps the compilers' memory bounded.
 # The trees carry no more debug information than their reports use: the gcc
 # tree none (gcc's code is the same with or without it), the sanitizer trees
-# line tables, so that a report still names file and line.
+# line tables (clang's -gline-tables-only, gcc's -g1), so that a report still
+# names file and line.
 #   KERUNDA_FUZZ_SECONDS   seconds per fuzzer (default 60, 0 skips fuzzing)
 #   KERUNDA_SKIP_SANITIZE  set to 1 to skip the sanitizer and fuzzing build
 #   KERUNDA_SKIP_TSAN      set to 1 to skip the ThreadSanitizer build
@@ -77,7 +78,7 @@ if [ "$sanitize" = 1 ]; then
 fi
 if [ "$tsan" = 1 ]; then
   background configure_tsan cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_TSAN=ON -DKERUNDA_WERROR=ON \
-    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 fi
 finish configure_gcc
 [ "$sanitize" = 0 ] || finish configure_clang

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,6 +28,8 @@
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
+#include "pictures/paint.h"
+#include "report/fit.h"
 #include "report/report.h"
 #include "tests/gui_support.h"
 #include "tests/pdf_support.h"
@@ -602,6 +607,55 @@ TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) 
   // No checks, no verdict: no sheet is passed for ordering.
   EXPECT_EQ(Count(text, "NEVYHOVUJE: kontroly pružin nelze provést"), 4u);
   EXPECT_NE(text.find("nejsou určeny k objednávce"), std::string::npos);
+}
+
+// The fitting of a cell's text measured on a 300 dpi image: its lines
+// within the width (and the height, where one is set), the words in their
+// order with none lost, broken between characters only when a word does
+// not fit even in a quarter of the type.
+TEST(FitText, LinesWithinTheCellWithEveryWordWhole) {
+  QImage paper(100, 100, QImage::Format_RGB32);
+  paper.setDotsPerMeterX(11811), paper.setDotsPerMeterY(11811);
+  QFont font = OutputFont();
+  font.setPointSizeF(8);
+  const double mm = 300 / 25.4;
+  struct TCase {
+    const char* name;
+    QString text;
+    double width, height;  // mm; height 0 grows
+    int lines;             // expected line count, -1 for any
+    bool smaller;          // set smaller than 8 pt
+    bool words_whole;
+  };
+  const TCase cases[] = {
+      {"fits on its line", QStringLiteral("210,0 N/mm"), 40, 0, 1, false, true},
+      {"breaks between words", QStringLiteral("tyč válcovaná za tepla, EN 10060"), 25, 0, -1, false, true},
+      {"one word too wide is set smaller", QStringLiteral("K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA"), 30, 0, 1, true, true},
+      {"fixed height: smaller and over lines",
+       QStringLiteral("Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem"), 50, 3.7, -1,
+       true, true},
+      {"even a quarter too wide: broken, nothing lost", QString(200, QLatin1Char('W')), 10, 0, -1, true, false},
+      {"empty", QString(), 20, 0, 1, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TFittedText fitted = FitText(c.text, font, &paper, c.width * mm, c.height * mm);
+    const QFontMetricsF m(fitted.font, &paper);
+    for (const QString& line : fitted.lines) EXPECT_LE(m.horizontalAdvance(line), c.width * mm) << line.toStdString();
+    if (c.height > 0) {
+      EXPECT_LE(fitted.Height(), c.height * mm);
+    }
+    if (c.lines >= 0) {
+      EXPECT_EQ(fitted.lines.size(), c.lines);
+    }
+    EXPECT_EQ(fitted.font.pointSizeF() < 8, c.smaller);
+    const QStringList words = c.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (c.words_whole) {
+      EXPECT_EQ(fitted.lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
+    } else {
+      EXPECT_EQ(fitted.lines.join(QString()), c.text);
+    }
+  }
 }
 
 TEST(ReportSource, NoneBeforeTheFirstSuccessfulCalculate) {
