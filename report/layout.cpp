@@ -13,6 +13,7 @@
 #include "params/rows.h"
 #include "pictures/paint.h"
 #include "report/content.h"
+#include "report/fit.h"
 
 namespace kerunda {
 
@@ -45,6 +46,20 @@ struct TBlock {
   double height = 0;
   std::function<void(QPainter&, double top)> paint;
   bool page_before = false;  // starts a new page
+};
+
+// A table's rows with each cell's text fitted into its column: a row as
+// high as its tallest cell.
+struct TFittedTable {
+  std::vector<TRow> rows;
+  std::vector<double> widths;
+  std::vector<std::vector<TFittedText>> cells;
+  std::vector<double> heights;
+  double Height() const {
+    double h = 0;
+    for (double r : heights) h += r;
+    return h;
+  }
 };
 
 class TReportLayout {
@@ -80,10 +95,10 @@ class TReportLayout {
   // A heading above a table; `heading_rows` rows of the table are its
   // column headings.
   void Table(const QString& heading, const std::vector<TRow>& rows, int heading_rows, bool page_before = false) {
-    const std::vector<double> widths = ColumnWidths(rows, width_);
-    Add(HeadingHeight(heading) + rows.size() * RowHeight(), [=, this](QPainter& p, double top) {
+    const TFittedTable table = FitTable(rows, ColumnWidths(rows, width_));
+    Add(HeadingHeight(heading) + table.Height(), [=, this](QPainter& p, double top) {
       PaintHeading(p, top, heading);
-      PaintRows(p, rows, widths, top + HeadingHeight(heading), heading_rows);
+      PaintRows(p, table, top + HeadingHeight(heading), heading_rows);
     }, page_before);
   }
 
@@ -165,13 +180,14 @@ class TReportLayout {
     std::vector<double> widths = ColumnWidths(t.rows, table_w);
     double total = 0;
     for (double w : widths) total += w;
-    if (!widths.empty()) widths[0] += table_w - total;  // the names take the rest
+    if (!widths.empty() && total < table_w) widths[0] += table_w - total;  // the names take the rest
+    const TFittedTable table = FitTable(t.rows, widths);
     const double heading_h = HeadingHeight(t.heading);
     const QFontMetricsF bold = Metrics(bold_);
     const double verdict_h =
         bold.boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, t.verdict.text).height() + Mm(2);
     const double body_top = heading_h + verdict_h;
-    const double height = body_top + std::max(t.rows.size() * RowHeight(), Mm(t.view_height));
+    const double height = body_top + std::max(table.Height(), Mm(t.view_height));
     const double view_left = width_ - Mm(t.view_width);
     Add(height, [=, this](QPainter& p, double top) {
       PaintHeading(p, top, t.heading);
@@ -179,7 +195,7 @@ class TReportLayout {
       p.setPen(t.verdict.red ? kRed : QColor(Qt::black));
       p.drawText(QRectF(0, top + heading_h, width_, verdict_h), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                  t.verdict.text);
-      PaintRows(p, t.rows, widths, top + body_top, 1);
+      PaintRows(p, table, top + body_top, 1);
       // The side view, standing on the box's lower edge above its dimension
       // lines, with its scale; painted in picture pixels of kViewPixelMm.
       const QRectF box(view_left, top + body_top, Mm(t.view_width), Mm(t.view_height));
@@ -223,40 +239,73 @@ class TReportLayout {
     p.drawText(QRectF(0, top, width_, Metrics(heading_).height()), Qt::AlignLeft | Qt::AlignVCenter, heading);
   }
 
-  // Each column as wide as its widest cell; a table too wide for `room`
-  // has every column give up its share.
+  // Each column as wide as its widest cell. In a table too wide for `room`
+  // the names (the first column) break between words first, down to half
+  // the room, so that the figures a spring maker reads keep their line;
+  // then every column keeps its widest word and shares out what is left in
+  // proportion to what it would still need for its texts on one line. A
+  // word wider than an even share of the room gets no more: it is set
+  // smaller rather than crowd the other columns.
   std::vector<double> ColumnWidths(const std::vector<TRow>& rows, double room) const {
     const QFontMetricsF body = Metrics(body_);
     const QFontMetricsF bold = Metrics(bold_);
     std::size_t columns = 0;
     for (const TRow& row : rows) columns = std::max(columns, row.size());
-    std::vector<double> widths(columns, 0);
+    std::vector<double> widths(columns, 0), least(columns, 0);
     for (const TRow& row : rows)
-      for (std::size_t c = 0; c < row.size(); ++c)
-        widths[c] = std::max(widths[c], (row[c].bold ? bold : body).horizontalAdvance(row[c].text) + Mm(3));
-    double total = 0;
-    for (double w : widths) total += w;
-    if (total > room)
-      for (double& w : widths) w *= room / total;
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        const QFontMetricsF& m = row[c].bold ? bold : body;
+        widths[c] = std::max(widths[c], m.horizontalAdvance(row[c].text) + Mm(3));
+        for (const QString& word : row[c].text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          least[c] = std::max(least[c], m.horizontalAdvance(word) + Mm(3));
+      }
+    double total = 0, least_total = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      least[c] = std::min(least[c], room / static_cast<double>(columns));
+      total += widths[c], least_total += least[c];
+    }
+    if (total <= room) return widths;
+    const double names = std::max({least[0], std::min(widths[0], room / 2), widths[0] - (total - room)});
+    total -= widths[0] - names;
+    widths[0] = names;
+    if (total <= room) return widths;
+    const double share = (room - least_total) / (total - least_total);
+    for (std::size_t c = 0; c < columns; ++c) widths[c] = least[c] + share * (widths[c] - least[c]);
     return widths;
   }
 
+  // Every cell's text within its column, less the cell's margins.
+  TFittedTable FitTable(const std::vector<TRow>& rows, const std::vector<double>& widths) const {
+    TFittedTable table{rows, widths, {}, {}};
+    for (const TRow& row : rows) {
+      std::vector<TFittedText> cells;
+      double height = RowHeight();
+      for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+        cells.push_back(FitText(row[c].text, row[c].bold ? bold_ : body_, &device_, widths[c] - Mm(3)));
+        height = std::max(height, cells.back().Height() + RowHeight() - Metrics(body_).height());
+      }
+      table.cells.push_back(std::move(cells));
+      table.heights.push_back(height);
+    }
+    return table;
+  }
+
   // The rows from `top`, the first `heading_rows` shaded, a rule under each.
-  void PaintRows(QPainter& p, const std::vector<TRow>& rows, const std::vector<double>& widths, double top,
-                 int heading_rows) const {
-    const double row_h = RowHeight();
+  void PaintRows(QPainter& p, const TFittedTable& table, double top, int heading_rows) const {
+    const std::vector<TRow>& rows = table.rows;
+    const std::vector<double>& widths = table.widths;
     double table_w = 0;
     for (double w : widths) table_w += w;
     double y = top;
     for (std::size_t r = 0; r < rows.size(); ++r) {
+      const double row_h = table.heights[r];
       if (static_cast<int>(r) < heading_rows) p.fillRect(QRectF(0, y, table_w, row_h), kHeadingFill);
       double x = 0;
-      for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
+      for (std::size_t c = 0; c < table.cells[r].size(); ++c) {
         const TCell& cell = rows[r][c];
-        p.setFont(cell.bold ? bold_ : body_);
         p.setPen(cell.red ? kRed : QColor(Qt::black));
-        p.drawText(QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h),
-                   (cell.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cell.text);
+        PaintFitted(p, QRectF(x + Mm(1.5), y, widths[c] - Mm(3), row_h), cell.right ? Qt::AlignRight : Qt::AlignLeft,
+                    table.cells[r][c]);
         x += widths[c];
       }
       y += row_h;
@@ -311,25 +360,12 @@ void PaintTitleBlock(QPainter& p, const TReportLayout& layout, double top, const
       p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4), w - layout.Mm(2), small.height()),
                  Qt::AlignLeft | Qt::AlignVCenter, f.caption);
       // A value too long for its cell (a report of ten pages and more, a
-      // long project name) in the captions' smaller type, then smaller
-      // still and over two lines, broken between words: a signed document
-      // never shows half a word.
+      // long project name) in a smaller type, over two lines if need be.
       const double room = w - layout.Mm(2);
-      QFont font = layout.Body();
-      int flags = Qt::AlignLeft | Qt::AlignVCenter;
-      if (body.horizontalAdvance(f.value) > room) {
-        font = layout.Small();
-        const double wide = small.horizontalAdvance(f.value);
-        if (wide > room) {
-          font.setPointSizeF(font.pointSizeF() * std::max(0.55, room / wide));
-          flags |= Qt::TextWordWrap;
-        }
-      }
-      p.setFont(font);
+      const QRectF value(x + layout.Mm(1), cell.top() + layout.Mm(0.4) + small.height(), room,
+                         body.height() + layout.Mm(0.4));
       p.setPen(Qt::black);
-      p.drawText(QRectF(x + layout.Mm(1), cell.top() + layout.Mm(0.4) + small.height(), room,
-                        body.height() + layout.Mm(0.4)),
-                 flags, f.value);
+      PaintFitted(p, value, Qt::AlignLeft, FitText(f.value, layout.Body(), p.device(), room, value.height()));
       x += w;
     }
   }

@@ -11,10 +11,13 @@
 # beside the gcc tree and the fuzzers run in the background from then on;
 # the clang tree and the ThreadSanitizer tests build while the gcc suite, the
 # cluster and the random designs run; the clang suite runs on its own.
-# One big build at a time keeps the memory of the compilers bounded.
+# The builds in the background run at a lower priority: they take the cores
+# a suite leaves idle, and a suite's time limits stay what they are on a
+# quiet machine. One big build at a time keeps the compilers' memory bounded.
 # The trees carry no more debug information than their reports use: the gcc
 # tree none (gcc's code is the same with or without it), the sanitizer trees
-# line tables, so that a report still names file and line.
+# line tables (clang's -gline-tables-only, gcc's -g1), so that a report still
+# names file and line.
 #   KERUNDA_FUZZ_SECONDS   seconds per fuzzer (default 60, 0 skips fuzzing)
 #   KERUNDA_SKIP_SANITIZE  set to 1 to skip the sanitizer and fuzzing build
 #   KERUNDA_SKIP_TSAN      set to 1 to skip the ThreadSanitizer build
@@ -75,7 +78,7 @@ if [ "$sanitize" = 1 ]; then
 fi
 if [ "$tsan" = 1 ]; then
   background configure_tsan cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERUNDA_TSAN=ON -DKERUNDA_WERROR=ON \
-    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+    -DKERUNDA_BUILD_GUI=OFF -DKERUNDA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 fi
 finish configure_gcc
 [ "$sanitize" = 0 ] || finish configure_clang
@@ -86,7 +89,7 @@ finish configure_gcc
 fuzzing=0
 if [ "$sanitize" = 1 ] && [ "$fuzz_seconds" != 0 ]; then
   fuzzing=1
-  background fuzz_build cmake --build build-clang -j 4 --target "${fuzz_targets[@]/#/fuzz_}"
+  background fuzz_build nice -n 10 cmake --build build-clang -j 4 --target "${fuzz_targets[@]/#/fuzz_}"
 fi
 
 stage "gcc build"
@@ -111,13 +114,13 @@ fi
 
 if [ "$sanitize" = 1 ]; then
   stage "clang build with sanitizers and fuzzing, in the background"
-  background clang_build cmake --build build-clang -j "$jobs"
+  background clang_build nice -n 10 cmake --build build-clang -j "$jobs"
 fi
 # The ThreadSanitizer tests are two programs on the lower libraries: a few
 # cores build them beside the clang tree, and the sanitizer suite runs alone.
 if [ "$tsan" = 1 ]; then
   stage "ThreadSanitizer build, in the background"
-  background tsan_build cmake --build build-tsan -j 4 --target calc_threads_tests study_tests
+  background tsan_build nice -n 10 cmake --build build-tsan -j 4 --target calc_threads_tests study_tests
 fi
 
 stage "gcc suite"

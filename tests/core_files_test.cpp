@@ -36,6 +36,7 @@
 #include "textio/textlines.h"
 
 #include "tests/file_support.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -162,65 +163,70 @@ TargetRun SaveAndExport(const std::string& path, bool as_nobody, rlim_t size_lim
   return {text.substr(0, newline), text.substr(newline + 1)};
 }
 
-TEST(SaveAndExportBadTarget, FailWithTheCreateErrorAndLeaveTheFileWhole) {
-  // Save and Export write the same path in turn; each case's old bytes are
-  // bigger than the limit, so a write in place would fail midway and leave a
-  // stump of them.
-  const std::string old = JoinTextLines(DefaultParameterLines()) + std::string(300, '#');
-  constexpr rlim_t kLimit = 100;
+// Save and Export write the same path in turn; each case's old bytes are
+// bigger than the limit, so a write in place would fail midway and leave a
+// stump of them.
+std::string OldTargetBytes() { return JoinTextLines(DefaultParameterLines()) + std::string(300, '#'); }
+constexpr rlim_t kLimit = 100;
 
-  struct Case {
-    const char* name;
-    // Makes the target in the folder (0755, root's) and returns its path.
-    std::function<std::string(const TempDir&)> make;
-    bool as_nobody;
-    rlim_t size_limit;
-    std::string save;      // the error box of Save ("%s": the target's path)
-    std::string exported;  // the error box of Export
-  } cases[] = {
-      {"a folder where the file should go",
-       [](const TempDir& dir) {
-         fs::create_directory(dir / "out.txt");
-         return dir / "out.txt";
-       },
-       false, RLIM_INFINITY, "Cannot create file \"%s\". Is a directory", "File access denied"},
-      {"a file anyone may write, in a folder nobody may add files to",
-       [&old](const TempDir& dir) {
-         WriteBytes(dir / "out.txt", old);
-         fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                              fs::perms::group_read | fs::perms::group_write |
-                                              fs::perms::others_read | fs::perms::others_write);
-         return dir / "out.txt";
-       },
-       true, kLimit, "Cannot create file \"%s\". Permission denied", "File access denied"},
-      {"a file of one's own, with the file size limit below the new bytes",
-       [&old](const TempDir& dir) {
-         WriteBytes(dir / "out.txt", old);
-         return dir / "out.txt";
-       },
-       false, kLimit, "Stream write error", "I/O error 223"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    const std::string path = c.make(dir);
-    const bool was_file = fs::is_regular_file(path);
-    const TargetRun run = SaveAndExport(path, c.as_nobody, c.size_limit);
-    if (run.save.rfind("SKIP", 0) == 0) GTEST_SKIP() << run.save;
-    std::string save = c.save;
-    if (const std::size_t at = save.find("%s"); at != std::string::npos) save.replace(at, 2, path);
-    EXPECT_EQ(run.save, save);
-    EXPECT_EQ(run.exported, c.exported);
-    if (was_file) {
-      EXPECT_EQ(ReadBytes(path), old);
-    } else {
-      EXPECT_TRUE(fs::is_directory(path));
-    }
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"out.txt"});  // no temporary file left
+struct BadTargetCase {
+  const char* name;
+  // Makes the target in the folder (0755, root's) and returns its path.
+  std::function<std::string(const TempDir&)> make;
+  bool as_nobody;
+  rlim_t size_limit;
+  std::string save;      // the error box of Save ("%s": the target's path)
+  std::string exported;  // the error box of Export
+};
+
+const BadTargetCase kBadTargetCases[] = {
+    {"a folder where the file should go",
+     [](const TempDir& dir) {
+       fs::create_directory(dir / "out.txt");
+       return dir / "out.txt";
+     },
+     false, RLIM_INFINITY, "Cannot create file \"%s\". Is a directory", "File access denied"},
+    {"a file anyone may write, in a folder nobody may add files to",
+     [](const TempDir& dir) {
+       WriteBytes(dir / "out.txt", OldTargetBytes());
+       fs::permissions(dir / "out.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::group_write |
+                                            fs::perms::others_read | fs::perms::others_write);
+       return dir / "out.txt";
+     },
+     true, kLimit, "Cannot create file \"%s\". Permission denied", "File access denied"},
+    {"a file of one's own, with the file size limit below the new bytes",
+     [](const TempDir& dir) {
+       WriteBytes(dir / "out.txt", OldTargetBytes());
+       return dir / "out.txt";
+     },
+     false, kLimit, "Stream write error", "I/O error 223"},
+};
+
+class BadTargetTable : public ::testing::TestWithParam<BadTargetCase> {};
+
+TEST_P(BadTargetTable, FailWithTheCreateErrorAndLeaveTheFileWhole) {
+  const BadTargetCase& c = GetParam();
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const std::string path = c.make(dir);
+  const bool was_file = fs::is_regular_file(path);
+  const TargetRun run = SaveAndExport(path, c.as_nobody, c.size_limit);
+  if (run.save.rfind("SKIP", 0) == 0) GTEST_SKIP() << run.save;
+  std::string save = c.save;
+  if (const std::size_t at = save.find("%s"); at != std::string::npos) save.replace(at, 2, path);
+  EXPECT_EQ(run.save, save);
+  EXPECT_EQ(run.exported, c.exported);
+  if (was_file) {
+    EXPECT_EQ(ReadBytes(path), OldTargetBytes());
+  } else {
+    EXPECT_TRUE(fs::is_directory(path));
   }
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"out.txt"});  // no temporary file left
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveAndExportBadTarget, BadTargetTable, ::testing::ValuesIn(kBadTargetCases), TRowByName());
 
 // ------------------------------------------------------------------- clock
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,6 +28,8 @@
 #include "params/rows.h"
 #include "params/rules.h"
 #include "params/table.h"
+#include "pictures/paint.h"
+#include "report/fit.h"
 #include "report/report.h"
 #include "tests/gui_support.h"
 #include "tests/pdf_support.h"
@@ -129,6 +134,104 @@ bool OnOneLine(const std::string& text, const std::vector<std::string>& parts) {
   return false;
 }
 
+// The text in the order it was painted, each line break a blank: a cell's
+// text broken over lines reads whole again, before the next cell's.
+std::string RawText(const fs::path& pdf, int first = 1, int last = 0) {
+  std::vector<std::string> args = {"pdftotext", "-raw", "-enc", "UTF-8", "-f", std::to_string(first)};
+  if (last > 0) args.insert(args.end(), {"-l", std::to_string(last)});
+  args.insert(args.end(), {pdf.string(), "-"});
+  std::string text = testing::RunTool(args).out;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// A word as poppler places it on its page, in points from the page's top
+// left corner.
+struct TWord {
+  int page = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string text;
+};
+
+std::vector<TWord> PdfWords(const fs::path& pdf) {
+  std::istringstream lines(testing::RunTool({"pdftotext", "-bbox", "-enc", "UTF-8", pdf.string(), "-"}).out);
+  std::vector<TWord> words;
+  int page = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    const std::size_t at = line.find("<word ");
+    if (at == std::string::npos) continue;
+    TWord w;
+    w.page = page;
+    if (std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.x0, &w.y0,
+                    &w.x1, &w.y1) != 4)
+      continue;
+    const std::size_t start = line.find('>', at) + 1;
+    std::string text = line.substr(start, line.find("</word>", start) - start);
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+      for (std::size_t e; (e = text.find(entity)) != std::string::npos;) text.replace(e, std::strlen(entity), c);
+    w.text = text;
+    words.push_back(w);
+  }
+  return words;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// Every word inside the page's margins (A4, 18 mm left and right, 15 mm at
+// the top, 12 mm at the foot), none painted over another: no text spills
+// out of its cell onto the paper's edge or into its neighbour's text.
+void ExpectWordsClearOfEachOtherOnThePaper(const std::vector<TWord>& words) {
+  const double tolerance = 0.5;
+  for (const TWord& w : words) {
+    EXPECT_GE(w.x0, 18 * kPointsPerMm - tolerance) << "page " << w.page << ": " << w.text;
+    EXPECT_LE(w.x1, 595 - 18 * kPointsPerMm + tolerance) << "page " << w.page << ": " << w.text;
+    EXPECT_GE(w.y0, 15 * kPointsPerMm - tolerance) << "page " << w.page << ": " << w.text;
+    EXPECT_LE(w.y1, 842 - 12 * kPointsPerMm + tolerance) << "page " << w.page << ": " << w.text;
+  }
+  // The pictures' own labels may sit close; the report's text does not.
+  std::vector<const TWord*> text;
+  for (const TWord& w : words)
+    if (w.y1 - w.y0 > 0 && w.x1 - w.x0 > 0) text.push_back(&w);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t j = i + 1; j < text.size(); ++j) {
+      const TWord& a = *text[i];
+      const TWord& b = *text[j];
+      if (a.page != b.page) continue;
+      const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+      const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+      EXPECT_FALSE(dx > 1 && dy > 1.5) << "page " << a.page << ": " << a.text << " over " << b.text;
+    }
+}
+
+// On an order sheet's page the data table's names and values stand in two
+// columns with a clear lane between them, and no text of the table reaches
+// the side view's box beside it.
+void ExpectOrderTableInItsColumns(const std::vector<TWord>& words, int page) {
+  SCOPED_TRACE("page " + std::to_string(page));
+  const TWord* name = nullptr;
+  const TWord* value = nullptr;
+  for (const TWord& w : words)
+    if (w.page == page && w.text == "Údaj") name = &w;
+    else if (w.page == page && w.text == "Hodnota") value = &w;
+  ASSERT_TRUE(name && value);
+  const double table_right = value->x1 + 1.5 * kPointsPerMm;
+  std::vector<std::pair<double, double>> spans;
+  for (const TWord& w : words) {
+    if (w.page != page || w.y0 < name->y0 - 0.5 || w.y1 > 842 - 40 * kPointsPerMm) continue;
+    EXPECT_FALSE(w.x0 < table_right && w.x1 > table_right) << w.text << " reaches the side view";
+    if (w.x1 <= table_right) spans.push_back({w.x0, w.x1});
+  }
+  std::sort(spans.begin(), spans.end());
+  // The widest lane no word crosses, between the names and the values.
+  double reach = spans.empty() ? 0 : spans[0].second, lane = 0;
+  for (const auto& [x0, x1] : spans) {
+    lane = std::max(lane, x0 - reach);
+    reach = std::max(reach, x1);
+  }
+  EXPECT_GE(lane, 2.5 * kPointsPerMm);
+}
+
 std::size_t Count(const std::string& text, const std::string& needle) {
   std::size_t n = 0;
   for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
@@ -177,6 +280,16 @@ class ReportOfADesignFile : public ReportTest {
     if (at == std::string::npos) return {};
     const std::size_t end = text_.find("Údaje pro výrobu pružiny – ", at + heading.size());
     return text_.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  // The same, in the order it was painted, line breaks as blanks.
+  std::string RawOrderSection(const std::string& spring) const {
+    const std::string raw = RawText(pdf_);
+    const std::string heading = "Údaje pro výrobu pružiny – " + spring;
+    const std::size_t at = raw.find(heading);
+    if (at == std::string::npos) return {};
+    const std::size_t end = raw.find("Údaje pro výrobu pružiny – ", at + heading.size());
+    return raw.substr(at, end == std::string::npos ? std::string::npos : end - at);
   }
 
   fs::path pdf_;
@@ -340,12 +453,15 @@ TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
     SCOPED_TRACE(o.spring);
     const std::string section = OrderSection(o.spring);
     ASSERT_FALSE(section.empty());
+    const std::string raw = RawOrderSection(o.spring);
     EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", std::string(o.De) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", std::string(o.Di) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Volná délka L0 (informativně)", std::string(o.L0) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc max", std::string(o.Lc) + " mm"}));
     EXPECT_TRUE(OnOneLine(section, {"Vnější průměr při dosednutí", std::string(o.De_solid) + " mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)", std::string(o.lateral) + " N/mm"}));
+    // A name too long for its column goes on over two lines, its value beside it.
+    EXPECT_NE(raw.find(std::string("Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně) ") + o.lateral + " N/mm"),
+              std::string::npos);
     EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", std::string(o.hand) + " (dvojice vinuta opačně)"}));
     EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "broušeno, nosná plocha ≥ 270°"}));
     EXPECT_TRUE(OnOneLine(section, {"Přiložené závity na každém konci", "0,75"}));
@@ -410,32 +526,71 @@ TEST_F(ReportOfADesignFile, TestPointsAtThePlatesWithEachSpringsOwnForce) {
 TEST_F(ReportOfADesignFile, MakersRowsAndTheVerdictOnEverySheet) {
   struct TExpected {
     const char* spring;
+    const char* clearance;  // at solid length, over two lines of the names
     std::vector<std::vector<std::string>> rows;
   };
   const TExpected expected[] = {
-      {"Sekundár, vnější pružina",
+      {"Sekundár, vnější pružina", "28,8 mm",
        {{"Číslo dílu", "K-1001-01"}, {"Tolerance zkušební síly", "EN 15800 stupeň 2"},
         {"Kuličkování", "S 170, 0,3 mmA"}, {"Třídění a barevné značení", "2 třídy: modrá, žlutá"},
         {"Tvrdost", "neuvedeno"}, {"Předlisování", "neuvedeno"}, {"Zkouška na trhliny", "neuvedeno"},
-        {"Povrchová ochrana", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "28,8 mm"},
+        {"Povrchová ochrana", "neuvedeno"},
         {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-      {"Sekundár, vnitřní pružina",
-       {{"Číslo dílu", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "28,8 mm"},
-        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-      {"Primár, vnější pružina",
-       {{"Číslo dílu", "neuvedeno"}, {"Vůle k druhé pružině dvojice při dosednutí", "6,6 mm"},
-        {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
-      {"Primár, vnitřní pružina",
-       {{"Číslo dílu", "K-1002-02"}, {"Vůle k druhé pružině dvojice při dosednutí", "6,6 mm"},
-        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+      {"Sekundár, vnitřní pružina", "28,8 mm",
+       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+      {"Primár, vnější pružina", "6,6 mm",
+       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
+      {"Primár, vnitřní pružina", "6,6 mm",
+       {{"Číslo dílu", "K-1002-02"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
   };
   for (const TExpected& e : expected) {
     SCOPED_TRACE(e.spring);
     const std::string section = OrderSection(e.spring);
     for (const auto& row : e.rows) EXPECT_TRUE(OnOneLine(section, row)) << row[0];
+    EXPECT_NE(RawOrderSection(e.spring).find(std::string("Vůle k druhé pružině dvojice při dosednutí ") + e.clearance),
+              std::string::npos);
     EXPECT_EQ(section.find("vyhovuje EN 13906-1"), std::string::npos);
   }
   EXPECT_NE(PageText(1).find("nejsou určeny k objednávce"), std::string::npos);
+}
+
+// The texts of the order sheets and the tables too long for their cells:
+// the ones of every sheet (the spring's ends, the blank, the names of the
+// test points), the maker's long free texts, and a part number that is one
+// word wider than the value column. Each breaks between its words or, the
+// one word, in smaller type: every word whole on the paper, none over
+// another nor out of its column.
+TEST_F(ReportTest, LongTextsBreakBetweenWordsAndStayInTheirCells) {
+  const std::vector<std::string> texts = {
+      "broušeno, nosná plocha ≥ 270°",
+      "tyč válcovaná za tepla, EN 10060",
+      "Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně)",
+      "Vůle k druhé pružině dvojice při dosednutí",
+      "pružinová ocel 51CrV4 podle EN 10089, zkušební osvědčení 3.1 podle EN 10204 ke každé tavbě",
+      "EN 15800 stupeň 2, zkouška každého kusu při F7 a kontrola souososti na každé desáté pružině",
+      "K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA-REVIZE-B-VARIANTA-3",
+  };
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.push_back("material=" + texts[4]);
+  lines.push_back("tolerance=" + texts[5]);
+  lines.push_back("cislo_dilu_sek_vnejsi=" + texts[6]);
+  for (const auto& [name, file] : {std::pair{"default", DefaultParameterLines()}, {"long", lines}}) {
+    SCOPED_TRACE(name);
+    const fs::path pdf = Report(file, std::string(name) + ".pdf");
+    const int pages = std::stoi(testing::PdfInfoField(testing::PdfInfo(pdf), "Pages"));
+    const std::vector<TWord> words = PdfWords(pdf);
+    ExpectWordsClearOfEachOtherOnThePaper(words);
+    // The four order sheets are the last pages.
+    for (int page = pages - 3; page <= pages; ++page) ExpectOrderTableInItsColumns(words, page);
+    const std::string raw = RawText(pdf, pages - 3);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (std::string(name) == "default" && i >= 4) continue;
+      EXPECT_NE(raw.find(texts[i]), std::string::npos) << texts[i];
+      std::istringstream each(texts[i]);
+      for (std::string word; each >> word;)
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TWord& w) { return w.text == word; })) << word;
+    }
+  }
 }
 
 TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) {
@@ -452,6 +607,55 @@ TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) 
   // No checks, no verdict: no sheet is passed for ordering.
   EXPECT_EQ(Count(text, "NEVYHOVUJE: kontroly pružin nelze provést"), 4u);
   EXPECT_NE(text.find("nejsou určeny k objednávce"), std::string::npos);
+}
+
+// The fitting of a cell's text measured on a 300 dpi image: its lines
+// within the width (and the height, where one is set), the words in their
+// order with none lost, broken between characters only when a word does
+// not fit even in a quarter of the type.
+TEST(FitText, LinesWithinTheCellWithEveryWordWhole) {
+  QImage paper(100, 100, QImage::Format_RGB32);
+  paper.setDotsPerMeterX(11811), paper.setDotsPerMeterY(11811);
+  QFont font = OutputFont();
+  font.setPointSizeF(8);
+  const double mm = 300 / 25.4;
+  struct TCase {
+    const char* name;
+    QString text;
+    double width, height;  // mm; height 0 grows
+    int lines;             // expected line count, -1 for any
+    bool smaller;          // set smaller than 8 pt
+    bool words_whole;
+  };
+  const TCase cases[] = {
+      {"fits on its line", QStringLiteral("210,0 N/mm"), 40, 0, 1, false, true},
+      {"breaks between words", QStringLiteral("tyč válcovaná za tepla, EN 10060"), 25, 0, -1, false, true},
+      {"one word too wide is set smaller", QStringLiteral("K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA"), 30, 0, 1, true, true},
+      {"fixed height: smaller and over lines",
+       QStringLiteral("Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem"), 50, 3.7, -1,
+       true, true},
+      {"even a quarter too wide: broken, nothing lost", QString(200, QLatin1Char('W')), 10, 0, -1, true, false},
+      {"empty", QString(), 20, 0, 1, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TFittedText fitted = FitText(c.text, font, &paper, c.width * mm, c.height * mm);
+    const QFontMetricsF m(fitted.font, &paper);
+    for (const QString& line : fitted.lines) EXPECT_LE(m.horizontalAdvance(line), c.width * mm) << line.toStdString();
+    if (c.height > 0) {
+      EXPECT_LE(fitted.Height(), c.height * mm);
+    }
+    if (c.lines >= 0) {
+      EXPECT_EQ(fitted.lines.size(), c.lines);
+    }
+    EXPECT_EQ(fitted.font.pointSizeF() < 8, c.smaller);
+    const QStringList words = c.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (c.words_whole) {
+      EXPECT_EQ(fitted.lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
+    } else {
+      EXPECT_EQ(fitted.lines.join(QString()), c.text);
+    }
+  }
 }
 
 TEST(ReportSource, NoneBeforeTheFirstSuccessfulCalculate) {
