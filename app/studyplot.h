@@ -52,6 +52,8 @@ class TStudyPlot : public QWidget {
   const std::string& Column() const { return key_; }
   std::size_t MapX() const { return map_x_; }
   std::size_t MapY() const { return map_y_; }
+  // The cells the map shows now.
+  const TStudyMap& ShownMap() const { return map_.map; }
 
   // Where the map draws a variant; empty for a variant of another method or
   // without a map.

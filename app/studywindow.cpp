@@ -294,6 +294,9 @@ void TStudyWindow::RunClick() {
   }
   const std::size_t total = plan->VariantCount();
   running_map_.reset();
+  live_map_.reset();
+  // The plan of a streamed run, for the picture of its map as it grows.
+  std::shared_ptr<const TStudyResult> live_result;
   try {
     if (total <= kMaxStudyVariants) {
       run_ = std::make_unique<TStudyRun>(std::move(*plan));
@@ -315,8 +318,15 @@ void TStudyWindow::RunClick() {
         options.column = RankColumn(StudyCsvColumns(*plan), PlotFigure->currentData().toString().toStdString());
         options.greatest = RankDirection->currentIndex() == 1;
         options.conforming_only = ConformingOnly->isChecked();
-        if (TStudyMapAccumulator::CellsFor(*plan, options) <= TStudyMapAccumulator::kMostCells)
+        if (TStudyMapAccumulator::CellsFor(*plan, options) <= TStudyMapAccumulator::kMostCells) {
           running_map_ = std::make_shared<TStudyMapAccumulator>(*plan, options);
+          // Copied before the threads touch it: every cell not run.
+          live_map_ = std::make_shared<TStudyMapAccumulator>(*running_map_);
+          auto running = std::make_shared<TStudyResult>();
+          running->plan = *plan;
+          running->ranked = true;
+          live_result = std::move(running);
+        }
       }
       run_ = std::make_unique<TStudyRun>(std::move(*plan), ranking, 0, running_map_);
     }
@@ -324,6 +334,7 @@ void TStudyWindow::RunClick() {
     // Out of memory for the records or the map, or not one thread would
     // start.
     running_map_.reset();
+    live_map_.reset();
     form_->Dialogs().ShowError(Q(messages::kStudyCannotStart));
     return;
   }
@@ -338,6 +349,23 @@ void TStudyWindow::RunClick() {
   StatusLabel->setText(Q(messages::StudyRunning(std::to_string(total), std::to_string(run_->Threads()))));
   SetInputsEnabled(false);
   poll_.start(100);
+  if (live_map_) {
+    Plot->SetResult(std::move(live_result));
+    live_interval_ms_ = 250;
+    ShowLiveMap();
+  }
+}
+
+void TStudyWindow::ShowLiveMap() {
+  QElapsedTimer painting;
+  painting.start();
+  run_->CopyMap(*live_map_);
+  Plot->SetStreamedMap(live_map_);
+  // At most four times a second, and never more than a fifth of the
+  // window's time on a map of millions of cells.
+  live_interval_ms_ = std::max<qint64>(250, 4 * painting.elapsed());
+  live_clock_.start();
+  emit LiveMapShown();
 }
 
 void TStudyWindow::ShowProgress(const TStudyProgress& progress) {
@@ -354,6 +382,7 @@ void TStudyWindow::Poll() {
     EndRun();
     return;
   }
+  if (live_map_ && live_clock_.elapsed() >= live_interval_ms_) ShowLiveMap();
   // The batch tool's pace, told on the bar and in the status line.
   const TStudyPace pace = StudyPace(progress, static_cast<double>(clock_.elapsed()) / 1000.0);
   if (pace.seconds_left) {
@@ -379,7 +408,13 @@ void TStudyWindow::EndRun() {
   } catch (const std::bad_alloc&) {
     run_.reset();
     running_map_.reset();
+    live_map_.reset();
     streamed_map_.reset();
+    // The picture of the run that failed gives way to the last result's.
+    if (Result())
+      ShowResult(Result());
+    else
+      Plot->SetResult(nullptr);
     Progress->setFormat(QStringLiteral("%p%"));
     StatusLabel->setText(Q(messages::kStudyOutOfMemory));
     SetInputsEnabled(true);
@@ -389,6 +424,10 @@ void TStudyWindow::EndRun() {
   const TStudyProgress progress = run_->Progress();
   const unsigned threads = run_->Threads();
   run_.reset();
+  // The running picture and its copy of the cells go before the final
+  // picture is built, so the two never take memory at once.
+  if (live_map_) Plot->SetResult(nullptr);
+  live_map_.reset();
   streamed_map_ = std::move(running_map_);
   const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
   ShowProgress(progress);
@@ -425,7 +464,10 @@ void TStudyWindow::ShowResult(std::shared_ptr<const TStudyResult> result) {
   PlotMethod->setEnabled(plan.axes.size() > 1 && plan.methods.size() > 1);
 
   // A streamed map was counted over its axes and column: they stay.
-  const auto [x, y] = MapAxesFor(plan);
+  const auto [x, y] = result->Ranked() && streamed_map_
+                          ? std::pair<int, int>(static_cast<int>(streamed_map_->Options().x),
+                                                static_cast<int>(streamed_map_->Options().y))
+                          : MapAxesFor(plan);
   for (QComboBox* box : {MapX, MapY}) {
     box->blockSignals(true);
     box->clear();
@@ -485,7 +527,9 @@ void TStudyWindow::UpdateFilters() {
 
 std::pair<int, int> TStudyWindow::MapAxesFor(const TStudyPlan& plan) const {
   std::string x_key, y_key;
-  if (const auto& last = Result(); last && last->plan.axes.size() > 1) {
+  // The picture may show a streamed run's plan, not the last result's.
+  if (const auto& last = Result();
+      last && last->plan.axes.size() > 1 && std::max(Plot->MapX(), Plot->MapY()) < last->plan.axes.size()) {
     x_key = last->plan.axes[Plot->MapX()].key;
     y_key = last->plan.axes[Plot->MapY()].key;
   }

@@ -118,6 +118,9 @@ class TStudyWindow : public QWidget {
  signals:
   // A study has ended, run through or cancelled; its result is shown.
   void Finished();
+  // The picture shows the map of the ranked run going on, as far as its
+  // threads have counted it.
+  void LiveMapShown();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -125,6 +128,8 @@ class TStudyWindow : public QWidget {
  private:
   void Poll();
   void EndRun();
+  // The running map's cells counted so far into the picture.
+  void ShowLiveMap();
   void ShowResult(std::shared_ptr<const TStudyResult> result);
   void SetInputsEnabled(bool enabled);
   void UpdateFilters();
@@ -147,6 +152,11 @@ class TStudyWindow : public QWidget {
   std::shared_ptr<const TStudyMapAccumulator> streamed_map_;
   // The map counted by the run going on; shown once it ends.
   std::shared_ptr<TStudyMapAccumulator> running_map_;
+  // Its copy the picture shows while the run goes on, refreshed a few
+  // times a second, less often when a large map takes long to paint.
+  std::shared_ptr<TStudyMapAccumulator> live_map_;
+  QElapsedTimer live_clock_;
+  qint64 live_interval_ms_ = 250;
   QTimer poll_;
   QElapsedTimer clock_;
   // The bar counts millionths of a study of more variants than it can count.

@@ -72,6 +72,13 @@ std::string StageHeading(TStage stage) {
   return {};
 }
 
+// The heading of a table of the stages side by side.
+std::vector<std::string> StagesHeadingRow() {
+  std::vector<std::string> row = {messages::kChecksStagesHeading, messages::kChecksUnitHeading};
+  for (TStage stage : kCheckStages) row.push_back(StageHeading(stage) + std::string(kUnwarnedMark));
+  return row;
+}
+
 std::string SpringLabel(const TSpringInfo& spring) {
   std::string role = spring.role_heading;
   // "Vnější" -> "vnější": the role headings begin with an ASCII capital.
@@ -101,9 +108,7 @@ std::string ChecksText(const TChecks& checks) {
 
   out += '\n';
   TTextTable stages;
-  stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
-              StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
-              StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
+  stages.Add(StagesHeadingRow());
   AddRows(stages, checks, kStageCheckRows);
   stages.AppendTo(out);
 
@@ -118,9 +123,7 @@ std::string ChecksText(const TChecks& checks) {
   lateral.AppendTo(out);
   out += '\n';
   TTextTable lateral_stages;
-  lateral_stages.Add({messages::kChecksStagesHeading, messages::kChecksUnitHeading,
-                      StageHeading(TStage::Secondary) + std::string(kUnwarnedMark),
-                      StageHeading(TStage::Primary) + std::string(kUnwarnedMark)});
+  lateral_stages.Add(StagesHeadingRow());
   AddRows(lateral_stages, checks, kLateralStageCheckRows);
   AddRows(lateral_stages, checks, kCarCheckRows);
   lateral_stages.AppendTo(out);

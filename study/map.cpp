@@ -124,6 +124,16 @@ void TStudyMapAccumulator::Add(const TEntry& entry) {
   if (better) cell = {entry.figure, entry.variant, entry.kind};
 }
 
+void TStudyMapAccumulator::CopyCells(TStudyMapAccumulator& into, std::size_t first, std::size_t count) const {
+  if (into.cells_.size() != cells_.size()) throw std::invalid_argument("a study map copies into one of its shape");
+  first = std::min(first, cells_.size());
+  const std::size_t last = first + std::min(count, cells_.size() - first);
+  std::copy(cells_.begin() + static_cast<std::ptrdiff_t>(first), cells_.begin() + static_cast<std::ptrdiff_t>(last),
+            into.cells_.begin() + static_cast<std::ptrdiff_t>(first));
+  into.low_ = low_;
+  into.high_ = high_;
+}
+
 TStudyMap TStudyMapAccumulator::Map(std::size_t method, const TStudyResult* result) const {
   TStudyMap map;
   map.nx = nx_;

@@ -93,6 +93,14 @@ class TStudyMapAccumulator {
   // the cell's variant among its records.
   TStudyMap Map(std::size_t method, const TStudyResult* result = nullptr) const;
 
+  // Every method's cells, for copying a part at a time.
+  std::size_t CellCount() const { return cells_.size(); }
+  // A picture of a run going on: `into` (a copy of this map, made earlier)
+  // takes the cells [first, first + count) and the figures' range. A cell
+  // only ever gets better, so parts copied at different moments still show
+  // a state each cell has passed through, within the range copied last.
+  void CopyCells(TStudyMapAccumulator& into, std::size_t first, std::size_t count) const;
+
  private:
   struct TCell {
     double figure = 0;

@@ -620,6 +620,16 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
   }
 }
 
+void TStudyRun::CopyMap(TStudyMapAccumulator& into) {
+  if (!map_) return;
+  // Some 1.5 MB at a time: a fraction of a millisecond under the lock.
+  constexpr std::size_t kPart = 65536;
+  for (std::size_t first = 0; first < map_->CellCount(); first += kPart) {
+    const std::lock_guard<std::mutex> lock(map_mutex_);
+    map_->CopyCells(into, first, kPart);
+  }
+}
+
 void TStudyRun::FlushMap(TWorker& worker) {
   const std::lock_guard<std::mutex> lock(map_mutex_);
   for (const TStudyMapAccumulator::TEntry& entry : worker.map_entries) map_->Add(entry);

@@ -412,6 +412,11 @@ class TStudyRun {
   // (no partial result passes for the study).
   std::shared_ptr<const TStudyResult> Wait();
   unsigned Threads() const { return workers_->Threads(); }
+  // The map as far as the threads have handed it over, into `into` (a copy
+  // of the run's map made before it started), while the run goes on. Copied
+  // a bounded part at a time under the threads' lock, so a large map never
+  // holds them up for long. Nothing without a map.
+  void CopyMap(TStudyMapAccumulator& into);
 
  private:
   struct TWorker;

@@ -14,15 +14,18 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QDir>
+#include <QEventLoop>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <set>
 
 #include "app/mainwindow.h"
@@ -848,6 +851,81 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
   QTest::mouseDClick(study->ResultsView->viewport(), Qt::LeftButton, {}, third);
   EXPECT_TRUE(has_line("mez_pevnosti=1003"));
   EXPECT_TRUE(has_line("modul_pruznosti=209000"));
+}
+
+// While a big study streams, the picture maps the variants its threads
+// have counted so far, the cells no variant reached yet not run; when it
+// ends, the map is the one the library builds over the records of every
+// variant, as if the table had kept them all.
+TEST_F(StudyWindowTest, ABigStudyMapsItsVariantsAsTheyStream) {
+  const std::vector<TStudyRangeText> ranges = {{"hustota", "7000", "7999", "1"},
+                                               {"mez_pevnosti", "1000", "1100", "1"},
+                                               {"modul_pruznosti", "200000", "209000", "1000"}};
+  for (std::size_t a = 0; a < ranges.size(); ++a)
+    SetAxis(study->Axes[a], ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(),
+            ranges[a].step.c_str());
+  SetMethods({cmWahl});
+  const char* column = "sek.lateral_stiffness";
+  study->RankFigure->setCurrentIndex(study->RankFigure->findData(QString::fromLatin1(column)));
+  study->RankDirection->setCurrentIndex(1);
+
+  // The first picture of the run with some cells counted and some not.
+  std::optional<TStudyMap> midway;
+  std::size_t pictures = 0;
+  QEventLoop loop;
+  QObject::connect(study, &TStudyWindow::LiveMapShown, &loop, [&] {
+    ++pictures;
+    const TStudyMap& shown = study->Plot->ShownMap();
+    const auto not_run = static_cast<std::size_t>(std::count_if(shown.cells.begin(), shown.cells.end(), [](const auto& c) {
+      return c.kind == TStudyMapCellKind::NotRun;
+    }));
+    if (!midway && study->Running() && not_run > 0 && not_run < shown.cells.size()) {
+      midway = shown;
+      EXPECT_EQ(study->Plot->Mode(), TStudyPlot::TMode::Map);
+      EXPECT_EQ(study->Plot->Column(), column);
+    }
+  });
+  QObject::connect(study, &TStudyWindow::Finished, &loop, &QEventLoop::quit);
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  ASSERT_TRUE(study->Running());
+  // The first picture, every cell not run, comes as the run starts.
+  EXPECT_EQ(pictures, 1u);
+  // The test's time limit ends a study that never finishes.
+  loop.exec();
+  ASSERT_TRUE(midway.has_value()) << pictures << " pictures, none midway";
+
+  TStudyPlan plan = PlanStudy(form->ParameterLines(), ranges, {cmWahl}, form->Core().ConversionSeparator(), {},
+                              kMaxRankedStudyVariants);
+  const TStudyMapOptions options{0, 1, RankColumn(StudyCsvColumns(plan), column), 0, true, false};
+  const std::shared_ptr<const TStudyResult> every = RunStudy(std::move(plan));
+  const TStudyMap full = BuildStudyMap(*every, options);
+  const std::shared_ptr<const TStudyResult> shown = study->Result();
+  ASSERT_TRUE(shown->Ranked());
+  const TStudyMap& painted = study->Plot->ShownMap();
+  ASSERT_EQ(painted.cells.size(), full.cells.size());
+  EXPECT_EQ(painted.low, full.low);
+  EXPECT_EQ(painted.high, full.high);
+  std::size_t differing = 0, wrong_record = 0, midway_wrong = 0;
+  for (std::size_t k = 0; k < full.cells.size(); ++k) {
+    const TStudyMapCell& a = painted.cells[k];
+    const TStudyMapCell& b = full.cells[k];
+    differing += a.kind != b.kind || Bits(a.figure) != Bits(b.figure) || a.variant != b.variant;
+    // A cell leads to a row the table keeps, or to none.
+    wrong_record += a.record && (!a.variant || shown->VariantOf(*a.record) != *a.variant);
+    // Midway a counted cell showed one of its own variants with that
+    // variant's figure, never a better one than the end's.
+    const TStudyMapCell& m = midway->cells[k];
+    if (m.kind == TStudyMapCellKind::NotRun) continue;
+    const bool own = m.variant && every->plan.PlaceOf(*m.variant).at[0] * 101 + every->plan.PlaceOf(*m.variant).at[1] == k;
+    const std::optional<double> figure = own ? StudyMapFigure(*every, *m.variant, *options.column, false) : std::nullopt;
+    midway_wrong += !own || m.kind != TStudyMapCellKind::Figure || !figure || Bits(*figure) != Bits(m.figure) ||
+                    m.figure > b.figure;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(wrong_record, 0u);
+  EXPECT_EQ(midway_wrong, 0u);
+  EXPECT_GT(std::count_if(painted.cells.begin(), painted.cells.end(), [](const auto& c) { return c.record.has_value(); }),
+            0);
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {

@@ -9,7 +9,8 @@
 //                            over two chosen ones, each cell the best over the
 //                            other two
 //   kerunda-study-running.png ten million variants, ranked: the bar with the
-//                            time left, before Cancel
+//                            time left and the map of the variants counted so
+//                            far, before Cancel
 //   kerunda-study-ranked.png 1,210,000 variants, the conforming ones ranked by
 //                            the spring mass: the best 1000 rows and the map
 //                            of every variant
