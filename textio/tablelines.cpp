@@ -103,6 +103,13 @@ TTableLines::const_iterator TTableLines::begin() const { return const_iterator(t
 TTableLines::const_iterator TTableLines::end() const { return const_iterator(this, size()); }
 TTableLines::const_iterator TTableLines::At(std::size_t i) const { return const_iterator(this, i); }
 
+std::size_t TTableLines::SavedBytesBound() const {
+  std::size_t bytes = 2 * size() + (text_ ? text_->text.size() : 0);
+  for (const auto& change : changed_) bytes += change.second.size();
+  for (const std::string& line : added_) bytes += line.size();
+  return bytes;
+}
+
 TTableLines TTableLines::Head(std::size_t n) const {
   std::vector<std::string> head;
   head.reserve(std::min(n, size()));

@@ -59,6 +59,10 @@ class TTableLines {
   // The iterator at line i (i <= size()).
   const_iterator At(std::size_t i) const;
 
+  // At least the bytes of all the lines with CR LF after each, told without
+  // walking them: what Save reserves.
+  std::size_t SavedBytesBound() const;
+
   // The first n lines (all of them when fewer), as a table of their own.
   TTableLines Head(std::size_t n) const;
   std::vector<std::string> Strings() const;

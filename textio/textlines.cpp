@@ -7,13 +7,12 @@ namespace kerunda {
 TTableLines SplitTextLines(std::string bytes) { return TTableLines::FromFileBytes(std::move(bytes)); }
 
 std::string JoinTextLines(const TTableLines& lines) {
-  std::size_t total = 0;
-  for (const std::string_view line : lines) total += line.size() + 2;
+  // Windows-1250 takes no more bytes than the UTF-8 it comes from.
   std::string out;
-  out.reserve(total);
+  out.reserve(lines.SavedBytesBound());
   for (const std::string_view line : lines) {
     AppendUtf8AsCp1250(out, line);
-    out += "\r\n";
+    out.append("\r\n", 2);
   }
   return out;
 }
@@ -25,7 +24,7 @@ bool WriteTextLines(const TTableLines& lines, const std::function<bool(std::stri
   out.reserve(kPiece + 256);
   for (const std::string_view line : lines) {
     AppendUtf8AsCp1250(out, line);
-    out += "\r\n";
+    out.append("\r\n", 2);
     if (out.size() < kPiece) continue;
     if (!write(out)) return false;
     out.clear();
