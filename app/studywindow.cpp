@@ -382,7 +382,8 @@ void TStudyWindow::Poll() {
     EndRun();
     return;
   }
-  if (live_map_ && live_clock_.elapsed() >= live_interval_ms_) ShowLiveMap();
+  // Once cancelled, the result comes soon: no more pictures to wait for.
+  if (live_map_ && CancelButton->isEnabled() && live_clock_.elapsed() >= live_interval_ms_) ShowLiveMap();
   // The batch tool's pace, told on the bar and in the status line.
   const TStudyPace pace = StudyPace(progress, static_cast<double>(clock_.elapsed()) / 1000.0);
   if (pace.seconds_left) {
