@@ -5,9 +5,10 @@
 // JSON writes them out one by one: target at most 1.3 times the lines held
 // once, and the protocol the same as that of the 14 rows alone. Against the
 // file itself: a plain run and a study with --best at most 3 times its size.
-// And a merge of three shards of a million rows each, ranked with --top 1
-// and unranked: it streams, so its peak must not grow with the shards
-// (target at most 64 MB).
+// And merges of three shards of a million variants each: the whole rows
+// ranked, and the best 10,000 of shards that each kept their best 10,000
+// (a merge takes only shards ranked as it ranks). It streams, so its peak
+// must not grow with the shards (target at most 64 MB).
 // Usage: bench_cli_memory. Exit status 1 when a target is missed.
 
 #include <fcntl.h>
@@ -129,8 +130,16 @@ int main() {
     shard_mb = static_cast<double>(fs::file_size(shard)) / 1e6;
     shards.push_back(shard.string());
   }
-  std::vector<std::string> top = {"merge", "--minimize", "passes", "--top", "1"};
-  top.insert(top.end(), shards.begin(), shards.end());
+  std::vector<std::string> top_shards;
+  for (int k = 1; k <= 3; ++k) {
+    const fs::path shard = dir / ("top" + std::to_string(k) + ".csv");
+    Tool({"study", "--vary", "napeti_f8=-1000:-1:1", "--vary", "sezeni=1:3000:1", "--minimize", "passes", "--top",
+          "10000", "--shard", std::to_string(k) + "/3", rows.string()},
+         shard);
+    top_shards.push_back(shard.string());
+  }
+  std::vector<std::string> top = {"merge", "--minimize", "passes", "--top", "10000"};
+  top.insert(top.end(), top_shards.begin(), top_shards.end());
   // The shards ranked by passes without --top merge whole; unranked ones
   // are copied through.
   std::vector<std::string> whole = {"merge", "--minimize", "passes"};
@@ -148,8 +157,8 @@ int main() {
   std::printf("against the file (%.0f MiB): plain run %.1f times, study --best %.0f MB (%.1f times); "
               "target 3\n",
               file_mb, plain.peak_mb / file_mb, best.peak_mb, best.peak_mb / file_mb);
-  std::printf("merge of 3 shards of %.0f MB: --top 1 %.0f MB, all rows ranked %.0f MB; target 64\n", shard_mb,
-              merge_top.peak_mb, merge_whole.peak_mb);
+  std::printf("merge of 3 shards of %.0f MB: all rows ranked %.0f MB; of their best 10,000 rows, --top 10000 %.0f MB; target 64\n", shard_mb,
+              merge_whole.peak_mb, merge_top.peak_mb);
   const bool missed = once.status != 0 || plain.status != 0 || json.status != 0 || alone.status != 0 ||
                       best.status != 0 || merge_top.status != 0 || merge_whole.status != 0 || !same_protocol ||
                       plain_ratio > 1.3 || json_ratio > 1.3 || plain.peak_mb > 3 * file_mb ||
