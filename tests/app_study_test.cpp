@@ -929,12 +929,12 @@ TEST_F(StudyWindowTest, ABigStudyMapsItsVariantsAsTheyStream) {
 }
 
 TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
-  // 200,000 variants take seconds even on all cores of a large machine, so
-  // the study still runs after the polls the test waits for: the fast sizing
-  // does ten thousand in a tenth of a second.
+  // A million variants, the most the table takes: with the stages kept and
+  // reused a thread, 200,000 of them were over in 0.2 s on all cores, before
+  // the test reached Cancel. A million still run after the polls it waits for.
   SetAxis(study->Axes[0], "sek_l1", "250", "349", "1");
   SetAxis(study->Axes[1], "prim_l1", "150", "249", "1");
-  SetAxis(study->Axes[2], "m_h2o", "0", "19", "1");
+  SetAxis(study->Axes[2], "m_h2o", "0", "99", "1");
   SetMethods({cmWahl});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());
@@ -956,7 +956,7 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   EXPECT_TRUE(study->StatusLabel->text().startsWith(QStringLiteral("Zrušeno"))) << study->StatusLabel->text().toStdString();
   EXPECT_TRUE(study->RunButton->isEnabled());
   EXPECT_FALSE(study->CancelButton->isEnabled());
-  ASSERT_EQ(study->ResultsModel()->rowCount(), 200000);
+  ASSERT_EQ(study->ResultsModel()->rowCount(), 1000000);
   study->OutcomeFilter->setCurrentIndex(4);
   const int not_run = study->FilterModel()->rowCount();
   EXPECT_GT(not_run, 0);
