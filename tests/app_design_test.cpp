@@ -3,15 +3,23 @@
 // table its own file again, a report is always of one calculation, the
 // coefficient is picked from a list, and a file calculates alike in the
 // window and in the batch tool. Real files in a temporary folder, the
-// dialogs answered by the test.
+// dialogs answered by the test: mostly through a stand-in, once as the real
+// boxes and file dialogs the engineer answers.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+
+#include <functional>
 
 #include "app/controls.h"
 #include "app/reportcommands.h"
@@ -239,6 +247,147 @@ TEST_F(Design, AReportNeverPairsOneFilesResultsWithAnothersTable) {
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_TRUE(dialogs.answers.empty());
   EXPECT_TRUE(dialogs.proceed_answers.empty());
+}
+
+// What the test does with one modal window of the program.
+using ModalAnswer = std::function<void(QWidget*)>;
+
+// Runs `act` and answers the modal windows it shows, in turn, one answer
+// each, as soon as each shows. A window its answer left open, or one shown
+// when no answer is left, is closed and fails the test, so that nothing
+// waits for the test's time limit. Gives how many answers were used.
+std::size_t Answering(const std::function<void()>& act, const std::vector<ModalAnswer>& answers) {
+  std::size_t used = 0;
+  bool answering = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || answering) return;
+    answering = true;
+    const QPointer<QWidget> shown = modal;
+    if (used < answers.size()) {
+      answers[used++](modal);
+    } else {
+      const auto* box = qobject_cast<QMessageBox*>(modal);
+      ADD_FAILURE() << "unexpected " << modal->metaObject()->className() << ": "
+                    << (box != nullptr ? box->text() : modal->windowTitle()).toStdString();
+    }
+    if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
+      if (auto* dialog = qobject_cast<QDialog*>(shown.data()))
+        dialog->reject();
+      else
+        shown->close();
+    }
+    answering = false;
+  });
+  poll.start();
+  act();
+  return used;
+}
+
+// A question box with `question` and the buttons `offered`, answered by a
+// click on `answer`.
+ModalAnswer ClickInBox(const char* question, QStringList offered, const char* answer) {
+  return [=](QWidget* modal) mutable {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr) << "a question was awaited, " << modal->metaObject()->className() << " showed";
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->text(), QString::fromUtf8(question));
+    QStringList buttons;
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+      buttons << button->text();
+      if (button->text() == QString::fromUtf8(answer)) chosen = button;
+    }
+    buttons.sort();
+    offered.sort();
+    EXPECT_EQ(buttons, offered);
+    ASSERT_NE(chosen, nullptr) << answer;
+    QTest::mouseClick(chosen, Qt::LeftButton);
+  };
+}
+
+// The open dialog, showing `folder`, answered by typing the name of a file
+// there into its name field and pressing Enter.
+ModalAnswer TypeFileToOpen(const QString& folder, const char* name) {
+  return [=](QWidget* modal) {
+    auto* box = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(box, nullptr) << "a file dialog was awaited, " << modal->metaObject()->className() << " showed";
+    EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(box->directory().absolutePath(), QDir(folder).absolutePath());
+    // The name field takes the keys once the dialog is active.
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr) << "the name field has no focus";
+    ASSERT_TRUE(box->isAncestorOf(field));
+    field->selectAll();
+    QTest::keyClicks(field, QLatin1String(name));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible()) << "the dialog did not take " << name;
+  };
+}
+
+// Both faults through the window's own question boxes and file dialogs, as
+// an engineer answers them, with the files on disk.
+TEST_F(Design, TheRealQuestionBoxesGuardOpenAndTheReport) {
+  OpenFrom("vuz.txt");
+  ASSERT_EQ(Lines(), vuz);
+  form->SetDialogs(nullptr);
+  // A shortcut reaches the active window only. No window manager gives the
+  // window back its activation when a box closes here: the test does.
+  const auto ctrl = [this](int key) {
+    return [this, key] {
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      Key(key);
+    };
+  };
+  const QStringList save_buttons = {QString::fromUtf8(messages::kAnswerSave), QString::fromUtf8(messages::kAnswerDiscard),
+                                    QString::fromUtf8(messages::kAnswerCancel)};
+  EditValue(1, QStringLiteral("80"));
+  ASSERT_EQ(Title(), "Kerunda – vuz.txt*");
+  std::vector<std::string> edited = vuz;
+  edited[0] = "sezeni=80";
+
+  // Zrušit: no file dialog, the edits stay.
+  EXPECT_EQ(Answering(ctrl(Qt::Key_O),
+                      {ClickInBox(messages::kSaveChangesQuestion, save_buttons, messages::kAnswerCancel)}),
+            1u);
+  EXPECT_EQ(Lines(), edited);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+
+  // Neukládat, then the file dialog: the other file opens.
+  EXPECT_EQ(Answering(ctrl(Qt::Key_O),
+                      {ClickInBox(messages::kSaveChangesQuestion, save_buttons, messages::kAnswerDiscard),
+                       TypeFileToOpen(dir.path(), "vuz-orig.txt")}),
+            2u);
+  EXPECT_EQ(Lines(), orig);
+  EXPECT_EQ(Title(), "Kerunda – vuz-orig.txt");
+
+  // A step back is vuz.txt's table under its own name: Ctrl+S writes it
+  // there, asking nothing, and vuz-orig.txt keeps its bytes.
+  EXPECT_EQ(Answering(ctrl(Qt::Key_Z), {}), 0u);
+  EXPECT_EQ(Lines(), edited);
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt*");
+  EXPECT_EQ(Answering(ctrl(Qt::Key_S), {}), 0u);
+  EXPECT_EQ(ReadBytes(Path("vuz.txt")), JoinTextLines(edited));
+  EXPECT_EQ(ReadBytes(Path("vuz-orig.txt")), JoinTextLines(orig));
+  EXPECT_EQ(Title(), "Kerunda – vuz.txt");
+
+  // Results of another table: the PDF is refused with the offer to
+  // calculate; Zrušit writes nothing and shows no file dialog.
+  EXPECT_EQ(Answering([this] { Calculate(); }, {}), 0u);
+  ASSERT_TRUE(form->Core().Results());
+  EditValue(1, QStringLiteral("82"));
+  EXPECT_EQ(Answering([this] { window->ReportPdfAction->trigger(); },
+                      {ClickInBox(messages::kReportStaleQuestion,
+                                  {QString::fromUtf8(messages::kAnswerCalculate), QString::fromUtf8(messages::kAnswerCancel)},
+                                  messages::kAnswerCancel)}),
+            1u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("vuz-orig.txt"), QStringLiteral("vuz.txt")}));
 }
 
 // The coefficient is picked, never typed: keys typed at it change nothing,
