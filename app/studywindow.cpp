@@ -90,6 +90,15 @@ void TStudyWindow::TAxisControls::SetKey(const char* name) const {
   key->setCurrentIndex(key->findData(QString::fromLatin1(name)));
 }
 
+void TStudyWindow::TAxisControls::Set(const char* name, const char* first, const char* last,
+                                      const char* by) const {
+  used->setChecked(true);
+  SetKey(name);
+  from->setText(QString::fromLatin1(first));
+  to->setText(QString::fromLatin1(last));
+  step->setText(QString::fromLatin1(by));
+}
+
 TStudyWindow::TStudyWindow(TForm1* form, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::StudyWindow>()), form_(form),
       model_(new TStudyResultsModel(this)), filter_(new TStudyFilterModel(model_, this)) {

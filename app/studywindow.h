@@ -81,6 +81,8 @@ class TStudyWindow : public QWidget {
 
     // Picks the parameter of `key`.
     void SetKey(const char* key) const;
+    // Uses the axis over `key` from `from` to `to` by `step`, as typed.
+    void Set(const char* key, const char* from, const char* to, const char* step) const;
   };
 
   std::array<TAxisControls, kMaxStudyAxes> Axes;

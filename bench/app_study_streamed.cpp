@@ -37,14 +37,6 @@ namespace {
 
 using kerunda::TStudyWindow;
 
-void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to, const char* step) {
-  axis.used->setChecked(true);
-  axis.SetKey(key);
-  axis.from->setText(QString::fromLatin1(from));
-  axis.to->setText(QString::fromLatin1(to));
-  axis.step->setText(QString::fromLatin1(step));
-}
-
 double PeakRssMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -60,9 +52,9 @@ void Wait(TStudyWindow& study) {
 // Ten million variants of the default car, the conforming ones by the mass
 // of their springs: the installed lengths to the millimetre, the water.
 int Cancel(TStudyWindow& study) {
-  SetAxis(study.Axes[0], "sek_l1", "250", "349", "1");
-  SetAxis(study.Axes[1], "prim_l1", "150", "249", "1");
-  SetAxis(study.Axes[2], "m_h2o", "0", "999", "1");
+  study.Axes[0].Set("sek_l1", "250", "349", "1");
+  study.Axes[1].Set("prim_l1", "150", "249", "1");
+  study.Axes[2].Set("m_h2o", "0", "999", "1");
   study.ConformingOnly->setChecked(true);
   study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
   double worst = 0;
@@ -85,10 +77,10 @@ int Cancel(TStudyWindow& study) {
 }
 
 int Memory(TStudyWindow& study, long variants) {
-  SetAxis(study.Axes[0], "hustota", "7000", "7999", "1");
+  study.Axes[0].Set("hustota", "7000", "7999", "1");
   // One more strength than a million variants takes the streamed run.
-  SetAxis(study.Axes[1], "mez_pevnosti", "1000", variants == 1'001'000 ? "2000" : "1999", "1");
-  if (variants >= 10'000'000) SetAxis(study.Axes[2], "modul_pruznosti", "200000", "209000", "1000");
+  study.Axes[1].Set("mez_pevnosti", "1000", variants == 1'001'000 ? "2000" : "1999", "1");
+  if (variants >= 10'000'000) study.Axes[2].Set("modul_pruznosti", "200000", "209000", "1000");
   study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("sek.lateral_stiffness")));
   study.RankDirection->setCurrentIndex(1);
   const double before = PeakRssMb();

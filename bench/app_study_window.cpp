@@ -27,14 +27,6 @@ namespace {
 
 using kerunda::TStudyWindow;
 
-void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to, const char* step) {
-  axis.used->setChecked(true);
-  axis.SetKey(key);
-  axis.from->setText(QString::fromLatin1(from));
-  axis.to->setText(QString::fromLatin1(to));
-  axis.step->setText(QString::fromLatin1(step));
-}
-
 template <typename F>
 double Millis(F&& step) {
   QElapsedTimer clock;
@@ -46,10 +38,10 @@ double Millis(F&& step) {
 
 // 100 × 100 × 20 × 5 installed lengths, water and spring counts: the map.
 bool FourParameters(TStudyWindow& study) {
-  SetAxis(study.Axes[0], "sek_l1", "250", "349", "1");
-  SetAxis(study.Axes[1], "prim_l1", "150", "249", "1");
-  SetAxis(study.Axes[2], "m_h2o", "0", "380", "20");
-  SetAxis(study.Axes[3], "prim_n_pruzin", "2", "6", "1");
+  study.Axes[0].Set("sek_l1", "250", "349", "1");
+  study.Axes[1].Set("prim_l1", "150", "249", "1");
+  study.Axes[2].Set("m_h2o", "0", "380", "20");
+  study.Axes[3].Set("prim_n_pruzin", "2", "6", "1");
   study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
 
   QEventLoop loop;
@@ -84,7 +76,7 @@ bool FourParameters(TStudyWindow& study) {
 // line through every variant.
 bool OneParameter(TStudyWindow& study) {
   for (std::size_t a = 1; a < study.Axes.size(); ++a) study.Axes[a].used->setChecked(false);
-  SetAxis(study.Axes[0], "m_h2o", "0", "624999", "1");
+  study.Axes[0].Set("m_h2o", "0", "624999", "1");
   study.RankFigure->setCurrentIndex(0);
   study.RankDirection->setCurrentIndex(0);
   study.ConformingOnly->setChecked(false);

@@ -66,14 +66,6 @@ class StudyWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(study));
   }
 
-  static void SetAxis(TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
-                      const char* step) {
-    axis.used->setChecked(true);
-    axis.SetKey(key);
-    axis.from->setText(QString::fromLatin1(from));
-    axis.to->setText(QString::fromLatin1(to));
-    axis.step->setText(QString::fromLatin1(step));
-  }
   void SetMethods(std::initializer_list<int> items) {
     for (QCheckBox* box : study->MethodBoxes) box->setChecked(false);
     for (int item : items) study->MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
@@ -81,8 +73,8 @@ class StudyWindowTest : public ::testing::Test {
   // Installed length against spring count: designs that calculate, find no
   // pair, and divide by a zero count.
   void SetMixedStudy() {
-    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
-    SetAxis(study->Axes[1], "prim_n_pruzin", "0", "4", "2");
+    study->Axes[0].Set("sek_l1", "280", "320", "20");
+    study->Axes[1].Set("prim_n_pruzin", "0", "4", "2");
     SetMethods({cmWahl});
   }
   void RunAndWait() {
@@ -206,8 +198,8 @@ TEST_F(StudyWindowTest, RunShowsTheVariantsAsTheLibraryCalculatesThemWithTheRedL
 }
 
 TEST_F(StudyWindowTest, TheTableSortsByTheFiguresAndFilters) {
-  SetAxis(study->Axes[0], "sek_l1", "270", "330", "20");
-  SetAxis(study->Axes[1], "sek_n_pruzin", "0", "8", "1");
+  study->Axes[0].Set("sek_l1", "270", "330", "20");
+  study->Axes[1].Set("sek_n_pruzin", "0", "8", "1");
   SetMethods({cmWahl, cmUIC});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -272,8 +264,8 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
   // A real parameter in halves: the main window's first Calculate reads the
   // Czech decimal comma.
   ASSERT_EQ(form->Core().ConversionSeparator(), ',');
-  SetAxis(study->Axes[0], "m_h2o", "399,5", "400,5", "0,5");
-  SetAxis(study->Axes[1], "sek_l1", "290", "310", "10");
+  study->Axes[0].Set("m_h2o", "399,5", "400,5", "0,5");
+  study->Axes[1].Set("sek_l1", "290", "310", "10");
   SetMethods({cmUIC, cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -339,7 +331,7 @@ TEST_F(StudyWindowTest, ADoubleClickPutsTheVariantIntoTheMainTableReadyForVypoce
 // step, once the engineer agrees, so that Vypocet calculates the variant the
 // study calculated.
 TEST_F(StudyWindowTest, TheBestVariantOfAnotherTablesStudyReplacesTheTableWholeAfterAsking) {
-  SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
+  study->Axes[0].Set("sek_l1", "280", "320", "20");
   SetMethods({cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -516,7 +508,7 @@ TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.from + ":" + c.to + ":" + c.step);
     dialogs.boxes.clear();
-    SetAxis(study->Axes[0], c.key, c.from, c.to, c.step);
+    study->Axes[0].Set(c.key, c.from, c.to, c.step);
     SetMethods(c.methods);
     QTest::mouseClick(study->RunButton, Qt::LeftButton);
     if (c.box == nullptr) {
@@ -551,16 +543,16 @@ TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sorted) + " then " + c.first + (c.second ? std::string(", ") + c.second : ""));
-    SetAxis(study->Axes[0], "sek_l1", "280", "320", "20");
-    SetAxis(study->Axes[1], "prim_l1", "170", "190", "10");
+    study->Axes[0].Set("sek_l1", "280", "320", "20");
+    study->Axes[1].Set("prim_l1", "170", "190", "10");
     SetMethods({cmWahl, cmUIC});
     RunAndWait();
     study->ResultsView->sortByColumn(study->ResultsModel()->ColumnOfKey(c.sorted), c.order);
 
     // Three installed lengths of the secondary, two of the primary.
     const auto set = [this](std::size_t axis, const std::string& key) {
-      if (key == "sek_l1") SetAxis(study->Axes[axis], "sek_l1", "280", "300", "10");
-      else SetAxis(study->Axes[axis], "prim_l1", "170", "180", "10");
+      if (key == "sek_l1") study->Axes[axis].Set("sek_l1", "280", "300", "10");
+      else study->Axes[axis].Set("prim_l1", "170", "180", "10");
     };
     set(0, c.first);
     study->Axes[1].used->setChecked(c.second != nullptr);
@@ -601,10 +593,10 @@ TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
 TEST_F(StudyWindowTest, AFourAxisStudyRanksFiltersPutsTheBestIntoTheTableAndMapsTwoAxes) {
   // Longer installed lengths and a wider coil gap than the defaults: some of
   // these designs pass every check and every red limit.
-  SetAxis(study->Axes[0], "sek_l1", "300", "350", "25");
-  SetAxis(study->Axes[1], "prim_l1", "250", "300", "25");
-  SetAxis(study->Axes[2], "mezera_f8", "10", "14", "2");
-  SetAxis(study->Axes[3], "prim_n_pruzin", "4", "6", "2");
+  study->Axes[0].Set("sek_l1", "300", "350", "25");
+  study->Axes[1].Set("prim_l1", "250", "300", "25");
+  study->Axes[2].Set("mezera_f8", "10", "14", "2");
+  study->Axes[3].Set("prim_n_pruzin", "4", "6", "2");
   SetMethods({cmWahl});
   RunAndWait();
   const TStudyResult& result = *study->Result();
@@ -755,8 +747,7 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
                                                {"mez_pevnosti", "1000", "1100", "1"},
                                                {"modul_pruznosti", "200000", "209000", "1000"}};
   for (std::size_t a = 0; a < ranges.size(); ++a)
-    SetAxis(study->Axes[a], ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(),
-            ranges[a].step.c_str());
+    study->Axes[a].Set(ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(), ranges[a].step.c_str());
   SetMethods({cmWahl});
   // Without a ranking or the conforming filter the table would hold every row.
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
@@ -862,8 +853,7 @@ TEST_F(StudyWindowTest, ABigStudyMapsItsVariantsAsTheyStream) {
                                                {"mez_pevnosti", "1000", "1100", "1"},
                                                {"modul_pruznosti", "200000", "209000", "1000"}};
   for (std::size_t a = 0; a < ranges.size(); ++a)
-    SetAxis(study->Axes[a], ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(),
-            ranges[a].step.c_str());
+    study->Axes[a].Set(ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(), ranges[a].step.c_str());
   SetMethods({cmWahl});
   const char* column = "sek.lateral_stiffness";
   study->RankFigure->setCurrentIndex(study->RankFigure->findData(QString::fromLatin1(column)));
@@ -932,9 +922,9 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
   // A million variants, the most the table takes: with the stages kept and
   // reused a thread, 200,000 of them were over in 0.2 s on all cores, before
   // the test reached Cancel. A million still run after the polls it waits for.
-  SetAxis(study->Axes[0], "sek_l1", "250", "349", "1");
-  SetAxis(study->Axes[1], "prim_l1", "150", "249", "1");
-  SetAxis(study->Axes[2], "m_h2o", "0", "99", "1");
+  study->Axes[0].Set("sek_l1", "250", "349", "1");
+  study->Axes[1].Set("prim_l1", "150", "249", "1");
+  study->Axes[2].Set("m_h2o", "0", "99", "1");
   SetMethods({cmWahl});
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   ASSERT_TRUE(study->Running());
@@ -976,9 +966,9 @@ TEST_F(StudyWindowTest, CancelStopsTheStudyWhileBothWindowsAnswer) {
 // one: the window answers at once, the threads are gone when it says so, and
 // the rows shown are the best of the variants that ran.
 TEST_F(StudyWindowTest, CancelStopsABigRankedStudy) {
-  SetAxis(study->Axes[0], "sek_l1", "250", "349", "1");
-  SetAxis(study->Axes[1], "prim_l1", "150", "249", "1");
-  SetAxis(study->Axes[2], "m_h2o", "0", "999", "1");
+  study->Axes[0].Set("sek_l1", "250", "349", "1");
+  study->Axes[1].Set("prim_l1", "150", "249", "1");
+  study->Axes[2].Set("m_h2o", "0", "999", "1");
   SetMethods({cmWahl});
   study->ConformingOnly->setChecked(true);
   study->RankFigure->setCurrentIndex(study->RankFigure->findData(QStringLiteral("spring_mass")));

@@ -36,15 +36,6 @@
 
 namespace {
 
-void SetAxis(kerunda::TStudyWindow::TAxisControls& axis, const char* key, const char* from, const char* to,
-             const char* step) {
-  axis.used->setChecked(true);
-  axis.SetKey(key);
-  axis.from->setText(QString::fromLatin1(from));
-  axis.to->setText(QString::fromLatin1(to));
-  axis.step->setText(QString::fromLatin1(step));
-}
-
 bool Run(kerunda::TStudyWindow& study) {
   QEventLoop loop;
   QObject::connect(&study, &kerunda::TStudyWindow::Finished, &loop, &QEventLoop::quit);
@@ -71,8 +62,8 @@ int main(int argc, char* argv[]) {
 
     // Installed length against the number of springs: some spring counts fit
     // no pair, and none divides by zero.
-    SetAxis(study.Axes[0], "sek_l1", "250", "350", "5");
-    SetAxis(study.Axes[1], "sek_n_pruzin", "0", "8", "0,5");
+    study.Axes[0].Set("sek_l1", "250", "350", "5");
+    study.Axes[1].Set("sek_n_pruzin", "0", "8", "0,5");
     if (!Run(study) || !shots.Grab(&study, "kerunda-study-map.png")) return false;
     // The table scrolled to the frequencies, where the red limits show.
     kerunda::TStudyResultsModel& model = *study.ResultsModel();
@@ -81,11 +72,11 @@ int main(int argc, char* argv[]) {
     if (!shots.Grab(&study, "kerunda-study-table.png")) return false;
 
     study.Axes[1].used->setChecked(false);
-    SetAxis(study.Axes[0], "sek_n_pruzin", "0", "8", "0,25");
+    study.Axes[0].Set("sek_n_pruzin", "0", "8", "0,25");
     for (int item : {1, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
     ShowQuantity(study, "k_ratio");
     if (!Run(study) || !shots.Grab(&study, "kerunda-study-lines.png")) return false;
-    SetAxis(study.Axes[0], "sek_l1", "250", "400", "5");
+    study.Axes[0].Set("sek_l1", "250", "400", "5");
     ShowQuantity(study, "f_empty");
     if (!Run(study) || !shots.Grab(&study, "kerunda-study-limits.png")) return false;
 
@@ -93,10 +84,10 @@ int main(int argc, char* argv[]) {
     // of their springs, mapped over the installed lengths.
     for (int item : {0, 2, 3}) study.MethodBoxes[static_cast<std::size_t>(item)]->setChecked(false);
     study.MethodBoxes[1]->setChecked(true);
-    SetAxis(study.Axes[0], "sek_l1", "280", "380", "5");
-    SetAxis(study.Axes[1], "prim_l1", "200", "300", "5");
-    SetAxis(study.Axes[2], "mezera_f8", "8", "16", "2");
-    SetAxis(study.Axes[3], "prim_n_pruzin", "4", "6", "2");
+    study.Axes[0].Set("sek_l1", "280", "380", "5");
+    study.Axes[1].Set("prim_l1", "200", "300", "5");
+    study.Axes[2].Set("mezera_f8", "8", "16", "2");
+    study.Axes[3].Set("prim_n_pruzin", "4", "6", "2");
     if (!Run(study)) return false;
     study.ConformingOnly->setChecked(true);
     study.RankFigure->setCurrentIndex(study.RankFigure->findData(QStringLiteral("spring_mass")));
@@ -104,9 +95,9 @@ int main(int argc, char* argv[]) {
     if (!shots.Grab(&study, "kerunda-study-map4.png")) return false;
 
     // Beyond the table's million variants: ranked as they stream.
-    SetAxis(study.Axes[0], "sek_l1", "250", "349", "1");
-    SetAxis(study.Axes[1], "prim_l1", "150", "249", "1");
-    SetAxis(study.Axes[2], "m_h2o", "0", "999", "1");
+    study.Axes[0].Set("sek_l1", "250", "349", "1");
+    study.Axes[1].Set("prim_l1", "150", "249", "1");
+    study.Axes[2].Set("m_h2o", "0", "999", "1");
     study.Axes[3].used->setChecked(false);
     study.RunClick();
     if (!study.Running()) return false;
@@ -121,14 +112,14 @@ int main(int argc, char* argv[]) {
       study.CancelClick();
       if (study.Running()) loop.exec();
     }
-    SetAxis(study.Axes[2], "mezera_f8", "4", "16", "0,1");
+    study.Axes[2].Set("mezera_f8", "4", "16", "0,1");
     if (!Run(study) || !shots.Grab(&study, "kerunda-study-ranked.png")) return false;
 
     // One parameter over more variants than the chart has pixel columns.
     study.ConformingOnly->setChecked(false);
     study.RankFigure->setCurrentIndex(0);
     for (std::size_t a = 1; a < study.Axes.size(); ++a) study.Axes[a].used->setChecked(false);
-    SetAxis(study.Axes[0], "m_h2o", "0", "624999", "1");
+    study.Axes[0].Set("m_h2o", "0", "624999", "1");
     if (!Run(study)) return false;
     ShowQuantity(study, "spring_mass");
     QApplication::processEvents();
