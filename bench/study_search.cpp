@@ -6,8 +6,9 @@
 // Reports the wall and CPU time, the peak memory, the share of stage passes
 // and balance passes reused, and the ten rows, each checked to the last bit
 // against its variant calculated alone. Targets: 30 s on 15 cores, 200 MB.
-// Usage: bench_study_search [--jobs N] [--sek-l1 TO] [--prim-l1 TO]: the two
-// ends shorten the grid (from 250 and 150) for a quicker look. Exit status
+// Usage: bench_study_search [--jobs N] [--sek-l1-from FROM] [--sek-l1 TO]
+// [--prim-l1 TO]: these shorten the grid (from 250 to 400, and from 150 to
+// 300) for a quicker look. Exit status
 // 1 when a row differs or a target is missed on the whole grid.
 
 #include <sys/resource.h>
@@ -52,19 +53,20 @@ bool SameBits(const TVariantRecord& a, const TVariantRecord& b) {
 
 int main(int argc, char** argv) {
   unsigned jobs = 0;
-  std::string sek_to = "400", prim_to = "300";
+  std::string sek_from = "250", sek_to = "400", prim_to = "300";
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--jobs") jobs = static_cast<unsigned>(std::atoi(argv[i + 1]));
     if (std::string(argv[i]) == "--sek-l1") sek_to = argv[i + 1];
+    if (std::string(argv[i]) == "--sek-l1-from") sek_from = argv[i + 1];
     if (std::string(argv[i]) == "--prim-l1") prim_to = argv[i + 1];
   }
-  const bool whole = sek_to == "400" && prim_to == "300";
+  const bool whole = sek_from == "250" && sek_to == "400" && prim_to == "300";
   TStudyRanking ranking;
   ranking.conforming = true;
   ranking.column = "spring_mass";
   ranking.top = 10;
   TStudyPlan plan = PlanStudy(DefaultParameterLines(),
-                              {{"sek_l1", "250", sek_to, "1"},
+                              {{"sek_l1", sek_from, sek_to, "1"},
                                {"prim_l1", "150", prim_to, "1"},
                                {"mezera_f8", "4", "16", "1"},
                                {"sek_d", "200", "300", "10"},
