@@ -140,8 +140,9 @@ class TStageReuse {
   std::size_t Bytes() const;
 
   // Stage passes found kept, and sized; passes of the loop that only
-  // balanced the stages' kept stiffnesses (the last pass, and the one before
-  // it, are always made whole).
+  // balanced the stages' kept stiffnesses (the last pass is always made
+  // whole, and the one before it where the last fits no pair or no coil
+  // count).
   std::uint64_t reused = 0;
   std::uint64_t sized = 0;
   std::uint64_t passes_balanced = 0;

@@ -592,9 +592,10 @@ bool QuietBalance(const TSuspensionDesign& s, const TDesignRules& rules) {
 // The passes with each stage's pass taken from the reuse where its inputs
 // were met before. The passes that miss the band are walked along the two
 // stages' tracks, by the ratio of their kept duplex stiffnesses; the last
-// one, and the one before it, are put together whole, so that the design
-// holds what the plain path leaves: the last pass in the band, or the pass
-// that finds no pair or no coil count walked as the plain path walks it.
+// one is put together whole (and, where it finds no pair or no coil count,
+// the one before it), so that the design holds what the plain path leaves:
+// the last pass in the band, or the pass that finds no pair or no coil
+// count walked as the plain path walks it.
 // For a quiet balance only (QuietBalance).
 bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
   TStageReuse& reuse = *context.reuse;
@@ -625,12 +626,20 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
   // From the load model to the end of the path from its pair.
   auto finish = [&](const TBalancePath& path) -> bool {
     context.passes += static_cast<int>(path.passes - 1);
-    if (path.passes > 1) {
+    if (path.passes > 1 && path.fails) {
+      // The plain pass that fails starts from what the pass before it left.
       s.sek_outer.D = path.prev_sek_D;
       s.prim_outer.D = path.prev_prim_D;
       if (whole_pass()) throw TReuseBroken{};
       if (Bits(s.sek_outer.D) != Bits(path.last_sek_D) || Bits(s.prim_outer.D) != Bits(path.last_prim_D))
         throw TReuseBroken{};
+    } else if (path.passes > 1) {
+      // A pass writes every field of both stages and of their balance that
+      // the one before it wrote, but for a length shift the last pass does
+      // not write, which the path holds: the pass in the band is the only
+      // one that must be whole.
+      s.sek_outer.D = path.last_sek_D;
+      s.prim_outer.D = path.last_prim_D;
     }
     if (path.sek_shifted) s.sek_length_shift = path.sek_shift;
     if (path.prim_shifted) s.prim_length_shift = path.prim_shift;
@@ -722,8 +731,9 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     if (lower_prim) lower(prim);
     ++reuse.passes_balanced;
   }
-  // The last two passes are made whole.
-  if (path.passes > 1) --reuse.passes_balanced;
+  // The pass in the band is made whole; where a stage fits no pair or no
+  // coil count, the pass before it too.
+  if (path.passes > 1 && path.fails) --reuse.passes_balanced;
   return finish(path);
 }
 
