@@ -446,13 +446,15 @@ TEST_P(SettingRangeTable, EachSettingWithinItsStatedRange) {
   EXPECT_EQ(read.error, messages::SettingOutOfRange(key, LineValue(c.name), SettingRangeText(setting)));
 }
 
-// The row's text, a minus sign spelt out so that -0.5 and 0.5 differ.
+// Named by the row's text, a minus sign spelt out so that -0.5 and 0.5 differ.
+std::string SettingRangeRowName(const ::testing::TestParamInfo<SettingRangeCase>& row) {
+  std::string text;
+  for (const char ch : std::string_view(row.param.name)) text += ch == '-' ? std::string(" minus ") : std::string(1, ch);
+  return RowName(text);
+}
+
 INSTANTIATE_TEST_SUITE_P(ChecksSettings, SettingRangeTable, ::testing::ValuesIn(kSettingRangeCases),
-                         [](const ::testing::TestParamInfo<SettingRangeCase>& row) {
-                           std::string text;
-                           for (const char ch : std::string_view(row.param.name)) text += ch == '-' ? " minus " : std::string(1, ch);
-                           return RowName(text);
-                         });
+                         SettingRangeRowName);
 
 TEST(ChecksSettings, RangesReadAsTextAndValuesInSiUnits) {
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
