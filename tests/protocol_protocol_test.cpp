@@ -18,6 +18,7 @@
 #include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -106,18 +107,27 @@ TEST_F(ProtocolTest, BytesAreWindows1250WithCrLfAfterEveryLine) {
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "\tHz\r\n");
 }
 
-TEST_F(ProtocolTest, CoefficientLine) {
-  const std::pair<TCoefficientMethod, std::string> cases[] = {
-      {cmNone, "Žádný bezpečnostní koeficient."},
-      {cmWahl, "Bezpečnostní koeficient podle Wahla."},
-      {cmSopwith, "Bezpečnostní koeficient podle Sopwitha."},
-      {cmUIC, "Bezpečnostní koeficient podle UIC."},
-  };
-  for (const auto& [method, text] : cases) {
-    source.coefficient_method = method;
-    EXPECT_EQ(BuildProtocolLines(source)[23], text) << method;
-  }
+struct CoefficientCase {
+  const char* what;
+  TCoefficientMethod method;
+  const char* text;
+};
+
+const CoefficientCase kCoefficientCases[] = {
+    {"none", cmNone, "Žádný bezpečnostní koeficient."},
+    {"Wahl", cmWahl, "Bezpečnostní koeficient podle Wahla."},
+    {"Sopwith", cmSopwith, "Bezpečnostní koeficient podle Sopwitha."},
+    {"UIC", cmUIC, "Bezpečnostní koeficient podle UIC."},
+};
+
+class CoefficientLineTable : public ProtocolTest, public ::testing::WithParamInterface<CoefficientCase> {};
+
+TEST_P(CoefficientLineTable, CoefficientLine) {
+  source.coefficient_method = GetParam().method;
+  EXPECT_EQ(BuildProtocolLines(source)[23], GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProtocolTest, CoefficientLineTable, ::testing::ValuesIn(kCoefficientCases), TRowByWhat());
 
 TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   // Empty table: one TAB per parameter row, and still 64 lines.
@@ -222,22 +232,30 @@ namespace {
 
 // The protocol of the default car, built from the calculation's own texts,
 // is the golden file of each coefficient choice byte for byte.
-TEST(GoldenProtocol, DefaultCarForEachChoice) {
-  const std::pair<const char*, int> choices[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
-  for (const auto& [name, item] : choices) {
-    SCOPED_TRACE(name);
-    TSuspensionDesign s;
-    ReadInputs(DefaultParameterLines(), item, '.', s);
-    TCalcContext context;
-    ASSERT_TRUE(CalculateSuspension(s, context));
-    const TResultsView view = ShowResults(s, DefaultParameterLines());
-    TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
-                          "11/14/23 22:13:20", {}};
-    std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt", std::ios::binary);
-    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);
-  }
+struct GoldenCase {
+  const char* name;  // the golden file's
+  int item;          // the coefficient drop-down's
+};
+
+const GoldenCase kGoldenCases[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+class DefaultCarForEachChoice : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(DefaultCarForEachChoice, ProtocolIsTheGoldenFile) {
+  const GoldenCase& c = GetParam();
+  TSuspensionDesign s;
+  ReadInputs(DefaultParameterLines(), c.item, '.', s);
+  TCalcContext context;
+  ASSERT_TRUE(CalculateSuspension(s, context));
+  const TResultsView view = ShowResults(s, DefaultParameterLines());
+  TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
+                        "11/14/23 22:13:20", {}};
+  std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + c.name + ".txt", std::ios::binary);
+  const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);
 }
+
+INSTANTIATE_TEST_SUITE_P(GoldenProtocol, DefaultCarForEachChoice, ::testing::ValuesIn(kGoldenCases), TRowByName());
 
 }  // namespace
 }  // namespace kerunda
