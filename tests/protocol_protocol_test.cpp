@@ -137,13 +137,6 @@ TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   EXPECT_EQ(Tabs(lines), 162u);
   for (int i = 9; i < 23; ++i) EXPECT_EQ(lines[i], "\t") << i;
 
-  // A short table has no row to read.
-  for (int present : {1, 13}) {
-    source.lines = DefaultParameterLines();
-    source.lines.resize(static_cast<std::size_t>(present));
-    EXPECT_EQ(Error(source), "List index out of bounds (" + std::to_string(present) + ")");
-  }
-
   // Rows from 15 on are not written.
   source.lines = DefaultParameterLines();
   const std::vector<std::string> fourteen = BuildProtocolLines(source);
@@ -159,6 +152,25 @@ TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   EXPECT_EQ(lines[9], "\t78");
   EXPECT_EQ(lines[10], " stani \t 6=2");
 }
+
+// A short table has no row to read.
+struct ShortTableCase {
+  const char* what;
+  std::size_t present;  // rows in the table
+};
+
+const ShortTableCase kShortTableCases[] = {{"one row", 1}, {"thirteen rows", 13}};
+
+class ShortTable : public ProtocolTest, public ::testing::WithParamInterface<ShortTableCase> {};
+
+TEST_P(ShortTable, HasNoRowToRead) {
+  const std::size_t present = GetParam().present;
+  source.lines = DefaultParameterLines();
+  source.lines.resize(present);
+  EXPECT_EQ(Error(source), "List index out of bounds (" + std::to_string(present) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtocolTest, ShortTable, ::testing::ValuesIn(kShortTableCases), TRowByWhat());
 
 // Sets LC_ALL, LC_TIME and LANG for one test and puts them back.
 class LocaleEnvironment {
