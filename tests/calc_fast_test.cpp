@@ -345,4 +345,66 @@ INSTANTIATE_TEST_SUITE_P(Margins, PairSizingMargins,
                                            TFastSearchMargins{3e-2, 1e-4}, TFastSearchMargins{10, 1e-2}),
                          MarginsName);
 
+// ---------------------------------------------------------------------------
+// A reuse that goes on from one car to the next, each differing from the one
+// before in one input of its load model (or in a rule the load model reads),
+// or the same again: each car is its own plain calculation, whatever the
+// reuse kept of the car before. A car whose load model faults keeps nothing
+// for the next.
+
+struct LoadModelChange {
+  const char* name;
+  void (*change)(TSuspensionDesign&, TDesignRules&);
+};
+
+void PrintTo(const LoadModelChange& row, std::ostream* out) { *out << row.name; }
+
+class LoadModelReuse : public ::testing::TestWithParam<LoadModelChange> {};
+
+TEST_P(LoadModelReuse, EachCarAfterItsNeighbourIsItsOwn) {
+  TSuspensionDesign base{};
+  base.stiffness_ratio_target = 2.25;
+  base.target_frequency = 1.4;
+  base.sezeni = 78; base.stani = 62; base.m_prazdna_skrin_bez_sek = 14000; base.m_cel_podvozek = 6500;
+  base.m_dvojkoli = 1100; base.max_v = 160; base.prim_n_pruzin = 4; base.sek_n_pruzin = 4;
+  base.prim_l1 = 180; base.sek_l1 = 300; base.prim_d = 229; base.sek_d = 250; base.naprav = 2; base.m_h2o = 400;
+  base.coefficient_method = cmWahl;
+  StudyVariant changed{base, TDesignRules{}};
+  GetParam().change(changed.design, changed.rules);
+  const StudyVariant same{base, TDesignRules{}};
+  const std::vector<StudyVariant> cars = {same, changed, changed, same, same};
+  TStageReuse reuse;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const PathRun with_reuse = RunPath(cars[i].design, false, cars[i].rules, &reuse);
+    EXPECT_EQ(Differences(RunPath(cars[i].design, true, cars[i].rules), with_reuse, false), "") << "car " << i;
+  }
+  EXPECT_GT(reuse.reused, 0u);
+  EXPECT_GT(reuse.load_models_reused, 0u);
+}
+
+const LoadModelChange kLoadModelChanges[] = {
+    {"seats", [](TSuspensionDesign& s, TDesignRules&) { s.sezeni = 80; }},
+    {"standing places", [](TSuspensionDesign& s, TDesignRules&) { s.stani = 70; }},
+    {"empty body", [](TSuspensionDesign& s, TDesignRules&) { s.m_prazdna_skrin_bez_sek = 14100; }},
+    {"bogie", [](TSuspensionDesign& s, TDesignRules&) { s.m_cel_podvozek = 6400; }},
+    {"wheelset", [](TSuspensionDesign& s, TDesignRules&) { s.m_dvojkoli = 1150; }},
+    {"water", [](TSuspensionDesign& s, TDesignRules&) { s.m_h2o = 500; }},
+    {"speed", [](TSuspensionDesign& s, TDesignRules&) { s.max_v = 140; }},
+    {"speed below 100 km/h", [](TSuspensionDesign& s, TDesignRules&) { s.max_v = 90; }},
+    {"primary springs", [](TSuspensionDesign& s, TDesignRules&) { s.prim_n_pruzin = 5; }},
+    {"secondary springs", [](TSuspensionDesign& s, TDesignRules&) { s.sek_n_pruzin = 5; }},
+    {"no secondary springs", [](TSuspensionDesign& s, TDesignRules&) { s.sek_n_pruzin = 0; }},
+    {"axles", [](TSuspensionDesign& s, TDesignRules&) { s.naprav = 3; }},
+    {"one axle", [](TSuspensionDesign& s, TDesignRules&) { s.naprav = 1; }},
+    {"outer diameters", [](TSuspensionDesign& s, TDesignRules&) { s.sek_d = 245; s.prim_d = 231; }},
+    {"stiffness ratio target",
+     [](TSuspensionDesign& s, TDesignRules& r) { s.stiffness_ratio_target = r.stiffness_ratio_target = 2.3; }},
+    {"frequency", [](TSuspensionDesign& s, TDesignRules& r) { s.target_frequency = r.target_frequency = 1.3; }},
+    {"passenger mass", [](TSuspensionDesign&, TDesignRules& r) { r.passenger_mass = 75; }},
+    {"secondary nest mass", [](TSuspensionDesign&, TDesignRules& r) { r.sek_nest_mass = 90; }},
+    {"primary nest mass", [](TSuspensionDesign&, TDesignRules& r) { r.prim_nest_mass = 110; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LoadModelReuse, ::testing::ValuesIn(kLoadModelChanges), TRowByName{});
+
 }  // namespace
