@@ -124,7 +124,7 @@ void AddRowsOutOfRange(const TSuspensionDesign& s, std::vector<int>& rows) {
   for (std::size_t i = 0; i < kParameterTable.size(); ++i) {
     const TParameterRow& row = kParameterTable[i];
     const double value = row.real != nullptr ? s.*row.real : static_cast<double>(s.*row.whole);
-    if (!InputRangeProblem(static_cast<int>(i) + 1, value).empty()) rows.push_back(static_cast<int>(i) + 1);
+    if (InputRangeReason(static_cast<int>(i) + 1, value) != nullptr) rows.push_back(static_cast<int>(i) + 1);
   }
 }
 

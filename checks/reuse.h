@@ -32,14 +32,18 @@ struct TNestKey {
 #define KERUNDA_COUNT_SPRING_FIELD(f) +1
   static constexpr std::size_t kSpringWords = 0 KERUNDA_SPRING_FIELDS(KERUNDA_COUNT_SPRING_FIELD);
 #undef KERUNDA_COUNT_SPRING_FIELD
-  static constexpr std::size_t kWords = 2 * kSpringWords + 10;
+  // Where the outer spring, the inner one and the rest begin.
+  static constexpr std::size_t kOuter = 0;
+  static constexpr std::size_t kInner = kSpringWords;
+  static constexpr std::size_t kSettings = 2 * kSpringWords;
+  static constexpr std::size_t kWords = kSettings + 10;
   std::array<std::uint64_t, kWords> words{};
 
   TNestKey() = default;
   TNestKey(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules);
   bool operator==(const TNestKey&) const = default;
-  // A hash of every word whose products do not wait for one another, the
-  // key being some fifty words long.
+  // A hash of the words nests differ in, whose products do not wait for
+  // one another: the key is some fifty words long.
   std::uint64_t Hash() const;
 };
 
@@ -78,10 +82,9 @@ class TChecksReuse {
   std::array<std::unique_ptr<TSlot[]>, 2> slots_;
   std::size_t sets_ = 0;
   std::uint64_t clock_ = 0;
-  // What checks_ holds: its nests' keys, and the checks themselves, whose
-  // lists keep their memory from one design to the next.
-  std::array<TNestKey, 2> placed_{};
-  std::array<bool, 2> has_placed_{};
+  // The slots whose nests checks_ holds (null when none), and the checks
+  // themselves, whose lists keep their memory from one design to the next.
+  std::array<const TSlot*, 2> placed_{};
   TChecks checks_;
 };
 

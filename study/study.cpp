@@ -369,9 +369,11 @@ TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
       record.red_limits = static_cast<std::uint8_t>(red);
       if (settings) {
         record.checked = true;
-        TChecks alone;
-        const TChecks& checks =
-            reuse != nullptr ? reuse->Check(state, *settings, run.rules) : (alone = CheckSprings(state, *settings, run.rules));
+        // Made only without a reuse: an empty TChecks is a kilobyte and a
+        // half to clear.
+        std::optional<TChecks> alone;
+        const TChecks& checks = reuse != nullptr ? reuse->Check(state, *settings, run.rules)
+                                                 : alone.emplace(CheckSprings(state, *settings, run.rules));
         f[static_cast<std::size_t>(TStudyFigure::kSekNestMass)] = checks.sek.nest_mass;
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
@@ -475,7 +477,7 @@ TVariantRecord TVariantReader::Calculate(std::size_t variant, std::string& messa
     values[static_cast<std::size_t>(plan_.axes[a].row - 1)] = value.value;
   }
   const TDesignSettings& settings = SettingsAt(place, variant);
-  const int item = plan_.MethodOf(variant);
+  const int item = plan_.methods[place.method];
   TSuspensionDesign state{};
   const TCalcRun run = CalculateRead(
       settings, [&](TSuspensionDesign& s, const TDesignRules& rules) { StoreInputs(values, item, s, rules); }, state,
