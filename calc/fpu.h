@@ -13,16 +13,47 @@ namespace kerunda {
 
 inline constexpr int kFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
-// Clears the sticky flags; the calculation starts with this.
+[[noreturn]] void RaiseFloatFault(int flags);
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Both units' flags sit in the low six bits of their status words, where the
+// library's masks name them; read straight from there, a test or a clearing
+// costs a few instructions where the library's (which saves and loads the
+// whole x87 environment to clear it) costs a few hundred cycles a car.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && (FE_ALL_EXCEPT & ~0x3F) == 0);
+
+// Clears the sticky flags; the calculation starts with this. The SSE
+// control word is loaded again only when a flag is up: loading it stalls.
+// (The x87 unit's denormal and stack flags go too; no test reads them.)
+inline void ClearFloatFaults() {
+  __asm__ volatile("fnclex" : : : "memory");
+  unsigned int mxcsr;
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  if (mxcsr & FE_ALL_EXCEPT) {
+    mxcsr &= ~static_cast<unsigned int>(FE_ALL_EXCEPT);
+    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+  }
+}
+
+// The fault flags up in either unit.
+inline int PendingFloatFaults() {
+  unsigned short status;
+  unsigned int mxcsr;
+  __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+  return static_cast<int>((status | mxcsr) & kFaultFlags);
+}
+#else
 inline void ClearFloatFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-[[noreturn]] void RaiseFloatFault(int flags);
+inline int PendingFloatFaults() { return std::fetestexcept(kFaultFlags); }
+#endif
 
 // Throws the error of any pending fault. A division by zero or an overflow
 // comes first: an invalid operation that shows up together with them is
 // their consequence (an infinity met again), never their cause.
 inline void CheckFloatFaults() {
-  const int flags = std::fetestexcept(kFaultFlags);
+  const int flags = PendingFloatFaults();
   if (flags != 0) RaiseFloatFault(flags);
 }
 

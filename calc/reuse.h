@@ -109,6 +109,19 @@ class TExactTable {
   std::uint64_t clock_ = 0;
 };
 
+// The load model of the calculation before, and what it read, as bits: a
+// study varies the diameters, the installed lengths and the rules' sizing
+// targets far more often than the car, and the load model reads none of
+// them but the outer diameters, which it only turns into metres. Kept only
+// from a load model that left no fault pending.
+struct TLoadModel {
+  static constexpr std::size_t kInputs = 15;
+  static constexpr std::size_t kOutputs = 24;
+  bool kept = false;
+  std::uint64_t inputs[kInputs] = {};
+  double outputs[kOutputs] = {};
+};
+
 class TStageReuse {
  public:
   // Some 2 MB of stage passes (a few thousand outer diameters, loads and
@@ -141,11 +154,15 @@ class TStageReuse {
 
   // Stage passes found kept, and sized; passes of the loop that only
   // balanced the stages' kept stiffnesses (the last pass is always made
-  // whole, and the one before it where the last fits no pair or no coil
-  // count).
+  // whole, and the one before it where the last one finds no pair or no
+  // coil count).
   std::uint64_t reused = 0;
   std::uint64_t sized = 0;
   std::uint64_t passes_balanced = 0;
+
+  TLoadModel load_model;
+  // Load models taken from the calculation before.
+  std::uint64_t load_models_reused = 0;
 
   // A scratch design the stage passes are sized on.
   TSuspensionDesign scratch{};

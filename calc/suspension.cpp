@@ -1,8 +1,10 @@
 #include "calc/suspension.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "calc/fastsearch.h"
@@ -103,6 +105,61 @@ void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules) {
   s.sek_outer.D = Stored(s.sek_d * 0.001L);
   s.prim_outer.D = Stored(s.prim_d * 0.001L);
 }
+
+namespace {
+
+// What the load model reads, but the outer diameters, and what it writes.
+constexpr double TSuspensionDesign::*kLoadModelReads[] = {
+    &TSuspensionDesign::sezeni, &TSuspensionDesign::stani, &TSuspensionDesign::m_prazdna_skrin_bez_sek,
+    &TSuspensionDesign::m_cel_podvozek, &TSuspensionDesign::m_dvojkoli, &TSuspensionDesign::m_h2o,
+    &TSuspensionDesign::max_v, &TSuspensionDesign::prim_n_pruzin, &TSuspensionDesign::sek_n_pruzin,
+    &TSuspensionDesign::naprav, &TSuspensionDesign::stiffness_ratio_target, &TSuspensionDesign::target_frequency,
+};
+constexpr double TDesignRules::*kLoadModelRules[] = {
+    &TDesignRules::passenger_mass, &TDesignRules::sek_nest_mass, &TDesignRules::prim_nest_mass,
+};
+constexpr double TSuspensionDesign::*kLoadModelWrites[] = {
+    &TSuspensionDesign::m_passengers, &TSuspensionDesign::m_payload, &TSuspensionDesign::m_sek_springs,
+    &TSuspensionDesign::m_empty_body, &TSuspensionDesign::m_loaded_body, &TSuspensionDesign::m_all_springs,
+    &TSuspensionDesign::m_bogie_sprung, &TSuspensionDesign::k_target, &TSuspensionDesign::sek_k_stage_target,
+    &TSuspensionDesign::prim_k_stage_target, &TSuspensionDesign::sek_weight_empty,
+    &TSuspensionDesign::prim_weight_empty, &TSuspensionDesign::sek_weight_loaded,
+    &TSuspensionDesign::prim_weight_loaded, &TSuspensionDesign::sek_static_deflection,
+    &TSuspensionDesign::prim_static_deflection, &TSuspensionDesign::static_deflection_mm,
+    &TSuspensionDesign::axle_factor, &TSuspensionDesign::sek_dyn_coef, &TSuspensionDesign::prim_dyn_coef,
+    &TSuspensionDesign::sek_F_max, &TSuspensionDesign::prim_F_max, &TSuspensionDesign::sek_F_max_spring,
+    &TSuspensionDesign::prim_F_max_spring,
+};
+static_assert(std::size(kLoadModelReads) + std::size(kLoadModelRules) == TLoadModel::kInputs);
+static_assert(std::size(kLoadModelWrites) == TLoadModel::kOutputs);
+
+// The load model, taken from the calculation before where it read the same
+// bits (the outer diameters are turned into metres either way), else
+// computed and kept.
+void ComputeLoadModel(TSuspensionDesign& s, const TDesignRules& rules, TLoadModel& kept,
+                      std::uint64_t& reused) {
+  std::uint64_t inputs[TLoadModel::kInputs];
+  std::size_t n = 0;
+  for (double TSuspensionDesign::*field : kLoadModelReads) inputs[n++] = std::bit_cast<std::uint64_t>(s.*field);
+  for (double TDesignRules::*rule : kLoadModelRules) inputs[n++] = std::bit_cast<std::uint64_t>(rules.*rule);
+  if (kept.kept && std::equal(std::begin(inputs), std::end(inputs), std::begin(kept.inputs))) {
+    ++reused;
+    n = 0;
+    for (double TSuspensionDesign::*field : kLoadModelWrites) s.*field = kept.outputs[n++];
+    s.sek_outer.D = Stored(s.sek_d * 0.001L);
+    s.prim_outer.D = Stored(s.prim_d * 0.001L);
+    return;
+  }
+  kept.kept = false;
+  ComputeLoadModel(s, rules);
+  if (PendingFloatFaults() != 0) return;
+  std::copy(std::begin(inputs), std::end(inputs), std::begin(kept.inputs));
+  n = 0;
+  for (double TSuspensionDesign::*field : kLoadModelWrites) kept.outputs[n++] = s.*field;
+  kept.kept = true;
+}
+
+}  // namespace
 
 void StartPass(TSuspensionDesign& s) {
   s.sek_inner.D = pair::FirstInner(s.sek_outer.D);
@@ -592,10 +649,10 @@ bool QuietBalance(const TSuspensionDesign& s, const TDesignRules& rules) {
 // The passes with each stage's pass taken from the reuse where its inputs
 // were met before. The passes that miss the band are walked along the two
 // stages' tracks, by the ratio of their kept duplex stiffnesses; the last
-// one is put together whole (and, where it finds no pair or no coil count,
-// the one before it), so that the design holds what the plain path leaves:
-// the last pass in the band, or the pass that finds no pair or no coil
-// count walked as the plain path walks it.
+// one is put together whole (and the one before it, where the last one
+// stops part way), so that the design holds what the plain path leaves: the
+// last pass in the band, or the pass that finds no pair or no coil count
+// walked as the plain path walks it.
 // For a quiet balance only (QuietBalance).
 bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
   TStageReuse& reuse = *context.reuse;
@@ -623,23 +680,21 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     Apply(prim, s.prim_outer, s.prim_inner, s.prim_vule, s.prim_length_shift);
     return BalanceStages(s, context.rules);
   };
-  // From the load model to the end of the path from its pair.
+  // From the load model to the end of the path from its pair. A last pass
+  // in the band writes every field the pass before it wrote (its length
+  // shift comes from the path), so that one is made whole only before a
+  // last pass that stops part way.
   auto finish = [&](const TBalancePath& path) -> bool {
     context.passes += static_cast<int>(path.passes - 1);
-    if (path.passes > 1 && path.fails) {
-      // The plain pass that fails starts from what the pass before it left.
+    if (!path.fails) {
+      s.sek_outer.D = path.last_sek_D;
+      s.prim_outer.D = path.last_prim_D;
+    } else if (path.passes > 1) {
       s.sek_outer.D = path.prev_sek_D;
       s.prim_outer.D = path.prev_prim_D;
       if (whole_pass()) throw TReuseBroken{};
       if (Bits(s.sek_outer.D) != Bits(path.last_sek_D) || Bits(s.prim_outer.D) != Bits(path.last_prim_D))
         throw TReuseBroken{};
-    } else if (path.passes > 1) {
-      // A pass writes every field of both stages and of their balance that
-      // the one before it wrote, but for a length shift the last pass does
-      // not write, which the path holds: the pass in the band is the only
-      // one that must be whole.
-      s.sek_outer.D = path.last_sek_D;
-      s.prim_outer.D = path.last_prim_D;
     }
     if (path.sek_shifted) s.sek_length_shift = path.sek_shift;
     if (path.prim_shifted) s.prim_length_shift = path.prim_shift;
@@ -686,9 +741,12 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     c.ready = true;
     return c.step;
   };
+  // A diameter from the load model, lowered a millimetre at a time, stays
+  // finite: its rounding cannot fault, so it is not tested (the test would
+  // wait for the unit at every pass walked).
   auto lower = [](TCursor& c) {
     ++c.at;
-    c.D = Stored(c.D - 0.001L);
+    c.D = static_cast<double>(c.D - 0.001L);
     c.ready = false;
   };
   auto track_of = [&](TStage stage, double D) {
@@ -712,8 +770,9 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
       break;
     }
     // The ratio as the balance stores it; the rest of a pass that misses the
-    // band is written again by the last pass.
-    const double ratio = Stored(static_cast<long double>(prim.step.k_duplex) / sek.step.k_duplex);
+    // band is written again by the last pass. Two ordinary stiffnesses
+    // (step_at) divide without a fault, so the rounding is not tested.
+    const double ratio = static_cast<double>(static_cast<long double>(prim.step.k_duplex) / sek.step.k_duplex);
     const bool lower_sek = ratio > ratio_max;
     const bool lower_prim = ratio < ratio_min;
     if (!lower_sek && !lower_prim) break;
@@ -731,8 +790,8 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     if (lower_prim) lower(prim);
     ++reuse.passes_balanced;
   }
-  // The pass in the band is made whole; where a stage fits no pair or no
-  // coil count, the pass before it too.
+  // The last pass is made whole, and the one before it where the last one
+  // fails.
   if (path.passes > 1 && path.fails) --reuse.passes_balanced;
   return finish(path);
 }
@@ -755,7 +814,10 @@ bool CalculateSuspension(TSuspensionDesign& s, TCalcContext& context) {
   bool kept = false;
   try {
     ClearFloatFaults();
-    ComputeLoadModel(s, context.rules);
+    if (reuse)
+      ComputeLoadModel(s, context.rules, context.reuse->load_model, context.reuse->load_models_reused);
+    else
+      ComputeLoadModel(s, context.rules);
     return reuse && QuietBalance(s, context.rules) ? RunPassesReusing(s, context) : RunPasses(s, context, keep, kept);
   } catch (const TFloatError&) {
     if (!kept && !reuse) throw;

@@ -17,6 +17,7 @@
 #include "params/methods.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
+#include "tests/rows.h"
 
 namespace kerunda::testing {
 namespace {
@@ -68,9 +69,8 @@ TEST_F(CzechChecks, FractionalDensityTypedBeforeTheFirstCalculateWeighsTheAutoNe
 }
 
 // After the first Calculate the fields and the figures show the desktop's
-// comma, the fields take the comma and the point alike, and the rows get the
-// point.
-TEST_F(CzechChecks, SettingFieldsShowTheCommaAndWriteThePointAfterTheFirstCalculate) {
+// comma.
+TEST_F(CzechChecks, SettingFieldsShowTheCommaAfterTheFirstCalculate) {
   TChecksWindow* checks = window->ShowChecks();
   QLineEdit* seating_prim = checks->SettingEdit(4);
   ASSERT_STREQ(kCheckSettings[4].json_key, "seating_prim");
@@ -81,54 +81,81 @@ TEST_F(CzechChecks, SettingFieldsShowTheCommaAndWriteThePointAfterTheFirstCalcul
   // The figures too, as the report and the study show them here.
   EXPECT_EQ(checks->SpringTable()->item(checks->QuantityRow("mass"), 2)->text(), "33,77");
   EXPECT_EQ(checks->StageTable()->item(0, 2)->text(), "42,06");
-  const struct {
-    const char* typed;
-    const char* row;
-    const char* shown;
-  } entries[] = {{"0,7", "ulozeni_prim=0.7", "0,7"}, {"0.65", "ulozeni_prim=0.65", "0,65"}};
-  for (const auto& entry : entries) {
-    TypeInto(seating_prim, entry.typed);
-    EXPECT_EQ(form->ParameterLines().back(), entry.row);
-    EXPECT_EQ(seating_prim->text(), entry.shown);
-    EXPECT_TRUE(checks->Settings()->Error(4).isEmpty()) << checks->Settings()->Error(4).toStdString();
-    ASSERT_TRUE(checks->Shown().has_value());
-  }
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// ... and take the comma and the point alike, and the rows get the point.
+struct TypedSettingCase {
+  const char* what;
+  const char* typed;
+  const char* row;
+  const char* shown;
+  double value;
+};
+
+const TypedSettingCase kTypedSettingCases[] = {
+    {"comma", "0,7", "ulozeni_prim=0.7", "0,7", 0.7},
+    {"point", "0.65", "ulozeni_prim=0.65", "0,65", 0.65},
+};
+
+class TypedSettingTable : public CzechChecks, public ::testing::WithParamInterface<TypedSettingCase> {};
+
+TEST_P(TypedSettingTable, SettingFieldsTakeTheCommaAndThePointAndWriteThePoint) {
+  const TypedSettingCase& c = GetParam();
+  TChecksWindow* checks = window->ShowChecks();
+  QLineEdit* seating_prim = checks->SettingEdit(4);
+  ASSERT_STREQ(kCheckSettings[4].json_key, "seating_prim");
+  QTest::keyClick(window.get(), Qt::Key_F9);
+  ASSERT_TRUE(checks->Shown().has_value());
+  TypeInto(seating_prim, c.typed);
+  EXPECT_EQ(form->ParameterLines().back(), c.row);
+  EXPECT_EQ(seating_prim->text(), c.shown);
+  EXPECT_TRUE(checks->Settings()->Error(4).isEmpty()) << checks->Settings()->Error(4).toStdString();
+  ASSERT_TRUE(checks->Shown().has_value());
   TCheckSettings settings;
-  settings.seating_prim = 0.65;
+  settings.seating_prim = c.value;
   EXPECT_EQ(ChecksText(*checks->Shown()),
             ChecksText(CheckSprings(*form->Core().ResultDesign(), settings)));
   EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(CzechChecks, TypedSettingTable, ::testing::ValuesIn(kTypedSettingCases), TRowByWhat());
+
 // The rules' fields show the desktop's comma and take the comma and the
 // point alike; a rule row is written with the separator the next Calculate
-// reads the table with.
-TEST_F(CzechChecks, RuleFieldsTakeTheCommaAndThePoint) {
+// reads the table with: before the first Calculate, the comma.
+struct TypedRuleCase {
+  const char* what;
+  std::size_t field;
+  const char* typed;
+  const char* row;
+  const char* shown;
+};
+
+const TypedRuleCase kTypedRuleCases[] = {
+    {"gap with the comma", 8, "0,8", "mezera_f8=0,8", "0,8"},
+    {"gap with the point", 8, "0.9", "mezera_f8=0,9", "0,9"},
+    {"frequency with the comma", 3, "1,35", "cilova_frekvence=1,35", "1,35"},
+};
+
+class TypedRuleTable : public CzechChecks, public ::testing::WithParamInterface<TypedRuleCase> {};
+
+TEST_P(TypedRuleTable, RuleFieldsTakeTheCommaAndThePoint) {
+  const TypedRuleCase& c = GetParam();
   TRulesWindow* rules = window->ShowRules();
-  QLineEdit* gap = rules->RuleEdit(8);
-  QLineEdit* frequency = rules->RuleEdit(3);
-  EXPECT_EQ(frequency->text(), "1,4");
-  EXPECT_EQ(gap->text(), "0,5");
-  const struct {
-    QLineEdit* field;
-    const char* typed;
-    const char* row;
-    const char* shown;
-  } cases[] = {
-      {gap, "0,8", "mezera_f8=0,8", "0,8"},   // before the first Calculate: the comma
-      {gap, "0.9", "mezera_f8=0,9", "0,9"},
-      {frequency, "1,35", "cilova_frekvence=1,35", "1,35"},
-  };
-  for (const auto& c : cases) {
-    c.field->setFocus();
-    c.field->selectAll();
-    QTest::keyClicks(c.field, c.typed);
-    QTest::keyClick(c.field, Qt::Key_Return);
-    EXPECT_EQ(form->ParameterLines().back(), c.row) << c.typed;
-    EXPECT_EQ(c.field->text(), c.shown) << c.typed;
-    EXPECT_TRUE(rules->Rules()->Error(8).isEmpty()) << rules->Rules()->Error(8).toStdString();
-  }
+  EXPECT_EQ(rules->RuleEdit(3)->text(), "1,4");
+  EXPECT_EQ(rules->RuleEdit(8)->text(), "0,5");
+  QLineEdit* field = rules->RuleEdit(c.field);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, c.typed);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(form->ParameterLines().back(), c.row);
+  EXPECT_EQ(field->text(), c.shown);
+  EXPECT_TRUE(rules->Rules()->Error(8).isEmpty()) << rules->Rules()->Error(8).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(CzechChecks, TypedRuleTable, ::testing::ValuesIn(kTypedRuleCases), TRowByWhat());
 
 // Ctrl+C gives a spreadsheet on the same desktop numbers it reads: the
 // decimal comma, cells split by tabs.

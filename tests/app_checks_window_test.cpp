@@ -20,6 +20,7 @@
 #include "params/table.h"
 #include "pictures/qtext.h"
 #include "tests/app_main_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -260,34 +261,41 @@ TEST_F(ChecksWindow, WarningsAreRedWithTheirExplanations) {
 // Inputs no car has: the car's warning stands first among the warnings,
 // red, with the rows it concerns; it goes again with the inputs. The default
 // car has none.
-TEST_F(ChecksWindow, InputsNoCarHasGiveTheCarWarningWithItsRows) {
+struct CarWarningCase {
+  const char* what;
+  std::vector<std::pair<int, const char*>> rows;  // row (1-based), value
+  const char* rows_text;
+};
+
+const CarWarningCase kCarWarningCases[] = {
+    {"a negative wheelset mass", {{5, "-1100"}}, " (řádek 5)."},
+    {"a negative speed and axle count", {{6, "-160"}, {13, "-2"}}, " (řádky 6, 13)."},
+};
+
+class CarWarningTable : public ChecksWindow, public ::testing::WithParamInterface<CarWarningCase> {};
+
+TEST_P(CarWarningTable, InputsNoCarHasGiveTheCarWarningWithItsRows) {
+  const CarWarningCase& c = GetParam();
   TChecksWindow* checks = Open();
   Calculate();
   EXPECT_FALSE(checks->WarningText()->text().contains(Q(messages::kWarnInputRange)));
-  struct Case {
-    const char* what;
-    std::vector<std::pair<int, const char*>> rows;  // row (1-based), value
-    const char* rows_text;
-  };
-  const Case cases[] = {{"a negative wheelset mass", {{5, "-1100"}}, " (řádek 5)."},
-                        {"a negative speed and axle count", {{6, "-160"}, {13, "-2"}}, " (řádky 6, 13)."}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> lines = DefaultParameterLines();
-    for (const auto& [row, value] : c.rows)
-      lines[static_cast<std::size_t>(row - 1)] = LineWithValue(lines[static_cast<std::size_t>(row - 1)], value);
-    form->SetParameterLines(lines);
-    Calculate();
-    ASSERT_TRUE(checks->Shown().has_value());
-    const QStringList shown = checks->WarningText()->text().split('\n');
-    EXPECT_EQ(shown.front(), Q(messages::kWarnInputRange) + Q(c.rows_text));
-    EXPECT_EQ(shown.count(shown.front()), 1);
-    EXPECT_TRUE(IsRed(checks->WarningText()->palette().color(QPalette::WindowText)));
-  }
+  std::vector<std::string> lines = DefaultParameterLines();
+  for (const auto& [row, value] : c.rows)
+    lines[static_cast<std::size_t>(row - 1)] = LineWithValue(lines[static_cast<std::size_t>(row - 1)], value);
+  form->SetParameterLines(lines);
+  Calculate();
+  ASSERT_TRUE(checks->Shown().has_value());
+  const QStringList shown = checks->WarningText()->text().split('\n');
+  EXPECT_EQ(shown.front(), Q(messages::kWarnInputRange) + Q(c.rows_text));
+  EXPECT_EQ(shown.count(shown.front()), 1);
+  EXPECT_TRUE(IsRed(checks->WarningText()->palette().color(QPalette::WindowText)));
+
   form->SetParameterLines(DefaultParameterLines());
   Calculate();
   EXPECT_FALSE(checks->WarningText()->text().contains(Q(messages::kWarnInputRange)));
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksWindow, CarWarningTable, ::testing::ValuesIn(kCarWarningCases), TRowByWhat());
 
 // A setting typed into its field: the row it travels with is written into
 // the table (appended after the 14 rows when missing, replaced in place

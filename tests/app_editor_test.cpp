@@ -24,6 +24,7 @@
 #include "params/rules.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -228,9 +229,9 @@ TEST_F(Editor, NewStartsFromTheDefaultsAfterTheQuestion) {
                                              Message(messages::kSaveChangesQuestion)}));
 }
 
-// "kerunda FILE" opens FILE; a dropped file opens after the same question
-// as closing, and only when the engineer lets the changes go.
-TEST_F(Editor, OpensTheFileOfTheArgumentAndADroppedFile) {
+// "kerunda FILE" opens FILE; a drag of anything but one local file is not
+// taken.
+TEST_F(Editor, OpensTheFileOfTheArgumentAndRefusesADragOfTwoFiles) {
   const std::vector<std::string> file = Defaults({"poznamka=vuz A"});
   WriteBytes(Path("a.txt"), JoinTextLines(file));
   window->OpenArguments({QStringLiteral("kerunda"), QString::fromStdString(Path("a.txt"))});
@@ -238,35 +239,6 @@ TEST_F(Editor, OpensTheFileOfTheArgumentAndADroppedFile) {
   EXPECT_EQ(Title(), "Kerunda – a.txt");
   window->OpenArguments({QStringLiteral("kerunda")});  // no file: nothing happens
   EXPECT_EQ(Lines(), file);
-
-  struct DropCase {
-    const char* what;
-    bool changed;
-    std::optional<TDialogs::Answer> answer;
-    bool opens;
-  };
-  const DropCase cases[] = {
-      {"unchanged", false, std::nullopt, true},
-      {"keep_editing", true, TDialogs::KeepEditing, false},
-      {"discard", true, TDialogs::DiscardChanges, true},
-  };
-  int n = 0;
-  for (const DropCase& c : cases) {
-    const std::string name = "drop" + std::to_string(++n) + ".txt";
-    const std::vector<std::string> dropped = Defaults({"poznamka=" + name});
-    WriteBytes(Path(name), JoinTextLines(dropped));
-    if (c.changed) EditValue(1, QString::number(100 + n));
-    const TTableLines before = Lines();
-    dialogs.boxes.clear();
-    if (c.answer) dialogs.save_answers.push_back(*c.answer);
-    Drop(Path(name));
-    EXPECT_EQ(Lines(), c.opens ? dropped : before) << c.what;
-    EXPECT_EQ(dialogs.boxes.size(), c.answer ? 1u : 0u) << c.what;
-    if (c.opens) {
-      EXPECT_EQ(Title(), "Kerunda – " + name) << c.what;
-    }
-  }
-  EXPECT_TRUE(dialogs.save_answers.empty());
 
   // A drag of anything but one local file is not taken.
   QMimeData two;
@@ -276,6 +248,47 @@ TEST_F(Editor, OpensTheFileOfTheArgumentAndADroppedFile) {
   QApplication::sendEvent(window.get(), &enter);
   EXPECT_FALSE(enter.isAccepted());
 }
+
+// A dropped file opens after the same question as closing, and only when
+// the engineer lets the changes go.
+struct DropCase {
+  const char* what;
+  bool changed;
+  std::optional<TDialogs::Answer> answer;
+  bool opens;
+};
+
+const DropCase kDropCases[] = {
+    {"unchanged", false, std::nullopt, true},
+    {"keep_editing", true, TDialogs::KeepEditing, false},
+    {"discard", true, TDialogs::DiscardChanges, true},
+};
+
+class DropTable : public Editor, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTable, ADroppedFileOpensAfterTheQuestion) {
+  const DropCase& c = GetParam();
+  const std::vector<std::string> file = Defaults({"poznamka=vuz A"});
+  WriteBytes(Path("a.txt"), JoinTextLines(file));
+  window->OpenArguments({QStringLiteral("kerunda"), QString::fromStdString(Path("a.txt"))});
+  ASSERT_EQ(Lines(), file);
+  const std::string name = "drop.txt";
+  const std::vector<std::string> dropped = Defaults({"poznamka=" + name});
+  WriteBytes(Path(name), JoinTextLines(dropped));
+  if (c.changed) EditValue(1, QStringLiteral("101"));
+  const TTableLines before = Lines();
+  dialogs.boxes.clear();
+  if (c.answer) dialogs.save_answers.push_back(*c.answer);
+  Drop(Path(name));
+  EXPECT_EQ(Lines(), c.opens ? dropped : before);
+  EXPECT_EQ(dialogs.boxes.size(), c.answer ? 1u : 0u);
+  if (c.opens) {
+    EXPECT_EQ(Title(), "Kerunda – " + name);
+  }
+  EXPECT_TRUE(dialogs.save_answers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, DropTable, ::testing::ValuesIn(kDropCases), TRowByWhat());
 
 // Open sets the drop-down from the row "koeficient"; Calculate takes the
 // drop-down; a method picked writes the row, so Save carries it.
@@ -331,38 +344,43 @@ TEST_F(Editor, TheCoefficientTravelsInItsRow) {
 
 // The forced ".txt" of Save and Export asks before it replaces a file the
 // engineer did not pick in the dialog.
-TEST_F(Editor, ForcedExtensionAsksBeforeReplacingAnotherFile) {
+struct ForcedCase {
+  const char* what;
+  bool export_protocol;
+  const char* confirmed;
+  bool exists;                // the forced name exists beforehand
+  std::optional<bool> answer; // nothing: no question expected
+  bool written;
+};
+
+const ForcedCase kForcedCases[] = {
+    {"save_forced_name_free", false, "s1.dat", false, std::nullopt, true},
+    {"save_confirmed_txt", false, "s2.txt", true, std::nullopt, true},
+    {"save_forced_replaces_yes", false, "s3.dat", true, true, true},
+    {"save_forced_replaces_no", false, "s4", true, false, false},
+    {"export_forced_replaces_no", true, "e1.dat", true, false, false},
+    {"export_forced_replaces_yes", true, "e2", true, true, true},
+};
+
+class ForcedExtensionTable : public Editor, public ::testing::WithParamInterface<ForcedCase> {};
+
+TEST_P(ForcedExtensionTable, ForcedExtensionAsksBeforeReplacingAnotherFile) {
+  const ForcedCase& c = GetParam();
   Calculate();
-  struct Case {
-    const char* what;
-    bool export_protocol;
-    const char* confirmed;
-    bool exists;                // the forced name exists beforehand
-    std::optional<bool> answer; // nothing: no question expected
-    bool written;
-  };
-  const Case cases[] = {
-      {"save_forced_name_free", false, "s1.dat", false, std::nullopt, true},
-      {"save_confirmed_txt", false, "s2.txt", true, std::nullopt, true},
-      {"save_forced_replaces_yes", false, "s3.dat", true, true, true},
-      {"save_forced_replaces_no", false, "s4", true, false, false},
-      {"export_forced_replaces_no", true, "e1.dat", true, false, false},
-      {"export_forced_replaces_yes", true, "e2", true, true, true},
-  };
-  for (const Case& c : cases) {
-    const std::string forced = fs::path(Path(c.confirmed)).replace_extension(".txt").string();
-    if (c.exists) WriteBytes(forced, "stary\r\n");
-    dialogs.boxes.clear();
-    dialogs.Confirm(Path(c.confirmed));
-    if (c.answer) dialogs.replace_answers.push_back(*c.answer);
-    QTest::mouseClick(c.export_protocol ? form->ExportButton : form->SaveButton, Qt::LeftButton);
-    std::vector<Box> expected;
-    if (c.answer) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(forced))});
-    EXPECT_EQ(dialogs.boxes, expected) << c.what;
-    EXPECT_EQ(ReadBytes(forced) != "stary\r\n", c.written) << c.what;
-  }
+  const std::string forced = fs::path(Path(c.confirmed)).replace_extension(".txt").string();
+  if (c.exists) WriteBytes(forced, "stary\r\n");
+  dialogs.boxes.clear();
+  dialogs.Confirm(Path(c.confirmed));
+  if (c.answer) dialogs.replace_answers.push_back(*c.answer);
+  QTest::mouseClick(c.export_protocol ? form->ExportButton : form->SaveButton, Qt::LeftButton);
+  std::vector<Box> expected;
+  if (c.answer) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(forced))});
+  EXPECT_EQ(dialogs.boxes, expected);
+  EXPECT_EQ(ReadBytes(forced) != "stary\r\n", c.written);
   EXPECT_TRUE(dialogs.replace_answers.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Editor, ForcedExtensionTable, ::testing::ValuesIn(kForcedCases), TRowByWhat());
 
 // Ctrl+C: the results grid's selection, or the summary, as tab-separated
 // lines.
@@ -432,50 +450,61 @@ TEST_F(Editor, RulesWindowWritesRowsAndShowsErrorsBesideTheFields) {
   EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(messages::kRulesWindowTitle) + '*');
   EXPECT_EQ(Title(), "Kerunda*");
 
-  struct Case {
-    const char* what;
-    std::size_t field;
-    const char* typed;
-    const char* row;          // as written
-    std::vector<std::size_t> errors;  // the fields that show an error
-    const char* message;      // beside the first of them
-  };
-  const Case cases[] = {
-      {"no_number", 0, "ctyricet", "hmotnost_osoby=ctyricet", {0}, "„ctyricet“ není číslo."},
-      {"auto", 1, " auto", "hmotnost_dvojice_sek=auto", {}, ""},
-      {"zero", 7, "0", "napeti_f8=0", {7},
-       "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „0“."},
-      // Both ends of a crossed band, and a target outside the band on the target's field.
-      {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5, 6},
-       "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2.6) musí být menší než „Největší poměr tuhosti“ (2.5)."},
-      {"target_outside", 5, "2.3", "pomer_tuhosti_min=2.3", {4},
-       "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2.25) musí ležet v pásmu od 2.3 do 2.5."},
-  };
-  // The window keeps its size whatever the fields say.
-  rules->layout()->activate();
-  const QSize size = rules->size();
-  for (const Case& c : cases) {
-    std::vector<std::string> lines = Defaults();
-    rules->Refresh();
-    form->SetParameterLines(lines);
-    Type(rules->RuleEdit(c.field), c.typed);
-    rules->layout()->activate();
-    EXPECT_EQ(rules->size(), size) << c.what;
-    EXPECT_EQ(Lines().back(), c.row) << c.what;
-    for (std::size_t i = 0; i < kRuleRows.size(); ++i) {
-      const bool shown = std::find(c.errors.begin(), c.errors.end(), i) != c.errors.end();
-      EXPECT_EQ(rules->Rules()->ErrorLabel(i)->isVisible(), shown) << c.what << " " << i;
-    }
-    if (c.message != nullptr && !c.errors.empty()) {
-      EXPECT_EQ(rules->Rules()->Error(c.errors[0]).toStdString(), c.message) << c.what;
-    }
-  }
   // Every bad rule shows its own reason, not only the first Calculate meets.
   form->SetParameterLines(Defaults({"hmotnost_osoby=x", "napeti_f8=-720", "mezera_f8=15"}));
   EXPECT_EQ(rules->Rules()->Error(0).toStdString(), "„x“ není číslo.");
   EXPECT_TRUE(rules->Rules()->Error(7).contains(QStringLiteral("-720")));
   EXPECT_TRUE(rules->Rules()->Error(8).isEmpty());
 }
+
+// A rule typed into its field writes its row; a rule Calculate would refuse
+// shows its problem beside the fields concerned, and the window keeps its
+// size whatever the fields say.
+struct RuleCase {
+  const char* what;
+  std::size_t field;
+  const char* typed;
+  const char* row;          // as written
+  std::vector<std::size_t> errors;  // the fields that show an error
+  const char* message;      // beside the first of them
+};
+
+const RuleCase kRuleCases[] = {
+    {"no_number", 0, "ctyricet", "hmotnost_osoby=ctyricet", {0}, "„ctyricet“ není číslo."},
+    {"auto", 1, " auto", "hmotnost_dvojice_sek=auto", {}, ""},
+    {"zero", 7, "0", "napeti_f8=0", {7},
+     "Návrhové pravidlo „Cílové smykové napětí při F8“ musí být kladné konečné číslo, ne „0“."},
+    // Both ends of a crossed band, and a target outside the band on the target's field.
+    {"band_crossed", 5, "2.6", "pomer_tuhosti_min=2.6", {5, 6},
+     "Návrhové pravidlo „Nejmenší poměr tuhosti“ (2.6) musí být menší než „Největší poměr tuhosti“ (2.5)."},
+    {"target_outside", 5, "2.3", "pomer_tuhosti_min=2.3", {4},
+     "Návrhové pravidlo „Cílový poměr tuhosti primáru a sekundáru“ (2.25) musí ležet v pásmu od 2.3 do 2.5."},
+};
+
+class RuleTable : public Editor, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RuleTable, RulesWindowShowsErrorsBesideTheFields) {
+  const RuleCase& c = GetParam();
+  TRulesWindow* rules = window->ShowRules();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rules));
+  rules->layout()->activate();
+  const QSize size = rules->size();
+  rules->Refresh();
+  form->SetParameterLines(Defaults());
+  Type(rules->RuleEdit(c.field), c.typed);
+  rules->layout()->activate();
+  EXPECT_EQ(rules->size(), size);
+  EXPECT_EQ(Lines().back(), c.row);
+  for (std::size_t i = 0; i < kRuleRows.size(); ++i) {
+    const bool shown = std::find(c.errors.begin(), c.errors.end(), i) != c.errors.end();
+    EXPECT_EQ(rules->Rules()->ErrorLabel(i)->isVisible(), shown) << i;
+  }
+  if (c.message != nullptr && !c.errors.empty()) {
+    EXPECT_EQ(rules->Rules()->Error(c.errors[0]).toStdString(), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, RuleTable, ::testing::ValuesIn(kRuleCases), TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda::testing

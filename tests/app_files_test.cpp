@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "tests/app_support.h"
+#include "tests/rows.h"
 #include "messages/messages.h"
 #include "protocol/protocol.h"
 #include "params/table.h"
@@ -370,33 +371,49 @@ namespace {
 
 // Open of something that is no parameter file: the error box at once and
 // the table as it was, whatever the source would do to a plain read.
-TEST_F(Files, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
-  const std::string fifo = Path("roura");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const struct {
-    const char* what;
-    std::string path;
-    const char* description;
-  } cases[] = {
-      {"an endless device", "/dev/zero", "Is a device"},
-      {"a pipe without a writer", fifo, "Is a pipe"},
-      {"a folder", dir.path().toStdString(), "Is a directory"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    form->SetParameterLines({"a=1"});
-    dialogs.boxes.clear();
-    dialogs.save_answers.push_back(TDialogs::DiscardChanges);
-    dialogs.Confirm(c.path);
-    Click(form->OpenButton);
-    ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(dialogs.boxes[0], Message(messages::kSaveChangesQuestion));
-    EXPECT_TRUE(dialogs.boxes[1].error);
-    EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("Cannot open file \"")));
-    EXPECT_TRUE(dialogs.boxes[1].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[1];
-    EXPECT_EQ(form->ParameterLines(), std::vector<std::string>{"a=1"});
+struct NoFileCase {
+  enum Source { Device, Pipe, Folder };
+  const char* what;
+  Source source;
+  const char* description;
+};
+
+const NoFileCase kNoFileCases[] = {
+    {"an endless device", NoFileCase::Device, "Is a device"},
+    {"a pipe without a writer", NoFileCase::Pipe, "Is a pipe"},
+    {"a folder", NoFileCase::Folder, "Is a directory"},
+};
+
+class NoFileTable : public Files, public ::testing::WithParamInterface<NoFileCase> {};
+
+TEST_P(NoFileTable, OpenOfADeviceAPipeOrAFolderFailsAtOnceAndKeepsTheTable) {
+  const NoFileCase& c = GetParam();
+  std::string path;
+  switch (c.source) {
+    case NoFileCase::Device:
+      path = "/dev/zero";
+      break;
+    case NoFileCase::Pipe:
+      path = Path("roura");
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case NoFileCase::Folder:
+      path = dir.path().toStdString();
+      break;
   }
+  form->SetParameterLines({"a=1"});
+  dialogs.save_answers.push_back(TDialogs::DiscardChanges);
+  dialogs.Confirm(path);
+  Click(form->OpenButton);
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  EXPECT_EQ(dialogs.boxes[0], Message(messages::kSaveChangesQuestion));
+  EXPECT_TRUE(dialogs.boxes[1].error);
+  EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("Cannot open file \"")));
+  EXPECT_TRUE(dialogs.boxes[1].text.endsWith(QString::fromUtf8(c.description) + ".")) << dialogs.boxes[1];
+  EXPECT_EQ(form->ParameterLines(), std::vector<std::string>{"a=1"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, NoFileTable, ::testing::ValuesIn(kNoFileCases), TRowByWhat());
 
 TEST_F(Files, ExportWithAClockThatHasNoLocalDateGivesTheErrorBoxAndNoFile) {
   Calculate();
@@ -409,26 +426,34 @@ TEST_F(Files, ExportWithAClockThatHasNoLocalDateGivesTheErrorBoxAndNoFile) {
 
 // The window writes the same bytes as kerunda-calc and the core: the golden
 // protocol of each coefficient choice.
-TEST_F(Files, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
+struct GoldenCase {
+  const char* name;  // the choice, as the golden protocol is named
+  int item;          // of the drop-down
+};
+
+const GoldenCase kGoldenCases[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+class GoldenTable : public Files, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenTable, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
+  const GoldenCase& c = GetParam();
   form->SetClock([] {
     const std::time_t when = 1700000000;
     std::tm tm{};
     gmtime_r(&when, &tm);
     return tm;
   });
-  const std::pair<const char*, int> choices[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
-  for (const auto& [name, item] : choices) {
-    SCOPED_TRACE(name);
-    form->SetParameterLines(DefaultParameterLines());
-    form->CoefficientChoice->setCurrentIndex(item);
-    Calculate();
-    dialogs.Confirm(Path(name));
-    Click(form->ExportButton);
-    EXPECT_EQ(ReadBytes(Path(std::string(name) + ".txt")),
-              ReadBytes(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt"));
-  }
+  form->SetParameterLines(DefaultParameterLines());
+  form->CoefficientChoice->setCurrentIndex(c.item);
+  Calculate();
+  dialogs.Confirm(Path(c.name));
+  Click(form->ExportButton);
+  EXPECT_EQ(ReadBytes(Path(std::string(c.name) + ".txt")),
+            ReadBytes(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + c.name + ".txt"));
   EXPECT_TRUE(dialogs.boxes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, GoldenTable, ::testing::ValuesIn(kGoldenCases), TRowByName());
 
 }  // namespace
 }  // namespace kerunda::testing

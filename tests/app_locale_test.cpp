@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tests/app_support.h"
+#include "tests/rows.h"
 #include "textio/files.h"
 #include "textio/ioerrors.h"
 #include "textio/textlines.h"
@@ -63,22 +64,35 @@ TEST_F(CzechRun, ProtocolDateAndTimeFollowTheCzechFormats) {
 
 // Qt's own dialogs speak Czech too: the file dialog as TQtDialogs sets it
 // up, shown without waiting for an answer.
-TEST(CzechStandardDialogs, FileDialogButtonsReadCzech) {
-  for (const auto& [mode, accept] : {std::pair{QFileDialog::AcceptSave, "&Uložit"},
-                                     std::pair{QFileDialog::AcceptOpen, "&Otevřít"}}) {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.show();
-    const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
-    QStringList texts;
-    for (QAbstractButton* b : buttons->buttons()) texts << b->text();
-    EXPECT_TRUE(texts.contains(QString::fromUtf8(accept))) << texts.join(QLatin1Char('|')).toStdString();
-    dialog.close();
-  }
+struct FileDialogCase {
+  const char* name;
+  QFileDialog::AcceptMode mode;
+  const char* accept;  // the accepting button
+};
+
+const FileDialogCase kFileDialogCases[] = {
+    {"save", QFileDialog::AcceptSave, "&Uložit"},
+    {"open", QFileDialog::AcceptOpen, "&Otevřít"},
+};
+
+class FileDialogTable : public ::testing::TestWithParam<FileDialogCase> {};
+
+TEST_P(FileDialogTable, FileDialogButtonsReadCzech) {
+  const FileDialogCase& c = GetParam();
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(c.mode);
+  dialog.show();
+  const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
+  QStringList texts;
+  for (QAbstractButton* b : buttons->buttons()) texts << b->text();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8(c.accept))) << texts.join(QLatin1Char('|')).toStdString();
+  dialog.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(CzechStandardDialogs, FileDialogTable, ::testing::ValuesIn(kFileDialogCases), TRowByName());
 
 }  // namespace
 }  // namespace kerunda::testing

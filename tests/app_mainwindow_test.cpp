@@ -16,6 +16,7 @@
 #include "messages/windows.h"
 #include "params/table.h"
 #include "tests/app_main_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -25,33 +26,45 @@ namespace fs = std::filesystem;
 
 using MenuBar = MainWindowTest;
 
-TEST_F(MenuBar, MenusHoldTheirItemsWithTheirShortcuts) {
-  struct Item {
-    QMenu* menu;
-    QAction* action;
-    const char* text;
-    QKeySequence shortcut;
-  };
-  const Item items[] = {
-      {window->FileMenu(), window->NewAction, messages::kMenuNew, QKeySequence("Ctrl+N")},
-      {window->FileMenu(), window->OpenAction, messages::kMenuOpen, QKeySequence("Ctrl+O")},
-      {window->FileMenu(), window->SaveAction, messages::kMenuSaveCurrent, QKeySequence("Ctrl+S")},
-      {window->FileMenu(), window->SaveAsAction, messages::kMenuSaveAs, QKeySequence("Ctrl+Shift+S")},
-      {window->FileMenu(), window->ExportAction, messages::kMenuExport, QKeySequence("Ctrl+E")},
-      {window->FileMenu(), window->QuitAction, messages::kMenuQuit, QKeySequence("Ctrl+Q")},
-      {window->DesignMenu(), window->CalculateAction, messages::kMenuCalculate, QKeySequence("F9")},
-      {window->DesignMenu(), window->ChecksAction, messages::kMenuChecks, QKeySequence()},
-      {window->DesignMenu(), window->RulesAction, messages::kMenuRules, QKeySequence()},
-      {window->EditMenu(), window->UndoAction, messages::kMenuUndo, QKeySequence("Ctrl+Z")},
-      {window->EditMenu(), window->RedoAction, messages::kMenuRedo, QKeySequence("Ctrl+Shift+Z")},
-      {window->EditMenu(), window->CopyAction, messages::kMenuCopy, QKeySequence("Ctrl+C")},
-      {window->HelpMenu(), window->AboutAction, messages::kMenuAbout, QKeySequence()},
-  };
-  for (const Item& item : items) {
-    EXPECT_EQ(item.action->text(), QString::fromUtf8(item.text));
-    EXPECT_EQ(item.action->shortcut(), item.shortcut) << item.text;
-    EXPECT_TRUE(item.menu->actions().contains(item.action)) << item.text;
-  }
+// Each item in its menu, with its text and its shortcut.
+struct MenuItemCase {
+  const char* name;
+  QMenu* (TMainWindow::*menu)() const;
+  QAction* TMainWindow::*action;
+  const char* text;
+  const char* shortcut;  // empty: none
+};
+
+const MenuItemCase kMenuItemCases[] = {
+    {"new", &TMainWindow::FileMenu, &TMainWindow::NewAction, messages::kMenuNew, "Ctrl+N"},
+    {"open", &TMainWindow::FileMenu, &TMainWindow::OpenAction, messages::kMenuOpen, "Ctrl+O"},
+    {"save", &TMainWindow::FileMenu, &TMainWindow::SaveAction, messages::kMenuSaveCurrent, "Ctrl+S"},
+    {"save_as", &TMainWindow::FileMenu, &TMainWindow::SaveAsAction, messages::kMenuSaveAs, "Ctrl+Shift+S"},
+    {"export", &TMainWindow::FileMenu, &TMainWindow::ExportAction, messages::kMenuExport, "Ctrl+E"},
+    {"quit", &TMainWindow::FileMenu, &TMainWindow::QuitAction, messages::kMenuQuit, "Ctrl+Q"},
+    {"calculate", &TMainWindow::DesignMenu, &TMainWindow::CalculateAction, messages::kMenuCalculate, "F9"},
+    {"checks", &TMainWindow::DesignMenu, &TMainWindow::ChecksAction, messages::kMenuChecks, ""},
+    {"rules", &TMainWindow::DesignMenu, &TMainWindow::RulesAction, messages::kMenuRules, ""},
+    {"undo", &TMainWindow::EditMenu, &TMainWindow::UndoAction, messages::kMenuUndo, "Ctrl+Z"},
+    {"redo", &TMainWindow::EditMenu, &TMainWindow::RedoAction, messages::kMenuRedo, "Ctrl+Shift+Z"},
+    {"copy", &TMainWindow::EditMenu, &TMainWindow::CopyAction, messages::kMenuCopy, "Ctrl+C"},
+    {"about", &TMainWindow::HelpMenu, &TMainWindow::AboutAction, messages::kMenuAbout, ""},
+};
+
+class MenuItemTable : public MenuBar, public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(MenuItemTable, MenusHoldTheirItemsWithTheirShortcuts) {
+  const MenuItemCase& item = GetParam();
+  QAction* action = (*window).*item.action;
+  EXPECT_EQ(action->text(), QString::fromUtf8(item.text));
+  EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut))) << item.text;
+  EXPECT_TRUE(((*window).*item.menu)()->actions().contains(action)) << item.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuBar, MenuItemTable, ::testing::ValuesIn(kMenuItemCases), TRowByName());
+
+// The menus in their order; Redo takes Ctrl+Y too.
+TEST_F(MenuBar, MenusStandInTheirOrder) {
   const QList<QAction*> menus = window->menuBar()->actions();
   EXPECT_EQ(window->RedoAction->shortcuts().value(1), QKeySequence("Ctrl+Y"));
   ASSERT_EQ(menus.size(), 4);

@@ -31,6 +31,7 @@
 #include "pictures/qtext.h"
 #include "report/report.h"
 #include "tests/app_support.h"
+#include "tests/rows.h"
 #include "tests/pdf_support.h"
 #include "tests/picture_faults.h"
 
@@ -195,44 +196,56 @@ QString SvgTitle(const QByteArray& svg) {
   return xml.hasError() ? QStringLiteral("(not well-formed)") : title;
 }
 
-TEST_F(MainWindowTest, SaveImageWritesTheTabsPictureAsSvgOrPng) {
+// The tab's picture saved as the dialog says: the filter, or the name's own
+// suffix, picks SVG or PNG.
+struct SaveImageCase {
+  const char* what;
+  const char* answer;  // nullptr: cancelled
+  int filter;          // 0 SVG, 1 PNG
+  const char* written;
+  bool png;
+};
+
+const SaveImageCase kSaveImageCases[] = {
+    {"svg filter", "obrazek", 0, "obrazek.svg", false},
+    {"png filter", "obrazek", 1, "obrazek.png", true},
+    {"png suffix under the svg filter", "hnizdo.png", 0, "hnizdo.png", true},  // the name's own suffix decides
+    {"svg suffix under the png filter", "hnizdo.SVG", 1, "hnizdo.SVG", false},
+    {"cancel", nullptr, 0, nullptr, false},
+};
+
+class SaveImageTable : public MainWindowTest, public ::testing::WithParamInterface<SaveImageCase> {};
+
+TEST_P(SaveImageTable, SaveImageWritesTheTabsPictureAsSvgOrPng) {
+  const SaveImageCase& c = GetParam();
   Calculate();
   TDiagramsWindow* diagrams = OpenDiagrams();
   diagrams->Tabs()->setCurrentIndex(2);  // the secondary nests
-
-  struct Case {
-    const char* answer;  // nullptr: cancelled
-    int filter;          // 0 SVG, 1 PNG
-    const char* written;
-    bool png;
-  } cases[] = {
-      {"obrazek", 0, "obrazek.svg", false},
-      {"obrazek", 1, "obrazek.png", true},
-      {"hnizdo.png", 0, "hnizdo.png", true},  // the name's own suffix decides
-      {"hnizdo.SVG", 1, "hnizdo.SVG", false},
-      {nullptr, 0, nullptr, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer != nullptr ? c.answer : "cancel");
-    const int files_before = static_cast<int>(QDir(dir.path()).entryList(QDir::Files).size());
-    if (c.answer != nullptr) dialogs.Confirm(Path(c.answer), c.filter);
-    else dialogs.Cancel();
-    diagrams->SaveImageButton()->click();
-    ASSERT_FALSE(dialogs.shown.empty());
-    const TFileDialog& shown = dialogs.shown.back();
-    EXPECT_EQ(shown.kind, TFileDialog::Save);
-    EXPECT_EQ(shown.filters, (QStringList{Q(messages::kFilterSvg), Q(messages::kFilterPng)}));
-    EXPECT_TRUE(shown.file_name.contains(QStringLiteral("sek-pruziny."))) << shown.file_name.toStdString();
-    EXPECT_TRUE(dialogs.boxes.empty());
-    if (c.written == nullptr) {
-      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files_before);
-      continue;
-    }
-    const QByteArray bytes = QByteArray::fromStdString(ReadBytes(Path(c.written)));
-    if (c.png) EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
-    else EXPECT_EQ(SvgTitle(bytes), QString::fromUtf8("Sekundár – dvojice pružin v měřítku"));
+  const int files_before = static_cast<int>(QDir(dir.path()).entryList(QDir::Files).size());
+  if (c.answer != nullptr) dialogs.Confirm(Path(c.answer), c.filter);
+  else dialogs.Cancel();
+  diagrams->SaveImageButton()->click();
+  ASSERT_FALSE(dialogs.shown.empty());
+  const TFileDialog& shown = dialogs.shown.back();
+  EXPECT_EQ(shown.kind, TFileDialog::Save);
+  EXPECT_EQ(shown.filters, (QStringList{Q(messages::kFilterSvg), Q(messages::kFilterPng)}));
+  EXPECT_TRUE(shown.file_name.contains(QStringLiteral("sek-pruziny."))) << shown.file_name.toStdString();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  if (c.written == nullptr) {
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), files_before);
+    return;
   }
+  const QByteArray bytes = QByteArray::fromStdString(ReadBytes(Path(c.written)));
+  if (c.png) EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+  else EXPECT_EQ(SvgTitle(bytes), QString::fromUtf8("Sekundár – dvojice pružin v měřítku"));
+}
 
+INSTANTIATE_TEST_SUITE_P(MainWindowTest, SaveImageTable, ::testing::ValuesIn(kSaveImageCases), TRowByWhat());
+
+TEST_F(MainWindowTest, SaveImageIntoAFolderThatIsNotThereIsAnError) {
+  Calculate();
+  TDiagramsWindow* diagrams = OpenDiagrams();
+  diagrams->Tabs()->setCurrentIndex(2);
   dialogs.Confirm(Path("none/obrazek.svg"));
   diagrams->SaveImageButton()->click();
   EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error("Cannot create file \"" + Path("none/obrazek.svg") +
@@ -268,44 +281,49 @@ TEST_F(MainWindowTest, ReportPdfIsTheBatchToolsReportDatedByTheFormsClock) {
 // The report and the pictures take their file as Save does: the extension
 // forced, and a question before the forced name replaces a file that was
 // not named; a name given whole replaces its file without one.
-TEST_F(MainWindowTest, ReportAndPicturesAskBeforeTheForcedNameReplacesAFile) {
+struct ForcedNameCase {
+  const char* what;
+  bool picture;
+  const char* answer;      // the name typed
+  const char* forced;      // the file it is written as
+  std::optional<bool> replace;  // the answer to the question; none asked
+};
+
+const ForcedNameCase kForcedNameCases[] = {
+    {"report, no", false, "zprava", "zprava.pdf", false},
+    {"report, yes", false, "zprava", "zprava.pdf", true},
+    {"report of another extension", false, "zprava.txt", "zprava.pdf", false},
+    {"report named whole", false, "zprava.pdf", "zprava.pdf", std::nullopt},
+    {"picture, no", true, "obrazek", "obrazek.svg", false},
+    {"picture, yes", true, "obrazek", "obrazek.svg", true},
+    {"picture named whole", true, "obrazek.svg", "obrazek.svg", std::nullopt},
+};
+
+class ForcedNameTable : public MainWindowTest, public ::testing::WithParamInterface<ForcedNameCase> {};
+
+TEST_P(ForcedNameTable, ReportAndPicturesAskBeforeTheForcedNameReplacesAFile) {
+  const ForcedNameCase& c = GetParam();
   Calculate();
   TDiagramsWindow* diagrams = OpenDiagrams();
   const std::string old_bytes = "old";
-  struct Case {
-    const char* what;
-    bool picture;
-    const char* answer;      // the name typed
-    const char* forced;      // the file it is written as
-    std::optional<bool> replace;  // the answer to the question; none asked
-  } cases[] = {
-      {"report, no", false, "zprava", "zprava.pdf", false},
-      {"report, yes", false, "zprava", "zprava.pdf", true},
-      {"report of another extension", false, "zprava.txt", "zprava.pdf", false},
-      {"report named whole", false, "zprava.pdf", "zprava.pdf", std::nullopt},
-      {"picture, no", true, "obrazek", "obrazek.svg", false},
-      {"picture, yes", true, "obrazek", "obrazek.svg", true},
-      {"picture named whole", true, "obrazek.svg", "obrazek.svg", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteBytes(Path(c.forced), old_bytes);
-    dialogs.boxes.clear();
-    dialogs.Confirm(Path(c.answer));
-    if (c.replace) dialogs.replace_answers.push_back(*c.replace);
-    if (c.picture) diagrams->SaveImageButton()->click();
-    else window->ReportPdfAction->trigger();
-    std::vector<Box> expected;
-    if (c.replace) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(Path(c.forced)))});
-    EXPECT_EQ(dialogs.boxes, expected);
-    EXPECT_TRUE(dialogs.replace_answers.empty());
-    EXPECT_EQ(ReadBytes(Path(c.forced)) == old_bytes, c.replace == false);
-    // Never a suffix appended to another ("zprava.txt.pdf").
-    if (Path(c.answer) + ".pdf" != Path(c.forced)) {
-      EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(c.answer) + ".pdf")));
-    }
+  WriteBytes(Path(c.forced), old_bytes);
+  dialogs.boxes.clear();
+  dialogs.Confirm(Path(c.answer));
+  if (c.replace) dialogs.replace_answers.push_back(*c.replace);
+  if (c.picture) diagrams->SaveImageButton()->click();
+  else window->ReportPdfAction->trigger();
+  std::vector<Box> expected;
+  if (c.replace) expected.push_back({false, QString::fromStdString(messages::ReplaceForcedExtension(Path(c.forced)))});
+  EXPECT_EQ(dialogs.boxes, expected);
+  EXPECT_TRUE(dialogs.replace_answers.empty());
+  EXPECT_EQ(ReadBytes(Path(c.forced)) == old_bytes, c.replace == false);
+  // Never a suffix appended to another ("zprava.txt.pdf").
+  if (Path(c.answer) + ".pdf" != Path(c.forced)) {
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path(c.answer) + ".pdf")));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindowTest, ForcedNameTable, ::testing::ValuesIn(kForcedNameCases), TRowByWhat());
 
 TEST_F(MainWindowTest, PropertiesDialogWritesTheTitleRowsAsOneStepToUndo) {
   auto open = [this] {

@@ -24,7 +24,6 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <optional>
 #include <set>
 
@@ -44,6 +43,7 @@
 #include "study/map.h"
 #include "study/ranking.h"
 #include "tests/app_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -66,7 +66,7 @@ class StudyWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(study));
   }
 
-  void SetMethods(std::initializer_list<int> items) {
+  void SetMethods(const std::vector<int>& items) {
     for (QCheckBox* box : study->MethodBoxes) box->setChecked(false);
     for (int item : items) study->MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
   }
@@ -484,107 +484,119 @@ TEST_F(StudyWindowTest, ExportWritesTheStudysCsvWhereTheDialogSays) {
 
 // The fields take the decimal comma and the point alike; what cannot run is
 // told in Czech before anything runs.
-TEST_F(StudyWindowTest, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
-  struct Case {
-    const char* key;
-    const char* from;
-    const char* to;
-    const char* step;
-    std::initializer_list<int> methods;
-    const char* box;  // nullptr: the study runs over `values`
-    std::vector<double> values;
-  };
-  const Case cases[] = {
-      {"sek_l1", "280", "320", "0", {cmWahl}, "sek_l1: krok je nulový.", {}},
-      {"sek_l1", "280", "320", "3", {cmWahl},
-       "sek_l1: od 280 s krokem 3 se přesně na 320 nedojde (poslední hodnota před ním je 319)", {}},
-      {"sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1, Od: „abc“ není číslo.", {}},
-      {"m_h2o", "0", "1,5", "0.5.", {cmWahl}, "m_h2o, Krok: „0.5.“ není číslo.", {}},
-      {"sek_l1", "280,5", "320", "1", {cmWahl}, "sek_l1 bere jen celá čísla: od 280.5 není celé číslo.", {}},
-      {"sek_l1", "280", "320", "20", {}, "Studie potřebuje aspoň jeden bezpečnostní koeficient.", {}},
-      {"sek_l1", " 280 ", "320", "20", {cmWahl}, nullptr, {280, 300, 320}},
-      {"m_h2o", "399,5", "400.5", "0,5", {cmWahl}, nullptr, {399.5, 400, 400.5}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + "=" + c.from + ":" + c.to + ":" + c.step);
-    dialogs.boxes.clear();
-    study->Axes[0].Set(c.key, c.from, c.to, c.step);
-    SetMethods(c.methods);
-    QTest::mouseClick(study->RunButton, Qt::LeftButton);
-    if (c.box == nullptr) {
-      EXPECT_TRUE(study->Running());
-      EXPECT_TRUE(dialogs.boxes.empty());
-      while (study->Running()) QTest::qWait(20);
-      EXPECT_EQ(study->Result()->plan.axes.at(0).values, c.values);
-      continue;
-    }
-    EXPECT_FALSE(study->Running());
-    EXPECT_EQ(study->Result(), nullptr);
-    EXPECT_TRUE(study->RunButton->isEnabled());
-    EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error(c.box)}));
+struct RangeCase {
+  const char* what;
+  const char* key;
+  const char* from;
+  const char* to;
+  const char* step;
+  std::vector<int> methods;
+  const char* box;  // nullptr: the study runs over `values`
+  std::vector<double> values;
+};
+
+const RangeCase kRangeCases[] = {
+    {"zero step", "sek_l1", "280", "320", "0", {cmWahl}, "sek_l1: krok je nulový.", {}},
+    {"step that misses the end", "sek_l1", "280", "320", "3", {cmWahl},
+     "sek_l1: od 280 s krokem 3 se přesně na 320 nedojde (poslední hodnota před ním je 319)", {}},
+    {"start that is no number", "sek_l1", "abc", "320", "20", {cmWahl}, "sek_l1, Od: „abc“ není číslo.", {}},
+    {"step that is no number", "m_h2o", "0", "1,5", "0.5.", {cmWahl}, "m_h2o, Krok: „0.5.“ není číslo.", {}},
+    {"fraction of a whole row", "sek_l1", "280,5", "320", "1", {cmWahl},
+     "sek_l1 bere jen celá čísla: od 280.5 není celé číslo.", {}},
+    {"no coefficient", "sek_l1", "280", "320", "20", {}, "Studie potřebuje aspoň jeden bezpečnostní koeficient.", {}},
+    {"spaces around", "sek_l1", " 280 ", "320", "20", {cmWahl}, nullptr, {280, 300, 320}},
+    {"comma and point", "m_h2o", "399,5", "400.5", "0,5", {cmWahl}, nullptr, {399.5, 400, 400.5}},
+};
+
+class RangeTable : public StudyWindowTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RangeTable, RangesAreTypedWithCommaOrPointAndFaultsAreToldInCzech) {
+  const RangeCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.key) + "=" + c.from + ":" + c.to + ":" + c.step);
+  study->Axes[0].Set(c.key, c.from, c.to, c.step);
+  SetMethods(c.methods);
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  if (c.box == nullptr) {
+    EXPECT_TRUE(study->Running());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    while (study->Running()) QTest::qWait(20);
+    EXPECT_EQ(study->Result()->plan.axes.at(0).values, c.values);
+    return;
   }
+  EXPECT_FALSE(study->Running());
+  EXPECT_EQ(study->Result(), nullptr);
+  EXPECT_TRUE(study->RunButton->isEnabled());
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{Error(c.box)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(StudyWindowTest, RangeTable, ::testing::ValuesIn(kRangeCases), TRowByWhat());
 
 // A new study with other axes: the bar starts over, and the sort stays on
 // what its column shows, wherever that column now stands.
-TEST_F(StudyWindowTest, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
-  struct Case {
-    const char* sorted;       // the column's key in the CSV
-    Qt::SortOrder order;
-    const char* first;        // the next study's axes
-    const char* second;       // nullptr: one axis
-    int column;               // where the sort stands then; -1: unsorted
-  };
-  const Case cases[] = {
-      {"f_empty", Qt::DescendingOrder, "sek_l1", nullptr, 1 + 4 + static_cast<int>(TStudyFigure::kFEmpty)},
-      {"prim_l1", Qt::AscendingOrder, "prim_l1", "sek_l1", 0},
-      {"prim_l1", Qt::DescendingOrder, "sek_l1", nullptr, -1},
-      {"method", Qt::DescendingOrder, "prim_l1", "sek_l1", 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.sorted) + " then " + c.first + (c.second ? std::string(", ") + c.second : ""));
-    study->Axes[0].Set("sek_l1", "280", "320", "20");
-    study->Axes[1].Set("prim_l1", "170", "190", "10");
-    SetMethods({cmWahl, cmUIC});
-    RunAndWait();
-    study->ResultsView->sortByColumn(study->ResultsModel()->ColumnOfKey(c.sorted), c.order);
+struct ResortCase {
+  const char* what;
+  const char* sorted;       // the column's key in the CSV
+  Qt::SortOrder order;
+  const char* first;        // the next study's axes
+  const char* second;       // nullptr: one axis
+  int column;               // where the sort stands then; -1: unsorted
+};
 
-    // Three installed lengths of the secondary, two of the primary.
-    const auto set = [this](std::size_t axis, const std::string& key) {
-      if (key == "sek_l1") study->Axes[axis].Set("sek_l1", "280", "300", "10");
-      else study->Axes[axis].Set("prim_l1", "170", "180", "10");
-    };
-    set(0, c.first);
-    study->Axes[1].used->setChecked(c.second != nullptr);
-    if (c.second) set(1, c.second);
-    QTest::mouseClick(study->RunButton, Qt::LeftButton);
-    ASSERT_TRUE(study->Running());
-    EXPECT_EQ(study->Progress->value(), 0);
-    const int maximum = study->Progress->maximum();
-    while (study->Running()) QTest::qWait(20);
-    const std::size_t variants = study->Result()->records.size();
-    EXPECT_EQ(static_cast<std::size_t>(maximum), variants);
-    EXPECT_EQ(variants, c.second ? 12u : 6u);  // two methods
+const ResortCase kResortCases[] = {
+    {"f_empty then sek_l1", "f_empty", Qt::DescendingOrder, "sek_l1", nullptr,
+     1 + 4 + static_cast<int>(TStudyFigure::kFEmpty)},
+    {"prim_l1 then prim_l1, sek_l1", "prim_l1", Qt::AscendingOrder, "prim_l1", "sek_l1", 0},
+    {"prim_l1 then sek_l1", "prim_l1", Qt::DescendingOrder, "sek_l1", nullptr, -1},
+    {"method then prim_l1, sek_l1", "method", Qt::DescendingOrder, "prim_l1", "sek_l1", 2},
+};
 
-    const QHeaderView* header = study->ResultsView->horizontalHeader();
-    EXPECT_EQ(header->sortIndicatorSection(), c.column);
-    if (c.column < 0) {
-      EXPECT_EQ(ShownRows(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-      continue;
+class ResortTable : public StudyWindowTest, public ::testing::WithParamInterface<ResortCase> {};
+
+TEST_P(ResortTable, EachRunStartsTheBarOverAndTheSortFollowsItsColumn) {
+  const ResortCase& c = GetParam();
+  study->Axes[0].Set("sek_l1", "280", "320", "20");
+  study->Axes[1].Set("prim_l1", "170", "190", "10");
+  SetMethods({cmWahl, cmUIC});
+  RunAndWait();
+  study->ResultsView->sortByColumn(study->ResultsModel()->ColumnOfKey(c.sorted), c.order);
+
+  // Three installed lengths of the secondary, two of the primary.
+  const auto set = [this](std::size_t axis, const std::string& key) {
+    if (key == "sek_l1") study->Axes[axis].Set("sek_l1", "280", "300", "10");
+    else study->Axes[axis].Set("prim_l1", "170", "180", "10");
+  };
+  set(0, c.first);
+  study->Axes[1].used->setChecked(c.second != nullptr);
+  if (c.second) set(1, c.second);
+  QTest::mouseClick(study->RunButton, Qt::LeftButton);
+  ASSERT_TRUE(study->Running());
+  EXPECT_EQ(study->Progress->value(), 0);
+  const int maximum = study->Progress->maximum();
+  while (study->Running()) QTest::qWait(20);
+  const std::size_t variants = study->Result()->records.size();
+  EXPECT_EQ(static_cast<std::size_t>(maximum), variants);
+  EXPECT_EQ(variants, c.second ? 12u : 6u);  // two methods
+
+  const QHeaderView* header = study->ResultsView->horizontalHeader();
+  EXPECT_EQ(header->sortIndicatorSection(), c.column);
+  if (c.column < 0) {
+    EXPECT_EQ(ShownRows(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    return;
+  }
+  EXPECT_EQ(study->ResultsModel()->ColumnKey(c.column), c.sorted);
+  EXPECT_EQ(header->sortIndicatorOrder(), c.order);
+  std::optional<double> last;
+  for (int row : ShownRows()) {
+    const std::optional<double> value = study->ResultsModel()->SortValue(row, c.column);
+    if (!value) break;
+    if (last) {
+      EXPECT_TRUE(c.order == Qt::AscendingOrder ? *last <= *value : *last >= *value);
     }
-    EXPECT_EQ(study->ResultsModel()->ColumnKey(c.column), c.sorted);
-    EXPECT_EQ(header->sortIndicatorOrder(), c.order);
-    std::optional<double> last;
-    for (int row : ShownRows()) {
-      const std::optional<double> value = study->ResultsModel()->SortValue(row, c.column);
-      if (!value) break;
-      if (last) {
-        EXPECT_TRUE(c.order == Qt::AscendingOrder ? *last <= *value : *last >= *value);
-      }
-      last = value;
-    }
+    last = value;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(StudyWindowTest, ResortTable, ::testing::ValuesIn(kResortCases), TRowByWhat());
 
 // Four axes: the table ranks by a quantity with the library's ranking,
 // "Jen vyhovující" keeps the conforming variants, "Nejlepší do tabulky" puts

@@ -10,9 +10,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include <map>
-
 #include "tests/app_support.h"
+#include "tests/rows.h"
 #include "app/controls.h"
 #include "params/table.h"
 
@@ -100,51 +99,66 @@ TEST_F(StartUp, WindowHasItsCaptionAndSize) {
   EXPECT_EQ(form->CalculateButton->geometry(), QRect(240, 328, 65, 25));
 }
 
-TEST_F(StartUp, EveryControlHasItsKindPlaceCaptionAndState) {
-  for (const ControlCase& c : kControls) {
-    SCOPED_TRACE(c.name);
-    auto* w = form->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(w, nullptr);
-    EXPECT_STREQ(w->metaObject()->className(), c.kind);
-    EXPECT_EQ(w->x(), c.left);
-    EXPECT_EQ(w->y(), c.top);
-    EXPECT_EQ(w->height(), c.height);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-      // Labels size themselves to their caption, so that the substitute fonts
-      // never cut one off.
-      EXPECT_GE(label->width(), c.width);
-      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
-      EXPECT_LE(label->width(), c.width + 8);
-    } else {
-      EXPECT_EQ(w->width(), c.width);
-    }
-    if (c.caption != nullptr) {
-      EXPECT_EQ(CaptionOf(w), QString::fromUtf8(c.caption));
-    }
-    EXPECT_EQ(w->isVisible(), c.visible);
-    EXPECT_EQ(w->isEnabled(), c.enabled);
+class ControlTable : public StartUp, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlTable, EveryControlHasItsKindPlaceCaptionAndState) {
+  const ControlCase& c = GetParam();
+  auto* w = form->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(w->metaObject()->className(), c.kind);
+  EXPECT_EQ(w->x(), c.left);
+  EXPECT_EQ(w->y(), c.top);
+  EXPECT_EQ(w->height(), c.height);
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    // Labels size themselves to their caption, so that the substitute fonts
+    // never cut one off.
+    EXPECT_GE(label->width(), c.width);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_LE(label->width(), c.width + 8);
+  } else {
+    EXPECT_EQ(w->width(), c.width);
   }
+  if (c.caption != nullptr) {
+    EXPECT_EQ(CaptionOf(w), QString::fromUtf8(c.caption));
+  }
+  EXPECT_EQ(w->isVisible(), c.visible);
+  EXPECT_EQ(w->isEnabled(), c.enabled);
 }
 
-TEST_F(StartUp, CaptionsUseArialOrTheWindowFontAtElevenPixels) {
-  const std::map<std::string, bool> arial = {
-      {"CalculateButton", true}, {"OpenButton", true}, {"SaveButton", true}, {"ExportButton", true},
-      {"ParameterUnitsLabel", true}, {"DuplexStiffnessLabel", true}, {"SekDuplexStiffnessUnit", true}, {"PrimStageStiffnessUnit", true},
-      {"BufferDisplacementLabel", true},  {"BufferDisplacementUnit", true},  {"CoefficientLabel", false}, {"CoefficientChoice", false},
-      {"MessageStrip", false},  {"StiffnessRatioEdit", false},  {"ResultsGrid", false},
-      {"ParameterTable", false}};
+INSTANTIATE_TEST_SUITE_P(StartUp, ControlTable, ::testing::ValuesIn(kControls), TRowByName());
+
+// Captions in Arial, or in the window's own font.
+struct FontCase {
+  const char* name;  // the control
+  bool arial;
+};
+
+const FontCase kFontCases[] = {
+    {"CalculateButton", true},        {"OpenButton", true},
+    {"SaveButton", true},             {"ExportButton", true},
+    {"ParameterUnitsLabel", true},    {"DuplexStiffnessLabel", true},
+    {"SekDuplexStiffnessUnit", true}, {"PrimStageStiffnessUnit", true},
+    {"BufferDisplacementLabel", true}, {"BufferDisplacementUnit", true},
+    {"CoefficientLabel", false},      {"CoefficientChoice", false},
+    {"MessageStrip", false},          {"StiffnessRatioEdit", false},
+    {"ResultsGrid", false},           {"ParameterTable", false},
+};
+
+class FontTable : public StartUp, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(FontTable, CaptionsUseArialOrTheWindowFontAtElevenPixels) {
+  const FontCase& c = GetParam();
   const QString arial_face = QFontInfo(ArialFont()).family();
   const QString window_face = QFontInfo(WindowFont()).family();
   EXPECT_EQ(arial_face, "Liberation Sans");
   EXPECT_EQ(form->font().family(), "MS Sans Serif");
-  for (const auto& [name, is_arial] : arial) {
-    SCOPED_TRACE(name);
-    auto* w = form->findChild<QWidget*>(QString::fromStdString(name));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->font().pixelSize(), 11);
-    EXPECT_EQ(QFontInfo(w->font()).family(), is_arial ? arial_face : window_face);
-  }
+  auto* w = form->findChild<QWidget*>(QLatin1String(c.name));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(w->font()).family(), c.arial ? arial_face : window_face);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, FontTable, ::testing::ValuesIn(kFontCases), TRowByName());
 
 TEST_F(StartUp, TabOrderRunsAsLaidOut) {
   const std::vector<QString> expected = {

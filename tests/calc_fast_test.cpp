@@ -20,6 +20,7 @@
 #include "messages/errors.h"
 #include "messages/messages.h"
 #include "tests/fast_compare.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 // The margins as the test's name shows them.
@@ -32,6 +33,20 @@ using namespace kerunda;
 using namespace kerunda::fastcheck;
 
 namespace {
+
+// The rows print by their names here too, outside the namespace kerunda.
+using rows::PrintTo;
+
+// A method's row named as the method.
+std::string MethodName(const ::testing::TestParamInfo<TCoefficientMethod>& row) {
+  switch (row.param) {
+    case cmNone: return "none";
+    case cmWahl: return "Wahl";
+    case cmSopwith: return "Sopwith";
+    case cmUIC: return "UIC";
+  }
+  return "method_" + std::to_string(static_cast<int>(row.param));
+}
 
 // ---------------------------------------------------------------------------
 // Whole calculations. 20 shards of 1000 designs, half of them cars as CI
@@ -122,8 +137,48 @@ TEST_P(RandomStudies, EachVariantReusedIsItsPlainCalculationAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomStudies, ::testing::Range(0, 8));
 
-TEST(FastSizing, DefaultCarWithEachMethod) {
-  for (TCoefficientMethod method : {cmNone, cmWahl, cmSopwith, cmUIC}) {
+class FastSizingMethod : public ::testing::TestWithParam<TCoefficientMethod> {};
+
+TEST_P(FastSizingMethod, DefaultCar) {
+  const TCoefficientMethod method = GetParam();
+  TSuspensionDesign s{};
+  s.stiffness_ratio_target = 2.25;
+  s.target_frequency = 1.4;
+  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
+  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
+  s.coefficient_method = method;
+  PathRun plain, fast;
+  EXPECT_EQ(CompareBothPaths(s, &plain, &fast), "") << method;
+  EXPECT_TRUE(fast.ok) << method;
+  // Iterations walked: most inner diameters are decided without a walk.
+  EXPECT_LT(fast.context.wire_iterations * 100, plain.context.wire_iterations) << method;
+}
+
+INSTANTIATE_TEST_SUITE_P(FastSizing, FastSizingMethod, ::testing::Values(cmNone, cmWahl, cmSopwith, cmUIC), MethodName);
+
+// Rules the fast sizing leaves to the plain one: target stresses outside 1
+// to 100,000 MPa, one beyond the doubles once in Pa (found by the fuzzer:
+// rounding it raised an overflow the plain sizing never meets), one that is
+// no number.
+struct StressCase {
+  const char* what;
+  double mpa;
+};
+
+const StressCase kStressCases[] = {
+    {"half a megapascal", 0.5},
+    {"beyond 100000 MPa", 2e5},
+    {"beyond the doubles in Pa, negative", -4.4942328371557898e+307},
+    {"beyond the doubles in Pa", 4.4942328371557898e+307},
+    {"no number", std::nan("")},
+};
+
+class FastSizingStress : public ::testing::TestWithParam<StressCase> {};
+
+TEST_P(FastSizingStress, LeftToThePlainSizing) {
+  const double mpa = GetParam().mpa;
+  for (TCoefficientMethod method : {cmNone, cmWahl}) {
     TSuspensionDesign s{};
     s.stiffness_ratio_target = 2.25;
     s.target_frequency = 1.4;
@@ -131,34 +186,13 @@ TEST(FastSizing, DefaultCarWithEachMethod) {
     s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
     s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
     s.coefficient_method = method;
-    PathRun plain, fast;
-    EXPECT_EQ(CompareBothPaths(s, &plain, &fast), "") << method;
-    EXPECT_TRUE(fast.ok) << method;
-    // Iterations walked: most inner diameters are decided without a walk.
-    EXPECT_LT(fast.context.wire_iterations * 100, plain.context.wire_iterations) << method;
+    TDesignRules rules;
+    rules.target_stress = mpa;
+    EXPECT_EQ(CompareBothPaths(s, nullptr, nullptr, rules), "") << mpa << " MPa, method " << method;
   }
 }
 
-// Rules the fast sizing leaves to the plain one: target stresses outside 1
-// to 100,000 MPa, one beyond the doubles once in Pa (found by the fuzzer:
-// rounding it raised an overflow the plain sizing never meets), one that is
-// no number.
-TEST(FastSizing, TargetStressesItDoesNotDecide) {
-  for (double mpa : {0.5, 2e5, -4.4942328371557898e+307, 4.4942328371557898e+307, std::nan("")}) {
-    for (TCoefficientMethod method : {cmNone, cmWahl}) {
-      TSuspensionDesign s{};
-      s.stiffness_ratio_target = 2.25;
-      s.target_frequency = 1.4;
-      s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-      s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
-      s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
-      s.coefficient_method = method;
-      TDesignRules rules;
-      rules.target_stress = mpa;
-      EXPECT_EQ(CompareBothPaths(s, nullptr, nullptr, rules), "") << mpa << " MPa, method " << method;
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(FastSizing, FastSizingStress, ::testing::ValuesIn(kStressCases), TRowByWhat());
 
 // A fault in a later pass, while the other stage is kept from the pass
 // before: a secondary outer spring of 32 mm in 16 nests, lowered once for a
@@ -166,38 +200,41 @@ TEST(FastSizing, TargetStressesItDoesNotDecide) {
 // Sopwith. The state at the fault is the plain path's, field for field.
 // A pass that keeps one stage faults in the other: the fast path and a
 // reuse of the neighbouring diameters' passes fault as the plain one does.
-TEST(FastSizing, FaultInALaterPass) {
-  for (TCoefficientMethod method : {cmWahl, cmSopwith}) {
-    TSuspensionDesign s{};
-    s.stiffness_ratio_target = 0.55;
-    s.target_frequency = 1.4;
-    s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-    s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 16;
-    s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.naprav = 2; s.m_h2o = 400;
-    s.sek_d = method == cmWahl ? 32 : 33;
-    s.coefficient_method = method;
-    TDesignRules rules;
-    rules.stiffness_ratio_min = 0.5;
-    rules.stiffness_ratio_max = 0.625;
-    rules.stiffness_ratio_target = 0.55;
-    rules.sek_nest_mass = 25;
-    PathRun plain, fast;
-    EXPECT_EQ(CompareBothPaths(s, &plain, &fast, rules), "") << method;
-    EXPECT_EQ(fast.error, messages::kDivisionByZero) << method;
-    EXPECT_EQ(fast.context.passes, 2) << method;
+class FastSizingLaterFault : public ::testing::TestWithParam<TCoefficientMethod> {};
 
-    TStageReuse reuse;
-    bool faulted_after_reuse = false;
-    for (std::int32_t sek_d = s.sek_d + 3; sek_d >= s.sek_d - 3; --sek_d) {
-      TSuspensionDesign variant = s;
-      variant.sek_d = sek_d;
-      const PathRun with_reuse = RunPath(variant, false, rules, &reuse);
-      EXPECT_EQ(Differences(RunPath(variant, true, rules), with_reuse, false), "") << method << ", " << sek_d;
-      faulted_after_reuse = faulted_after_reuse || (with_reuse.faulted && reuse.reused > 0);
-    }
-    EXPECT_TRUE(faulted_after_reuse) << method;
+TEST_P(FastSizingLaterFault, IsThePlainPathsFault) {
+  const TCoefficientMethod method = GetParam();
+  TSuspensionDesign s{};
+  s.stiffness_ratio_target = 0.55;
+  s.target_frequency = 1.4;
+  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 16;
+  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.naprav = 2; s.m_h2o = 400;
+  s.sek_d = method == cmWahl ? 32 : 33;
+  s.coefficient_method = method;
+  TDesignRules rules;
+  rules.stiffness_ratio_min = 0.5;
+  rules.stiffness_ratio_max = 0.625;
+  rules.stiffness_ratio_target = 0.55;
+  rules.sek_nest_mass = 25;
+  PathRun plain, fast;
+  EXPECT_EQ(CompareBothPaths(s, &plain, &fast, rules), "") << method;
+  EXPECT_EQ(fast.error, messages::kDivisionByZero) << method;
+  EXPECT_EQ(fast.context.passes, 2) << method;
+
+  TStageReuse reuse;
+  bool faulted_after_reuse = false;
+  for (std::int32_t sek_d = s.sek_d + 3; sek_d >= s.sek_d - 3; --sek_d) {
+    TSuspensionDesign variant = s;
+    variant.sek_d = sek_d;
+    const PathRun with_reuse = RunPath(variant, false, rules, &reuse);
+    EXPECT_EQ(Differences(RunPath(variant, true, rules), with_reuse, false), "") << method << ", " << sek_d;
+    faulted_after_reuse = faulted_after_reuse || (with_reuse.faulted && reuse.reused > 0);
   }
+  EXPECT_TRUE(faulted_after_reuse) << method;
 }
+
+INSTANTIATE_TEST_SUITE_P(FastSizing, FastSizingLaterFault, ::testing::Values(cmWahl, cmSopwith), MethodName);
 
 // ---------------------------------------------------------------------------
 // Single pair sizings. Wider margins make the fast sizing walk many of its
@@ -307,5 +344,67 @@ INSTANTIATE_TEST_SUITE_P(Margins, PairSizingMargins,
                          ::testing::Values(TFastSearchMargins{}, TFastSearchMargins{1e-3, 1e-9},
                                            TFastSearchMargins{3e-2, 1e-4}, TFastSearchMargins{10, 1e-2}),
                          MarginsName);
+
+// ---------------------------------------------------------------------------
+// A reuse that goes on from one car to the next, each differing from the one
+// before in one input of its load model (or in a rule the load model reads),
+// or the same again: each car is its own plain calculation, whatever the
+// reuse kept of the car before. A car whose load model faults keeps nothing
+// for the next.
+
+struct LoadModelChange {
+  const char* name;
+  void (*change)(TSuspensionDesign&, TDesignRules&);
+};
+
+void PrintTo(const LoadModelChange& row, std::ostream* out) { *out << row.name; }
+
+class LoadModelReuse : public ::testing::TestWithParam<LoadModelChange> {};
+
+TEST_P(LoadModelReuse, EachCarAfterItsNeighbourIsItsOwn) {
+  TSuspensionDesign base{};
+  base.stiffness_ratio_target = 2.25;
+  base.target_frequency = 1.4;
+  base.sezeni = 78; base.stani = 62; base.m_prazdna_skrin_bez_sek = 14000; base.m_cel_podvozek = 6500;
+  base.m_dvojkoli = 1100; base.max_v = 160; base.prim_n_pruzin = 4; base.sek_n_pruzin = 4;
+  base.prim_l1 = 180; base.sek_l1 = 300; base.prim_d = 229; base.sek_d = 250; base.naprav = 2; base.m_h2o = 400;
+  base.coefficient_method = cmWahl;
+  StudyVariant changed{base, TDesignRules{}};
+  GetParam().change(changed.design, changed.rules);
+  const StudyVariant same{base, TDesignRules{}};
+  const std::vector<StudyVariant> cars = {same, changed, changed, same, same};
+  TStageReuse reuse;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const PathRun with_reuse = RunPath(cars[i].design, false, cars[i].rules, &reuse);
+    EXPECT_EQ(Differences(RunPath(cars[i].design, true, cars[i].rules), with_reuse, false), "") << "car " << i;
+  }
+  EXPECT_GT(reuse.reused, 0u);
+  EXPECT_GT(reuse.load_models_reused, 0u);
+}
+
+const LoadModelChange kLoadModelChanges[] = {
+    {"seats", [](TSuspensionDesign& s, TDesignRules&) { s.sezeni = 80; }},
+    {"standing places", [](TSuspensionDesign& s, TDesignRules&) { s.stani = 70; }},
+    {"empty body", [](TSuspensionDesign& s, TDesignRules&) { s.m_prazdna_skrin_bez_sek = 14100; }},
+    {"bogie", [](TSuspensionDesign& s, TDesignRules&) { s.m_cel_podvozek = 6400; }},
+    {"wheelset", [](TSuspensionDesign& s, TDesignRules&) { s.m_dvojkoli = 1150; }},
+    {"water", [](TSuspensionDesign& s, TDesignRules&) { s.m_h2o = 500; }},
+    {"speed", [](TSuspensionDesign& s, TDesignRules&) { s.max_v = 140; }},
+    {"speed below 100 km/h", [](TSuspensionDesign& s, TDesignRules&) { s.max_v = 90; }},
+    {"primary springs", [](TSuspensionDesign& s, TDesignRules&) { s.prim_n_pruzin = 5; }},
+    {"secondary springs", [](TSuspensionDesign& s, TDesignRules&) { s.sek_n_pruzin = 5; }},
+    {"no secondary springs", [](TSuspensionDesign& s, TDesignRules&) { s.sek_n_pruzin = 0; }},
+    {"axles", [](TSuspensionDesign& s, TDesignRules&) { s.naprav = 3; }},
+    {"one axle", [](TSuspensionDesign& s, TDesignRules&) { s.naprav = 1; }},
+    {"outer diameters", [](TSuspensionDesign& s, TDesignRules&) { s.sek_d = 245; s.prim_d = 231; }},
+    {"stiffness ratio target",
+     [](TSuspensionDesign& s, TDesignRules& r) { s.stiffness_ratio_target = r.stiffness_ratio_target = 2.3; }},
+    {"frequency", [](TSuspensionDesign& s, TDesignRules& r) { s.target_frequency = r.target_frequency = 1.3; }},
+    {"passenger mass", [](TSuspensionDesign&, TDesignRules& r) { r.passenger_mass = 75; }},
+    {"secondary nest mass", [](TSuspensionDesign&, TDesignRules& r) { r.sek_nest_mass = 90; }},
+    {"primary nest mass", [](TSuspensionDesign&, TDesignRules& r) { r.prim_nest_mass = 110; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LoadModelReuse, ::testing::ValuesIn(kLoadModelChanges), TRowByName{});
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include "messages/messages.h"
 #include "calc/formulas.h"
 #include "calc/fpu.h"
+#include "tests/rows.h"
 
 using namespace kerunda;
 
 namespace {
+
+// The rows print by their names here too, outside the namespace kerunda.
+using rows::PrintTo;
 
 class Formulas : public ::testing::Test {
  protected:
@@ -25,12 +29,27 @@ TEST_F(Formulas, HandExamples) {
   EXPECT_EQ(LoadShare(1000, 0.03, 0.03), 500);
 }
 
-TEST_F(Formulas, LoadSharesOfAPairAddUpToTheDuplexForce) {
+// The wires of a pair, outer and inner.
+struct WirePairCase {
+  const char* what;
+  double a, b;
+};
+
+const WirePairCase kWirePairCases[] = {
+    {"34 and 18 mm", 0.034, 0.018},
+    {"35 and 24 mm", 0.035, 0.024},
+    {"50 and 10 mm", 0.05, 0.01},
+};
+
+class LoadShares : public Formulas, public ::testing::WithParamInterface<WirePairCase> {};
+
+TEST_P(LoadShares, OfAPairAddUpToTheDuplexForce) {
   const double F = 57921.19394;
-  for (auto [a, b] : {std::pair{0.034, 0.018}, std::pair{0.035, 0.024}, std::pair{0.05, 0.01}}) {
-    EXPECT_NEAR(LoadShare(F, a, b) + LoadShare(F, b, a), F, 1e-9) << a << " " << b;
-  }
+  const double a = GetParam().a, b = GetParam().b;
+  EXPECT_NEAR(LoadShare(F, a, b) + LoadShare(F, b, a), F, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formulas, LoadShares, ::testing::ValuesIn(kWirePairCases), TRowByWhat());
 
 TEST_F(Formulas, ShearStressGrowsWithTheCubeOfOneOverTheWire) {
   const double thick = ShearStress(50000, 0.25, 0.04, 1);
@@ -57,36 +76,43 @@ TEST_F(Formulas, UicIsClampedToItsBand) {
   EXPECT_EQ(UicCoefficient(8), 1.1 * (1 + (5.0 / 32.0) * (1 + 1.0 / 8.0)));
 }
 
-TEST_F(Formulas, ZeroDivisorsAreArithmeticFaults) {
-  struct Case {
-    const char* what;
-    double (*call)();
-    const char* text;
-  } cases[] = {
-      {"index of a zero wire", [] { return SpringIndex(0.2, 0); }, messages::kDivisionByZero},
-      {"index 0/0", [] { return SpringIndex(0, 0); }, messages::kInvalidOperation},
-      {"share of two zero wires", [] { return LoadShare(1000, 0, 0); }, messages::kInvalidOperation},
-      {"stress of a zero wire", [] { return ShearStress(1000, 0.2, 0, 1); }, messages::kDivisionByZero},
-      {"Wahl at C = 1", [] { return CorrectionCoefficient(1, cmWahl); }, messages::kDivisionByZero},
-      {"Sopwith at C = 1", [] { return CorrectionCoefficient(1, cmSopwith); }, messages::kDivisionByZero},
-      {"UIC at C = 0", [] { return CorrectionCoefficient(0, cmUIC); }, messages::kDivisionByZero},
-      {"stiffness of zero coils", [] { return SpringStiffness(0.03, 0.2, 0); }, messages::kDivisionByZero},
-      {"stiffness of a zero diameter", [] { return SpringStiffness(0.03, 0, 5); }, messages::kDivisionByZero},
-      {"gap of zero coils", [] { return CoilGap(0.5, 0, 0.03, 0.1); }, messages::kDivisionByZero},
-      {"stiffness beyond the double range", [] { return SpringStiffness(1e100, 1e-100, 1e-100); },
-       messages::kOverflow},
-  };
-  for (const auto& c : cases) {
-    ClearFloatFaults();
-    try {
-      c.call();
-      ADD_FAILURE() << c.what << ": no fault";
-    } catch (const TFloatError& e) {
-      EXPECT_STREQ(e.what(), c.text) << c.what;
-    }
+struct ZeroDivisorCase {
+  const char* what;
+  double (*call)();
+  const char* text;
+};
+
+const ZeroDivisorCase kZeroDivisorCases[] = {
+    {"index of a zero wire", [] { return SpringIndex(0.2, 0); }, messages::kDivisionByZero},
+    {"index 0/0", [] { return SpringIndex(0, 0); }, messages::kInvalidOperation},
+    {"share of two zero wires", [] { return LoadShare(1000, 0, 0); }, messages::kInvalidOperation},
+    {"stress of a zero wire", [] { return ShearStress(1000, 0.2, 0, 1); }, messages::kDivisionByZero},
+    {"Wahl at C = 1", [] { return CorrectionCoefficient(1, cmWahl); }, messages::kDivisionByZero},
+    {"Sopwith at C = 1", [] { return CorrectionCoefficient(1, cmSopwith); }, messages::kDivisionByZero},
+    {"UIC at C = 0", [] { return CorrectionCoefficient(0, cmUIC); }, messages::kDivisionByZero},
+    {"stiffness of zero coils", [] { return SpringStiffness(0.03, 0.2, 0); }, messages::kDivisionByZero},
+    {"stiffness of a zero diameter", [] { return SpringStiffness(0.03, 0, 5); }, messages::kDivisionByZero},
+    {"gap of zero coils", [] { return CoilGap(0.5, 0, 0.03, 0.1); }, messages::kDivisionByZero},
+    {"stiffness beyond the double range", [] { return SpringStiffness(1e100, 1e-100, 1e-100); },
+     messages::kOverflow},
+};
+
+class ZeroDivisors : public Formulas, public ::testing::WithParamInterface<ZeroDivisorCase> {};
+
+TEST_P(ZeroDivisors, AreArithmeticFaults) {
+  const ZeroDivisorCase& c = GetParam();
+  try {
+    c.call();
+    ADD_FAILURE() << "no fault";
+  } catch (const TFloatError& e) {
+    EXPECT_STREQ(e.what(), c.text);
   }
-  // No correction divides by nothing.
-  ClearFloatFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, ZeroDivisors, ::testing::ValuesIn(kZeroDivisorCases), TRowByWhat());
+
+// No correction divides by nothing.
+TEST_F(Formulas, NoCorrectionAtAZeroIndexIsNoFault) {
   EXPECT_EQ(CorrectionCoefficient(0, cmNone), 1);
 }
 

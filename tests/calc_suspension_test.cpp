@@ -14,10 +14,14 @@
 #include "calc/fpu.h"
 #include "calc/numbers.h"
 #include "calc/suspension.h"
+#include "tests/rows.h"
 
 using namespace kerunda;
 
 namespace {
+
+// The rows print by their names here too, outside the namespace kerunda.
+using rows::PrintTo;
 
 // The design state as the parameter table's defaults fill it.
 TSuspensionDesign DefaultCar(TCoefficientMethod method = cmNone) {
@@ -91,15 +95,27 @@ TEST(LoadModel, DefaultCar) {
   EXPECT_NEAR(s.prim_k_stage_target / s.sek_k_stage_target, 2.25, 1e-12);
 }
 
-TEST(LoadModel, AxleFactor) {
-  struct Case { double naprav, factor; } cases[] = {{1, 1}, {2, 1}, {3, 5.0 / 6.0}, {4, 0.75}, {6, 2.0 / 3.0}};
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    s.naprav = c.naprav;
-    ComputeLoadModel(s);
-    EXPECT_DOUBLE_EQ(s.axle_factor, c.factor) << c.naprav;
-  }
+struct AxleFactorCase {
+  const char* what;
+  double naprav, factor;
+};
+
+const AxleFactorCase kAxleFactorCases[] = {
+    {"one axle", 1, 1}, {"two axles", 2, 1}, {"three axles", 3, 5.0 / 6.0}, {"four axles", 4, 0.75},
+    {"six axles", 6, 2.0 / 3.0},
+};
+
+class AxleFactor : public ::testing::TestWithParam<AxleFactorCase> {};
+
+TEST_P(AxleFactor, FollowsTheAxles) {
+  const AxleFactorCase& c = GetParam();
+  TSuspensionDesign s = DefaultCar();
+  s.naprav = c.naprav;
+  ComputeLoadModel(s);
+  EXPECT_DOUBLE_EQ(s.axle_factor, c.factor);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadModel, AxleFactor, ::testing::ValuesIn(kAxleFactorCases), TRowByWhat());
 
 TEST(LoadModel, SpeedTermChangesFormulaAtOneHundred) {
   TSuspensionDesign s = DefaultCar();
@@ -112,14 +128,19 @@ TEST(LoadModel, SpeedTermChangesFormulaAtOneHundred) {
   EXPECT_NEAR(s.sek_dyn_coef - 0.05, 0.1 * 99.999 / s.static_deflection_mm, 1e-15);
 }
 
-TEST(LoadModel, PrimaryWeightDoesNotDependOnThePrimarySpringCount) {
-  for (double n : {2.0, 4.0, 8.0}) {
-    TSuspensionDesign s = DefaultCar();
-    s.prim_n_pruzin = n;
-    ComputeLoadModel(s);
-    EXPECT_NEAR(s.prim_weight_loaded, 9.80665 * (6000 + 14000 + 6500 - 2 * 1100 + 600), 1e-9) << n;
-  }
+class PrimaryWeight : public ::testing::TestWithParam<double> {};
+
+TEST_P(PrimaryWeight, DoesNotDependOnThePrimarySpringCount) {
+  TSuspensionDesign s = DefaultCar();
+  s.prim_n_pruzin = GetParam();
+  ComputeLoadModel(s);
+  EXPECT_NEAR(s.prim_weight_loaded, 9.80665 * (6000 + 14000 + 6500 - 2 * 1100 + 600), 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadModel, PrimaryWeight, ::testing::Values(2.0, 4.0, 8.0),
+                         [](const ::testing::TestParamInfo<double>& row) {
+                           return RowName(FormatNumber(row.param) + " springs");
+                         });
 
 TEST(Calculation, DefaultCarWithoutCorrection) {
   TSuspensionDesign s = DefaultCar();
@@ -159,22 +180,34 @@ TEST(Calculation, DefaultCarWithoutCorrection) {
   EXPECT_EQ(FormatNumber(s.prim_inner.l0, '.'), "0.250463720611466");
 }
 
-TEST(Calculation, DefaultCarWithEachCorrection) {
-  struct Case { TCoefficientMethod method; int passes; double sek_D; double ratio; } cases[] = {
-      {cmUIC, 30, 0.221, 2.4724},
-      {cmWahl, 43, 0.208, 2.3646},
-      {cmSopwith, 43, 0.208, 2.3646},
-  };
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar(c.method);
-    Outcome out = Calculate(s);
-    ASSERT_TRUE(out.ok) << c.method;
-    EXPECT_EQ(out.context.passes, c.passes) << c.method;
-    EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-12) << c.method;
-    EXPECT_EQ(s.prim_outer.D, 0.229) << c.method;
-    EXPECT_NEAR(s.k_ratio, c.ratio, 5e-5) << c.method;
-  }
+struct CorrectionCase {
+  const char* what;
+  TCoefficientMethod method;
+  int passes;
+  double sek_D;
+  double ratio;
+};
+
+const CorrectionCase kCorrectionCases[] = {
+    {"UIC", cmUIC, 30, 0.221, 2.4724},
+    {"Wahl", cmWahl, 43, 0.208, 2.3646},
+    {"Sopwith", cmSopwith, 43, 0.208, 2.3646},
+};
+
+class DefaultCarCorrected : public ::testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(DefaultCarCorrected, Calculates) {
+  const CorrectionCase& c = GetParam();
+  TSuspensionDesign s = DefaultCar(c.method);
+  Outcome out = Calculate(s);
+  ASSERT_TRUE(out.ok);
+  EXPECT_EQ(out.context.passes, c.passes);
+  EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-12);
+  EXPECT_EQ(s.prim_outer.D, 0.229);
+  EXPECT_NEAR(s.k_ratio, c.ratio, 5e-5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Calculation, DefaultCarCorrected, ::testing::ValuesIn(kCorrectionCases), TRowByWhat());
 
 TEST(Calculation, SameInputsGiveTheSameStateBitForBit) {
   TSuspensionDesign a = DefaultCar(cmUIC);
@@ -190,38 +223,44 @@ TEST(Calculation, SameInputsGiveTheSameStateBitForBit) {
   EXPECT_EQ(DifferingFields(a, b), std::vector<std::string>{});
 }
 
-TEST(Calculation, ArithmeticFaultsEndItWithTheirText) {
-  struct Case {
-    const char* what;
-    void (*change)(TSuspensionDesign&);
-    const char* text;
-  } cases[] = {
-      {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, messages::kDivisionByZero},
-      {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, messages::kDivisionByZero},
-      {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, messages::kDivisionByZero},
-      {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, messages::kDivisionByZero},
-      {"a negative sprung bogie mass", [](TSuspensionDesign& s) { s.m_cel_podvozek = 1000; },
-       messages::kInvalidOperation},
-      // Found by the random designs: wheelsets of 1730 kg under a bogie of
-      // 3010 kg with 4 + 5 springs leave no sprung bogie mass at all.
-      {"no sprung bogie mass",
-       [](TSuspensionDesign& s) {
-         s.m_cel_podvozek = 3010; s.m_dvojkoli = 1730; s.prim_n_pruzin = 4; s.sek_n_pruzin = 5;
-         s.sek_d = 180; s.prim_d = 258; s.sek_l1 = 286; s.prim_l1 = 391; s.naprav = 4;
-         s.sezeni = 13; s.stani = 80; s.m_prazdna_skrin_bez_sek = 18230; s.max_v = 122; s.m_h2o = 1470;
-         s.coefficient_method = cmWahl; }, messages::kDivisionByZero},
-      {"masses beyond the double range",
-       [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, messages::kOverflow},
-  };
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    c.change(s);
-    Outcome out = Calculate(s);
-    EXPECT_FALSE(out.ok) << c.what;
-    EXPECT_EQ(out.error, c.text) << c.what;
-    EXPECT_TRUE(out.messages.empty()) << c.what;
-  }
+struct FaultCase {
+  const char* what;
+  void (*change)(TSuspensionDesign&);
+  const char* text;
+};
+
+const FaultCase kFaultCases[] = {
+    {"no secondary springs", [](TSuspensionDesign& s) { s.sek_n_pruzin = 0; }, messages::kDivisionByZero},
+    {"no primary springs", [](TSuspensionDesign& s) { s.prim_n_pruzin = 0; }, messages::kDivisionByZero},
+    {"no axles", [](TSuspensionDesign& s) { s.naprav = 0; }, messages::kDivisionByZero},
+    {"a weightless body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -200; }, messages::kDivisionByZero},
+    {"a negative sprung bogie mass", [](TSuspensionDesign& s) { s.m_cel_podvozek = 1000; },
+     messages::kInvalidOperation},
+    // Found by the random designs: wheelsets of 1730 kg under a bogie of
+    // 3010 kg with 4 + 5 springs leave no sprung bogie mass at all.
+    {"no sprung bogie mass",
+     [](TSuspensionDesign& s) {
+       s.m_cel_podvozek = 3010; s.m_dvojkoli = 1730; s.prim_n_pruzin = 4; s.sek_n_pruzin = 5;
+       s.sek_d = 180; s.prim_d = 258; s.sek_l1 = 286; s.prim_l1 = 391; s.naprav = 4;
+       s.sezeni = 13; s.stani = 80; s.m_prazdna_skrin_bez_sek = 18230; s.max_v = 122; s.m_h2o = 1470;
+       s.coefficient_method = cmWahl; }, messages::kDivisionByZero},
+    {"masses beyond the double range",
+     [](TSuspensionDesign& s) { s.sezeni = 1e308; s.m_h2o = 1e308; }, messages::kOverflow},
+};
+
+class ArithmeticFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ArithmeticFault, EndsItWithItsText) {
+  const FaultCase& c = GetParam();
+  TSuspensionDesign s = DefaultCar();
+  c.change(s);
+  Outcome out = Calculate(s);
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.error, c.text);
+  EXPECT_TRUE(out.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Calculation, ArithmeticFault, ::testing::ValuesIn(kFaultCases), TRowByWhat());
 
 TEST(Calculation, AFaultKeepsTheFieldsStoredBeforeIt) {
   TSuspensionDesign s = DefaultCar();
@@ -248,45 +287,52 @@ TEST(Calculation, AFaultKeepsTheFieldsStoredBeforeIt) {
   EXPECT_NEAR(t.static_deflection_mm, 193.1956, 5e-5);  // written before
 }
 
-TEST(Calculation, NoFittingPair) {
-  struct Case {
-    const char* what;
-    void (*change)(TSuspensionDesign&);
-    bool wire_searched;
-  } cases[] = {
-      // The outer spring leaves no room for an inner one at the first step.
-      {"outer diameter 11 mm", [](TSuspensionDesign& s) { s.sek_d = 11; }, false},
-      // Every inner diameter is tried and the ratio never reaches the band.
-      {"a light body", [](TSuspensionDesign& s) {
-         s.m_prazdna_skrin_bez_sek = 1000; s.sezeni = 0; s.stani = 0; s.m_h2o = 0; }, true},
-      // The target stress lies above the thickest wire: the wire search
-      // cannot end within its range.
-      {"a huge body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = 1e7; }, true},
-      // Negative forces never reach the target stress at the thinnest wire.
-      {"a negative speed", [](TSuspensionDesign& s) { s.max_v = -1e300; }, true},
-      {"a negative body mass", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -20000; }, true},
-      // The coil gap stays above 0.5 mm even at 25 coils.
-      {"a 100 m installed length", [](TSuspensionDesign& s) { s.sek_l1 = 100000; }, true},
-      // The coil gap is below 0.5 mm already at one coil.
-      {"a 10 mm installed length", [](TSuspensionDesign& s) { s.sek_l1 = 10; }, true},
-  };
-  for (const auto& c : cases) {
-    for (bool plain : {false, true}) {
-      TSuspensionDesign s = DefaultCar();
-      c.change(s);
-      Outcome out = Calculate(s, plain);
-      EXPECT_FALSE(out.ok) << c.what;
-      EXPECT_TRUE(out.error.empty()) << c.what << ": " << out.error;
-      ASSERT_EQ(out.messages.size(), 1u) << c.what;
-      EXPECT_EQ(out.messages[0], messages::kNoFittingPair);
-      // Whether a wire search began shows in the walked iterations of the
-      // plain sizing; the fast one may decide every step without a walk.
-      if (plain) {
-        EXPECT_EQ(out.context.wire_iterations > 0, c.wire_searched) << c.what;
-      }
+struct NoPairCase {
+  const char* what;
+  void (*change)(TSuspensionDesign&);
+  bool wire_searched;
+};
+
+const NoPairCase kNoPairCases[] = {
+    // The outer spring leaves no room for an inner one at the first step.
+    {"outer diameter 11 mm", [](TSuspensionDesign& s) { s.sek_d = 11; }, false},
+    // Every inner diameter is tried and the ratio never reaches the band.
+    {"a light body", [](TSuspensionDesign& s) {
+       s.m_prazdna_skrin_bez_sek = 1000; s.sezeni = 0; s.stani = 0; s.m_h2o = 0; }, true},
+    // The target stress lies above the thickest wire: the wire search
+    // cannot end within its range.
+    {"a huge body", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = 1e7; }, true},
+    // Negative forces never reach the target stress at the thinnest wire.
+    {"a negative speed", [](TSuspensionDesign& s) { s.max_v = -1e300; }, true},
+    {"a negative body mass", [](TSuspensionDesign& s) { s.m_prazdna_skrin_bez_sek = -20000; }, true},
+    // The coil gap stays above 0.5 mm even at 25 coils.
+    {"a 100 m installed length", [](TSuspensionDesign& s) { s.sek_l1 = 100000; }, true},
+    // The coil gap is below 0.5 mm already at one coil.
+    {"a 10 mm installed length", [](TSuspensionDesign& s) { s.sek_l1 = 10; }, true},
+};
+
+class NoFittingPair : public ::testing::TestWithParam<NoPairCase> {};
+
+TEST_P(NoFittingPair, EndsWithItsMessage) {
+  const NoPairCase& c = GetParam();
+  for (bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "fast");
+    TSuspensionDesign s = DefaultCar();
+    c.change(s);
+    Outcome out = Calculate(s, plain);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.error.empty()) << out.error;
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0], messages::kNoFittingPair);
+    // Whether a wire search began shows in the walked iterations of the
+    // plain sizing; the fast one may decide every step without a walk.
+    if (plain) {
+      EXPECT_EQ(out.context.wire_iterations > 0, c.wire_searched);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Calculation, NoFittingPair, ::testing::ValuesIn(kNoPairCases), TRowByWhat());
 
 TEST(Calculation, StalledSearchesGiveUpAfterFewIterations) {
   // One pass each: the searches end by themselves, not by a pass limit.
@@ -360,17 +406,28 @@ TEST(CoilCounts, QuarterCoilsAreLoweredNeverRaised) {
   EXPECT_EQ(s.sek_outer.nc, 8.0);
 }
 
-TEST(CoilCounts, GapIsRoundedUpToTheNextWholeMillimetre) {
-  struct Case { double a8, rounded; } cases[] = {
-      {0.00053, 0.001}, {0.0012, 0.002}, {0.002, 0.003}, {-0.0003, 0.001}, {-0.0017, 0}, {0, 0.001}};
-  for (const auto& c : cases) {
-    TSuspensionDesign s{};
-    s.sek_outer.a8 = c.a8;
-    ClearFloatFaults();
-    RoundUpCoilGaps(s);
-    EXPECT_DOUBLE_EQ(s.sek_outer.a8, c.rounded) << c.a8;
-  }
+struct GapCase {
+  const char* what;
+  double a8, rounded;
+};
+
+const GapCase kGapCases[] = {
+    {"0.53 mm", 0.00053, 0.001},      {"1.2 mm", 0.0012, 0.002},         {"a whole 2 mm", 0.002, 0.003},
+    {"minus 0.3 mm", -0.0003, 0.001}, {"minus 1.7 mm", -0.0017, 0},      {"no gap", 0, 0.001},
+};
+
+class CoilGapRounding : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(CoilGapRounding, IsRoundedUpToTheNextWholeMillimetre) {
+  const GapCase& c = GetParam();
+  TSuspensionDesign s{};
+  s.sek_outer.a8 = c.a8;
+  ClearFloatFaults();
+  RoundUpCoilGaps(s);
+  EXPECT_DOUBLE_EQ(s.sek_outer.a8, c.rounded);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoilCounts, CoilGapRounding, ::testing::ValuesIn(kGapCases), TRowByWhat());
 
 TEST(CoilCounts, SearchMeetsTheTargetGap) {
   TSuspensionDesign s = DefaultCar();
@@ -435,28 +492,39 @@ TEST(PairLengths, EqualisedUnderTheMaximumForce) {
   }
 }
 
-TEST(Balance, BandLimitsAndTheDiameterSteps) {
-  struct Case { double sek_k, prim_k; bool in_band; double sek_D, prim_D; } cases[] = {
-      {100000, 200000, true, 0.25, 0.229},   // exactly 2
-      {100000, 250000, true, 0.25, 0.229},   // exactly 2.5
-      {100000, 260000, false, 0.249, 0.229}, // 2.6: the secondary spring shrinks
-      {100000, 190000, false, 0.25, 0.228},  // 1.9: the primary spring shrinks
-  };
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    ClearFloatFaults();
-    ComputeLoadModel(s);
-    s.sek_outer.k = c.sek_k * 0.6;
-    s.sek_inner.k = c.sek_k * 0.4;
-    s.prim_outer.k = c.prim_k * 0.5;
-    s.prim_inner.k = c.prim_k * 0.5;
-    EXPECT_EQ(BalanceStages(s), c.in_band) << c.prim_k;
-    EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-15) << c.prim_k;
-    EXPECT_NEAR(s.prim_outer.D, c.prim_D, 1e-15) << c.prim_k;
-    EXPECT_DOUBLE_EQ(s.sek_outer.pomer_k + s.sek_inner.pomer_k, 1);
-    EXPECT_DOUBLE_EQ(s.prim_outer.pomer_k + s.prim_inner.pomer_k, 1);
-  }
+struct BandCase {
+  const char* what;
+  double sek_k, prim_k;
+  bool in_band;
+  double sek_D, prim_D;
+};
+
+const BandCase kBandCases[] = {
+    {"exactly 2", 100000, 200000, true, 0.25, 0.229},
+    {"exactly 2.5", 100000, 250000, true, 0.25, 0.229},
+    {"2.6 shrinks the secondary spring", 100000, 260000, false, 0.249, 0.229},
+    {"1.9 shrinks the primary spring", 100000, 190000, false, 0.25, 0.228},
+};
+
+class StiffnessBand : public ::testing::TestWithParam<BandCase> {};
+
+TEST_P(StiffnessBand, LimitsAndTheDiameterSteps) {
+  const BandCase& c = GetParam();
+  TSuspensionDesign s = DefaultCar();
+  ClearFloatFaults();
+  ComputeLoadModel(s);
+  s.sek_outer.k = c.sek_k * 0.6;
+  s.sek_inner.k = c.sek_k * 0.4;
+  s.prim_outer.k = c.prim_k * 0.5;
+  s.prim_inner.k = c.prim_k * 0.5;
+  EXPECT_EQ(BalanceStages(s), c.in_band);
+  EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-15);
+  EXPECT_NEAR(s.prim_outer.D, c.prim_D, 1e-15);
+  EXPECT_DOUBLE_EQ(s.sek_outer.pomer_k + s.sek_inner.pomer_k, 1);
+  EXPECT_DOUBLE_EQ(s.prim_outer.pomer_k + s.prim_inner.pomer_k, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Balance, StiffnessBand, ::testing::ValuesIn(kBandCases), TRowByWhat());
 
 TEST(Balance, SeriesStiffnessFrequenciesAndBufferTravel) {
   TSuspensionDesign s = DefaultCar();
@@ -481,50 +549,74 @@ TEST(Balance, SeriesStiffnessFrequenciesAndBufferTravel) {
 
 namespace {
 
-TEST(Rules, LoadModelCountsTheirMasses) {
-  struct Case { double person, sek_nest, prim_nest, passengers, sek_springs, all_springs, empty, bogie; } cases[] = {
-      {40, 100, 100, 5600, 400, 800, 14200, 4700},    // the defaults
-      {75, 45, 37, 10500, 180, 328, 14090, 4464},     // nests of the default car as built
-      {80, 60, 60, 11200, 240, 480, 14120, 4540},     // one nest mass for both stages
-  };
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    TDesignRules rules;
-    rules.passenger_mass = c.person;
-    rules.sek_nest_mass = c.sek_nest;
-    rules.prim_nest_mass = c.prim_nest;
-    ClearFloatFaults();
-    ComputeLoadModel(s, rules);
-    EXPECT_EQ(s.m_passengers, c.passengers) << c.person;
-    EXPECT_EQ(s.m_sek_springs, c.sek_springs) << c.sek_nest;
-    EXPECT_EQ(s.m_all_springs, c.all_springs) << c.prim_nest;
-    EXPECT_EQ(s.m_empty_body, c.empty) << c.sek_nest;
-    EXPECT_EQ(s.m_bogie_sprung, c.bogie) << c.prim_nest;
-  }
+struct RuleMassCase {
+  const char* what;
+  double person, sek_nest, prim_nest, passengers, sek_springs, all_springs, empty, bogie;
+};
+
+const RuleMassCase kRuleMassCases[] = {
+    {"the defaults", 40, 100, 100, 5600, 400, 800, 14200, 4700},
+    {"nests of the default car as built", 75, 45, 37, 10500, 180, 328, 14090, 4464},
+    {"one nest mass for both stages", 80, 60, 60, 11200, 240, 480, 14120, 4540},
+};
+
+class RuleMasses : public ::testing::TestWithParam<RuleMassCase> {};
+
+TEST_P(RuleMasses, LoadModelCountsThem) {
+  const RuleMassCase& c = GetParam();
+  TSuspensionDesign s = DefaultCar();
+  TDesignRules rules;
+  rules.passenger_mass = c.person;
+  rules.sek_nest_mass = c.sek_nest;
+  rules.prim_nest_mass = c.prim_nest;
+  ClearFloatFaults();
+  ComputeLoadModel(s, rules);
+  EXPECT_EQ(s.m_passengers, c.passengers);
+  EXPECT_EQ(s.m_sek_springs, c.sek_springs);
+  EXPECT_EQ(s.m_all_springs, c.all_springs);
+  EXPECT_EQ(s.m_empty_body, c.empty);
+  EXPECT_EQ(s.m_bogie_sprung, c.bogie);
 }
 
-TEST(Rules, BalanceLoopAimsAtTheirBand) {
+INSTANTIATE_TEST_SUITE_P(Rules, RuleMasses, ::testing::ValuesIn(kRuleMassCases), TRowByWhat());
+
+// A band of 2.2 to 2.4 in the rules.
+struct RuleBandCase {
+  const char* what;
+  double prim_k;
+  bool in_band;
+  double sek_D, prim_D;
+};
+
+const RuleBandCase kRuleBandCases[] = {
+    {"exactly the lower end", 220000, true, 0.25, 0.229},
+    {"exactly the upper end", 240000, true, 0.25, 0.229},
+    {"in the default band, above this one", 245000, false, 0.249, 0.229},
+    {"below this band", 210000, false, 0.25, 0.228},
+};
+
+class RuleBand : public ::testing::TestWithParam<RuleBandCase> {};
+
+TEST_P(RuleBand, BalanceLoopAimsAtIt) {
+  const RuleBandCase& c = GetParam();
   TDesignRules rules;
   rules.stiffness_ratio_min = 2.2;
   rules.stiffness_ratio_max = 2.4;
-  struct Case { double prim_k; bool in_band; double sek_D, prim_D; } cases[] = {
-      {220000, true, 0.25, 0.229},    // exactly the lower end
-      {240000, true, 0.25, 0.229},    // exactly the upper end
-      {245000, false, 0.249, 0.229},  // in the default band, above this one
-      {210000, false, 0.25, 0.228},
-  };
-  for (const auto& c : cases) {
-    TSuspensionDesign s = DefaultCar();
-    ClearFloatFaults();
-    ComputeLoadModel(s, rules);
-    s.sek_outer.k = 60000; s.sek_inner.k = 40000;
-    s.prim_outer.k = c.prim_k / 2; s.prim_inner.k = c.prim_k / 2;
-    EXPECT_EQ(BalanceStages(s, rules), c.in_band) << c.prim_k;
-    EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-15) << c.prim_k;
-    EXPECT_NEAR(s.prim_outer.D, c.prim_D, 1e-15) << c.prim_k;
-  }
-  // An end that is no number cannot be compared with: the first pass ends
-  // in the invalid operation instead of repeating for ever.
+  TSuspensionDesign s = DefaultCar();
+  ClearFloatFaults();
+  ComputeLoadModel(s, rules);
+  s.sek_outer.k = 60000; s.sek_inner.k = 40000;
+  s.prim_outer.k = c.prim_k / 2; s.prim_inner.k = c.prim_k / 2;
+  EXPECT_EQ(BalanceStages(s, rules), c.in_band);
+  EXPECT_NEAR(s.sek_outer.D, c.sek_D, 1e-15);
+  EXPECT_NEAR(s.prim_outer.D, c.prim_D, 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleBand, ::testing::ValuesIn(kRuleBandCases), TRowByWhat());
+
+// An end that is no number cannot be compared with: the first pass ends
+// in the invalid operation instead of repeating for ever.
+TEST(Rules, ABandEndThatIsNoNumberFaultsTheFirstPass) {
   for (bool plain : {false, true}) {
     TSuspensionDesign s = DefaultCar();
     TCalcContext context;
@@ -540,71 +632,97 @@ TEST(Rules, BalanceLoopAimsAtTheirBand) {
   }
 }
 
-TEST(Rules, PairSizingAimsAtTheirStress) {
+// A value's row named with its unit: "720 MPa", "0.5 mm".
+std::string Megapascals(const ::testing::TestParamInfo<double>& row) {
+  return RowName(FormatNumber(row.param) + " MPa");
+}
+
+std::string Millimetres(const ::testing::TestParamInfo<double>& row) {
+  return RowName(FormatNumber(row.param) + " mm");
+}
+
+class RuleStress : public ::testing::TestWithParam<double> {};
+
+TEST_P(RuleStress, PairSizingAimsAtIt) {
   // Without correction the outer stress at wire w, the inner wire following
   // at the same index, is 8 F D / (pi w^3 (1 + r^2)) with r = D_i / D; the
   // accepted outer wire is that root rounded up to whole millimetres.
-  for (double mpa : {400.0, 720.0, 1100.0}) {
-    for (bool plain : {false, true}) {
-      TSuspensionDesign s = DefaultCar();
-      TCalcContext context;
-      context.plain_search = plain;
-      context.rules.target_stress = mpa;
-      ClearFloatFaults();
-      ComputeLoadModel(s, context.rules);
-      StartPass(s);
-      ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context)) << mpa;
-      const double r = s.sek_inner.D / s.sek_outer.D;
-      const double root =
-          std::cbrt(8 * s.sek_F_max_spring * s.sek_outer.D / (M_PI * mpa * 1e6 * (1 + r * r)));
-      EXPECT_EQ(s.sek_outer.d, std::ceil(root * 1000) / 1000) << mpa << (plain ? " plain" : " fast");
-    }
-  }
-}
-
-TEST(Rules, CoilCountAimsAtTheirGap) {
-  for (double mm : {0.5, 3.0, 15.0}) {
+  const double mpa = GetParam();
+  for (bool plain : {false, true}) {
     TSuspensionDesign s = DefaultCar();
     TCalcContext context;
-    context.rules.target_coil_gap = mm;
+    context.plain_search = plain;
+    context.rules.target_stress = mpa;
     ClearFloatFaults();
-    ComputeLoadModel(s);
+    ComputeLoadModel(s, context.rules);
     StartPass(s);
-    ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context));
-    ComputeSpringForces(s);
-    SetInstalledLengths(s);
-    ASSERT_TRUE(FindCoilCount(s.sek_outer, context)) << mm;
-    const TSpring& o = s.sek_outer;
-    const double k = SpringStiffness(o.d, o.D, o.nc);
-    const double gap = (o.l1 + o.F1 / k - (o.nc + 1) * o.d - o.F8 / k) / o.nc;
-    EXPECT_NEAR(gap, mm / 1000, 0.0001) << mm;
+    ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context)) << mpa;
+    const double r = s.sek_inner.D / s.sek_outer.D;
+    const double root =
+        std::cbrt(8 * s.sek_F_max_spring * s.sek_outer.D / (M_PI * mpa * 1e6 * (1 + r * r)));
+    EXPECT_EQ(s.sek_outer.d, std::ceil(root * 1000) / 1000) << mpa << (plain ? " plain" : " fast");
   }
 }
 
-TEST(Rules, CoilGapsBeyondTheCoilRange) {
-  // 15 mm fits the default car: every spring keeps at least that gap under
-  // F8 (quarter coils only ever lower the count, which widens the gap).
-  struct Case { double mm; bool ok; } cases[] = {{15, true}, {1000, false}, {-100, false}};
-  for (const auto& c : cases) {
-    for (bool plain : {false, true}) {
-      TSuspensionDesign s = DefaultCar(cmWahl);
-      Outcome out;
-      out.context.plain_search = plain;
-      out.context.rules.target_coil_gap = c.mm;
-      out.ok = CalculateSuspension(s, out.context);
-      ASSERT_EQ(out.ok, c.ok) << c.mm;
-      if (c.ok) {
-        EXPECT_GE(s.sek_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
-        EXPECT_GE(s.prim_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
-      } else {
-        // Wider than the gap of a single coil (1 m), or narrower than the
-        // gap of 25 coils (coils pressed 100 mm into each other): the
-        // search gives up by itself after a few dozen halvings.
-        EXPECT_EQ(out.context.passes, 1) << c.mm;
-        EXPECT_LT(out.context.coil_iterations, 200) << c.mm;
-      }
+INSTANTIATE_TEST_SUITE_P(Rules, RuleStress, ::testing::Values(400.0, 720.0, 1100.0), Megapascals);
+
+class RuleCoilGap : public ::testing::TestWithParam<double> {};
+
+TEST_P(RuleCoilGap, CoilCountAimsAtIt) {
+  const double mm = GetParam();
+  TSuspensionDesign s = DefaultCar();
+  TCalcContext context;
+  context.rules.target_coil_gap = mm;
+  ClearFloatFaults();
+  ComputeLoadModel(s);
+  StartPass(s);
+  ASSERT_TRUE(SizeDuplexPair(s, TStage::Secondary, context));
+  ComputeSpringForces(s);
+  SetInstalledLengths(s);
+  ASSERT_TRUE(FindCoilCount(s.sek_outer, context)) << mm;
+  const TSpring& o = s.sek_outer;
+  const double k = SpringStiffness(o.d, o.D, o.nc);
+  const double gap = (o.l1 + o.F1 / k - (o.nc + 1) * o.d - o.F8 / k) / o.nc;
+  EXPECT_NEAR(gap, mm / 1000, 0.0001) << mm;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleCoilGap, ::testing::Values(0.5, 3.0, 15.0), Millimetres);
+
+// 15 mm fits the default car: every spring keeps at least that gap under
+// F8 (quarter coils only ever lower the count, which widens the gap).
+struct CoilRangeCase {
+  const char* what;
+  double mm;
+  bool ok;
+};
+
+const CoilRangeCase kCoilRangeCases[] = {
+    {"15 mm fits", 15, true}, {"1000 mm is wider than one coil", 1000, false}, {"minus 100 mm", -100, false}};
+
+class RuleCoilGapRange : public ::testing::TestWithParam<CoilRangeCase> {};
+
+TEST_P(RuleCoilGapRange, BeyondTheCoilRangeNoPair) {
+  const CoilRangeCase& c = GetParam();
+  for (bool plain : {false, true}) {
+    TSuspensionDesign s = DefaultCar(cmWahl);
+    Outcome out;
+    out.context.plain_search = plain;
+    out.context.rules.target_coil_gap = c.mm;
+    out.ok = CalculateSuspension(s, out.context);
+    ASSERT_EQ(out.ok, c.ok) << c.mm;
+    if (c.ok) {
+      EXPECT_GE(s.sek_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
+      EXPECT_GE(s.prim_outer.a8, c.mm / 1000 - 0.0001) << c.mm;
+    } else {
+      // Wider than the gap of a single coil (1 m), or narrower than the
+      // gap of 25 coils (coils pressed 100 mm into each other): the
+      // search gives up by itself after a few dozen halvings.
+      EXPECT_EQ(out.context.passes, 1) << c.mm;
+      EXPECT_LT(out.context.coil_iterations, 200) << c.mm;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, RuleCoilGapRange, ::testing::ValuesIn(kCoilRangeCases), TRowByWhat());
 
 }  // namespace

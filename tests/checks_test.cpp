@@ -6,8 +6,10 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,54 +81,68 @@ const HandChecks kHandSprings[] = {
      402080975.38152808, 529725729.47090209, 646036512.13451695, 116310782.66361484},
 };
 
-TEST(ChecksDefaultCar, FiguresAgreeWithHandValuesForEachMethod) {
-  for (const HandChecks& h : kHandSprings) {
-    SCOPED_TRACE(std::string(h.method) + " " + h.spring);
-    const TChecks checks = CheckSprings(DefaultCar(*ItemOfBatchName(h.method)), TCheckSettings{});
-    const TSpringChecks& c = checks.springs[SpringIndex(h.spring)];
-    ExpectNear(h.mass, c.mass, "mass");
-    ExpectNear(h.surge_frequency, c.surge_frequency, "surge_frequency");
-    ExpectNear(h.solid_length, c.solid_length, "solid_length");
-    ExpectNear(h.min_gap_sum_static, c.min_gap_sum_static, "min_gap_sum_static");
-    ExpectNear(h.min_gap_sum_dynamic, c.min_gap_sum_dynamic, "min_gap_sum_dynamic");
-    ExpectNear(h.solid_reserve, c.solid_reserve, "solid_reserve");
-    ExpectNear(h.solid_force, c.solid_force, "solid_force");
-    ExpectNear(h.tau_solid, c.tau_solid, "tau_solid");
-    ExpectNear(h.tau_solid_limit, c.tau_solid_limit, "tau_solid_limit");
-    ExpectNear(h.slenderness, c.slenderness, "slenderness");
-    ExpectNear(h.working_deflection, c.working_deflection, "working_deflection");
-    EXPECT_FALSE(c.buckling_deflection.has_value());
-    ExpectNear(h.bergstraesser, c.bergstraesser, "bergstraesser");
-    ExpectNear(h.tau_k1, c.tau_k1, "tau_k1");
-    ExpectNear(h.tau_k7, c.tau_k7, "tau_k7");
-    ExpectNear(h.tau_k8, c.tau_k8, "tau_k8");
-    ExpectNear(h.tau_k_stroke, c.tau_k_stroke, "tau_k_stroke");
-    // 160 km/h on a 920 mm wheel.
-    ExpectNear(15.377289187622738, checks.wheel_frequency, "wheel_frequency");
-  }
+// Named by the method and the spring, wherever a row shows.
+void PrintTo(const HandChecks& h, std::ostream* out) { *out << h.method << ' ' << h.spring; }
+
+class HandChecksTable : public ::testing::TestWithParam<HandChecks> {};
+
+TEST_P(HandChecksTable, FiguresAgreeWithHandValuesForEachMethod) {
+  const HandChecks& h = GetParam();
+  const TChecks checks = CheckSprings(DefaultCar(*ItemOfBatchName(h.method)), TCheckSettings{});
+  const TSpringChecks& c = checks.springs[SpringIndex(h.spring)];
+  ExpectNear(h.mass, c.mass, "mass");
+  ExpectNear(h.surge_frequency, c.surge_frequency, "surge_frequency");
+  ExpectNear(h.solid_length, c.solid_length, "solid_length");
+  ExpectNear(h.min_gap_sum_static, c.min_gap_sum_static, "min_gap_sum_static");
+  ExpectNear(h.min_gap_sum_dynamic, c.min_gap_sum_dynamic, "min_gap_sum_dynamic");
+  ExpectNear(h.solid_reserve, c.solid_reserve, "solid_reserve");
+  ExpectNear(h.solid_force, c.solid_force, "solid_force");
+  ExpectNear(h.tau_solid, c.tau_solid, "tau_solid");
+  ExpectNear(h.tau_solid_limit, c.tau_solid_limit, "tau_solid_limit");
+  ExpectNear(h.slenderness, c.slenderness, "slenderness");
+  ExpectNear(h.working_deflection, c.working_deflection, "working_deflection");
+  EXPECT_FALSE(c.buckling_deflection.has_value());
+  ExpectNear(h.bergstraesser, c.bergstraesser, "bergstraesser");
+  ExpectNear(h.tau_k1, c.tau_k1, "tau_k1");
+  ExpectNear(h.tau_k7, c.tau_k7, "tau_k7");
+  ExpectNear(h.tau_k8, c.tau_k8, "tau_k8");
+  ExpectNear(h.tau_k_stroke, c.tau_k_stroke, "tau_k_stroke");
+  // 160 km/h on a 920 mm wheel.
+  ExpectNear(15.377289187622738, checks.wheel_frequency, "wheel_frequency");
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksDefaultCar, HandChecksTable, ::testing::ValuesIn(kHandSprings),
+                         [](const ::testing::TestParamInfo<HandChecks>& row) {
+                           return RowName(std::string(row.param.method) + " " + row.param.spring);
+                         });
 
 // The default car's springs are all stocky and all sit too close to solid
 // at F8; the primary outer spring has only 2.75 active coils. The same for
 // every method, and for no item picked.
-TEST(ChecksDefaultCar, WarningsAsTheRulesGiveThem) {
-  const std::vector<std::vector<std::string>> expected = {
-      {"solid_reserve"}, {"solid_reserve"}, {"solid_reserve", "coils"}, {"solid_reserve"}};
+std::vector<int> ItemsAndNone() {
   std::vector<int> items = {kNoItem};
   for (const TMethodInfo& m : kMethods) items.push_back(m.method);
-  for (int item : items) {
-    SCOPED_TRACE(BatchNameOfItem(item));
-    const TSuspensionDesign state = DefaultCar(item);
-    const TChecks checks = CheckSprings(state, TCheckSettings{});
-    for (std::size_t i = 0; i < kSprings.size(); ++i) {
-      SCOPED_TRACE(kSprings[i].key);
-      const TSpringChecks& c = checks.springs[i];
-      EXPECT_EQ(Codes(c), expected[i]);
-      EXPECT_LT(c.solid_reserve, c.min_gap_sum_dynamic);
-    }
-    EXPECT_LT(state.prim_outer.nc, 3);
-  }
+  return items;
 }
+
+class WarningsOfItemTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(WarningsOfItemTable, WarningsAsTheRulesGiveThem) {
+  const std::vector<std::vector<std::string>> expected = {
+      {"solid_reserve"}, {"solid_reserve"}, {"solid_reserve", "coils"}, {"solid_reserve"}};
+  const TSuspensionDesign state = DefaultCar(GetParam());
+  const TChecks checks = CheckSprings(state, TCheckSettings{});
+  for (std::size_t i = 0; i < kSprings.size(); ++i) {
+    SCOPED_TRACE(kSprings[i].key);
+    const TSpringChecks& c = checks.springs[i];
+    EXPECT_EQ(Codes(c), expected[i]);
+    EXPECT_LT(c.solid_reserve, c.min_gap_sum_dynamic);
+  }
+  EXPECT_LT(state.prim_outer.nc, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksDefaultCar, WarningsOfItemTable, ::testing::ValuesIn(ItemsAndNone()),
+                         [](const ::testing::TestParamInfo<int>& row) { return RowName(BatchNameOfItem(row.param)); });
 
 TEST(ChecksDefaultCar, NestAndStageMasses) {
   const TChecks checks = CheckSprings(DefaultCar(cmNone), TCheckSettings{});
@@ -140,34 +156,43 @@ TEST(ChecksDefaultCar, NestAndStageMasses) {
   }
 }
 
-TEST(ChecksDefaultCar, NestMassAgainstTheMassTheLoadModelUsed) {
-  // A set mass must be the nest's own to agree; an auto one, iterated to
-  // 0.01 kg, agrees within that.
+// A set mass must be the nest's own to agree; an auto one, iterated to
+// 0.01 kg, agrees within that.
+struct AssumedNestCase {
+  const char* name;
+  double (*assumed)(double nest);
+  bool is_auto;
+  bool differs;
+};
+
+const AssumedNestCase kAssumedNestCases[] = {
+    {"set to the nest's own", [](double nest) { return nest; }, false, false},
+    {"set one step below it", [](double nest) { return std::nextafter(nest, 0.0); }, false, true},
+    {"auto 9.9 g above", [](double nest) { return nest + 0.0099; }, true, false},
+    {"auto 9.9 g below", [](double nest) { return nest - 0.0099; }, true, false},
+    {"auto 10.1 g above", [](double nest) { return nest + 0.0101; }, true, true},
+    {"auto 10.1 g below", [](double nest) { return nest - 0.0101; }, true, true},
+    {"auto at the start of 100 kg", [](double) { return 100.0; }, true, true},
+};
+
+class AssumedNestTable : public ::testing::TestWithParam<AssumedNestCase> {};
+
+TEST_P(AssumedNestTable, NestMassAgainstTheMassTheLoadModelUsed) {
+  const AssumedNestCase& c = GetParam();
   const TSuspensionDesign car = DefaultCar(cmNone);
   const double nest = NestMass(car, TStage::Secondary, 7850);
   ExpectNear(42.0630386390309, nest, "sek nest");
-  struct Case {
-    double assumed;
-    bool is_auto;
-    bool differs;
-  };
-  const Case cases[] = {
-      {nest, false, false},         {std::nextafter(nest, 0.0), false, true},
-      {nest + 0.0099, true, false}, {nest - 0.0099, true, false},
-      {nest + 0.0101, true, true},  {nest - 0.0101, true, true},
-      {100, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.assumed - nest);
-    TRuleSet rules;
-    rules.values.sek_nest_mass = c.assumed;
-    rules.sek_nest_auto = c.is_auto;
-    const TChecks checks = CheckSprings(car, TCheckSettings{}, rules);
-    EXPECT_EQ(checks.sek.assumed_nest_mass, c.assumed);
-    EXPECT_EQ(checks.sek.nest_mass_differs, c.differs);
-    EXPECT_TRUE(checks.prim.nest_mass_differs);  // still the 100 kg of the rules
-  }
+  const double assumed = c.assumed(nest);
+  TRuleSet rules;
+  rules.values.sek_nest_mass = assumed;
+  rules.sek_nest_auto = c.is_auto;
+  const TChecks checks = CheckSprings(car, TCheckSettings{}, rules);
+  EXPECT_EQ(checks.sek.assumed_nest_mass, assumed);
+  EXPECT_EQ(checks.sek.nest_mass_differs, c.differs);
+  EXPECT_TRUE(checks.prim.nest_mass_differs);  // still the 100 kg of the rules
 }
+
+INSTANTIATE_TEST_SUITE_P(ChecksDefaultCar, AssumedNestTable, ::testing::ValuesIn(kAssumedNestCases), TRowByName());
 
 // A design built by hand: four springs of round figures, three secondary and
 // five primary nests.
@@ -348,68 +373,90 @@ TEST_P(SettingsReadTable, ReadFromTheRowsAfterTheFourteenth) {
 INSTANTIATE_TEST_SUITE_P(ChecksSettings, SettingsReadTable, ::testing::ValuesIn(SettingsReadCases()),
                          TRowByName());
 
-TEST(ChecksSettings, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
-  struct Case {
-    std::vector<std::string> lines;
-    char separator;
-    std::string error;
+struct BadSettingsCase {
+  const char* name;
+  std::vector<std::string> lines;
+  char separator;
+  std::string error;
+};
+
+std::vector<BadSettingsCase> BadSettingsCases() {
+  return {
+      {"strength in words", WithRows({"mez_pevnosti=abc"}), '.', messages::NotValidFloat("abc")},
+      {"wheel diameter empty", WithRows({"prumer_kola="}), '.', messages::NotValidFloat("")},
+      {"comma where the full stop counts", WithRows({"ulozeni_sek=0,7"}), '.', messages::NotValidFloat("0,7")},
+      {"full stop where the comma counts", WithRows({"ulozeni_prim=0.5"}), ',', messages::NotValidFloat("0.5")},
+      {"second row bad", WithRows({"ulozeni_sek=0.5", "ulozeni_prim=x"}), '.', messages::NotValidFloat("x")},
+      {"strength beyond the numbers", WithRows({"mez_pevnosti=1e999"}), '.', messages::kOverflow},
   };
-  const Case cases[] = {
-      {WithRows({"mez_pevnosti=abc"}), '.', messages::NotValidFloat("abc")},
-      {WithRows({"prumer_kola="}), '.', messages::NotValidFloat("")},
-      {WithRows({"ulozeni_sek=0,7"}), '.', messages::NotValidFloat("0,7")},
-      {WithRows({"ulozeni_prim=0.5"}), ',', messages::NotValidFloat("0.5")},
-      {WithRows({"ulozeni_sek=0.5", "ulozeni_prim=x"}), '.', messages::NotValidFloat("x")},
-      {WithRows({"mez_pevnosti=1e999"}), '.', messages::kOverflow},
-  };
-  const TSuspensionDesign state = DefaultCar(cmNone);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines.back());
-    const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
-    EXPECT_FALSE(read.settings.has_value());
-    EXPECT_EQ(read.error, c.error);
-    const TChecksRun run = CheckSpringsOfTable(state, c.lines, c.separator);
-    EXPECT_FALSE(run.checks.has_value());
-    EXPECT_EQ(run.error, c.error);
-    // Calculate reads the 14 rows only: the design is the same.
-    TSuspensionDesign again;
-    EXPECT_EQ(CalculateTable(c.lines, cmNone, '.', again).kind, TOutcomeKind::Ok);
-    EXPECT_TRUE(DifferingFields(state, again).empty());
-  }
 }
 
-TEST(ChecksSettings, EachSettingWithinItsStatedRange) {
-  // A value at either end of a closed range counts; past it, or at the open
-  // end, is the settings error naming the row and the range.
-  struct Case {
-    const char* row;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"modul_pruznosti=100000", true},  {"modul_pruznosti=300000", true},
-      {"modul_pruznosti=99999", false},  {"modul_pruznosti=300001", false},
-      {"modul_pruznosti=0.4", false},    {"hustota=1000", true},
-      {"hustota=20000", true},           {"hustota=999", false},
-      {"hustota=20001", false},          {"hustota=0", false},
-      {"mez_pevnosti=5000", true},       {"mez_pevnosti=0.001", true},
-      {"mez_pevnosti=0", false},         {"mez_pevnosti=5000.001", false},
-      {"mez_pevnosti=1e308", false},     {"ulozeni_sek=2", true},
-      {"ulozeni_sek=0", false},          {"ulozeni_sek=2.01", false},
-      {"ulozeni_prim=-0.5", false},      {"ulozeni_prim=0.01", true},
-      {"prumer_kola=300", true},         {"prumer_kola=1500", true},
-      {"prumer_kola=299.9", false},      {"prumer_kola=1501", false},
-      {"prumer_kola=0", false},          {"prumer_kola=-0.5", false},
-      {"prumer_kola=0.4", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
-    const TCheckSettingsRead read = ReadCheckSettings(WithRows({c.row}), '.');
-    EXPECT_EQ(read.settings.has_value(), c.valid) << read.error;
-    if (c.valid) continue;
-    const std::string key = LineKey(c.row);
-    const TSettingRow& setting = *CheckSettingOfRow(key);
-    EXPECT_EQ(read.error, messages::SettingOutOfRange(key, LineValue(c.row), SettingRangeText(setting)));
-  }
+class BadSettingsTable : public ::testing::TestWithParam<BadSettingsCase> {};
+
+TEST_P(BadSettingsTable, BadRowsGiveTheConversionTextInPlaceOfTheFigures) {
+  const BadSettingsCase& c = GetParam();
+  const TSuspensionDesign state = DefaultCar(cmNone);
+  const TCheckSettingsRead read = ReadCheckSettings(c.lines, c.separator);
+  EXPECT_FALSE(read.settings.has_value());
+  EXPECT_EQ(read.error, c.error);
+  const TChecksRun run = CheckSpringsOfTable(state, c.lines, c.separator);
+  EXPECT_FALSE(run.checks.has_value());
+  EXPECT_EQ(run.error, c.error);
+  // Calculate reads the 14 rows only: the design is the same.
+  TSuspensionDesign again;
+  EXPECT_EQ(CalculateTable(c.lines, cmNone, '.', again).kind, TOutcomeKind::Ok);
+  EXPECT_TRUE(DifferingFields(state, again).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksSettings, BadSettingsTable, ::testing::ValuesIn(BadSettingsCases()), TRowByName());
+
+// A value at either end of a closed range counts; past it, or at the open
+// end, is the settings error naming the row and the range.
+struct SettingRangeCase {
+  const char* name;  // the row as written
+  bool valid;
+};
+
+const SettingRangeCase kSettingRangeCases[] = {
+    {"modul_pruznosti=100000", true},  {"modul_pruznosti=300000", true},
+    {"modul_pruznosti=99999", false},  {"modul_pruznosti=300001", false},
+    {"modul_pruznosti=0.4", false},    {"hustota=1000", true},
+    {"hustota=20000", true},           {"hustota=999", false},
+    {"hustota=20001", false},          {"hustota=0", false},
+    {"mez_pevnosti=5000", true},       {"mez_pevnosti=0.001", true},
+    {"mez_pevnosti=0", false},         {"mez_pevnosti=5000.001", false},
+    {"mez_pevnosti=1e308", false},     {"ulozeni_sek=2", true},
+    {"ulozeni_sek=0", false},          {"ulozeni_sek=2.01", false},
+    {"ulozeni_prim=-0.5", false},      {"ulozeni_prim=0.01", true},
+    {"prumer_kola=300", true},         {"prumer_kola=1500", true},
+    {"prumer_kola=299.9", false},      {"prumer_kola=1501", false},
+    {"prumer_kola=0", false},          {"prumer_kola=-0.5", false},
+    {"prumer_kola=0.4", false},
+};
+
+class SettingRangeTable : public ::testing::TestWithParam<SettingRangeCase> {};
+
+TEST_P(SettingRangeTable, EachSettingWithinItsStatedRange) {
+  const SettingRangeCase& c = GetParam();
+  const TCheckSettingsRead read = ReadCheckSettings(WithRows({c.name}), '.');
+  EXPECT_EQ(read.settings.has_value(), c.valid) << read.error;
+  if (c.valid) return;
+  const std::string key = LineKey(c.name);
+  const TSettingRow& setting = *CheckSettingOfRow(key);
+  EXPECT_EQ(read.error, messages::SettingOutOfRange(key, LineValue(c.name), SettingRangeText(setting)));
+}
+
+// Named by the row's text, a minus sign spelt out so that -0.5 and 0.5 differ.
+std::string SettingRangeRowName(const ::testing::TestParamInfo<SettingRangeCase>& row) {
+  std::string text;
+  for (const char ch : std::string_view(row.param.name)) text += ch == '-' ? std::string(" minus ") : std::string(1, ch);
+  return RowName(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksSettings, SettingRangeTable, ::testing::ValuesIn(kSettingRangeCases),
+                         SettingRangeRowName);
+
+TEST(ChecksSettings, RangesReadAsTextAndValuesInSiUnits) {
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("prumer_kola")), "od 300 do 1500 mm");
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("mez_pevnosti")), "větší než 0 a nejvýše 5000 MPa");
   EXPECT_EQ(SettingRangeText(*CheckSettingOfRow("ulozeni_sek")), "větší než 0 a nejvýše 2");
@@ -460,23 +507,33 @@ TEST(ChecksSettings, WrittenBackIntoTheirRows) {
   EXPECT_EQ(short_table, std::vector<std::string>{"sezeni=78"});
 }
 
-TEST(ChecksDisplay, FiguresInTheirUnits) {
-  struct Case {
-    double si;
-    TDisplay display;
-    std::string text;
-  };
-  const Case cases[] = {
-      {0.2108, {"mm", 3, 1}, "210.8"},
-      {1.6e9, {"MPa", -6, 0}, "1600"},
-      {45926.065, {"kN", -3, 2}, "45.93"},
-      {-0.0043956, {"mm", 3, 1}, "-4.4"},
-      {-0.00001, {"mm", 3, 1}, "0.0"},  // no "-0.0"
-      {1.2058111, {"", 0, 4}, "1.2058"},
-      {HUGE_VAL, {"Hz", 0, 2}, "inf"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatFigure(c.si, c.display), c.text) << c.si;
-  // The settings' units convert exactly both ways.
+struct FigureCase {
+  const char* name;
+  double si;
+  TDisplay display;
+  std::string text;
+};
+
+const FigureCase kFigureCases[] = {
+    {"metres in mm", 0.2108, {"mm", 3, 1}, "210.8"},
+    {"pascals in MPa", 1.6e9, {"MPa", -6, 0}, "1600"},
+    {"newtons in kN", 45926.065, {"kN", -3, 2}, "45.93"},
+    {"negative mm", -0.0043956, {"mm", 3, 1}, "-4.4"},
+    {"negative rounded to zero", -0.00001, {"mm", 3, 1}, "0.0"},  // no "-0.0"
+    {"ratio without a unit", 1.2058111, {"", 0, 4}, "1.2058"},
+    {"infinite", HUGE_VAL, {"Hz", 0, 2}, "inf"},
+};
+
+class FigureTable : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(FigureTable, FiguresInTheirUnits) {
+  const FigureCase& c = GetParam();
+  EXPECT_EQ(FormatFigure(c.si, c.display), c.text) << c.si;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecksDisplay, FigureTable, ::testing::ValuesIn(kFigureCases), TRowByName());
+
+TEST(ChecksDisplay, SettingsUnitsConvertExactlyBothWays) {
   EXPECT_EQ(FromDisplay(920, 3), 0.92);
   EXPECT_EQ(FromDisplay(1600, -6), 1.6e9);
   EXPECT_EQ(ToDisplay(0.92, 3), 920);

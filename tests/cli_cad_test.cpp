@@ -18,6 +18,7 @@
 
 #include "params/table.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -81,7 +82,32 @@ TEST_F(CliCadTest, OneFolderTakesBothKindsAsOneSet) {
   EXPECT_EQ(Names(folder), both);
 }
 
-TEST_F(CliCadTest, FailedCalculationOrAnUnwritableFolderWritesNothing) {
+struct WritesNothingCase {
+  const char* what;
+  std::vector<std::string> args;  // "{dir}": the test's folder; the parameter file follows
+  bool fitting;                   // the default car, else one without a fitting pair
+  int exit_code;
+  std::string error;  // "{dir}" as in args; empty: not checked
+};
+
+const WritesNothingCase kWritesNothingCases[] = {
+    {"no fitting pair", {"--step", "{dir}/s", "--dxf", "{dir}/d"}, false, 1, ""},
+    {"solids into a file", {"--step", "{dir}/a-file", "--dxf", "{dir}/d"}, true, 2,
+     "Cannot create file \"{dir}/a-file\". Not a directory."},
+    {"a folder where a file goes", {"--step", "{dir}/old", "--dxf", "{dir}/old"}, true, 2,
+     "Cannot create file \"{dir}/old/prim-hnizdo.step\". Is a directory."},
+};
+
+class WritesNothingTable : public CliCadTest, public ::testing::WithParamInterface<WritesNothingCase> {
+ protected:
+  std::string InDir(std::string text) const {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir_.string());
+    return text;
+  }
+};
+
+TEST_P(WritesNothingTable, FailedCalculationOrAnUnwritableFolderWritesNothing) {
+  const WritesNothingCase& c = GetParam();
   std::vector<std::string> no_pair = DefaultParameterLines();
   no_pair[11] = "sek_d=100";
   const fs::path no_pair_file = ParamFile(no_pair, "p.txt");
@@ -90,34 +116,24 @@ TEST_F(CliCadTest, FailedCalculationOrAnUnwritableFolderWritesNothing) {
   fs::create_directories(dir_ / "old");
   std::ofstream(dir_ / "old" / "sek-vnejsi.dxf") << "old";
   fs::create_directories(dir_ / "old" / "prim-hnizdo.step");
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    int exit_code;
-    std::string error;
-  } cases[] = {
-      {"no fitting pair", {"--step", (dir_ / "s").string(), "--dxf", (dir_ / "d").string(), no_pair_file.string()}, 1, ""},
-      {"solids into a file", {"--step", (dir_ / "a-file").string(), "--dxf", (dir_ / "d").string(), defaults_.string()}, 2,
-       "Cannot create file \"" + (dir_ / "a-file").string() + "\". Not a directory."},
-      {"a folder where a file goes",
-       {"--step", (dir_ / "old").string(), "--dxf", (dir_ / "old").string(), defaults_.string()}, 2,
-       "Cannot create file \"" + (dir_ / "old" / "prim-hnizdo.step").string() + "\". Is a directory."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ToolRun run = Run(c.args);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(run.out, "");
-    if (!c.error.empty()) {
-      EXPECT_EQ(run.err, std::string(kDiameterMessage) + c.error + "\n");
-    }
-    EXPECT_FALSE(fs::exists(dir_ / "s"));
-    EXPECT_FALSE(fs::exists(dir_ / "d"));
-    EXPECT_EQ(ReadBytes(dir_ / "a-file"), "x");
-    EXPECT_EQ(Names(dir_ / "old"), (std::set<std::string>{"sek-vnejsi.dxf", "prim-hnizdo.step"}));
-    EXPECT_EQ(ReadBytes(dir_ / "old" / "sek-vnejsi.dxf"), "old");
+
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(InDir(arg));
+  args.push_back((c.fitting ? defaults_ : no_pair_file).string());
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_EQ(run.out, "");
+  if (!c.error.empty()) {
+    EXPECT_EQ(run.err, std::string(kDiameterMessage) + InDir(c.error) + "\n");
   }
+  EXPECT_FALSE(fs::exists(dir_ / "s"));
+  EXPECT_FALSE(fs::exists(dir_ / "d"));
+  EXPECT_EQ(ReadBytes(dir_ / "a-file"), "x");
+  EXPECT_EQ(Names(dir_ / "old"), (std::set<std::string>{"sek-vnejsi.dxf", "prim-hnizdo.step"}));
+  EXPECT_EQ(ReadBytes(dir_ / "old" / "sek-vnejsi.dxf"), "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(CliCadTest, WritesNothingTable, ::testing::ValuesIn(kWritesNothingCases), TRowByWhat());
 
 TEST_F(CliCadTest, WithoutTheModuleOnlyTheCadRunFails) {
   const fs::path lonely = dir_ / "bin" / "kerunda-calc";
@@ -131,14 +147,16 @@ TEST_F(CliCadTest, WithoutTheModuleOnlyTheCadRunFails) {
   EXPECT_FALSE(fs::exists(dir_ / "d"));
 }
 
-TEST_F(CliCadTest, EmptyFolderNamesAreWrongUsage) {
-  for (const char* option : {"--step=", "--dxf="}) {
-    SCOPED_TRACE(option);
-    const ToolRun run = Run({option, defaults_.string()});
-    EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.out, "");
-  }
+class EmptyFolderTable : public CliCadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EmptyFolderTable, EmptyFolderNamesAreWrongUsage) {
+  const ToolRun run = Run({GetParam(), defaults_.string()});
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_EQ(run.out, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(CliCadTest, EmptyFolderTable, ::testing::Values("--step=", "--dxf="),
+                         [](const ::testing::TestParamInfo<const char*>& row) { return RowName(row.param); });
 
 }  // namespace
 }  // namespace kerunda::testing

@@ -65,47 +65,61 @@ std::vector<std::string> DefaultsWith(std::vector<std::string> extra) {
   return lines;
 }
 
-TEST_F(CliChecksTest, JsonCarriesTheChecksOfTheCalculatedDesign) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"an older file: the default settings", DefaultParameterLines()},
-      {"settings rows: loosely seated secondary springs, a weaker steel",
-       DefaultsWith({"ulozeni_sek=2", "mez_pevnosti=1200", "prumer_kola=840"})},
-  };
-  for (const Case& c : cases) {
-    const std::string path = ParamFile(c.lines);
-    for (const TMethodInfo& method : kMethods) {
-      SCOPED_TRACE(std::string(c.name) + ", " + method.batch_name);
-      const Json j = RunJson({"--coef", method.batch_name, path}, 0);
-      EXPECT_EQ(j["format"], 2);
-      const TChecksRun here = ChecksHere(path, method.method);
-      ASSERT_TRUE(here.checks.has_value()) << here.error;
-      EXPECT_EQ(j["checks"], ChecksJson(*here.checks));
+// An older file with the default settings, and one with settings rows:
+// loosely seated secondary springs, a weaker steel; each with every method.
+std::vector<std::string> SettingsRows() {
+  return DefaultsWith({"ulozeni_sek=2", "mez_pevnosti=1200", "prumer_kola=840"});
+}
 
-      const Json& checks = j["checks"];
-      std::vector<std::string> keys;
-      for (const auto& item : checks.items()) keys.push_back(item.key());
-      EXPECT_EQ(keys,
-                (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages",
-                                          "f_lateral_empty", "f_lateral_loaded", "warnings",
-                                          "input_range_rows"}));
-      EXPECT_EQ(checks["warnings"], Json::array());
-      ASSERT_EQ(checks["springs"].size(), kSprings.size());
-      for (std::size_t i = 0; i < kSprings.size(); ++i)
-        EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);
-      // The primary outer spring's 2.75 active coils, with any settings.
-      const Json& warnings = checks["springs"][2]["warnings"];
-      EXPECT_NE(std::find(warnings.begin(), warnings.end(), "coils"), warnings.end()) << warnings;
-      EXPECT_TRUE(checks["springs"][3]["buckling_deflection"].is_null());
-      EXPECT_EQ(checks["stages"]["sek"]["assumed_nest_mass"], 100.0);
-    }
+struct CalculatedChecksCase {
+  std::string name;
+  std::vector<std::string> lines;
+  TMethodInfo method;
+};
+
+std::vector<CalculatedChecksCase> CalculatedChecksCases() {
+  std::vector<CalculatedChecksCase> cases;
+  for (const TMethodInfo& method : kMethods) {
+    cases.push_back({std::string("default settings ") + method.batch_name, DefaultParameterLines(), method});
+    cases.push_back({std::string("settings rows ") + method.batch_name, SettingsRows(), method});
   }
-  // The rows reach the figures: Rm in MPa, the wheel in mm, the secondary
-  // seating alone.
-  const Json j = RunJson({ParamFile(cases[1].lines)}, 0);
+  return cases;
+}
+
+class CalculatedChecksTable : public CliChecksTest, public ::testing::WithParamInterface<CalculatedChecksCase> {};
+
+TEST_P(CalculatedChecksTable, JsonCarriesTheChecksOfTheCalculatedDesign) {
+  const CalculatedChecksCase& c = GetParam();
+  const std::string path = ParamFile(c.lines);
+  const Json j = RunJson({"--coef", c.method.batch_name, path}, 0);
+  EXPECT_EQ(j["format"], 2);
+  const TChecksRun here = ChecksHere(path, c.method.method);
+  ASSERT_TRUE(here.checks.has_value()) << here.error;
+  EXPECT_EQ(j["checks"], ChecksJson(*here.checks));
+
+  const Json& checks = j["checks"];
+  std::vector<std::string> keys;
+  for (const auto& item : checks.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"settings", "wheel_frequency", "springs", "stages", "f_lateral_empty",
+                                      "f_lateral_loaded", "warnings", "input_range_rows"}));
+  EXPECT_EQ(checks["warnings"], Json::array());
+  ASSERT_EQ(checks["springs"].size(), kSprings.size());
+  for (std::size_t i = 0; i < kSprings.size(); ++i) EXPECT_EQ(checks["springs"][i]["spring"], kSprings[i].key);
+  // The primary outer spring's 2.75 active coils, with any settings.
+  const Json& warnings = checks["springs"][2]["warnings"];
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "coils"), warnings.end()) << warnings;
+  EXPECT_TRUE(checks["springs"][3]["buckling_deflection"].is_null());
+  EXPECT_EQ(checks["stages"]["sek"]["assumed_nest_mass"], 100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CliChecksTest, CalculatedChecksTable, ::testing::ValuesIn(CalculatedChecksCases()),
+                         TRowByName());
+
+// The rows reach the figures: Rm in MPa, the wheel in mm, the secondary
+// seating alone.
+TEST_F(CliChecksTest, SettingsRowsReachTheFiguresInSiUnits) {
+  const Json j = RunJson({ParamFile(SettingsRows())}, 0);
   EXPECT_EQ(j["checks"]["settings"]["Rm"], 1.2e9);
   EXPECT_EQ(j["checks"]["settings"]["wheel_diameter"], 0.84);
   EXPECT_TRUE(j["checks"]["springs"][0]["buckling_deflection"].is_number());
@@ -208,36 +222,46 @@ TEST_F(CliChecksTest, ChecksTableInPlaceOfTheProtocol) {
 // calculation standing: the JSON says ok with the text in place of the
 // checks, --checks prints the text in place of the table and fails, since
 // its figures are missing.
-TEST_F(CliChecksTest, BadSettingsRowGivesItsTextInPlaceOfTheChecks) {
-  struct Case {
-    const char* row;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"prumer_kola=devetset", messages::NotValidFloat("devetset")},
-      {"mez_pevnosti=1e308", messages::SettingOutOfRange("mez_pevnosti", "1e308", "větší než 0 a nejvýše 5000 MPa")},
-      {"prumer_kola=0", messages::SettingOutOfRange("prumer_kola", "0", "od 300 do 1500 mm")},
-      {"prumer_kola=-0.5", messages::SettingOutOfRange("prumer_kola", "-0.5", "od 300 do 1500 mm")},
-      {"modul_pruznosti=0.4",
+struct BadSettingsRowCase {
+  const char* what;
+  const char* row;
+  std::string error;
+};
+
+std::vector<BadSettingsRowCase> BadSettingsRowCases() {
+  return {
+      {"wheel diameter in words", "prumer_kola=devetset", messages::NotValidFloat("devetset")},
+      {"strength beyond its range", "mez_pevnosti=1e308",
+       messages::SettingOutOfRange("mez_pevnosti", "1e308", "větší než 0 a nejvýše 5000 MPa")},
+      {"zero wheel diameter", "prumer_kola=0", messages::SettingOutOfRange("prumer_kola", "0", "od 300 do 1500 mm")},
+      {"negative wheel diameter", "prumer_kola=-0.5",
+       messages::SettingOutOfRange("prumer_kola", "-0.5", "od 300 do 1500 mm")},
+      {"modulus in GPa", "modul_pruznosti=0.4",
        messages::SettingOutOfRange("modul_pruznosti", "0.4", "od 100000 do 300000 MPa")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
-    const std::string path = ParamFile(DefaultsWith({"ulozeni_sek=0.5", c.row}));
-    const Json j = RunJson({"-o", File("p.txt").string(), path}, 0);
-    EXPECT_EQ(j["ok"], true);
-    EXPECT_TRUE(j["error"].is_null());
-    EXPECT_EQ(j["checks"], Json({{"error", c.error}}));
-    EXPECT_TRUE(j["protocol"].is_array());
-    EXPECT_FALSE(j["summary"].is_null());
-
-    const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.out, std::string(messages::kChecksTitle) + "\n\n" + c.error + "\n");
-    EXPECT_NE(run.err.find(ErrorBoxText(c.error) + "\n"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
-  }
 }
+
+class BadSettingsRowTable : public CliChecksTest, public ::testing::WithParamInterface<BadSettingsRowCase> {};
+
+TEST_P(BadSettingsRowTable, BadSettingsRowGivesItsTextInPlaceOfTheChecks) {
+  const BadSettingsRowCase& c = GetParam();
+  const std::string path = ParamFile(DefaultsWith({"ulozeni_sek=0.5", c.row}));
+  const Json j = RunJson({"-o", File("p.txt").string(), path}, 0);
+  EXPECT_EQ(j["ok"], true);
+  EXPECT_TRUE(j["error"].is_null());
+  EXPECT_EQ(j["checks"], Json({{"error", c.error}}));
+  EXPECT_TRUE(j["protocol"].is_array());
+  EXPECT_FALSE(j["summary"].is_null());
+
+  const ToolRun run = Run({"--checks", "-o", File("q.txt").string(), path});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, std::string(messages::kChecksTitle) + "\n\n" + c.error + "\n");
+  EXPECT_NE(run.err.find(ErrorBoxText(c.error) + "\n"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(File("q.txt")), ReadBytes(File("p.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliChecksTest, BadSettingsRowTable, ::testing::ValuesIn(BadSettingsRowCases()),
+                         TRowByWhat());
 
 TEST_F(CliChecksTest, JsonCarriesTheRulesUsedInSiUnits) {
   // The defaults, every one in SI units.
@@ -274,21 +298,35 @@ TEST_F(CliChecksTest, JsonCarriesTheRulesUsedInSiUnits) {
   EXPECT_TRUE(bad["checks"].is_null());
 }
 
-TEST_F(CliChecksTest, OneOutputOnStandardOutput) {
+// "FILE" stands for a parameter file of the defaults.
+struct ClashCase {
+  const char* what;
+  std::vector<std::string> args;
+};
+
+const ClashCase kClashCases[] = {
+    {"checks then JSON", {"--checks", "--json", "FILE"}},
+    {"JSON then checks", {"--json", "--checks", "FILE"}},
+    {"checks and the protocol to standard output", {"--checks", "-o", "-", "FILE"}},
+    {"checks and the protocol to standard output in one word", {"--checks", "-o-", "FILE"}},
+};
+
+class ClashTable : public CliChecksTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(ClashTable, OneOutputOnStandardOutput) {
   const std::string path = ParamFile(DefaultParameterLines());
-  const std::vector<std::vector<std::string>> clashes = {
-      {"--checks", "--json", path},
-      {"--json", "--checks", path},
-      {"--checks", "-o", "-", path},
-      {"--checks", "-o-", path},
-  };
-  for (const auto& args : clashes) {
-    SCOPED_TRACE(args[0] + " " + args[1]);
-    const ToolRun run = Run(args);
-    EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("--checks"), std::string::npos) << run.err;
-  }
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args)
+    if (a == "FILE") a = path;
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("--checks"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(CliChecksTest, ClashTable, ::testing::ValuesIn(kClashCases), TRowByWhat());
+
+TEST_F(CliChecksTest, HelpNamesTheChecks) {
   const ToolRun help = Run({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("--checks"), std::string::npos);

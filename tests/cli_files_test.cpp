@@ -46,102 +46,133 @@ bool Draws(const std::vector<std::string>& args) {
 #endif
 }
 
-TEST_F(CliFilesTest, ParameterFileThatIsNoFileEndsTheRunAtOnce) {
+// A name written "DIR/..." is in the test's folder.
+struct NoFileCase {
+  const char* what;
+  std::string param_file;
+  std::string stdin_path;
+  std::string error;  // the one line on standard error
+};
+
+const NoFileCase kNoFileCases[] = {
+    {"endless device", "/dev/zero", "/dev/null", "Cannot open file \"/dev/zero\". Is a device."},
+    {"pipe", "DIR/pipe.txt", "/dev/null", "Cannot open file \"DIR/pipe.txt\". Is a pipe."},
+    {"folder", "folder.txt", "/dev/null", "Cannot open file \"DIR/folder.txt\". Is a directory."},
+    // Standard input is read up to the same limit, then refused.
+    {"endless standard input", "-", "/dev/zero", "Cannot read standard input. File too large."},
+};
+
+class NoFileTable : public CliFilesTest, public ::testing::WithParamInterface<NoFileCase> {
+ protected:
+  std::string InFolder(std::string text) const {
+    const std::string::size_type at = text.find("DIR/");
+    if (at != std::string::npos) text.replace(at, 3, dir_.string());
+    return text;
+  }
+};
+
+TEST_P(NoFileTable, ParameterFileThatIsNoFileEndsTheRunAtOnce) {
+  const NoFileCase& c = GetParam();
   const fs::path pipe = File("pipe.txt");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   fs::create_directory(File("folder.txt"));
   WriteBytes(File("p.txt"), "old protocol\r\n");
 
-  struct Case {
-    std::string param_file;
-    std::string stdin_path;
-    std::string error;  // the one line on standard error
-  } cases[] = {
-      {"/dev/zero", "/dev/null", "Cannot open file \"/dev/zero\". Is a device."},
-      {pipe.string(), "/dev/null", "Cannot open file \"" + pipe.string() + "\". Is a pipe."},
-      {"folder.txt", "/dev/null", "Cannot open file \"" + File("folder.txt").string() + "\". Is a directory."},
-      // Standard input is read up to the same limit, then refused.
-      {"-", "/dev/zero", "Cannot read standard input. File too large."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.param_file);
-    const ToolRun run = Run({"-o", "p", c.param_file}, {}, c.stdin_path);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, c.error + "\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadBytes(File("p.txt")), "old protocol\r\n");
-  }
+  const ToolRun run = Run({"-o", "p", InFolder(c.param_file)}, {}, c.stdin_path);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, InFolder(c.error) + "\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadBytes(File("p.txt")), "old protocol\r\n");
   EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
-TEST_F(CliFilesTest, SourceDateEpochThatNamesNoDateIsAnError) {
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, NoFileTable, ::testing::ValuesIn(kNoFileCases), TRowByWhat());
+
+struct BadEpochCase {
+  const char* what;
+  const char* epoch;
+  const char* tz;
+  const char* why;  // what standard error says after the variable's name
+};
+
+const BadEpochCase kBadEpochCases[] = {
+    {"a word", "yesterday", "UTC", " is no whole number of seconds: 'yesterday'"},
+    {"empty", "", "UTC", " is no whole number of seconds: ''"},
+    {"negative", "-5", "UTC", " is no whole number of seconds: '-5'"},
+    {"leading space", " 1700000000", "UTC", " is no whole number of seconds: ' 1700000000'"},
+    {"plus sign", "+1700000000", "UTC", " is no whole number of seconds: '+1700000000'"},
+    {"exponent", "1.7e9", "UTC", " is no whole number of seconds: '1.7e9'"},
+    // Beyond the 64 bits of the clock, and beyond the four-digit years of
+    // the protocol's date and the report's creation date.
+    {"beyond 64 bits", "99999999999999999999", "UTC", " is beyond the clock's range: '99999999999999999999'"},
+    {"far beyond the year 9999", "67767976233532800", "UTC", " is beyond the year 9999: '67767976233532800'"},
+    {"first second of the year 10000", "253402300800", "UTC", " is beyond the year 9999: '253402300800'"},
+    // The last second of 9999 in UTC is already 10000 an hour east.
+    {"last second of 9999 an hour east", "253402300799", "CET-1", " is beyond the year 9999: '253402300799'"},
+};
+
+class BadEpochTable : public CliFilesTest, public ::testing::WithParamInterface<BadEpochCase> {};
+
+TEST_P(BadEpochTable, SourceDateEpochThatNamesNoDateIsAnError) {
+  const BadEpochCase& c = GetParam();
   WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
-  struct Case {
-    const char* epoch;
-    const char* tz;
-    const char* why;  // what standard error says after the variable's name
-  } cases[] = {
-      {"yesterday", "UTC", " is no whole number of seconds: 'yesterday'"},
-      {"", "UTC", " is no whole number of seconds: ''"},
-      {"-5", "UTC", " is no whole number of seconds: '-5'"},
-      {" 1700000000", "UTC", " is no whole number of seconds: ' 1700000000'"},
-      {"+1700000000", "UTC", " is no whole number of seconds: '+1700000000'"},
-      {"1.7e9", "UTC", " is no whole number of seconds: '1.7e9'"},
-      // Beyond the 64 bits of the clock, and beyond the four-digit years of
-      // the protocol's date and the report's creation date.
-      {"99999999999999999999", "UTC", " is beyond the clock's range: '99999999999999999999'"},
-      {"67767976233532800", "UTC", " is beyond the year 9999: '67767976233532800'"},
-      {"253402300800", "UTC", " is beyond the year 9999: '253402300800'"},
-      // The last second of 9999 in UTC is already 10000 an hour east.
-      {"253402300799", "CET-1", " is beyond the year 9999: '253402300799'"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.epoch + "' " + c.tz);
-    const std::string error = std::string("SOURCE_DATE_EPOCH") + c.why;
-    for (const bool json : {false, true}) {
-      WriteBytes(File("p.txt"), "old protocol\r\n");
-      std::vector<std::string> args = {"-o", "p.txt", "vuz.txt"};
-      if (json) args.insert(args.begin(), "--json");
-      const ToolRun run = Run(args, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
-      EXPECT_EQ(run.exit_code, 2);
-      EXPECT_EQ(run.err, "kerunda-calc: " + error + "\n");
-      EXPECT_EQ(ReadBytes(File("p.txt")), "old protocol\r\n");
-      if (!json) {
-        EXPECT_EQ(run.out, "");
+  const std::string error = std::string("SOURCE_DATE_EPOCH") + c.why;
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "protocol");
+    WriteBytes(File("p.txt"), "old protocol\r\n");
+    std::vector<std::string> args = {"-o", "p.txt", "vuz.txt"};
+    if (json) args.insert(args.begin(), "--json");
+    const ToolRun run = Run(args, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "kerunda-calc: " + error + "\n");
+    EXPECT_EQ(ReadBytes(File("p.txt")), "old protocol\r\n");
+    if (!json) {
+      EXPECT_EQ(run.out, "");
 #ifdef KERUNDA_APP_PATH
-        // The window refuses it at its start, before it shows.
-        const ToolRun window = RunIn({}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}, {"QT_QPA_PLATFORM", "offscreen"}},
-                                     {"/dev/null", "", "", KERUNDA_APP_PATH});
-        EXPECT_EQ(window.exit_code, 2);
-        EXPECT_EQ(window.err, "kerunda: " + error + "\n");
+      // The window refuses it at its start, before it shows.
+      const ToolRun window = RunIn({}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}, {"QT_QPA_PLATFORM", "offscreen"}},
+                                   {"/dev/null", "", "", KERUNDA_APP_PATH});
+      EXPECT_EQ(window.exit_code, 2);
+      EXPECT_EQ(window.err, "kerunda: " + error + "\n");
 #endif
-        continue;
-      }
-      // A script reading the JSON sees the refusal too.
-      const nlohmann::json j = nlohmann::json::parse(run.out, nullptr, false);
-      ASSERT_TRUE(j.is_object()) << run.out;
-      EXPECT_EQ(j["ok"], false);
-      EXPECT_EQ(j["error"], error);
-      EXPECT_TRUE(j["protocol"].is_null());
+      continue;
     }
-  }
-  // The first and the last second the protocol can be dated with.
-  struct Limit {
-    const char* epoch;
-    const char* tz;
-    const char* date;
-  } limits[] = {
-      {"0", "UTC", " 01/01/70\r\n"},
-      {"253402300799", "UTC", " 12/31/99 23:59:59\r\n"},
-      {"253402297199", "CET-1", " 12/31/99 23:59:59\r\n"},
-  };
-  for (const Limit& l : limits) {
-    SCOPED_TRACE(std::string(l.epoch) + " " + l.tz);
-    const ToolRun good = Run({"-o", "p.txt", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", l.epoch}, {"TZ", l.tz}});
-    EXPECT_EQ(good.exit_code, 0) << good.err;
-    EXPECT_NE(ReadBytes(File("p.txt")).find(l.date), std::string::npos);
+    // A script reading the JSON sees the refusal too.
+    const nlohmann::json j = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << run.out;
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_EQ(j["error"], error);
+    EXPECT_TRUE(j["protocol"].is_null());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, BadEpochTable, ::testing::ValuesIn(kBadEpochCases), TRowByWhat());
+
+// The first and the last second the protocol can be dated with.
+struct EpochLimitCase {
+  const char* what;
+  const char* epoch;
+  const char* tz;
+  const char* date;
+};
+
+const EpochLimitCase kEpochLimitCases[] = {
+    {"epoch zero", "0", "UTC", " 01/01/70\r\n"},
+    {"last second of 9999", "253402300799", "UTC", " 12/31/99 23:59:59\r\n"},
+    {"last second of 9999 an hour east", "253402297199", "CET-1", " 12/31/99 23:59:59\r\n"},
+};
+
+class EpochLimitTable : public CliFilesTest, public ::testing::WithParamInterface<EpochLimitCase> {};
+
+TEST_P(EpochLimitTable, TheFirstAndTheLastSecondOfTheProtocolsDate) {
+  const EpochLimitCase& l = GetParam();
+  WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
+  const ToolRun good = Run({"-o", "p.txt", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", l.epoch}, {"TZ", l.tz}});
+  EXPECT_EQ(good.exit_code, 0) << good.err;
+  EXPECT_NE(ReadBytes(File("p.txt")).find(l.date), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, EpochLimitTable, ::testing::ValuesIn(kEpochLimitCases), TRowByWhat());
 
 // Names and limits a hostile script hands the tool: it writes where it was
 // told or nowhere, and afterwards the input is intact, an old protocol is
@@ -246,40 +277,43 @@ INSTANTIATE_TEST_SUITE_P(CliFilesTest, HostileTargetTable, ::testing::ValuesIn(k
 // A descriptor named as the target is written through, as the shell
 // redirection it stands for: appended to where it was opened to append, at
 // its start where the shell emptied the file, never replaced by a new file.
-TEST_F(CliFilesTest, DescriptorTargetsAreWrittenThroughTheDescriptor) {
+struct DescriptorTargetCase {
+  const char* what;
+  std::string shell;  // the command line, the tool as "$0"
+  bool appended;      // else the shell emptied the log before the run
+};
+
+const DescriptorTargetCase kDescriptorTargetCases[] = {
+    {"standard output appended", "exec \"$0\" -o /dev/stdout vuz.txt >>log", true},
+    {"descriptor 3 appended", "exec \"$0\" -o /dev/fd/3 vuz.txt 3>>log", true},
+    {"process's own folder", "exec \"$0\" -o /proc/self/fd/1 vuz.txt >>log", true},
+    {"emptied by the shell", "exec \"$0\" -o /dev/stdout vuz.txt >log", false},
+    {"a link to standard output", "ln -s /dev/stdout odkaz; exec \"$0\" -o odkaz vuz.txt >>log", true},
+};
+
+class DescriptorTargetTable : public CliFilesTest, public ::testing::WithParamInterface<DescriptorTargetCase> {};
+
+TEST_P(DescriptorTargetTable, DescriptorTargetsAreWrittenThroughTheDescriptor) {
+  const DescriptorTargetCase& c = GetParam();
   WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
   const ToolRun alone = Run({"-o", "-", "vuz.txt"}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
   ASSERT_EQ(alone.exit_code, 0) << alone.err;
   const std::string protocol = alone.out;
-  struct Case {
-    const char* what;
-    std::string shell;  // the command line, the tool as "$0"
-    std::string before;  // log's bytes before the run
-    std::string after;
-  } cases[] = {
-      {"standard output appended", "exec \"$0\" -o /dev/stdout vuz.txt >>log", "old\n", "old\n" + protocol},
-      {"descriptor 3 appended", "exec \"$0\" -o /dev/fd/3 vuz.txt 3>>log", "old\n", "old\n" + protocol},
-      {"process's own folder", "exec \"$0\" -o /proc/self/fd/1 vuz.txt >>log", "old\n", "old\n" + protocol},
-      {"emptied by the shell", "exec \"$0\" -o /dev/stdout vuz.txt >log", "old\n", protocol},
-      {"a link to standard output", "ln -s /dev/stdout odkaz; exec \"$0\" -o odkaz vuz.txt >>log", "old\n",
-       "old\n" + protocol},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove(File("odkaz"));
-    WriteBytes(File("log"), c.before);
-    struct stat before {};
-    ASSERT_EQ(::stat(File("log").c_str(), &before), 0);
-    RunPlace place;
-    place.program = "/bin/sh";
-    const ToolRun run = RunIn({"-c", c.shell, KERUNDA_CALC_PATH}, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(ReadBytes(File("log")), c.after);
-    struct stat after {};
-    ASSERT_EQ(::stat(File("log").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced, not written through";
-  }
+  WriteBytes(File("log"), "old\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(File("log").c_str(), &before), 0);
+  RunPlace place;
+  place.program = "/bin/sh";
+  const ToolRun run = RunIn({"-c", c.shell, KERUNDA_CALC_PATH}, {{"SOURCE_DATE_EPOCH", "1700000000"}}, place);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(File("log")), c.appended ? "old\n" + protocol : protocol);
+  struct stat after {};
+  ASSERT_EQ(::stat(File("log").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "replaced, not written through";
 }
+
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, DescriptorTargetTable, ::testing::ValuesIn(kDescriptorTargetCases),
+                         TRowByWhat());
 
 // SIGTERM, SIGINT and SIGHUP at any moment of a run that writes the report
 // and the pictures: the run ends by the signal, no temporary is left, and the
@@ -343,62 +377,67 @@ TEST_F(CliFilesTest, SignalsAtAnyMomentLeaveNoTemporaryAndNoMixedPictures) {
 // holds them with /dev/null, so that no file opened meanwhile becomes one of
 // them, and remembers them: a run whose output would go to a closed one ends
 // with exit 2 and writes nothing, a closed standard input is no empty table.
-TEST_F(CliFilesTest, ClosedStandardStreamsFailTheRunsThatUseThem) {
+struct ClosedStreamCase {
+  const char* what;
+  std::vector<std::string> args;
+  int closed_fd;
+  int exit_code;
+  std::size_t protocol_lines;  // in p.txt afterwards
+};
+
+const ClosedStreamCase kClosedStreamCases[] = {
+    {"report to closed standard output", {"--pdf", "-", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
+    {"protocol to closed standard output", {"-o", "-", "vuz.txt"}, 1, 2, 0},
+    {"text to closed standard output", {"vuz.txt"}, 1, 2, 0},
+    {"JSON to closed standard output", {"--json", "vuz.txt"}, 1, 2, 0},
+    {"checks to closed standard output", {"--checks", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
+    {"help to closed standard output", {"--help"}, 1, 2, 0},
+    {"protocol to closed dev stdout", {"-o", "/dev/stdout", "vuz.txt"}, 1, 2, 0},
+    {"study to closed standard output", {"study", "--vary", "sek_l1=280:300:20", "vuz.txt"}, 1, 2, 0},
+    {"protocol file, standard output closed", {"-o", "p.txt", "vuz.txt"}, 1, 0, 64},  // nothing for standard output
+    {"protocol file, standard error closed", {"-o", "p.txt", "vuz.txt"}, 2, 0, 64},
+    {"input from closed standard input", {"-o", "p.txt", "-"}, 0, 2, 0},
+};
+
+class ClosedStreamTable : public CliFilesTest, public ::testing::WithParamInterface<ClosedStreamCase> {};
+
+TEST_P(ClosedStreamTable, ClosedStandardStreamsFailTheRunsThatUseThem) {
+  const ClosedStreamCase& c = GetParam();
+  if (!Draws(c.args)) GTEST_SKIP() << "this kerunda-calc was built without the pictures";
   WriteBytes(File("vuz.txt"), JoinTextLines(DefaultParameterLines()));
   const std::vector<std::string> env_strings = ChildEnvironment({{"SOURCE_DATE_EPOCH", "1700000000"}});
   std::vector<char*> envp;
   for (const std::string& e : env_strings) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  struct Case {
-    std::vector<std::string> args;
-    int closed_fd;
-    int exit_code;
-    std::size_t protocol_lines;  // in p.txt afterwards
-  } cases[] = {
-      {{"--pdf", "-", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
-      {{"-o", "-", "vuz.txt"}, 1, 2, 0},
-      {{"vuz.txt"}, 1, 2, 0},
-      {{"--json", "vuz.txt"}, 1, 2, 0},
-      {{"--checks", "-o", "p.txt", "vuz.txt"}, 1, 2, 0},
-      {{"--help"}, 1, 2, 0},
-      {{"-o", "/dev/stdout", "vuz.txt"}, 1, 2, 0},
-      {{"study", "--vary", "sek_l1=280:300:20", "vuz.txt"}, 1, 2, 0},
-      {{"-o", "p.txt", "vuz.txt"}, 1, 0, 64},  // nothing for standard output
-      {{"-o", "p.txt", "vuz.txt"}, 2, 0, 64},
-      {{"-o", "p.txt", "-"}, 0, 2, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front() + " with fd " + std::to_string(c.closed_fd) + " closed");
-    if (!Draws(c.args)) continue;
-    fs::remove(File("p.txt"));
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), KERUNDA_CALC_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string err_path = File(".stderr");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int null_fd = ::open("/dev/null", O_RDWR);
-      for (int fd = 0; fd <= 2; ++fd) ::dup2(fd == 2 ? err : null_fd, fd);
-      ::close(err), ::close(null_fd);
-      ::close(c.closed_fd);
-      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
-      ::alarm(kHangGuardSeconds);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), c.exit_code) << ReadBytes(err_path);
-    EXPECT_EQ(SplitTextLines(ReadBytes(File("p.txt"))).size(), c.protocol_lines);
-    if (c.closed_fd != 2 && c.exit_code == 2) {
-      EXPECT_NE(ReadBytes(err_path).find("Bad file descriptor"), std::string::npos) << ReadBytes(err_path);
-    }
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin(), KERUNDA_CALC_PATH);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string err_path = File(".stderr");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(fd == 2 ? err : null_fd, fd);
+    ::close(err), ::close(null_fd);
+    ::close(c.closed_fd);
+    if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+    ::alarm(kHangGuardSeconds);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), c.exit_code) << ReadBytes(err_path);
+  EXPECT_EQ(SplitTextLines(ReadBytes(File("p.txt"))).size(), c.protocol_lines);
+  if (c.closed_fd != 2 && c.exit_code == 2) {
+    EXPECT_NE(ReadBytes(err_path).find("Bad file descriptor"), std::string::npos) << ReadBytes(err_path);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CliFilesTest, ClosedStreamTable, ::testing::ValuesIn(kClosedStreamCases), TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda::testing

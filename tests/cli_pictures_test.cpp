@@ -48,6 +48,15 @@ class CliPicturesTest : public ToolTest {
     return RunIn(std::move(args), all, {"/dev/null", "", "", program});
   }
 
+  // A row's text with the test's folder for "{dir}" and the default car's
+  // file for "{file}".
+  std::string Expand(std::string text) const {
+    for (const auto& [mark, value] : {std::pair{std::string("{dir}"), dir_.string()},
+                                      std::pair{std::string("{file}"), defaults_.string()}})
+      for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+    return text;
+  }
+
   fs::path defaults_;
 };
 
@@ -114,23 +123,29 @@ TEST_F(CliPicturesTest, ReportTakesTheTitleBlockAndMaterialFromTheFile) {
 
 // The PDF's creation date is the report's moment up to the last second the
 // protocol can be dated with, in whatever time zone.
-TEST_F(CliPicturesTest, CreationDateFollowsTheReportsMomentToTheYearLimit) {
-  struct Case {
-    const char* epoch;
-    const char* tz;
-    const char* creation;  // in UTC
-  } cases[] = {
-      {"0", "UTC", "/CreationDate (D:19700101000000"},
-      {"253402300799", "UTC", "/CreationDate (D:99991231235959"},
-      {"253402297199", "CET-1", "/CreationDate (D:99991231225959"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.epoch);
-    const ToolRun run = Run({"--pdf", "-", defaults_.string()}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_NE(run.out.find(c.creation), std::string::npos);
-  }
+struct CreationDateCase {
+  const char* what;
+  const char* epoch;
+  const char* tz;
+  const char* creation;  // in UTC
+};
+
+const CreationDateCase kCreationDateCases[] = {
+    {"start of the epoch", "0", "UTC", "/CreationDate (D:19700101000000"},
+    {"last second of 9999", "253402300799", "UTC", "/CreationDate (D:99991231235959"},
+    {"last second of 9999 in Prague", "253402297199", "CET-1", "/CreationDate (D:99991231225959"},
+};
+
+class CreationDateTable : public CliPicturesTest, public ::testing::WithParamInterface<CreationDateCase> {};
+
+TEST_P(CreationDateTable, CreationDateFollowsTheReportsMomentToTheYearLimit) {
+  const CreationDateCase& c = GetParam();
+  const ToolRun run = Run({"--pdf", "-", defaults_.string()}, {{"SOURCE_DATE_EPOCH", c.epoch}, {"TZ", c.tz}});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find(c.creation), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(CliPicturesTest, CreationDateTable, ::testing::ValuesIn(kCreationDateCases), TRowByWhat());
 
 TEST_F(CliPicturesTest, NeedsNoDisplayWhateverTheSessionSays) {
   // A session that names a display server which is not there.
@@ -141,21 +156,35 @@ TEST_F(CliPicturesTest, NeedsNoDisplayWhateverTheSessionSays) {
   EXPECT_EQ(run.err, kDiameterMessage);
   EXPECT_TRUE(fs::exists(dir_ / "r.pdf"));
   for (const char* name : kPictureFiles) EXPECT_TRUE(fs::exists(dir_ / "pics" / name)) << name;
-
-  // Qt asks for a runtime folder; the session's is used when it is usable,
-  // else a private one in TMPDIR that goes with the run. None is made where
-  // XDG_RUNTIME_DIR points to nothing, nor as /tmp/runtime-USER.
-  fs::create_directory(dir_ / "tmp");
-  for (const char* runtime : {"", "missing-runtime"}) {
-    SCOPED_TRACE(runtime);
-    const std::string named = *runtime == '\0' ? std::string() : (dir_ / runtime).string();
-    const ToolRun drawn = Run({"--svg", (dir_ / "pics2").string(), defaults_.string()},
-                              {{"XDG_RUNTIME_DIR", named}, {"TMPDIR", (dir_ / "tmp").string()}});
-    EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "tmp"), fs::directory_iterator()), 0);
-    EXPECT_FALSE(fs::exists(dir_ / "missing-runtime"));
-  }
 }
+
+// Qt asks for a runtime folder; the session's is used when it is usable,
+// else a private one in TMPDIR that goes with the run. None is made where
+// XDG_RUNTIME_DIR points to nothing, nor as /tmp/runtime-USER.
+struct RuntimeFolderCase {
+  const char* what;
+  const char* runtime;  // in the test's folder; empty: XDG_RUNTIME_DIR empty
+};
+
+const RuntimeFolderCase kRuntimeFolderCases[] = {
+    {"none named", ""},
+    {"named but missing", "missing-runtime"},
+};
+
+class RuntimeFolderTable : public CliPicturesTest, public ::testing::WithParamInterface<RuntimeFolderCase> {};
+
+TEST_P(RuntimeFolderTable, NeedsNoRuntimeFolderOfTheSession) {
+  const RuntimeFolderCase& c = GetParam();
+  fs::create_directory(dir_ / "tmp");
+  const std::string named = *c.runtime == '\0' ? std::string() : (dir_ / c.runtime).string();
+  const ToolRun drawn = Run({"--svg", (dir_ / "pics2").string(), defaults_.string()},
+                            {{"XDG_RUNTIME_DIR", named}, {"TMPDIR", (dir_ / "tmp").string()}});
+  EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "tmp"), fs::directory_iterator()), 0);
+  EXPECT_FALSE(fs::exists(dir_ / "missing-runtime"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliPicturesTest, RuntimeFolderTable, ::testing::ValuesIn(kRuntimeFolderCases), TRowByWhat());
 
 TEST_F(CliPicturesTest, ProtocolFileAndReportInOneRun) {
   const ToolRun run = Run({"-o", (dir_ / "protokol").string(), "--pdf", (dir_ / "r.pdf").string(),
@@ -205,48 +234,59 @@ TEST_P(FailedDrawingTable, FailedCalculationWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(CliPicturesTest, FailedDrawingTable, ::testing::ValuesIn(FailedDrawingCases()), TRowByWhat());
 
-TEST_F(CliPicturesTest, FilesThatCannotBeWrittenAreErrors) {
+struct UnwritableCase {
+  const char* what;
+  std::vector<std::string> args;  // "{dir}": the test's folder
+  std::string error;
+};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"report into a missing folder", {"--pdf", "{dir}/none/r.pdf"},
+     "Cannot create file \"{dir}/none/r.pdf\". The folder \"{dir}/none\" does not exist."},
+    {"pictures into a file", {"--svg", "{dir}/a-file"}, "Cannot create file \"{dir}/a-file\". Not a directory."},
+};
+
+class UnwritableTable : public CliPicturesTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableTable, FilesThatCannotBeWrittenAreErrors) {
+  const UnwritableCase& c = GetParam();
   std::ofstream(dir_ / "a-file") << "x";
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string error;
-  } cases[] = {
-      {"report into a missing folder", {"--pdf", (dir_ / "none" / "r.pdf").string()},
-       "Cannot create file \"" + (dir_ / "none" / "r.pdf").string() + "\". The folder \"" + (dir_ / "none").string() +
-           "\" does not exist."},
-      {"pictures into a file", {"--svg", (dir_ / "a-file").string()},
-       "Cannot create file \"" + (dir_ / "a-file").string() + "\". Not a directory."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = c.args;
-    args.push_back(defaults_.string());
-    const ToolRun run = Run(args);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, std::string(kDiameterMessage) + c.error + "\n");
-  }
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(Expand(arg));
+  args.push_back(defaults_.string());
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, std::string(kDiameterMessage) + Expand(c.error) + "\n");
 }
 
-TEST_F(CliPicturesTest, ConflictingOutputsAreWrongUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--pdf", "-", "--json", defaults_.string()},
-      {"--pdf", "-", "--checks", defaults_.string()},
-      {"--pdf", "-", "-o", "-", defaults_.string()},
-      {"--pdf=", defaults_.string()},
-      {"--svg=", defaults_.string()},
-      {defaults_.string(), "--svg"},
-  };
-  for (const auto& args : cases) {
-    std::string joined;
-    for (const std::string& a : args) joined += a + " ";
-    SCOPED_TRACE(joined);
-    const ToolRun run = Run(args);
-    EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  }
+INSTANTIATE_TEST_SUITE_P(CliPicturesTest, UnwritableTable, ::testing::ValuesIn(kUnwritableCases), TRowByWhat());
+
+struct ConflictCase {
+  const char* what;
+  std::vector<std::string> args;  // "{file}": the default car's file
+};
+
+const ConflictCase kConflictCases[] = {
+    {"report and JSON to standard output", {"--pdf", "-", "--json", "{file}"}},
+    {"report and checks to standard output", {"--pdf", "-", "--checks", "{file}"}},
+    {"report and protocol to standard output", {"--pdf", "-", "-o", "-", "{file}"}},
+    {"empty report name", {"--pdf=", "{file}"}},
+    {"empty pictures folder", {"--svg=", "{file}"}},
+    {"pictures folder not given", {"{file}", "--svg"}},
+};
+
+class ConflictTable : public CliPicturesTest, public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(ConflictTable, ConflictingOutputsAreWrongUsage) {
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(Expand(arg));
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(CliPicturesTest, ConflictTable, ::testing::ValuesIn(kConflictCases), TRowByWhat());
 
 TEST_F(CliPicturesTest, MissingDrawingModuleIsAnError) {
   // kerunda-calc alone, without the module that draws.

@@ -16,6 +16,7 @@
 #include <optional>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "study/csv.h"
 #include "study/study.h"
 #include "tests/cli_support.h"
+#include "tests/rows.h"
 #include "textio/textlines.h"
 
 namespace kerunda::testing {
@@ -63,46 +65,68 @@ class CliStudyTest : public ToolTest {
     return csv;
   }
 
+  // `text` with each "{name}" of `places` replaced by its value: a row
+  // names the files of the test's folder before the folder exists.
+  static std::string Placed(std::string text, const std::vector<std::pair<std::string, std::string>>& places) {
+    for (const auto& [name, value] : places)
+      for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+    return text;
+  }
+  static std::vector<std::string> Placed(std::vector<std::string> args,
+                                         const std::vector<std::pair<std::string, std::string>>& places) {
+    for (std::string& arg : args) arg = Placed(arg, places);
+    return args;
+  }
+
   fs::path params_;
 };
 
-TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
-  struct Case {
-    std::vector<std::string> args;  // before the file
-    std::vector<TStudyRangeText> ranges;
-    std::vector<int> methods;
-    Env env;
-  };
-  const std::vector<Case> cases = {
-      {{"--vary", "sek_l1=280:320:20"}, {{"sek_l1", "280", "320", "20"}}, {kNoItem}, {}},
-      {{"--vary=sek_l1=280:320:20", "--vary", "prim_n_pruzin=0:4:2", "--coef", "wahl,none", "--jobs", "1"},
-       {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}},
-       {cmWahl, kNoItem},
-       {}},
-      {{"--vary", "sek_l1=280:320:20", "--vary", "prim_n_pruzin=0:4:2", "--coef=wahl", "--coef", "none",
-        "--jobs=7"},
-       {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}},
-       {cmWahl, kNoItem},
-       {}},
-      // A Czech desktop changes neither the ranges' "." nor the CSV's.
-      {{"--vary", "m_h2o=400.5:399.5:-0.5", "--coef", "uic,sopwith,zadny"},
-       {{"m_h2o", "400.5", "399.5", "-0.5"}},
-       {cmUIC, cmSopwith, cmNone},
-       {{"LC_ALL", "cs_CZ.UTF-8"}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"study"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    args.push_back(params_.string());
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const ToolRun run = Run(args, c.env);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, LibraryCsv(params_, c.ranges, c.methods));
-  }
+struct CsvRunCase {
+  const char* what;
+  std::vector<std::string> args;  // before the file
+  std::vector<TStudyRangeText> ranges;
+  std::vector<int> methods;
+  Env env;
+};
 
-  // The header by name, the order of the methods, then of the first
-  // parameter, then of the second; and the file from standard input.
+const std::vector<CsvRunCase> kCsvRunCases = {
+    {"one range, the default method", {"--vary", "sek_l1=280:320:20"}, {{"sek_l1", "280", "320", "20"}}, {kNoItem}, {}},
+    {"two ranges and methods on one job",
+     {"--vary=sek_l1=280:320:20", "--vary", "prim_n_pruzin=0:4:2", "--coef", "wahl,none", "--jobs", "1"},
+     {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}},
+     {cmWahl, kNoItem},
+     {}},
+    {"methods given twice, seven jobs",
+     {"--vary", "sek_l1=280:320:20", "--vary", "prim_n_pruzin=0:4:2", "--coef=wahl", "--coef", "none", "--jobs=7"},
+     {{"sek_l1", "280", "320", "20"}, {"prim_n_pruzin", "0", "4", "2"}},
+     {cmWahl, kNoItem},
+     {}},
+    // A Czech desktop changes neither the ranges' "." nor the CSV's.
+    {"a Czech desktop", {"--vary", "m_h2o=400.5:399.5:-0.5", "--coef", "uic,sopwith,zadny"},
+     {{"m_h2o", "400.5", "399.5", "-0.5"}},
+     {cmUIC, cmSopwith, cmNone},
+     {{"LC_ALL", "cs_CZ.UTF-8"}}},
+};
+
+class CliStudyCsv : public CliStudyTest, public ::testing::WithParamInterface<CsvRunCase> {};
+
+TEST_P(CliStudyCsv, IsTheLibrarysStudyOfTheFileOnAnyJobs) {
+  const CsvRunCase& c = GetParam();
+  std::vector<std::string> args = {"study"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  args.push_back(params_.string());
+  const ToolRun run = Run(args, c.env);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, LibraryCsv(params_, c.ranges, c.methods));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyCsv, ::testing::ValuesIn(kCsvRunCases), TRowByWhat());
+
+// The header by name, the order of the methods, then of the first
+// parameter, then of the second; and the file from standard input.
+TEST_F(CliStudyTest, TheHeaderByNameThenTheVariantOrderWithTheFileFromStandardInput) {
   const ToolRun run =
       Run({"study", "--vary", "sek_l1=280:300:20", "--vary", "prim_n_pruzin=0:4:4", "--coef", "uic,wahl", "-"},
           {}, params_.string());
@@ -124,63 +148,84 @@ TEST_F(CliStudyTest, TheCsvIsTheLibrarysStudyOfTheFileOnAnyJobs) {
                                               "280,4,wahl", "300,0,wahl", "300,4,wahl"}));
 }
 
-TEST_F(CliStudyTest, UsageRangesAndFilesEndItWithTheirExitStatus) {
-  const std::string file = params_.string();
-  const std::string short_file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
-  const std::string missing = (dir_ / "none.txt").string();
-  struct Case {
-    std::vector<std::string> args;
-    int exit_code;
-    std::string err;  // the start of standard error
-  };
-  const std::vector<Case> cases = {
-      {{"study", file}, 64, "kerunda-calc study: no '--vary KEY=FROM:TO:STEP' given"},
-      {{"study", "--vary", "sek_l1=280:320", file}, 64,
-       "kerunda-calc study: '--vary' takes KEY=FROM:TO:STEP, not 'sek_l1=280:320'"},
-      {{"study", "--vary", "280:320:1", file}, 64,
-       "kerunda-calc study: '--vary' takes KEY=FROM:TO:STEP, not '280:320:1'"},
-      {{"study", "--vary"}, 64, "kerunda-calc study: option '--vary' needs a value"},
-      {{"study", "--vary", "sek_l1=280:320:3", file}, 64,
-       "kerunda-calc study: sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319); "
-       "try 'kerunda-calc study --help'\n"},
-      {{"study", "--vary", "sek_l1=280:320:0", file}, 64, "kerunda-calc study: sek_l1: the step is 0"},
-      {{"study", "--vary", "vyska=1:2:1", file}, 64, "kerunda-calc study: 'vyska' is no parameter of the table"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--vary", "sek_l1=1:2:1", file}, 64,
-       "kerunda-calc study: sek_l1 is varied twice"},
-      {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", file}, 64,
-       "kerunda-calc study: The study has more than 1,000,000 variants"},
-      // Only a run that keeps its best N, N up to 100,000, holds more.
-      {{"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", "--top", "100001", file}, 64,
-       "kerunda-calc study: The study has more than 1,000,000 variants"},
-      {{"study", "--vary", "sek_l1=0:99999:1", "--vary", "prim_l1=0:100000:1", "--top", "3", file}, 64,
-       "kerunda-calc study: The study has more than 10,000,000,000 variants"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--coef", "wahl,hooke", file}, 64,
-       "kerunda-calc study: unknown coefficient 'hooke' (none, zadny, wahl, sopwith, uic)"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--jobs", "0", file}, 64,
-       "kerunda-calc study: '--jobs' takes a whole number from 1 to 1024, not '0'"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--jobs=x", file}, 64,
-       "kerunda-calc study: '--jobs' takes a whole number from 1 to 1024, not 'x'"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--json", file}, 64, "kerunda-calc study: unknown option '--json'"},
-      {{"study", "--vary", "sek_l1=1:2:1"}, 64, "kerunda-calc study: no parameter file given"},
-      {{"study", "--vary", "sek_l1=1:2:1", file, file}, 64, "kerunda-calc study: one parameter file at a time, got 2"},
-      // The ranges are the command line's: told before the file is looked at.
-      {{"study", "--vary", "sek_l1=1:2:0", missing}, 64, "kerunda-calc study: sek_l1: the step is 0"},
-      {{"study", "--vary", "sek_l1=1:2:1", missing}, 2, "Cannot open file \"" + missing + "\". No such file or directory."},
-      {{"study", "--vary", "sek_l1=1:2:1", dir_.string()}, 2, "Cannot open file"},
-      // A table that fails in every variant is a study that ran.
-      {{"study", "--vary", "sek_l1=1:2:1", short_file}, 0, ""},
-      {{"study", "--help"}, 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    const ToolRun run = Run(c.args);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
-    if (c.exit_code != 0) {
-      EXPECT_EQ(run.out, "");
-    }
-  }
+// The files of a row: "{file}" the default car, "{short}" a table too short
+// to calculate, "{missing}" none, "{dir}" the test's folder.
+struct UsageCase {
+  const char* what;
+  std::vector<std::string> args;
+  int exit_code;
+  std::string err;  // the start of standard error
+};
 
+const std::vector<UsageCase> kUsageCases = {
+    {"no range", {"study", "{file}"}, 64, "kerunda-calc study: no '--vary KEY=FROM:TO:STEP' given"},
+    {"a range without a step", {"study", "--vary", "sek_l1=280:320", "{file}"}, 64,
+     "kerunda-calc study: '--vary' takes KEY=FROM:TO:STEP, not 'sek_l1=280:320'"},
+    {"a range without a key", {"study", "--vary", "280:320:1", "{file}"}, 64,
+     "kerunda-calc study: '--vary' takes KEY=FROM:TO:STEP, not '280:320:1'"},
+    {"no value for --vary", {"study", "--vary"}, 64, "kerunda-calc study: option '--vary' needs a value"},
+    {"steps past the end", {"study", "--vary", "sek_l1=280:320:3", "{file}"}, 64,
+     "kerunda-calc study: sek_l1: 280 in steps of 3 does not reach 320 (the last value before it is 319); "
+     "try 'kerunda-calc study --help'\n"},
+    {"a step of 0", {"study", "--vary", "sek_l1=280:320:0", "{file}"}, 64,
+     "kerunda-calc study: sek_l1: the step is 0"},
+    {"a key the table has not", {"study", "--vary", "vyska=1:2:1", "{file}"}, 64,
+     "kerunda-calc study: 'vyska' is no parameter of the table"},
+    {"one row varied twice", {"study", "--vary", "sek_l1=1:2:1", "--vary", "sek_l1=1:2:1", "{file}"}, 64,
+     "kerunda-calc study: sek_l1 is varied twice"},
+    {"over a million variants", {"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", "{file}"}, 64,
+     "kerunda-calc study: The study has more than 1,000,000 variants"},
+    // Only a run that keeps its best N, N up to 100,000, holds more.
+    {"a top beyond the row limit",
+     {"study", "--vary", "sek_l1=0:999:1", "--vary", "prim_l1=0:1000:1", "--top", "100001", "{file}"}, 64,
+     "kerunda-calc study: The study has more than 1,000,000 variants"},
+    {"a top run over ten billion variants",
+     {"study", "--vary", "sek_l1=0:99999:1", "--vary", "prim_l1=0:100000:1", "--top", "3", "{file}"}, 64,
+     "kerunda-calc study: The study has more than 10,000,000,000 variants"},
+    {"an unknown coefficient", {"study", "--vary", "sek_l1=1:2:1", "--coef", "wahl,hooke", "{file}"}, 64,
+     "kerunda-calc study: unknown coefficient 'hooke' (none, zadny, wahl, sopwith, uic)"},
+    {"no jobs", {"study", "--vary", "sek_l1=1:2:1", "--jobs", "0", "{file}"}, 64,
+     "kerunda-calc study: '--jobs' takes a whole number from 1 to 1024, not '0'"},
+    {"jobs that are no number", {"study", "--vary", "sek_l1=1:2:1", "--jobs=x", "{file}"}, 64,
+     "kerunda-calc study: '--jobs' takes a whole number from 1 to 1024, not 'x'"},
+    {"an option of another command", {"study", "--vary", "sek_l1=1:2:1", "--json", "{file}"}, 64,
+     "kerunda-calc study: unknown option '--json'"},
+    {"no file", {"study", "--vary", "sek_l1=1:2:1"}, 64, "kerunda-calc study: no parameter file given"},
+    {"two files", {"study", "--vary", "sek_l1=1:2:1", "{file}", "{file}"}, 64,
+     "kerunda-calc study: one parameter file at a time, got 2"},
+    // The ranges are the command line's: told before the file is looked at.
+    {"a bad range before a missing file", {"study", "--vary", "sek_l1=1:2:0", "{missing}"}, 64,
+     "kerunda-calc study: sek_l1: the step is 0"},
+    {"a missing file", {"study", "--vary", "sek_l1=1:2:1", "{missing}"}, 2,
+     "Cannot open file \"{missing}\". No such file or directory."},
+    {"a folder", {"study", "--vary", "sek_l1=1:2:1", "{dir}"}, 2, "Cannot open file"},
+    // A table that fails in every variant is a study that ran.
+    {"a table too short", {"study", "--vary", "sek_l1=1:2:1", "{short}"}, 0, ""},
+    {"help", {"study", "--help"}, 0, ""},
+};
+
+class CliStudyUsage : public CliStudyTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliStudyUsage, UsageRangesAndFilesEndItWithTheirExitStatus) {
+  const UsageCase& c = GetParam();
+  const std::vector<std::pair<std::string, std::string>> places = {
+      {"{file}", params_.string()},
+      {"{short}", ParamFile({"sezeni=78", "stani=62"}, "short.txt").string()},
+      {"{missing}", (dir_ / "none.txt").string()},
+      {"{dir}", dir_.string()}};
+  const ToolRun run = Run(Placed(c.args, places));
+  const std::string err = Placed(c.err, places);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_EQ(run.err.substr(0, err.size()), err);
+  if (c.exit_code != 0) {
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyUsage, ::testing::ValuesIn(kUsageCases), TRowByWhat());
+
+TEST_F(CliStudyTest, ATableTooShortFailsEachVariantAndHelpTellsTheUsage) {
+  const std::string short_file = ParamFile({"sezeni=78", "stani=62"}, "short.txt").string();
   const ToolRun shortened = Run({"study", "--vary", "sek_l1=1:2:1", short_file});
   EXPECT_EQ(shortened.out.substr(shortened.out.find('\n') + 1),
             "1,none,error,List index out of bounds (2),0" + std::string(24, ',') +
@@ -265,53 +310,66 @@ std::vector<std::string> With(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
-TEST_F(CliStudyTest, RankedShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
+// The fixture's study has every outcome, and rows that conform.
+TEST_F(CliStudyTest, TheRankedStudyHasEveryOutcomeAndConformingRows) {
+  const ToolRun full = Run(With(With({"study"}, kRankedStudy), {params_.string()}));
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
+    EXPECT_NE(full.out.find(outcome), std::string::npos) << outcome;
+  const std::string conforming = RankedByHand(full.out, {true, "", false, 0});
+  EXPECT_GT(std::count(conforming.begin(), conforming.end(), '\n'), 1) << "no conforming row";
+}
+
+struct RankingCase {
+  const char* what;
+  Ranking ranking;
+};
+
+const RankingCase kRankingCases[] = {
+    {"variant order", {}},
+    {"conforming", {true, "", false, 0}},
+    {"least mass", {false, "spring_mass", false, 0}},  // empty for the failed rows: they go last
+    {"greatest loaded frequency, top 7", {false, "f_loaded", true, 7}},
+    {"fewest passes", {false, "passes", false, 0}},  // whole numbers: many ties, kept in variant order
+    {"longest installed length, top 3", {false, "sek_l1", true, 3}},  // an axis
+    {"greatest nest clearance", {false, "sek.nest_clearance_solid", true, 0}},  // a column after conforming
+    {"fewest inner coils, top 5", {false, "prim_inner.nc", false, 5}},
+    {"lightest two conforming", {true, "spring_mass", false, 2}},
+    {"the first five", {false, "", false, 5}},
+};
+
+class CliStudyRanked : public CliStudyTest, public ::testing::WithParamInterface<RankingCase> {};
+
+TEST_P(CliStudyRanked, ShardedAndMergedRunsAreTheFullCsvFilteredAndSorted) {
+  const Ranking& ranking = GetParam().ranking;
   const std::string file = params_.string();
   const ToolRun full = Run(With(With({"study"}, kRankedStudy), {file}));
   ASSERT_EQ(full.exit_code, 0) << full.err;
-  for (const char* outcome : {",ok,", ",no_combination,", ",error,"})
-    ASSERT_NE(full.out.find(outcome), std::string::npos) << outcome;
-  const std::string conforming = RankedByHand(full.out, {true, "", false, 0});
-  ASSERT_GT(std::count(conforming.begin(), conforming.end(), '\n'), 1) << "no conforming row";
+  const std::vector<std::string> options = ranking.Args();
+  const ToolRun ranked = Run(With(With(With({"study"}, kRankedStudy), options), {file}));
+  ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
+  EXPECT_EQ(ranked.out, RankedByHand(full.out, ranking));
 
-  const std::vector<Ranking> rankings = {
-      {},
-      {true, "", false, 0},
-      {false, "spring_mass", false, 0},      // empty for the failed rows: they go last
-      {false, "f_loaded", true, 7},
-      {false, "passes", false, 0},           // whole numbers: many ties, kept in variant order
-      {false, "sek_l1", true, 3},            // an axis
-      {false, "sek.nest_clearance_solid", true, 0},  // a column after conforming
-      {false, "prim_inner.nc", false, 5},
-      {true, "spring_mass", false, 2},
-      {false, "", false, 5},
-  };
-  for (const Ranking& ranking : rankings) {
-    const std::vector<std::string> options = ranking.Args();
-    SCOPED_TRACE(::testing::PrintToString(options));
-    const ToolRun ranked = Run(With(With(With({"study"}, kRankedStudy), options), {file}));
-    ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
-    EXPECT_EQ(ranked.out, RankedByHand(full.out, ranking));
-
-    // Ranked alone, each shard of the 64 variants sends its own best; 100
-    // shards leave some empty.
-    for (std::size_t count : {3u, 4u, 100u}) {
-      if (count == 100 && ranking.column != "f_loaded") continue;
-      std::vector<std::string> merge_args = With({"merge"}, options);
-      for (std::size_t k = 1; k <= count; ++k) {
-        const std::string shard = std::to_string(k) + "/" + std::to_string(count);
-        const ToolRun part = Run(With(With(With({"study"}, kRankedStudy), options), {"--shard", shard, file}));
-        ASSERT_EQ(part.exit_code, 0) << shard << part.err;
-        const fs::path csv = dir_ / ("shard" + std::to_string(k) + ".csv");
-        std::ofstream(csv, std::ios::binary) << part.out;
-        merge_args.push_back(csv.string());
-      }
-      const ToolRun merged = Run(merge_args);
-      EXPECT_EQ(merged.exit_code, 0) << merged.err;
-      EXPECT_EQ(merged.out, ranked.out) << count << " shards";
+  // Ranked alone, each shard of the 64 variants sends its own best; 100
+  // shards leave some empty.
+  for (std::size_t count : {3u, 4u, 100u}) {
+    if (count == 100 && ranking.column != "f_loaded") continue;
+    std::vector<std::string> merge_args = With({"merge"}, options);
+    for (std::size_t k = 1; k <= count; ++k) {
+      const std::string shard = std::to_string(k) + "/" + std::to_string(count);
+      const ToolRun part = Run(With(With(With({"study"}, kRankedStudy), options), {"--shard", shard, file}));
+      ASSERT_EQ(part.exit_code, 0) << shard << part.err;
+      const fs::path csv = dir_ / ("shard" + std::to_string(k) + ".csv");
+      std::ofstream(csv, std::ios::binary) << part.out;
+      merge_args.push_back(csv.string());
     }
+    const ToolRun merged = Run(merge_args);
+    EXPECT_EQ(merged.exit_code, 0) << merged.err;
+    EXPECT_EQ(merged.out, ranked.out) << count << " shards";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyRanked, ::testing::ValuesIn(kRankingCases), TRowByWhat());
 
 // A table too short to calculate fails each variant at once: a million
 // variants cost little, and every row ties on its passes.
@@ -424,7 +482,102 @@ TEST_F(CliStudyTest, BestWritesTheTableOfTheFirstRowThatCalculatesToIt) {
   EXPECT_EQ(ReadBytes(kept), JoinTextLines({"stara=1"}));
 }
 
-TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
+// The files of a row: "{a}" and "{b}" the two shards of one study, "{other}"
+// a shard of another, "{missing}" none, "{file}" the default car, "{dir}"
+// the test's folder.
+struct MergeUsageCase {
+  const char* what;
+  std::vector<std::string> args;
+  int exit_code;
+  std::string err;  // the start of standard error
+};
+
+const std::vector<MergeUsageCase> kMergeUsageCases = {
+    {"another study's header",
+     {"merge", "{a}", "{other}"}, 64, "kerunda-calc merge: {other}: its header differs from that of "},
+    {"the table read as a shard", {"merge", "{a}", "{file}"}, 64, "kerunda-calc merge: {file}: its header differs"},
+    {"the table read first", {"merge", "{file}", "{a}"}, 64, "kerunda-calc merge: {file}: no study header"},
+    {"a missing shard", {"merge", "{a}", "{missing}"}, 2, "kerunda-calc merge: {missing}: No such file or directory"},
+    {"no shard", {"merge"}, 64, "kerunda-calc merge: no shard CSV given"},
+    {"a column of texts",
+     {"merge", "--minimize", "outcome", "{a}", "{b}"}, 64, "kerunda-calc merge: 'outcome' is no numeric column"},
+    {"a best file without a base",
+     {"merge", "--best", "x.txt", "{a}", "{b}"}, 64, "kerunda-calc merge: '--best' needs '--base PARAMFILE'"},
+    {"a top of 0",
+     {"merge", "--top", "0", "{a}", "{b}"}, 64, "kerunda-calc merge: '--top' takes a whole number from 1, not '0'"},
+    // --best never writes over the table read, nor into a folder; told
+    // before the study runs.
+    {"the best file over the table read", {"study", "--vary", "sek_l1=280:300:20", "--best", "{file}", "{file}"}, 2,
+     "kerunda-calc study: Cannot create file \"{file}\". It is the parameter file being read"},
+    {"the best file into a folder", {"study", "--vary", "sek_l1=280:300:20", "--best", "{dir}", "{file}"}, 2,
+     "kerunda-calc study: Cannot create file \"{dir}\". Is a directory"},
+    {"the merge's best file over its base", {"merge", "--best", "{file}", "--base", "{file}", "{a}", "{b}"}, 2,
+     "kerunda-calc merge: Cannot create file \"{file}\". It is the parameter file being read"},
+    {"least and greatest at once",
+     {"study", "--vary", "sek_l1=1:2:1", "--minimize", "k_ratio", "--maximize", "k_ratio", "{file}"}, 64,
+     "kerunda-calc study: one of '--minimize' and '--maximize', once"},
+    {"an empty column to minimize",
+     {"study", "--vary", "sek_l1=1:2:1", "--minimize", "", "{file}"}, 64,
+     "kerunda-calc study: '--minimize' needs a column"},
+    {"an empty column before another option",
+     {"study", "--vary", "sek_l1=1:2:1", "--minimize=", "--maximize", "k_ratio", "{file}"}, 64,
+     "kerunda-calc study: '--minimize' needs a column"},
+    {"an empty column to maximize",
+     {"merge", "--maximize", "", "{a}", "{b}"}, 64, "kerunda-calc merge: '--maximize' needs a column"},
+    {"a column of texts to maximize", {"study", "--vary", "sek_l1=1:2:1", "--maximize", "method", "{file}"}, 64,
+     "kerunda-calc study: 'method' is no numeric column of the study (sek_l1, passes, "},
+    {"shard 0", {"study", "--vary", "sek_l1=1:2:1", "--shard", "0/3", "{file}"}, 64,
+     "kerunda-calc study: '--shard' takes K/N with 1 <= K <= N, not '0/3'"},
+    {"a shard beyond the count",
+     {"study", "--vary", "sek_l1=1:2:1", "--shard", "4/3", "{file}"}, 64, "kerunda-calc study: '--shard' takes K/N"},
+    {"a shard without its count",
+     {"study", "--vary", "sek_l1=1:2:1", "--shard", "1/", "{file}"}, 64, "kerunda-calc study: '--shard' takes K/N"},
+    // The limit is the shard's own: 2,000,000 variants in two halves run,
+    // in three as well; one run of them all does not.
+    {"over a million variants in one shard",
+     {"study", "--vary", "sezeni=1:2000000:1", "--shard", "1/1", "{missing}"}, 64,
+     "kerunda-calc study: The study has more than 1,000,000 variants"},
+    {"two million variants in halves",
+     {"study", "--vary", "sezeni=1:1000:1", "--vary", "stani=1:2000:1", "--shard", "1/2", "--top", "1",
+      "--jobs", "1", "{missing}"},
+     2, "Cannot open file"},
+};
+
+class CliStudyMergeUsage : public CliStudyTest, public ::testing::WithParamInterface<MergeUsageCase> {
+ protected:
+  // A shard of the study `args` of the default car, written as `name`.
+  std::string Shard(const std::string& name, const std::vector<std::string>& args) {
+    const ToolRun run = Run(With(With({"study"}, args), {params_.string()}));
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << run.out;
+    return path.string();
+  }
+};
+
+TEST_P(CliStudyMergeUsage, MergeRefusesShardsThatAreNotOfOneStudy) {
+  const MergeUsageCase& c = GetParam();
+  const std::string file = params_.string();
+  std::vector<std::pair<std::string, std::string>> places = {
+      {"{missing}", (dir_ / "none.csv").string()}, {"{file}", file}, {"{dir}", dir_.string()}};
+  // Only the shards the row names are made.
+  const auto names = [&c](const std::string& place) {
+    return std::any_of(c.args.begin(), c.args.end(), [&](const std::string& arg) { return arg == place; });
+  };
+  if (names("{a}")) places.emplace_back("{a}", Shard("a.csv", {"--vary", "sek_l1=280:300:20", "--shard", "1/2"}));
+  if (names("{b}")) places.emplace_back("{b}", Shard("b.csv", {"--vary", "sek_l1=280:300:20", "--shard", "2/2"}));
+  if (names("{other}"))
+    places.emplace_back("{other}", Shard("c.csv", {"--vary", "prim_l1=180:200:20", "--shard", "2/2"}));
+  const ToolRun run = Run(Placed(c.args, places));
+  const std::string err = Placed(c.err, places);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_EQ(run.err.substr(0, err.size()), err);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadBytes(file), JoinTextLines(DefaultParameterLines()));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyMergeUsage, ::testing::ValuesIn(kMergeUsageCases), TRowByWhat());
+
+TEST_F(CliStudyTest, TheShardsMergeToTheStudyWithTheirQuotedMessages) {
   const std::string file = params_.string();
   const auto shard = [&](const std::string& name, std::vector<std::string> args) {
     const ToolRun run = Run(With(With({"study"}, args), {file}));
@@ -434,58 +587,6 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
   };
   const std::string a = shard("a.csv", {"--vary", "sek_l1=280:300:20", "--shard", "1/2"});
   const std::string b = shard("b.csv", {"--vary", "sek_l1=280:300:20", "--shard", "2/2"});
-  const std::string other = shard("c.csv", {"--vary", "prim_l1=180:200:20", "--shard", "2/2"});
-  const std::string missing = (dir_ / "none.csv").string();
-  struct Case {
-    std::vector<std::string> args;
-    int exit_code;
-    std::string err;  // the start of standard error
-  };
-  const std::vector<Case> cases = {
-      {{"merge", a, other}, 64, "kerunda-calc merge: " + other + ": its header differs from that of "},
-      {{"merge", a, file}, 64, "kerunda-calc merge: " + file + ": its header differs"},
-      {{"merge", file, a}, 64, "kerunda-calc merge: " + file + ": no study header"},
-      {{"merge", a, missing}, 2, "kerunda-calc merge: " + missing + ": No such file or directory"},
-      {{"merge"}, 64, "kerunda-calc merge: no shard CSV given"},
-      {{"merge", "--minimize", "outcome", a, b}, 64, "kerunda-calc merge: 'outcome' is no numeric column"},
-      {{"merge", "--best", "x.txt", a, b}, 64, "kerunda-calc merge: '--best' needs '--base PARAMFILE'"},
-      {{"merge", "--top", "0", a, b}, 64, "kerunda-calc merge: '--top' takes a whole number from 1, not '0'"},
-      // --best never writes over the table read, nor into a folder; told
-      // before the study runs.
-      {{"study", "--vary", "sek_l1=280:300:20", "--best", file, file}, 2,
-       "kerunda-calc study: Cannot create file \"" + file + "\". It is the parameter file being read"},
-      {{"study", "--vary", "sek_l1=280:300:20", "--best", dir_.string(), file}, 2,
-       "kerunda-calc study: Cannot create file \"" + dir_.string() + "\". Is a directory"},
-      {{"merge", "--best", file, "--base", file, a, b}, 2,
-       "kerunda-calc merge: Cannot create file \"" + file + "\". It is the parameter file being read"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--minimize", "k_ratio", "--maximize", "k_ratio", file}, 64,
-       "kerunda-calc study: one of '--minimize' and '--maximize', once"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--minimize", "", file}, 64, "kerunda-calc study: '--minimize' needs a column"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--minimize=", "--maximize", "k_ratio", file}, 64,
-       "kerunda-calc study: '--minimize' needs a column"},
-      {{"merge", "--maximize", "", a, b}, 64, "kerunda-calc merge: '--maximize' needs a column"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--maximize", "method", file}, 64,
-       "kerunda-calc study: 'method' is no numeric column of the study (sek_l1, passes, "},
-      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "0/3", file}, 64,
-       "kerunda-calc study: '--shard' takes K/N with 1 <= K <= N, not '0/3'"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "4/3", file}, 64, "kerunda-calc study: '--shard' takes K/N"},
-      {{"study", "--vary", "sek_l1=1:2:1", "--shard", "1/", file}, 64, "kerunda-calc study: '--shard' takes K/N"},
-      // The limit is the shard's own: 2,000,000 variants in two halves run,
-      // in three as well; one run of them all does not.
-      {{"study", "--vary", "sezeni=1:2000000:1", "--shard", "1/1", missing}, 64,
-       "kerunda-calc study: The study has more than 1,000,000 variants"},
-      {{"study", "--vary", "sezeni=1:1000:1", "--vary", "stani=1:2000:1", "--shard", "1/2", "--top", "1",
-        "--jobs", "1", missing},
-       2, "Cannot open file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    const ToolRun run = Run(c.args);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
-    EXPECT_EQ(run.out, "");
-  }
-  EXPECT_EQ(ReadBytes(file), JoinTextLines(DefaultParameterLines()));
   EXPECT_EQ(Run({"merge", a, b}).out, Run({"study", "--vary", "sek_l1=280:300:20", file}).out);
 
   // A message with a comma is a quoted field, and the merge reads it so.
@@ -508,70 +609,131 @@ TEST_F(CliStudyTest, MergeRefusesShardsThatAreNotOfOneStudy) {
 // A merge takes exactly shards 1..N of one study ranked one way, in any
 // order given, and in K order: the bytes of the single run. Every other
 // set is refused with exit 64 before a row is written.
-TEST_F(CliStudyTest, MergeTakesExactlyTheShardsOfOneStudy) {
-  const std::string file = params_.string();
+class CliStudyMergeTest : public CliStudyTest {
+ protected:
   // Whole numbers of passes: ties everywhere, so the order of the shards shows.
-  const std::vector<std::string> study = {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2",
-                                          "--minimize", "passes"};
-  const auto shard = [&](const std::string& name, const std::vector<std::string>& args, const std::string& base) {
+  const std::vector<std::string> study_ = {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2",
+                                           "--minimize", "passes"};
+
+  std::string Shard(const std::string& name, const std::vector<std::string>& args, const std::string& base) {
     const ToolRun run = Run(With(With({"study"}, args), {base}));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     WriteBytes(dir_ / name, run.out);
     return (dir_ / name).string();
-  };
-  const std::string s1 = shard("s1.csv", With(study, {"--shard", "1/3"}), file);
-  const std::string s2 = shard("s2.csv", With(study, {"--shard", "2/3"}), file);
-  const std::string s3 = shard("s3.csv", With(study, {"--shard", "3/3"}), file);
-  const std::string whole = Run(With(With({"study"}, study), {file})).out;
-  ASSERT_NE(ReadBytes(s2).rfind("\n#shard 2/3 of study "), std::string::npos) << ReadBytes(s2);
-
-  std::vector<std::string> other_lines = DefaultParameterLines();
-  other_lines[0] = "sezeni=80";
-  const std::string other_base = ParamFile(other_lines, "jiny.txt").string();
-  const std::string base2 = shard("base2.csv", With(study, {"--shard", "2/3"}), other_base);
-  const std::string range2 = shard("range2.csv", {"--vary", "sek_l1=280:360:20", "--vary", "mezera_f8=8:12:2",
-                                                  "--minimize", "passes", "--shard", "2/3"}, file);
-  const std::string ranked2 = shard("ranked2.csv", {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2",
-                                                    "--maximize", "passes", "--shard", "2/3"}, file);
-  const std::string count2 = shard("count2.csv", With(study, {"--shard", "2/4"}), file);
-  const std::string s3_text = ReadBytes(s3);
-  WriteBytes(dir_ / "cut3.csv", s3_text.substr(0, s3_text.rfind("#shard")));
-  const std::string cut3 = (dir_ / "cut3.csv").string();
-  WriteBytes(dir_ / "conforming.csv", "conforming\n1\n");
-  const std::string conforming = (dir_ / "conforming.csv").string();
-  const std::vector<std::string> minimize = {"--minimize", "passes"};
-
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;  // after "merge"
-    int exit_code;
-    std::string err;  // a part of standard error
-  } cases[] = {
-      {"in order", With(minimize, {s1, s2, s3}), 0, ""},
-      {"in any order", With(minimize, {s3, s1, s2}), 0, ""},
-      {"a shard twice", With(minimize, {s1, s2, s2, s3}), 64, "shard 2/3 given twice: " + s2 + " and " + s2},
-      {"a shard missing", With(minimize, {s1, s3}), 64, "shards missing of 3: 2"},
-      {"another base", With(minimize, {s1, base2, s3}), 64, base2 + ": a shard of another study than " + s1},
-      {"other ranges", With(minimize, {s1, range2, s3}), 64, range2 + ": a shard of another study"},
-      {"another number of shards", With(minimize, {s1, count2, s3}), 64, count2 + ": a shard of another study"},
-      {"a shard ranked otherwise", With(minimize, {s1, ranked2, s3}), 64,
-       ranked2 + ": the shard is ranked 'maximize passes', the merge 'minimize passes'"},
-      {"the merge ranked otherwise", {s1, s2, s3}, 64, "the merge 'in variant order'"},
-      {"a shard cut short", With(minimize, {s1, s2, cut3}), 64, cut3 + ": no '#shard K/N' line at its end"},
-      {"only a conforming column", With(minimize, {conforming}), 64, conforming + ": no study header"},
-      {"endless bytes", With(minimize, {"/dev/zero"}), 64, "/dev/zero: a line longer than"},
-      {"standard input twice", With(minimize, {"-", "-"}), 64, "'-' (standard input) given more than once"},
-      {"standard input as base and shard", With(minimize, {"--best", "b.txt", "--base", "-", "-"}), 64,
-       "given more than once"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ToolRun run = Run(With({"merge"}, c.args));
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, c.exit_code == 0 ? whole : "");
   }
+
+  // The file a row names "{s1}", "{base2}" and so on, made when first named:
+  // the shards 1/3, 2/3 and 3/3 of the study; the shard 2/3 of the study of
+  // another base, of other ranges, ranked otherwise, and 2/4; the shard 3/3
+  // cut before its "#shard" line; a file of a conforming column only.
+  std::string Named(const std::string& place) {
+    if (const auto made = made_.find(place); made != made_.end()) return made->second;
+    const std::string file = params_.string();
+    std::string path;
+    if (place == "{s1}") {
+      path = Shard("s1.csv", With(study_, {"--shard", "1/3"}), file);
+    } else if (place == "{s2}") {
+      path = Shard("s2.csv", With(study_, {"--shard", "2/3"}), file);
+    } else if (place == "{s3}") {
+      path = Shard("s3.csv", With(study_, {"--shard", "3/3"}), file);
+    } else if (place == "{base2}") {
+      std::vector<std::string> other_lines = DefaultParameterLines();
+      other_lines[0] = "sezeni=80";
+      const std::string other_base = ParamFile(other_lines, "jiny.txt").string();
+      path = Shard("base2.csv", With(study_, {"--shard", "2/3"}), other_base);
+    } else if (place == "{range2}") {
+      path = Shard("range2.csv", {"--vary", "sek_l1=280:360:20", "--vary", "mezera_f8=8:12:2", "--minimize", "passes",
+                                  "--shard", "2/3"}, file);
+    } else if (place == "{ranked2}") {
+      path = Shard("ranked2.csv", {"--vary", "sek_l1=280:340:20", "--vary", "mezera_f8=8:12:2", "--maximize",
+                                   "passes", "--shard", "2/3"}, file);
+    } else if (place == "{count2}") {
+      path = Shard("count2.csv", With(study_, {"--shard", "2/4"}), file);
+    } else if (place == "{cut3}") {
+      const std::string s3_text = ReadBytes(Named("{s3}"));
+      WriteBytes(dir_ / "cut3.csv", s3_text.substr(0, s3_text.rfind("#shard")));
+      path = (dir_ / "cut3.csv").string();
+    } else if (place == "{conforming}") {
+      WriteBytes(dir_ / "conforming.csv", "conforming\n1\n");
+      path = (dir_ / "conforming.csv").string();
+    } else {
+      ADD_FAILURE() << "no file " << place;
+    }
+    made_[place] = path;
+    return path;
+  }
+
+  // `text` with every file it names in place.
+  std::string Placed(std::string text) {
+    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at)) {
+      const std::size_t end = text.find('}', at);
+      if (end == std::string::npos) break;
+      const std::string path = Named(text.substr(at, end + 1 - at));
+      text.replace(at, end + 1 - at, path);
+      at += path.size();
+    }
+    return text;
+  }
+
+  std::string Whole() { return Run(With(With({"study"}, study_), {params_.string()})).out; }
+
+  std::map<std::string, std::string> made_;
+};
+
+TEST_F(CliStudyMergeTest, AShardEndsWithItsShardLine) {
+  const std::string s2 = Named("{s2}");
+  ASSERT_NE(ReadBytes(s2).rfind("\n#shard 2/3 of study "), std::string::npos) << ReadBytes(s2);
+}
+
+struct MergeSetCase {
+  const char* what;
+  std::vector<std::string> args;  // after "merge"
+  int exit_code;
+  std::string err;  // a part of standard error
+};
+
+const std::vector<MergeSetCase> kMergeSetCases = {
+    {"in order", {"--minimize", "passes", "{s1}", "{s2}", "{s3}"}, 0, ""},
+    {"in any order", {"--minimize", "passes", "{s3}", "{s1}", "{s2}"}, 0, ""},
+    {"a shard twice", {"--minimize", "passes", "{s1}", "{s2}", "{s2}", "{s3}"}, 64,
+     "shard 2/3 given twice: {s2} and {s2}"},
+    {"a shard missing", {"--minimize", "passes", "{s1}", "{s3}"}, 64, "shards missing of 3: 2"},
+    {"another base", {"--minimize", "passes", "{s1}", "{base2}", "{s3}"}, 64,
+     "{base2}: a shard of another study than {s1}"},
+    {"other ranges", {"--minimize", "passes", "{s1}", "{range2}", "{s3}"}, 64, "{range2}: a shard of another study"},
+    {"another number of shards", {"--minimize", "passes", "{s1}", "{count2}", "{s3}"}, 64,
+     "{count2}: a shard of another study"},
+    {"a shard ranked otherwise", {"--minimize", "passes", "{s1}", "{ranked2}", "{s3}"}, 64,
+     "{ranked2}: the shard is ranked 'maximize passes', the merge 'minimize passes'"},
+    {"the merge ranked otherwise", {"{s1}", "{s2}", "{s3}"}, 64, "the merge 'in variant order'"},
+    {"a shard cut short", {"--minimize", "passes", "{s1}", "{s2}", "{cut3}"}, 64,
+     "{cut3}: no '#shard K/N' line at its end"},
+    {"only a conforming column", {"--minimize", "passes", "{conforming}"}, 64, "{conforming}: no study header"},
+    {"endless bytes", {"--minimize", "passes", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
+    {"standard input twice", {"--minimize", "passes", "-", "-"}, 64, "'-' (standard input) given more than once"},
+    {"standard input as base and shard", {"--minimize", "passes", "--best", "b.txt", "--base", "-", "-"}, 64,
+     "given more than once"},
+};
+
+class CliStudyMergeSet : public CliStudyMergeTest, public ::testing::WithParamInterface<MergeSetCase> {};
+
+TEST_P(CliStudyMergeSet, MergeTakesExactlyTheShardsOfOneStudy) {
+  const MergeSetCase& c = GetParam();
+  std::vector<std::string> args = {"merge"};
+  for (const std::string& arg : c.args) args.push_back(Placed(arg));
+  const std::string err = Placed(c.err);
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, c.exit_code == 0 ? Whole() : "");
   EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyMergeSet, ::testing::ValuesIn(kMergeSetCases), TRowByWhat());
+
+TEST_F(CliStudyMergeTest, AShardThroughAPipeAndABaseWithoutALine) {
+  const std::string s1 = Named("{s1}"), s2 = Named("{s2}"), s3 = Named("{s3}");
+  const std::string whole = Whole();
 
   // A shard through a pipe is read once, and merged as the files are.
   RunPlace place;
@@ -594,35 +756,42 @@ TEST_F(CliStudyTest, MergeTakesExactlyTheShardsOfOneStudy) {
 // The job script as a task of an array runs on its own: a task whose study
 // fails fails, and leaves neither its shard nor a part of it; --best, which
 // every task would write alike, is refused.
-TEST_F(CliStudyTest, JobScriptFailsItsTaskOnAnyFailure) {
+// "{params}" the default car, "{missing}" a file that is not there.
+struct JobTaskCase {
+  const char* what;
+  std::vector<std::string> args;  // after the script and OUTDIR
+  int exit_code;
+  bool shard;  // shard-00002.csv written
+};
+
+const std::vector<JobTaskCase> kJobTaskCases = {
+    {"a study that runs", {"--vary", "sek_l1=280:340:20", "{params}"}, 0, true},
+    {"a base that cannot be read", {"--vary", "sek_l1=280:340:20", "{missing}"}, 2, false},
+    {"a study that is wrong usage", {"--vary", "sek_l1=280", "{params}"}, 64, false},
+    {"a best file", {"--vary", "sek_l1=280:340:20", "--best", "b.txt", "{params}"}, 64, false},
+    {"a best file joined to its option", {"--vary", "sek_l1=280:340:20", "--best=b.txt", "{params}"}, 64, false},
+};
+
+class CliStudyJobTask : public CliStudyTest, public ::testing::WithParamInterface<JobTaskCase> {};
+
+TEST_P(CliStudyJobTask, JobScriptFailsItsTaskOnAnyFailure) {
+  const JobTaskCase& c = GetParam();
   const Env task = {{"SLURM_ARRAY_TASK_ID", "2"}, {"SLURM_ARRAY_TASK_COUNT", "3"}, {"KERUNDA_CALC", KERUNDA_CALC_PATH}};
   RunPlace place;
   place.program = "/bin/bash";
   const std::string out = (dir_ / "out").string();
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;  // after the script and OUTDIR
-    int exit_code;
-    bool shard;  // shard-00002.csv written
-  } cases[] = {
-      {"a study that runs", {"--vary", "sek_l1=280:340:20", params_.string()}, 0, true},
-      {"a base that cannot be read", {"--vary", "sek_l1=280:340:20", (dir_ / "chybi.txt").string()}, 2, false},
-      {"a study that is wrong usage", {"--vary", "sek_l1=280", params_.string()}, 64, false},
-      {"--best", {"--vary", "sek_l1=280:340:20", "--best", "b.txt", params_.string()}, 64, false},
-      {"--best=", {"--vary", "sek_l1=280:340:20", "--best=b.txt", params_.string()}, 64, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(out);
-    std::vector<std::string> args = {KERUNDA_JOB_SCRIPT, out};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun run = RunIn(args, task, place);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_EQ(fs::exists(dir_ / "out" / "shard-00002.csv"), c.shard);
-    EXPECT_FALSE(fs::exists(dir_ / "out" / "shard-00002.csv.part"));
-    EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
-  }
+  std::vector<std::string> args = {KERUNDA_JOB_SCRIPT, out};
+  const std::vector<std::string> placed =
+      Placed(c.args, {{"{params}", params_.string()}, {"{missing}", (dir_ / "chybi.txt").string()}});
+  args.insert(args.end(), placed.begin(), placed.end());
+  const ToolRun run = RunIn(args, task, place);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_EQ(fs::exists(dir_ / "out" / "shard-00002.csv"), c.shard);
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "shard-00002.csv.part"));
+  EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyJobTask, ::testing::ValuesIn(kJobTaskCases), TRowByWhat());
 
 // 70,000 variants, each with its own message: every row tells its own
 // value, on any number of threads and through shards alike.
@@ -649,8 +818,28 @@ TEST_F(CliStudyTest, EveryVariantKeepsItsOwnMessage) {
 
 // Limits of the machine, as clusters set them: a study whose threads cannot
 // all start runs on those that did; one for which memory runs out, and a
-// merge of endless bytes, end with a message, never an abort.
-TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
+// merge of endless bytes, end with a message, never an abort. "{file}" is
+// the default car.
+struct MachineLimitCase {
+  const char* what;
+  std::string kilobytes;  // ulimit -v
+  std::vector<std::string> args;
+  int exit_code;
+  std::string err;  // a part of standard error
+};
+
+const std::vector<MachineLimitCase> kMachineLimitCases = {
+    // 200 threads of 8 MB stacks do not fit 100 MB: some start.
+    {"threads that cannot start", "100000", {"study", "--vary", "napeti_f8=-400:-1:1", "--jobs", "200", "{file}"}, 0,
+     ""},
+    // The million records take all but a little: then no thread starts.
+    {"records that do not fit", "195313", {"study", "--vary", "m_h2o=1:1000000:1", "{file}"}, 2, "kerunda-calc: "},
+    {"a merge of endless bytes", "1000000", {"merge", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
+};
+
+class CliStudyMachineLimit : public CliStudyTest, public ::testing::WithParamInterface<MachineLimitCase> {};
+
+TEST_P(CliStudyMachineLimit, EndsWithAMessage) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
 #elif defined(__has_feature)
@@ -658,36 +847,23 @@ TEST_F(CliStudyTest, LimitsOfTheMachineEndWithAMessage) {
   GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
 #endif
 #endif
+  const MachineLimitCase& c = GetParam();
   const std::string file = params_.string();
-  const std::vector<std::string> quick = {"study", "--vary", "napeti_f8=-400:-1:1"};
-  const std::string alone = Run(With(quick, {"--jobs", "1", file})).out;
   RunPlace place;
   place.program = "/bin/sh";
-  struct Case {
-    const char* what;
-    std::string kilobytes;  // ulimit -v
-    std::vector<std::string> args;
-    int exit_code;
-    std::string err;  // a part of standard error
-  } cases[] = {
-      // 200 threads of 8 MB stacks do not fit 100 MB: some start.
-      {"threads that cannot start", "100000", With(quick, {"--jobs", "200", file}), 0, ""},
-      // The million records take all but a little: then no thread starts.
-      {"records that do not fit", "195313", {"study", "--vary", "m_h2o=1:1000000:1", file}, 2, "kerunda-calc: "},
-      {"a merge of endless bytes", "1000000", {"merge", "/dev/zero"}, 64, "/dev/zero: a line longer than"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = {"-c", "ulimit -v " + c.kilobytes + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ToolRun run = RunIn(args, {}, place);
-    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    if (c.exit_code == 0) {
-      EXPECT_TRUE(run.out == alone) << run.out.size() << " bytes, not " << alone.size();
-    }
+  std::vector<std::string> args = {"-c", "ulimit -v " + c.kilobytes + "; exec \"$0\" \"$@\"", KERUNDA_CALC_PATH};
+  const std::vector<std::string> placed = Placed(c.args, {{"{file}", file}});
+  args.insert(args.end(), placed.begin(), placed.end());
+  const ToolRun run = RunIn(args, {}, place);
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+  EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  if (c.exit_code == 0) {
+    const std::string alone = Run({"study", "--vary", "napeti_f8=-400:-1:1", "--jobs", "1", file}).out;
+    EXPECT_TRUE(run.out == alone) << run.out.size() << " bytes, not " << alone.size();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CliStudyTest, CliStudyMachineLimit, ::testing::ValuesIn(kMachineLimitCases), TRowByWhat());
 
 // The progress line: on a terminal unless --quiet, elsewhere only with
 // --progress; blanked at the end, and never in the CSV.

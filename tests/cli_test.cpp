@@ -91,69 +91,110 @@ std::vector<std::string> DefaultsWith(int row, const std::string& line) {
 }
 
 // The coefficient names of the command line and the drop-down items they pick.
-const std::vector<std::pair<std::string, int>> kCoefficients = {
-    {"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+struct CoefficientCase {
+  const char* name;
+  int item;
+};
 
-TEST_F(CliTest, DefaultsGiveTheProtocolOfTheWindowsExport) {
+const CoefficientCase kCoefficients[] = {{"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+class CoefficientTable : public CliTest, public ::testing::WithParamInterface<CoefficientCase> {};
+
+TEST_P(CoefficientTable, DefaultsGiveTheProtocolOfTheWindowsExport) {
+  const auto& [name, item] = GetParam();
   const fs::path params = ParamFile(DefaultParameterLines());
-  for (const auto& [name, item] : kCoefficients) {
-    SCOPED_TRACE(name);
-    const auto window = DoCoreSteps(params, item);
-    ASSERT_TRUE(window->run.outcome.ok());
-    ASSERT_EQ(window->run.protocol.size(), 64u);
-    const std::string bytes = ProtocolBytes(window->run.protocol);
-    // The same bytes as the golden protocol of this choice.
-    EXPECT_EQ(bytes, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / ("protokol-" + name + ".txt")));
-    const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  const auto window = DoCoreSteps(params, item);
+  ASSERT_TRUE(window->run.outcome.ok());
+  ASSERT_EQ(window->run.protocol.size(), 64u);
+  const std::string bytes = ProtocolBytes(window->run.protocol);
+  // The same bytes as the golden protocol of this choice.
+  EXPECT_EQ(bytes, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / (std::string("protokol-") + name + ".txt")));
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
 
-    const ToolRun file_run = Run({"--coef", name, "-o", File("p.txt").string(), params.string()}, env);
-    EXPECT_EQ(file_run.exit_code, 0) << file_run.err;
-    EXPECT_EQ(file_run.out, "");
-    EXPECT_EQ(ReadBytes(File("p.txt")), bytes);
+  const ToolRun file_run = Run({"--coef", name, "-o", File("p.txt").string(), params.string()}, env);
+  EXPECT_EQ(file_run.exit_code, 0) << file_run.err;
+  EXPECT_EQ(file_run.out, "");
+  EXPECT_EQ(ReadBytes(File("p.txt")), bytes);
 
-    const ToolRun dash_run = Run({"--coef", name, "-o", "-", params.string()}, env);
-    EXPECT_EQ(dash_run.exit_code, 0) << dash_run.err;
-    EXPECT_EQ(dash_run.out, bytes);
+  const ToolRun dash_run = Run({"--coef", name, "-o", "-", params.string()}, env);
+  EXPECT_EQ(dash_run.exit_code, 0) << dash_run.err;
+  EXPECT_EQ(dash_run.out, bytes);
 
-    const ToolRun text_run = Run({"--coef", name, params.string()}, env);
-    EXPECT_EQ(text_run.exit_code, 0) << text_run.err;
-    EXPECT_EQ(text_run.out, Utf8Text(window->run.protocol));
+  const ToolRun text_run = Run({"--coef", name, params.string()}, env);
+  EXPECT_EQ(text_run.exit_code, 0) << text_run.err;
+  EXPECT_EQ(text_run.out, Utf8Text(window->run.protocol));
 
-    // The changed secondary diameter, as the message strip shows it, and
-    // nothing else.
-    EXPECT_EQ(text_run.err, Utf8Text(window->view().memo));
-    EXPECT_FALSE(window->view().memo.empty());
-  }
+  // The changed secondary diameter, as the message strip shows it, and
+  // nothing else.
+  EXPECT_EQ(text_run.err, Utf8Text(window->view().memo));
+  EXPECT_FALSE(window->view().memo.empty());
 }
+
+// Every field to the last bit, and all the texts the window would show.
+TEST_P(CoefficientTable, JsonStateReproducesTheWindowsCalculation) {
+  const auto& [name, item] = GetParam();
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
+  const auto window = DoCoreSteps(params, item);
+  const Json j = RunJson({"--coef", name, params.string()}, 0, env);
+  EXPECT_EQ(j["format"], 2);
+  const Json expected = StateJson(window->s());
+  for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
+  EXPECT_EQ(j["passes"], window->core.Counters().passes);
+  const TResultsView& view = window->view();
+  EXPECT_EQ(j["grid"], Json(view.grid));
+  ASSERT_EQ(j["summary"].size(), kSummaryFigures.size());
+  for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
+    EXPECT_EQ(j["summary"][std::string(kSummaryFigures[i].key)], view.summary[i]);
+  const TSuspensionDesign& s = window->s();
+  auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
+  EXPECT_EQ(j["red"].dump(), Json({{"max_buffer_displacement", s.max_buffer_displacement > 0.07},
+                                   {"f_empty", off_ride(s.f_empty)},
+                                   {"f_loaded", off_ride(s.f_loaded)}})
+                                 .dump());
+  EXPECT_EQ(j["memo"], Json(view.memo));
+  EXPECT_EQ(j["params"], Json(window->core.Lines()));
+  EXPECT_EQ(j["protocol"], Json(window->run.protocol));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliTest, CoefficientTable, ::testing::ValuesIn(kCoefficients), TRowByName());
 
 // A file saved by the window carries its coefficient in the row
 // "koeficient": the tool takes it as the window's Open does, and --coef
 // wins over it.
-TEST_F(CliTest, TheFilesCoefficientRowPicksTheMethodUnlessCoefGivesOne) {
-  struct Case {
-    const char* row;   // null: a file without the row
-    const char* coef;  // null: no --coef
-    const char* golden;
-  };
-  const Case cases[] = {
-      {"koeficient=wahl", nullptr, "wahl"},  {"koeficient=uic", nullptr, "uic"},
-      {"koeficient=wahl", "uic", "uic"},     {"koeficient=wahl", "none", "none"},
-      {nullptr, nullptr, "none"},            {"koeficient=nic", nullptr, "none"},
-  };
+struct CoefficientRowCase {
+  const char* what;
+  const char* row;   // null: a file without the row
+  const char* coef;  // null: no --coef
+  const char* golden;
+};
+
+const CoefficientRowCase kCoefficientRowCases[] = {
+    {"wahl row", "koeficient=wahl", nullptr, "wahl"},
+    {"uic row", "koeficient=uic", nullptr, "uic"},
+    {"wahl row, coef uic", "koeficient=wahl", "uic", "uic"},
+    {"wahl row, coef none", "koeficient=wahl", "none", "none"},
+    {"no row", nullptr, nullptr, "none"},
+    {"unknown name in the row", "koeficient=nic", nullptr, "none"},
+};
+
+class CoefficientRowTable : public CliTest, public ::testing::WithParamInterface<CoefficientRowCase> {};
+
+TEST_P(CoefficientRowTable, TheFilesCoefficientRowPicksTheMethodUnlessCoefGivesOne) {
+  const CoefficientRowCase& c = GetParam();
   const Env env = {{"SOURCE_DATE_EPOCH", kEpoch}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.row != nullptr ? c.row : "no row") + " --coef " + (c.coef != nullptr ? c.coef : "-"));
-    std::vector<std::string> lines = DefaultParameterLines();
-    if (c.row != nullptr) lines.push_back(c.row);
-    const fs::path params = ParamFile(lines);
-    std::vector<std::string> args;
-    if (c.coef != nullptr) args = {"--coef", c.coef};
-    args.insert(args.end(), {"-o", "-", params.string()});
-    const ToolRun run = Run(args, env);
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / (std::string("protokol-") + c.golden + ".txt")));
-  }
+  std::vector<std::string> lines = DefaultParameterLines();
+  if (c.row != nullptr) lines.push_back(c.row);
+  const fs::path params = ParamFile(lines);
+  std::vector<std::string> args;
+  if (c.coef != nullptr) args = {"--coef", c.coef};
+  args.insert(args.end(), {"-o", "-", params.string()});
+  const ToolRun run = Run(args, env);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / (std::string("protokol-") + c.golden + ".txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(CliTest, CoefficientRowTable, ::testing::ValuesIn(kCoefficientRowCases), TRowByWhat());
 
 TEST_F(CliTest, ProtocolDateComesFromTheLocalClock) {
   const fs::path params = ParamFile(DefaultParameterLines());
@@ -182,25 +223,7 @@ TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
   // Dated by the epoch, not by the clock of either run.
   EXPECT_EQ(SplitTextLines(ReadBytes(File("a.txt")))[2], "vygenerován " + EpochStamp());
 
-  // The epoch is shown in local time: one hour east of UTC, and at local
-  // midnight, where the line ends with the date alone.
-  struct Case {
-    const char* tz;
-    const char* epoch;
-    long long local_seconds;  // the epoch shifted into the time zone
-  } cases[] = {
-      {"UTC", "1700000000", 1700000000},
-      {"CET-1", "1700000000", 1700000000 + 3600},
-      {"CET-1", "82800", 86400},  // 1970-01-01 23:00 UTC is 01-02 00:00 here
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tz) + " " + c.epoch);
-    const std::time_t shifted = static_cast<std::time_t>(c.local_seconds);
-    std::tm tm{};
-    gmtime_r(&shifted, &tm);
-    const Json j = RunJson({params.string()}, 0, {{"TZ", c.tz}, {"SOURCE_DATE_EPOCH", c.epoch}});
-    EXPECT_EQ(j["protocol"][2], "vygenerován " + ProtocolTimestamp(tm));
-  }
+  // At local midnight an hour east the line ends with the date alone.
   const Json midnight = RunJson({params.string()}, 0, {{"TZ", "CET-1"}, {"SOURCE_DATE_EPOCH", "82800"}});
   EXPECT_EQ(midnight["protocol"][2].get<std::string>().find(':'), std::string::npos) << midnight["protocol"][2];
 
@@ -208,6 +231,35 @@ TEST_F(CliTest, SourceDateEpochMakesProtocolsReproducible) {
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("SOURCE_DATE_EPOCH"), std::string::npos);
 }
+
+// The epoch is shown in local time: in UTC, one hour east of it, and at
+// local midnight there.
+struct LocalEpochCase {
+  const char* what;
+  const char* tz;
+  const char* epoch;
+  long long local_seconds;  // the epoch shifted into the time zone
+};
+
+const LocalEpochCase kLocalEpochCases[] = {
+    {"UTC", "UTC", "1700000000", 1700000000},
+    {"an hour east", "CET-1", "1700000000", 1700000000 + 3600},
+    {"local midnight an hour east", "CET-1", "82800", 86400},  // 1970-01-01 23:00 UTC is 01-02 00:00 here
+};
+
+class LocalEpochTable : public CliTest, public ::testing::WithParamInterface<LocalEpochCase> {};
+
+TEST_P(LocalEpochTable, TheEpochIsDatedInLocalTime) {
+  const LocalEpochCase& c = GetParam();
+  const fs::path params = ParamFile(DefaultParameterLines());
+  const std::time_t shifted = static_cast<std::time_t>(c.local_seconds);
+  std::tm tm{};
+  gmtime_r(&shifted, &tm);
+  const Json j = RunJson({params.string()}, 0, {{"TZ", c.tz}, {"SOURCE_DATE_EPOCH", c.epoch}});
+  EXPECT_EQ(j["protocol"][2], "vygenerován " + ProtocolTimestamp(tm));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliTest, LocalEpochTable, ::testing::ValuesIn(kLocalEpochCases), TRowByWhat());
 
 TEST_F(CliTest, JsonStateReproducesTheEngine) {
   const fs::path params = ParamFile(DefaultParameterLines());
@@ -227,31 +279,6 @@ TEST_F(CliTest, JsonStateReproducesTheEngine) {
   EXPECT_EQ(uic["passes"], 30);
   EXPECT_NEAR(uic["state"]["sek_outer"]["D"].get<double>(), 0.221, 1e-15);
   EXPECT_EQ(uic["state"]["coefficient_method"], 3);
-
-  // Every field to the last bit, and all the texts the window would show.
-  for (const auto& [name, item] : kCoefficients) {
-    SCOPED_TRACE(name);
-    const auto window = DoCoreSteps(params, item);
-    const Json j = RunJson({"--coef", name, params.string()}, 0, env);
-    EXPECT_EQ(j["format"], 2);
-    const Json expected = StateJson(window->s());
-    for (const auto& [key, value] : expected.items()) EXPECT_EQ(j["state"][key], value) << key;
-    EXPECT_EQ(j["passes"], window->core.Counters().passes);
-    const TResultsView& view = window->view();
-    EXPECT_EQ(j["grid"], Json(view.grid));
-    ASSERT_EQ(j["summary"].size(), kSummaryFigures.size());
-    for (std::size_t i = 0; i < kSummaryFigures.size(); ++i)
-      EXPECT_EQ(j["summary"][std::string(kSummaryFigures[i].key)], view.summary[i]);
-    const TSuspensionDesign& s = window->s();
-    auto off_ride = [](double f) { return f < 1.0 || f > 1.4; };
-    EXPECT_EQ(j["red"].dump(), Json({{"max_buffer_displacement", s.max_buffer_displacement > 0.07},
-                                     {"f_empty", off_ride(s.f_empty)},
-                                     {"f_loaded", off_ride(s.f_loaded)}})
-                                   .dump());
-    EXPECT_EQ(j["memo"], Json(view.memo));
-    EXPECT_EQ(j["params"], Json(window->core.Lines()));
-    EXPECT_EQ(j["protocol"], Json(window->run.protocol));
-  }
 
   // No field of the records is left out: one key per field.
   const std::size_t spring_fields = sizeof(TSpring) / sizeof(double);
@@ -313,77 +340,95 @@ TEST_P(JsonFailureTable, JsonAfterAFailureHoldsTheStateAsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(CliTest, JsonFailureTable, ::testing::ValuesIn(kJsonFailureCases), TRowByWhat());
 
-TEST_F(CliTest, EachExitCodeFromARealInput) {
-  std::vector<std::string> short_table = DefaultParameterLines();
-  short_table.pop_back();
-  const std::string missing = File("nowhere.txt").string();
+struct ExitCodeCase {
+  const char* what;
+  std::optional<std::vector<std::string>> lines;  // none: the file is missing
+  int exit_code;
+  std::string error;  // the command's error, as JSON gives it (of a missing file, its start)
+  std::vector<std::string> messages;
+};
 
-  struct Case {
-    const char* what;
-    std::optional<std::vector<std::string>> lines;  // none: the file is missing
-    int exit_code;
-    std::string error;  // the command's error, as JSON gives it
-    std::vector<std::string> messages;
-  } cases[] = {
+std::vector<std::string> ShortTable() {
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.pop_back();
+  return lines;
+}
+
+std::vector<ExitCodeCase> ExitCodeCases() {
+  return {
       {"defaults", DefaultParameterLines(), 0, "", {}},
-      {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1, "",
-       {messages::kNoFittingPair, messages::kNoCombination}},
+      {"no fitting pair", DefaultsWith(12, "sek_d=100"), 1, "", {messages::kNoFittingPair, messages::kNoCombination}},
       {"letter in a value", DefaultsWith(1, "sezeni=7x8"), 2, "'7x8' is not a valid floating point value", {}},
-      {"fraction in an integer row", DefaultsWith(11, "prim_d=229.5"), 2,
-       "'229.5' is not a valid integer value", {}},
-      {"short table", short_table, 2, "List index out of bounds (13)", {}},
+      {"fraction in an integer row", DefaultsWith(11, "prim_d=229.5"), 2, "'229.5' is not a valid integer value",
+       {}},
+      {"short table", ShortTable(), 2, "List index out of bounds (13)", {}},
       {"empty file", std::vector<std::string>{}, 2, "'' is not a valid floating point value", {}},
       {"zero spring count", DefaultsWith(7, "prim_n_pruzin=0"), 2, "Floating point division by zero", {}},
-      {"missing file", std::nullopt, 2, "Cannot open file \"" + missing + "\". ", {}},
+      {"missing file", std::nullopt, 2, "Cannot open file \"", {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string path = c.lines ? ParamFile(*c.lines).string() : missing;
-
-    const ToolRun text = Run({path});
-    EXPECT_EQ(text.exit_code, c.exit_code) << text.err;
-    EXPECT_EQ(text.out.empty(), c.exit_code != 0);
-
-    const Json j = RunJson({path}, c.exit_code);
-    EXPECT_EQ(j["ok"], c.exit_code == 0);
-    EXPECT_EQ(j["messages"], Json(c.messages));
-    std::string expected_err = c.exit_code == 0 ? Utf8Text(j["memo"].get<std::vector<std::string>>()) : Utf8Text(c.messages);
-    if (c.error.empty()) {
-      EXPECT_TRUE(j["error"].is_null());
-    } else if (!c.lines) {
-      // The system's description follows the path.
-      EXPECT_TRUE(j["error"].get<std::string>().starts_with(c.error)) << j["error"];
-      expected_err = ErrorBoxText(j["error"].get<std::string>()) + "\n";
-    } else {
-      EXPECT_EQ(j["error"], c.error);
-      expected_err = ErrorBoxText(c.error) + "\n";
-    }
-    EXPECT_EQ(text.err, expected_err);
-  }
 }
 
-TEST_F(CliTest, WrongUsageGetsAOneLineHint) {
+class ExitCodeTable : public CliTest, public ::testing::WithParamInterface<ExitCodeCase> {};
+
+TEST_P(ExitCodeTable, EachExitCodeFromARealInput) {
+  const ExitCodeCase& c = GetParam();
+  const std::string missing = File("nowhere.txt").string();
+  const std::string path = c.lines ? ParamFile(*c.lines).string() : missing;
+
+  const ToolRun text = Run({path});
+  EXPECT_EQ(text.exit_code, c.exit_code) << text.err;
+  EXPECT_EQ(text.out.empty(), c.exit_code != 0);
+
+  const Json j = RunJson({path}, c.exit_code);
+  EXPECT_EQ(j["ok"], c.exit_code == 0);
+  EXPECT_EQ(j["messages"], Json(c.messages));
+  std::string expected_err = c.exit_code == 0 ? Utf8Text(j["memo"].get<std::vector<std::string>>()) : Utf8Text(c.messages);
+  if (c.error.empty()) {
+    EXPECT_TRUE(j["error"].is_null());
+  } else if (!c.lines) {
+    // The system's description follows the path.
+    EXPECT_TRUE(j["error"].get<std::string>().starts_with(c.error + missing + "\". ")) << j["error"];
+    expected_err = ErrorBoxText(j["error"].get<std::string>()) + "\n";
+  } else {
+    EXPECT_EQ(j["error"], c.error);
+    expected_err = ErrorBoxText(c.error) + "\n";
+  }
+  EXPECT_EQ(text.err, expected_err);
+}
+
+INSTANTIATE_TEST_SUITE_P(CliTest, ExitCodeTable, ::testing::ValuesIn(ExitCodeCases()), TRowByWhat());
+
+// "FILE" stands for a parameter file of the defaults.
+struct WrongUsageCase {
+  const char* what;
+  std::vector<std::string> args;
+};
+
+const WrongUsageCase kWrongUsageCases[] = {
+    {"unknown option", {"--frobnicate", "FILE"}},
+    {"no arguments", {}},
+    {"two files", {"FILE", "FILE"}},
+    {"unknown coefficient", {"--coef", "bogus", "FILE"}},
+    {"coefficient missing", {"--coef"}},
+    {"output name missing", {"FILE", "-o"}},
+    {"JSON and protocol to standard output", {"--json", "-o", "-", "FILE"}},
+};
+
+class WrongUsageTable : public CliTest, public ::testing::WithParamInterface<WrongUsageCase> {};
+
+TEST_P(WrongUsageTable, WrongUsageGetsAOneLineHint) {
   const std::string params = ParamFile(DefaultParameterLines()).string();
-  const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate", params},
-      {},
-      {params, params},
-      {"--coef", "bogus", params},
-      {"--coef"},
-      {params, "-o"},
-      {"--json", "-o", "-", params},
-  };
-  for (const auto& args : cases) {
-    std::string joined;
-    for (const std::string& a : args) joined += a + " ";
-    SCOPED_TRACE(joined);
-    const ToolRun run = Run(args);
-    EXPECT_EQ(run.exit_code, 64);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
-  }
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args)
+    if (a == "FILE") a = params;
+  const ToolRun run = Run(args);
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(CliTest, WrongUsageTable, ::testing::ValuesIn(kWrongUsageCases), TRowByWhat());
 
 TEST_F(CliTest, HelpAndVersionOnStandardOutput) {
   const ToolRun help = Run({"--help"});
@@ -442,40 +487,46 @@ TEST_F(CliTest, ParameterFileFromStandardInput) {
   EXPECT_EQ(from_stdin.out, from_file.out);
 }
 
-TEST_F(CliTest, FirstCalculateUsesTheRegionalDecimalSeparator) {
+struct RegionalSeparatorCase {
+  const char* what;
+  const char* locale;
+  const char* max_v;
+  int exit_code;
+};
+
+const RegionalSeparatorCase kRegionalSeparatorCases[] = {
+    {"Czech comma", "cs_CZ.UTF-8", "160,5", 0},
+    {"Czech full stop", "cs_CZ.UTF-8", "160.5", 2},
+    {"C full stop", "C", "160.5", 0},
+    {"C comma", "C", "160,5", 2},
+};
+
+class RegionalSeparatorTable : public CliTest, public ::testing::WithParamInterface<RegionalSeparatorCase> {};
+
+TEST_P(RegionalSeparatorTable, FirstCalculateUsesTheRegionalDecimalSeparator) {
   locale_t czech = newlocale(LC_NUMERIC_MASK, "cs_CZ.UTF-8", static_cast<locale_t>(nullptr));
   if (czech == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "no cs_CZ.UTF-8 locale";
   freelocale(czech);
 
-  struct Case {
-    const char* locale;
-    const char* max_v;
-    int exit_code;
-  } cases[] = {
-      {"cs_CZ.UTF-8", "160,5", 0},
-      {"cs_CZ.UTF-8", "160.5", 2},
-      {"C", "160.5", 0},
-      {"C", "160,5", 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + " " + c.max_v);
-    const fs::path params = ParamFile(DefaultsWith(6, std::string("max_v=") + c.max_v));
-    const Json j =
-        RunJson({params.string()}, c.exit_code, {{"LC_ALL", c.locale}, {"SOURCE_DATE_EPOCH", kEpoch}});
-    if (c.exit_code == 0) {
-      EXPECT_EQ(j["state"]["max_v"].get<double>(), 160.5);
-      // The results use the full stop whatever the regional setting.
-      EXPECT_EQ(j["summary"]["k_ratio"].get<std::string>().find(','), std::string::npos);
-      // The date in the regional format too.
-      setenv("LC_ALL", c.locale, 1);
-      const std::string stamp = EpochStamp();
-      setenv("LC_ALL", "C", 1);
-      EXPECT_EQ(j["protocol"][2], "vygenerován " + stamp);
-    } else {
-      EXPECT_EQ(j["error"], std::string("'") + c.max_v + "' is not a valid floating point value");
-    }
+  const RegionalSeparatorCase& c = GetParam();
+  const fs::path params = ParamFile(DefaultsWith(6, std::string("max_v=") + c.max_v));
+  const Json j = RunJson({params.string()}, c.exit_code, {{"LC_ALL", c.locale}, {"SOURCE_DATE_EPOCH", kEpoch}});
+  if (c.exit_code == 0) {
+    EXPECT_EQ(j["state"]["max_v"].get<double>(), 160.5);
+    // The results use the full stop whatever the regional setting.
+    EXPECT_EQ(j["summary"]["k_ratio"].get<std::string>().find(','), std::string::npos);
+    // The date in the regional format too.
+    setenv("LC_ALL", c.locale, 1);
+    const std::string stamp = EpochStamp();
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(j["protocol"][2], "vygenerován " + stamp);
+  } else {
+    EXPECT_EQ(j["error"], std::string("'") + c.max_v + "' is not a valid floating point value");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CliTest, RegionalSeparatorTable, ::testing::ValuesIn(kRegionalSeparatorCases),
+                         TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda::testing

@@ -48,21 +48,29 @@ class CommandCoreTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(CommandCoreTest, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
-  const std::pair<const char*, int> choices[] = {
-      {"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
-  for (const auto& [name, item] : choices) {
-    SCOPED_TRACE(name);
-    TCommandCore core('.');
-    core.SetCoefficientItem(item);
-    ASSERT_TRUE(core.Calculate().ok());
-    const fs::path file = dir_ / (std::string(name) + ".dat");
-    ASSERT_TRUE(core.Export(file.string(), GoldenTime()).ok());
-    // The extension is forced to .txt, as the window's Export does.
-    EXPECT_EQ(ReadBytes(dir_ / (std::string(name) + ".txt")),
-              ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / ("protokol-" + std::string(name) + ".txt")));
-  }
+// The coefficient choices by their batch names, with the golden protocol of each.
+struct ChoiceCase {
+  const char* name;
+  int item;
+};
+
+const ChoiceCase kChoices[] = {{"none", -1}, {"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+class ExportOfChoiceTable : public CommandCoreTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ExportOfChoiceTable, ExportOfTheDefaultCarIsTheGoldenProtocolOfEachChoice) {
+  const auto& [name, item] = GetParam();
+  TCommandCore core('.');
+  core.SetCoefficientItem(item);
+  ASSERT_TRUE(core.Calculate().ok());
+  const fs::path file = dir_ / (std::string(name) + ".dat");
+  ASSERT_TRUE(core.Export(file.string(), GoldenTime()).ok());
+  // The extension is forced to .txt, as the window's Export does.
+  EXPECT_EQ(ReadBytes(dir_ / (std::string(name) + ".txt")),
+            ReadBytes(fs::path(KERUNDA_GOLDEN_DIR) / ("protokol-" + std::string(name) + ".txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandCore, ExportOfChoiceTable, ::testing::ValuesIn(kChoices), TRowByName());
 
 TEST(CommandCore, FirstCalculationConvertsWithTheRegionalSeparatorEveryLaterOneWithFullStop) {
   struct Step {

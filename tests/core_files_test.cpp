@@ -72,7 +72,26 @@ std::string ErrorOf(const TOutcome& outcome) { return outcome.ok() ? "ok" : outc
 
 // ------------------------------------------------------------- bad sources
 
-TEST(OpenBadSource, FailsAtOnceAndKeepsTheTable) {
+// Sources that are no plain parameter file, side by side in one folder.
+struct BadSourceCase {
+  const char* what;
+  const char* file;  // in the folder, unless it starts with '/'
+  const char* description;
+};
+
+const BadSourceCase kBadSourceCases[] = {
+    {"endless device", "/dev/zero", "Is a device"},     // would fill the memory
+    {"pipe without a writer", "pipe.txt", "Is a pipe"},  // would hang or read nothing
+    {"folder", "folder.txt", "Is a directory"},
+    {"one byte above the limit", "big.txt", "File too large"},
+    {"link to a device", "link.txt", "Is a device"},  // a link does not smuggle a device in
+    {"socket", "socket.txt", "Is a socket"},
+};
+
+class BadSourceTable : public ::testing::TestWithParam<BadSourceCase> {};
+
+TEST_P(BadSourceTable, FailsAtOnceAndKeepsTheTable) {
+  const BadSourceCase& c = GetParam();
   TempDir dir;
   const std::string pipe = dir / "pipe.txt";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -92,27 +111,14 @@ TEST(OpenBadSource, FailsAtOnceAndKeepsTheTable) {
   std::strcpy(address.sun_path, socket_path.c_str());
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
-  struct Case {
-    std::string path;
-    std::string description;
-  } cases[] = {
-      {"/dev/zero", "Is a device"},        // endless: would fill the memory
-      {pipe, "Is a pipe"},                 // no writer: would hang or read nothing
-      {folder, "Is a directory"},
-      {big, "File too large"},             // one byte above the limit
-      {link, "Is a device"},               // a link does not smuggle a device in
-      {socket_path, "Is a socket"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const std::string result = InChild([&c] {
-      TCommandCore core('.');
-      core.SetLines(EditedTable());
-      const std::string error = ErrorOf(core.Open(c.path));
-      return error + (core.Lines() == EditedTable() ? " | table kept" : " | table changed");
-    });
-    EXPECT_EQ(result, "Cannot open file \"" + c.path + "\". " + c.description + " | table kept");
-  }
+  const std::string path = c.file[0] == '/' ? std::string(c.file) : dir / c.file;
+  const std::string result = InChild([&path] {
+    TCommandCore core('.');
+    core.SetLines(EditedTable());
+    const std::string error = ErrorOf(core.Open(path));
+    return error + (core.Lines() == EditedTable() ? " | table kept" : " | table changed");
+  });
+  EXPECT_EQ(result, "Cannot open file \"" + path + "\". " + c.description + " | table kept");
   ::close(sock);
   // Nothing was created, removed or replaced on the way.
   EXPECT_TRUE(fs::is_fifo(pipe));
@@ -120,6 +126,8 @@ TEST(OpenBadSource, FailsAtOnceAndKeepsTheTable) {
   EXPECT_EQ(Names(dir.path()),
             (std::vector<std::string>{"big.txt", "folder.txt", "link.txt", "pipe.txt", "socket.txt"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenBadSource, BadSourceTable, ::testing::ValuesIn(kBadSourceCases), TRowByWhat());
 
 TEST(OpenBadSource, AFileOfExactlyTheLimitStillOpens) {
   TempDir dir;
@@ -230,26 +238,38 @@ INSTANTIATE_TEST_SUITE_P(SaveAndExportBadTarget, BadTargetTable, ::testing::Valu
 
 // ------------------------------------------------------------------- clock
 
-TEST(Clock, LocalTimeOrAClearError) {
+TEST(Clock, LocalTimeOfADate) {
   // 2023-11-14 22:13:20 UTC, the 14th or the 15th in every time zone.
   const std::tm late = LocalTime(1700000000);
   EXPECT_EQ(late.tm_year, 123);
   EXPECT_EQ(late.tm_mon, 10);
   EXPECT_TRUE(late.tm_mday == 14 || late.tm_mday == 15) << late.tm_mday;
+}
 
-  // Years past what the system counts: a clear error, never a protocol
-  // dated from an empty record.
-  for (const long long seconds : {999999999999999999LL, static_cast<long long>(LLONG_MAX)}) {
-    SCOPED_TRACE(seconds);
-    try {
-      LocalTime(static_cast<std::time_t>(seconds));
-      ADD_FAILURE() << "no error";
-    } catch (const TKerundaError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot convert the time " + std::to_string(seconds) +
-                                           " to a local date. Value too large for defined data type");
-    }
+// Years past what the system counts: a clear error, never a protocol dated
+// from an empty record.
+struct ClockBeyondCase {
+  const char* what;
+  long long seconds;
+};
+
+class ClockBeyondTable : public ::testing::TestWithParam<ClockBeyondCase> {};
+
+TEST_P(ClockBeyondTable, YearsPastWhatTheSystemCountsAreAClearError) {
+  const long long seconds = GetParam().seconds;
+  try {
+    LocalTime(static_cast<std::time_t>(seconds));
+    ADD_FAILURE() << "no error";
+  } catch (const TKerundaError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot convert the time " + std::to_string(seconds) +
+                                         " to a local date. Value too large for defined data type");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, ClockBeyondTable,
+                         ::testing::Values(ClockBeyondCase{"years beyond an int", 999999999999999999LL},
+                                           ClockBeyondCase{"the largest time", LLONG_MAX}),
+                         TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda

@@ -22,6 +22,7 @@
 #include "textio/files.h"
 
 #include "tests/file_support.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -52,23 +53,33 @@ const std::vector<std::pair<std::string, std::string>> kNewSet = {
 
 // A signal that comes while the new bytes are half written removes them:
 // the old file stays as it was and nothing hidden is left beside it.
-TEST(GeneratedFile, CaughtSignalMidWriteRemovesTheTemporary) {
-  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal_number));
-    TempDir dir;
-    WriteFileBytes(dir / "p.txt", "old protocol\r\n");
-    const int status = StatusOfChild([&] {
-      TFileReplacement file(dir / "p.txt");
-      file.Write(std::string(1 << 20, 'x'));
-      ::raise(signal_number);
-      file.Commit();
-    });
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), signal_number);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"p.txt"});
-    EXPECT_EQ(ReadFileBytes(dir / "p.txt"), "old protocol\r\n");
-  }
+struct MidWriteSignalCase {
+  const char* name;
+  int signal_number;
+};
+
+class MidWriteSignalTable : public ::testing::TestWithParam<MidWriteSignalCase> {};
+
+TEST_P(MidWriteSignalTable, CaughtSignalMidWriteRemovesTheTemporary) {
+  const int signal_number = GetParam().signal_number;
+  TempDir dir;
+  WriteFileBytes(dir / "p.txt", "old protocol\r\n");
+  const int status = StatusOfChild([&] {
+    TFileReplacement file(dir / "p.txt");
+    file.Write(std::string(1 << 20, 'x'));
+    ::raise(signal_number);
+    file.Commit();
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), signal_number);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"p.txt"});
+  EXPECT_EQ(ReadFileBytes(dir / "p.txt"), "old protocol\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(GeneratedFile, MidWriteSignalTable,
+                         ::testing::Values(MidWriteSignalCase{"SIGTERM", SIGTERM}, MidWriteSignalCase{"SIGINT", SIGINT},
+                                           MidWriteSignalCase{"SIGHUP", SIGHUP}),
+                         TRowByName());
 
 // The pictures go into place together: a signal during the renames is taken
 // only after the last, so the folder never mixes old and new pictures.
@@ -139,8 +150,38 @@ TEST(GeneratedFile, FileSizeLimitIsAnErrorNotADeath) {
   EXPECT_EQ(ReadFileBytes(dir / "r.pdf"), "old report");
 }
 
-// The names the batch tool is given for its outputs.
-TEST(GeneratedFile, TargetsOfTheBatchTool) {
+// The names the batch tool is given for its outputs, in a folder that holds
+// the parameter file vuz.txt, an old protocol stary.txt, a folder and a pipe.
+struct BatchTargetCase {
+  const char* what;
+  std::string named;  // in the folder, unless it starts with '/'
+  bool report;        // the report's rules (no forced extension), else the protocol's
+  std::string path;   // where it goes, when it may (in the folder as `named`)
+  std::string error;  // else why not
+};
+
+const BatchTargetCase kBatchTargetCases[] = {
+    {"another extension becomes txt", "p.dat", false, "p.txt", ""},
+    {"no extension gets txt", "p", false, "p.txt", ""},
+    {"an old file named is replaced", "stary.txt", false, "stary.txt", ""},
+    {"an old file not named, no extension", "stary", false, "", messages::kExistsUnnamed},
+    {"an old file not named, another extension", "stary.dat", false, "", messages::kExistsUnnamed},
+    {"the input with another extension", "vuz.dat", false, "", messages::kIsTheParameterFile},
+    {"the input without extension", "vuz", false, "", messages::kIsTheParameterFile},
+    {"the report over the input", "vuz.txt", true, "", messages::kIsTheParameterFile},
+    {"a folder", "slozka", false, "", "Is a directory"},
+    {"a folder with a slash for the report", "slozka/", true, "", "Is a directory"},
+    {"a missing folder with a slash", "chybi/", false, "", "Is a directory"},
+    // Devices and pipes are written as named, never beside.
+    {"full device", "/dev/full", false, "/dev/full", ""},
+    {"standard output", "/dev/stdout", false, "/dev/stdout", ""},
+    {"a pipe", "roura", false, "roura", ""},
+};
+
+class BatchTargetTable : public ::testing::TestWithParam<BatchTargetCase> {};
+
+TEST_P(BatchTargetTable, TargetsOfTheBatchTool) {
+  const BatchTargetCase& c = GetParam();
   TempDir dir;
   WriteFileBytes(dir / "vuz.txt", "sezeni=78\r\n");
   WriteFileBytes(dir / "stary.txt", "old\r\n");
@@ -148,39 +189,17 @@ TEST(GeneratedFile, TargetsOfTheBatchTool) {
   ::mkfifo((dir / "roura").c_str(), 0600);
   const TTargetRules protocol = {".txt", FileIdOf(dir / "vuz.txt")};
   const TTargetRules report = {"", FileIdOf(dir / "vuz.txt")};
-  struct Case {
-    std::string named;
-    TTargetRules rules;
-    std::string path;   // where it goes, when it may
-    std::string error;  // else why not
-  } cases[] = {
-      {dir / "p.dat", protocol, dir / "p.txt", ""},
-      {dir / "p", protocol, dir / "p.txt", ""},
-      {dir / "stary.txt", protocol, dir / "stary.txt", ""},  // named: replaced
-      {dir / "stary", protocol, "", messages::kExistsUnnamed},
-      {dir / "stary.dat", protocol, "", messages::kExistsUnnamed},
-      {dir / "vuz.dat", protocol, "", messages::kIsTheParameterFile},
-      {dir / "vuz", protocol, "", messages::kIsTheParameterFile},
-      {dir / "vuz.txt", report, "", messages::kIsTheParameterFile},
-      {dir / "slozka", protocol, "", "Is a directory"},
-      {dir / "slozka/", report, "", "Is a directory"},
-      {dir / "chybi/", protocol, "", "Is a directory"},
-      // Devices and pipes are written as named, never beside.
-      {"/dev/full", protocol, "/dev/full", ""},
-      {"/dev/stdout", protocol, "/dev/stdout", ""},
-      {dir / "roura", protocol, dir / "roura", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.named);
-    const TTarget target = ResolveTarget(c.named, c.rules);
-    if (c.error.empty()) {
-      EXPECT_EQ(target.error, "");
-      EXPECT_EQ(target.path, c.path);
-    } else {
-      EXPECT_NE(target.error.find(c.error), std::string::npos) << target.error;
-    }
+  auto in_folder = [&dir](const std::string& name) { return name.starts_with('/') ? name : std::string(dir / name); };
+  const TTarget target = ResolveTarget(in_folder(c.named), c.report ? report : protocol);
+  if (c.error.empty()) {
+    EXPECT_EQ(target.error, "");
+    EXPECT_EQ(target.path, in_folder(c.path));
+  } else {
+    EXPECT_NE(target.error.find(c.error), std::string::npos) << target.error;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GeneratedFile, BatchTargetTable, ::testing::ValuesIn(kBatchTargetCases), TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda

@@ -99,40 +99,53 @@ TEST(DesignRules, AnAutoMassStartsFromTheFigureOfToday) {
   EXPECT_EQ(both_auto.values.sek_nest_mass, kAutoStartNestMass);
 }
 
-TEST(DesignRules, EachBadRuleIsRefusedNamingItsRow) {
-  struct Case {
-    std::vector<std::string> rows;
-    std::string error;
-  };
-  const Case cases[] = {
-      {{"hmotnost_osoby=abc"}, messages::RuleNotANumber("hmotnost_osoby", "abc", false)},
-      {{"hmotnost_osoby=auto"}, messages::RuleNotANumber("hmotnost_osoby", "auto", false)},
-      {{"hmotnost_dvojice_sek=automat"}, messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
-      {{"hmotnost_dvojice_prim="}, messages::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
-      {{"mezera_f8=0,5"}, messages::RuleNotANumber("mezera_f8", "0,5", false)},
-      {{"hmotnost_osoby=0"}, messages::RuleNotPositive("hmotnost_osoby", "0")},
-      {{"hmotnost_dvojice_sek=-45"}, messages::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
-      {{"cilova_frekvence=-0"}, messages::RuleNotPositive("cilova_frekvence", "-0")},
-      {{"napeti_f8=0"}, messages::RuleNotPositive("napeti_f8", "0")},
-      {{"napeti_f8=1e999"}, messages::RuleNotPositive("napeti_f8", "1e999")},
-      {{"mezera_f8=-15"}, messages::RuleNotPositive("mezera_f8", "-15")},
-      {{"pomer_tuhosti=0"}, messages::RuleNotPositive("pomer_tuhosti", "0")},
-      {{"pomer_tuhosti_min=2.5"},
+struct BadRuleCase {
+  const char* what;
+  std::vector<std::string> rows;
+  std::string error;
+};
+
+std::vector<BadRuleCase> BadRuleCases() {
+  return {
+      {"passenger mass in words", {"hmotnost_osoby=abc"}, messages::RuleNotANumber("hmotnost_osoby", "abc", false)},
+      {"passenger mass auto", {"hmotnost_osoby=auto"}, messages::RuleNotANumber("hmotnost_osoby", "auto", false)},
+      {"nest mass almost auto", {"hmotnost_dvojice_sek=automat"},
+       messages::RuleNotANumber("hmotnost_dvojice_sek", "automat", true)},
+      {"nest mass empty", {"hmotnost_dvojice_prim="}, messages::RuleNotANumber("hmotnost_dvojice_prim", "", true)},
+      {"coil gap with a comma", {"mezera_f8=0,5"}, messages::RuleNotANumber("mezera_f8", "0,5", false)},
+      {"passenger mass zero", {"hmotnost_osoby=0"}, messages::RuleNotPositive("hmotnost_osoby", "0")},
+      {"nest mass negative", {"hmotnost_dvojice_sek=-45"}, messages::RuleNotPositive("hmotnost_dvojice_sek", "-45")},
+      {"frequency minus zero", {"cilova_frekvence=-0"}, messages::RuleNotPositive("cilova_frekvence", "-0")},
+      {"stress zero", {"napeti_f8=0"}, messages::RuleNotPositive("napeti_f8", "0")},
+      {"stress beyond the numbers", {"napeti_f8=1e999"}, messages::RuleNotPositive("napeti_f8", "1e999")},
+      {"coil gap negative", {"mezera_f8=-15"}, messages::RuleNotPositive("mezera_f8", "-15")},
+      {"ratio zero", {"pomer_tuhosti=0"}, messages::RuleNotPositive("pomer_tuhosti", "0")},
+      {"band minimum at its maximum", {"pomer_tuhosti_min=2.5"},
        messages::RuleBandEmpty("pomer_tuhosti_min", "2.5", "pomer_tuhosti_max", "2.5")},
-      {{"pomer_tuhosti_max=1.9", "pomer_tuhosti=1.9"},
+      {"band maximum below its minimum", {"pomer_tuhosti_max=1.9", "pomer_tuhosti=1.9"},
        messages::RuleBandEmpty("pomer_tuhosti_min", "2", "pomer_tuhosti_max", "1.9")},
-      {{"pomer_tuhosti=2.6"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
-      {{"pomer_tuhosti_min=2.3"}, messages::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
+      {"ratio above the band", {"pomer_tuhosti=2.6"},
+       messages::RuleTargetOutsideBand("pomer_tuhosti", "2.6", "2", "2.5")},
+      {"band above the ratio", {"pomer_tuhosti_min=2.3"},
+       messages::RuleTargetOutsideBand("pomer_tuhosti", "2.25", "2.3", "2.5")},
       // The first bad row in table order is the one named.
-      {{"mezera_f8=x", "hmotnost_osoby=-1"}, messages::RuleNotPositive("hmotnost_osoby", "-1")},
+      {"first bad row in table order", {"mezera_f8=x", "hmotnost_osoby=-1"},
+       messages::RuleNotPositive("hmotnost_osoby", "-1")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rows.front());
-    const TRulesRead read = ReadRules(WithRows(c.rows), '.');
-    EXPECT_FALSE(read.rules.has_value());
-    EXPECT_EQ(read.error, c.error);
-  }
-  // The texts name the row and the value.
+}
+
+class BadRuleTable : public ::testing::TestWithParam<BadRuleCase> {};
+
+TEST_P(BadRuleTable, EachBadRuleIsRefusedNamingItsRow) {
+  const BadRuleCase& c = GetParam();
+  const TRulesRead read = ReadRules(WithRows(c.rows), '.');
+  EXPECT_FALSE(read.rules.has_value());
+  EXPECT_EQ(read.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignRules, BadRuleTable, ::testing::ValuesIn(BadRuleCases()), TRowByWhat());
+
+TEST(DesignRules, TheRefusalNamesTheRowAndTheValue) {
   EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("mezera_f8"), std::string::npos);
   EXPECT_NE(messages::RuleNotPositive("mezera_f8", "-15").find("-15"), std::string::npos);
 }

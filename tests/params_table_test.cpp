@@ -62,25 +62,30 @@ TEST(ParameterTable, DefaultLinesAndCells) {
   EXPECT_EQ(items, (std::vector<std::string>{"žádný", "podle Wahla", "podle Sopwitha", "podle UIC"}));
 }
 
-TEST(ParameterTable, KeyAndValueCellsSplitAtTheFirstEqualsSign) {
-  struct Case {
-    std::string line, key, value, rewritten;
-  };
-  const Case cases[] = {
-      {"prim_d=229", "prim_d", "229", "prim_d=225"},
-      {"a=b=c", "a", "b=c", "a=225"},
-      {"no equals sign", "", "no equals sign", "=225"},
-      {"=5", "", "5", "=225"},
-      {"key=", "key", "", "key=225"},
-      {" a = b ", " a ", " b ", " a =225"},
-      {"", "", "", "=225"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(LineKey(c.line), c.key) << c.line;
-    EXPECT_EQ(LineValue(c.line), c.value) << c.line;
-    EXPECT_EQ(LineWithValue(c.line, "225"), c.rewritten) << c.line;
-  }
+struct LineCellsCase {
+  std::string what, line, key, value, rewritten;
+};
+
+const LineCellsCase kLineCellsCases[] = {
+    {"key and value", "prim_d=229", "prim_d", "229", "prim_d=225"},
+    {"second equals sign", "a=b=c", "a", "b=c", "a=225"},
+    {"no equals sign", "no equals sign", "", "no equals sign", "=225"},
+    {"no key", "=5", "", "5", "=225"},
+    {"no value", "key=", "key", "", "key=225"},
+    {"spaces kept", " a = b ", " a ", " b ", " a =225"},
+    {"empty line", "", "", "", "=225"},
+};
+
+class LineCellsTable : public ::testing::TestWithParam<LineCellsCase> {};
+
+TEST_P(LineCellsTable, KeyAndValueCellsSplitAtTheFirstEqualsSign) {
+  const LineCellsCase& c = GetParam();
+  EXPECT_EQ(LineKey(c.line), c.key) << c.line;
+  EXPECT_EQ(LineValue(c.line), c.value) << c.line;
+  EXPECT_EQ(LineWithValue(c.line, "225"), c.rewritten) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(ParameterTable, LineCellsTable, ::testing::ValuesIn(kLineCellsCases), TRowByWhat());
 
 TEST_F(ReadInputsTest, DefaultsGiveTheDesignInputsAndConstants) {
   TSuspensionDesign s;
@@ -104,34 +109,43 @@ TEST_F(ReadInputsTest, DefaultsGiveTheDesignInputsAndConstants) {
   EXPECT_EQ(s.target_frequency, 1.4);
 }
 
-TEST_F(ReadInputsTest, ConversionOfSingleCells) {
-  struct Case {
-    int row;
-    std::string value;
-    char separator;
-    std::string error;  // empty: accepted
-  };
-  const Case cases[] = {
-      {11, "229.5", '.', "'229.5' is not a valid integer value"},
-      {6, "160.5", '.', ""},
-      {6, "160,5", '.', "'160,5' is not a valid floating point value"},
-      {6, "160,5", ',', ""},
-      {6, "160.5", ',', "'160.5' is not a valid floating point value"},
-      {1, "", '.', "'' is not a valid floating point value"},
-      {9, "", '.', "'' is not a valid integer value"},
-      {3, "14 000", '.', "'14 000' is not a valid floating point value"},
-      {3, "1e999", '.', "Floating point overflow"},
-      {12, "2147483648", '.', "'2147483648' is not a valid integer value"},
-      {12, "-2147483648", '.', ""},
-      {1, "  78  ", '.', ""},
-      {4, "x", '.', "'x' is not a valid floating point value"},
-  };
-  for (const Case& c : cases) {
-    TSuspensionDesign s;
-    EXPECT_EQ(ErrorOf(WithValue(c.row, c.value), s, -1, c.separator),
-              c.error.empty() ? "(no error)" : c.error)
-        << "row " << c.row << " value '" << c.value << "' separator " << c.separator;
-  }
+struct CellConversionCase {
+  const char* what;
+  int row;
+  std::string value;
+  char separator;
+  std::string error;  // empty: accepted
+};
+
+const CellConversionCase kCellConversionCases[] = {
+    {"fraction in an integer row", 11, "229.5", '.', "'229.5' is not a valid integer value"},
+    {"full stop with the full stop", 6, "160.5", '.', ""},
+    {"comma with the full stop", 6, "160,5", '.', "'160,5' is not a valid floating point value"},
+    {"comma with the comma", 6, "160,5", ',', ""},
+    {"full stop with the comma", 6, "160.5", ',', "'160.5' is not a valid floating point value"},
+    {"empty real", 1, "", '.', "'' is not a valid floating point value"},
+    {"empty integer", 9, "", '.', "'' is not a valid integer value"},
+    {"digits grouped by a space", 3, "14 000", '.', "'14 000' is not a valid floating point value"},
+    {"beyond the numbers", 3, "1e999", '.', "Floating point overflow"},
+    {"integer beyond 32 bits", 12, "2147483648", '.', "'2147483648' is not a valid integer value"},
+    {"lowest 32 bit integer", 12, "-2147483648", '.', ""},
+    {"spaces around", 1, "  78  ", '.', ""},
+    {"letter", 4, "x", '.', "'x' is not a valid floating point value"},
+};
+
+class CellConversionTable : public ReadInputsTest, public ::testing::WithParamInterface<CellConversionCase> {};
+
+TEST_P(CellConversionTable, ConversionOfSingleCells) {
+  const CellConversionCase& c = GetParam();
+  TSuspensionDesign s;
+  EXPECT_EQ(ErrorOf(WithValue(c.row, c.value), s, -1, c.separator), c.error.empty() ? "(no error)" : c.error)
+      << "row " << c.row << " value '" << c.value << "' separator " << c.separator;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadInputsTest, CellConversionTable, ::testing::ValuesIn(kCellConversionCases),
+                         TRowByWhat());
+
+TEST_F(ReadInputsTest, AFractionReadsWithEitherSeparatorAsItsOwn) {
   TSuspensionDesign s;
   ReadInputs(WithValue(6, "160.5"), -1, '.', s);
   EXPECT_EQ(s.max_v, 160.5);
@@ -172,17 +186,28 @@ TEST_F(ReadInputsTest, FailingRowLeavesEarlierRowsWrittenAndLaterOnesAlone) {
   EXPECT_EQ(s.coefficient_method, cmSopwith);  // the choice comes last
 }
 
-TEST_F(ReadInputsTest, ShortTableFailsAtTheFirstMissingRow) {
-  for (int present : {1, 9, 13}) {
-    std::vector<std::string> lines = DefaultParameterLines();
-    lines.resize(static_cast<std::size_t>(present));
-    TSuspensionDesign s = Untouched();
-    EXPECT_EQ(ErrorOf(lines, s, cmWahl), "List index out of bounds (" + std::to_string(present) + ")");
-    EXPECT_EQ(s.sezeni, 78) << present;  // row 1 was there
-    EXPECT_EQ(s.m_h2o, -7) << present;
-    EXPECT_EQ(s.coefficient_method, cmSopwith) << present;
-  }
+struct ShortTableCase {
+  const char* what;
+  int present;  // rows the table has
+};
+
+class ShortTableTable : public ReadInputsTest, public ::testing::WithParamInterface<ShortTableCase> {};
+
+TEST_P(ShortTableTable, ShortTableFailsAtTheFirstMissingRow) {
+  const int present = GetParam().present;
+  std::vector<std::string> lines = DefaultParameterLines();
+  lines.resize(static_cast<std::size_t>(present));
+  TSuspensionDesign s = Untouched();
+  EXPECT_EQ(ErrorOf(lines, s, cmWahl), "List index out of bounds (" + std::to_string(present) + ")");
+  EXPECT_EQ(s.sezeni, 78) << present;  // row 1 was there
+  EXPECT_EQ(s.m_h2o, -7) << present;
+  EXPECT_EQ(s.coefficient_method, cmSopwith) << present;
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadInputsTest, ShortTableTable,
+                         ::testing::Values(ShortTableCase{"one row", 1}, ShortTableCase{"nine rows", 9},
+                                           ShortTableCase{"thirteen rows", 13}),
+                         TRowByWhat());
 
 TEST_F(ReadInputsTest, EmptyTableReadsEmptyCells) {
   TSuspensionDesign s = Untouched();
@@ -285,20 +310,41 @@ TEST(InputProblems, TheDefaultsHaveNoneAndATableIsReadToRow14) {
 }
 
 // Each line's tooltip: one of the 14 rows by position, a later row by key.
-TEST(RowDescription, NamesEachRowWithItsUnit) {
+std::vector<std::string> DescribedLines() {
   std::vector<std::string> lines = DefaultParameterLines();
   lines.insert(lines.end(), {"mezera_f8=0.5", "prumer_kola=920", "projekt=Bmz", "koeficient=wahl", "poznamka=x"});
-  const std::pair<std::size_t, const char*> cases[] = {
-      {0, "Počet míst k sezení"},
-      {4, "Hmotnost dvojkolí [kg]"},
-      {5, "Největší rychlost [km/h]"},
-      {10, "Průměr D vnější pružiny, primár [mm]"},
-      {15, "Průměr kola Dw [mm]"},
-      {17, "Součinitel korekce napětí (volba v seznamu pod tabulkou)"},
-      {18, ""},
-      {19, ""},
-  };
-  for (const auto& [index, text] : cases) EXPECT_EQ(RowDescription(lines, index), text) << index;
+  return lines;
+}
+
+struct RowDescriptionCase {
+  const char* what;
+  std::size_t index;
+  const char* text;
+};
+
+const RowDescriptionCase kRowDescriptionCases[] = {
+    {"seats, no unit", 0, "Počet míst k sezení"},
+    {"wheelset mass", 4, "Hmotnost dvojkolí [kg]"},
+    {"speed", 5, "Největší rychlost [km/h]"},
+    {"primary diameter", 10, "Průměr D vnější pružiny, primár [mm]"},
+    {"wheel diameter by key", 15, "Průměr kola Dw [mm]"},
+    {"coefficient by key", 17, "Součinitel korekce napětí (volba v seznamu pod tabulkou)"},
+    {"unknown key", 18, ""},
+    {"no such line", 19, ""},
+};
+
+class RowDescriptionTable : public ::testing::TestWithParam<RowDescriptionCase> {};
+
+TEST_P(RowDescriptionTable, NamesEachRowWithItsUnit) {
+  const RowDescriptionCase& c = GetParam();
+  EXPECT_EQ(RowDescription(DescribedLines(), c.index), c.text) << c.index;
+}
+
+INSTANTIATE_TEST_SUITE_P(RowDescription, RowDescriptionTable, ::testing::ValuesIn(kRowDescriptionCases),
+                         TRowByWhat());
+
+TEST(RowDescription, ARuleRowAndAPropertyRowHaveOne) {
+  const std::vector<std::string> lines = DescribedLines();
   EXPECT_NE(RowDescription(lines, 14).find("[mm]"), std::string::npos);
   EXPECT_FALSE(RowDescription(lines, 16).empty());
 }

@@ -23,6 +23,7 @@
 #include "pictures/pictures.h"
 #include "tests/gui_support.h"
 #include "tests/picture_faults.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -206,74 +207,89 @@ TEST(PicturesOfTheDefaultCar, DimensionTextsGiveMillimetresAndNameTheirSpring) {
   EXPECT_EQ(czech[6], "s = 28,5");
 }
 
-// The canvases the pictures meet: the files' own size, the tab of the
+// The canvases the pictures meet: the files' own sizes, the tab of the
 // diagrams window at its minimum size, a small window and a large one, and a
 // wide strip.
-const QRectF kCanvases[] = {QRectF(0, 0, 900, 600),    QRectF(0, 0, 900, 640),   QRectF(0, 0, 482, 322),
-                            QRectF(10, 20, 520, 380), QRectF(0, 0, 1800, 1100), QRectF(0, 0, 1400, 420)};
+struct TCanvas {
+  const char* what;
+  QRectF rect;
+};
 
-TEST(PicturesOfTheDefaultCar, NestsStayOnTheCanvasAndToOneScale) {
+const TCanvas kCanvases[] = {
+    {"characteristic file 900x600", QRectF(0, 0, 900, 600)},
+    {"nest file 900x640", QRectF(0, 0, 900, 640)},
+    {"smallest tab 482x322", QRectF(0, 0, 482, 322)},
+    {"small window 520x380 off the corner", QRectF(10, 20, 520, 380)},
+    {"large window 1800x1100", QRectF(0, 0, 1800, 1100)},
+    {"wide strip 1400x420", QRectF(0, 0, 1400, 420)},
+};
+
+class DefaultCarOnCanvas : public ::testing::TestWithParam<TCanvas> {};
+
+TEST_P(DefaultCarOnCanvas, NestsStayOnTheCanvasAndToOneScale) {
   const TDefaultCar& car = DefaultCar();
-  for (const TNestPicture* picture : {&car.pictures.sek_nests, &car.pictures.prim_nests})
-    for (const QRectF& canvas : kCanvases) {
-      SCOPED_TRACE(QStringLiteral("%1 x %2").arg(canvas.width()).arg(canvas.height()).toStdString());
-      // Both stages drawn to one scale: the one of the stage that needs the
-      // smaller, and everything still on the canvas.
-      const double shared = SharedNestScale(car.pictures, canvas);
-      EXPECT_DOUBLE_EQ(shared, std::min(LayOutNests(car.pictures.sek_nests, canvas).scale,
-                                        LayOutNests(car.pictures.prim_nests, canvas).scale));
-      const TNestLayout layout = LayOutNests(*picture, canvas, shared);
-      EXPECT_DOUBLE_EQ(layout.scale, shared);
-      for (const QRectF& r : DimensionBounds(*picture, layout)) EXPECT_TRUE(canvas.contains(r));
-      for (const QRectF& r : {layout.title, layout.free_caption, layout.loaded_caption, layout.scale_bar,
-                              layout.legend, layout.units})
-        EXPECT_TRUE(canvas.contains(r));
-      // The legend beside the bar leaves the units' note free.
-      EXPECT_FALSE(layout.legend.intersects(layout.units));
-      // The plates of both nests inside, and apart.
-      const QPointF free_left = layout.Map(layout.free_origin, -picture->free.plate_half_width,
-                                           picture->free.plate_gap + picture->free.plate_thickness);
-      const QPointF free_right = layout.Map(layout.free_origin, picture->free.plate_half_width, 0);
-      const QPointF loaded_left = layout.Map(layout.loaded_origin, -picture->loaded.plate_half_width, 0);
-      const QPointF loaded_right = layout.Map(layout.loaded_origin, picture->loaded.plate_half_width,
-                                              -picture->loaded.plate_thickness);
-      EXPECT_TRUE(canvas.contains(free_left));
-      EXPECT_TRUE(canvas.contains(loaded_right));
-      EXPECT_LT(free_right.x(), loaded_left.x());
-      // One scale: a millimetre is as long in both nests and both directions,
-      // and the 100 mm bar is 100 of them.
-      EXPECT_DOUBLE_EQ(layout.scale_bar.width(), 100 * layout.scale);
-      EXPECT_DOUBLE_EQ(layout.free_origin.y(), layout.loaded_origin.y());
-      EXPECT_NEAR(layout.free_origin.y() - layout.Map(layout.free_origin, 0, picture->free.plate_gap).y(),
-                  picture->free.plate_gap * layout.scale, 1e-9);
-    }
+  const QRectF& canvas = GetParam().rect;
+  for (const TNestPicture* picture : {&car.pictures.sek_nests, &car.pictures.prim_nests}) {
+    SCOPED_TRACE(picture->stage == TStage::Secondary ? "sek" : "prim");
+    // Both stages drawn to one scale: the one of the stage that needs the
+    // smaller, and everything still on the canvas.
+    const double shared = SharedNestScale(car.pictures, canvas);
+    EXPECT_DOUBLE_EQ(shared, std::min(LayOutNests(car.pictures.sek_nests, canvas).scale,
+                                      LayOutNests(car.pictures.prim_nests, canvas).scale));
+    const TNestLayout layout = LayOutNests(*picture, canvas, shared);
+    EXPECT_DOUBLE_EQ(layout.scale, shared);
+    for (const QRectF& r : DimensionBounds(*picture, layout)) EXPECT_TRUE(canvas.contains(r));
+    for (const QRectF& r : {layout.title, layout.free_caption, layout.loaded_caption, layout.scale_bar,
+                            layout.legend, layout.units})
+      EXPECT_TRUE(canvas.contains(r));
+    // The legend beside the bar leaves the units' note free.
+    EXPECT_FALSE(layout.legend.intersects(layout.units));
+    // The plates of both nests inside, and apart.
+    const QPointF free_left = layout.Map(layout.free_origin, -picture->free.plate_half_width,
+                                         picture->free.plate_gap + picture->free.plate_thickness);
+    const QPointF free_right = layout.Map(layout.free_origin, picture->free.plate_half_width, 0);
+    const QPointF loaded_left = layout.Map(layout.loaded_origin, -picture->loaded.plate_half_width, 0);
+    const QPointF loaded_right = layout.Map(layout.loaded_origin, picture->loaded.plate_half_width,
+                                            -picture->loaded.plate_thickness);
+    EXPECT_TRUE(canvas.contains(free_left));
+    EXPECT_TRUE(canvas.contains(loaded_right));
+    EXPECT_LT(free_right.x(), loaded_left.x());
+    // One scale: a millimetre is as long in both nests and both directions,
+    // and the 100 mm bar is 100 of them.
+    EXPECT_DOUBLE_EQ(layout.scale_bar.width(), 100 * layout.scale);
+    EXPECT_DOUBLE_EQ(layout.free_origin.y(), layout.loaded_origin.y());
+    EXPECT_NEAR(layout.free_origin.y() - layout.Map(layout.free_origin, 0, picture->free.plate_gap).y(),
+                picture->free.plate_gap * layout.scale, 1e-9);
+  }
 }
 
-TEST(PicturesOfTheDefaultCar, CharacteristicLabelsStayInThePlotAndApart) {
+TEST_P(DefaultCarOnCanvas, CharacteristicLabelsStayInThePlotAndApart) {
   const TDefaultCar& car = DefaultCar();
-  for (const TCharacteristic* chart : {&car.pictures.sek_characteristic, &car.pictures.prim_characteristic})
-    for (const QRectF& canvas : kCanvases) {
-      SCOPED_TRACE(QStringLiteral("%1 x %2").arg(canvas.width()).arg(canvas.height()).toStdString());
-      const TCharacteristicLayout layout = LayOutCharacteristic(*chart, canvas);
-      EXPECT_TRUE(canvas.contains(layout.plot));
-      EXPECT_TRUE(canvas.contains(layout.legend));
-      EXPECT_FALSE(layout.plot.intersects(layout.legend));
-      for (const QRectF& item : layout.legend_items) EXPECT_TRUE(layout.legend.contains(item));
-      ASSERT_EQ(layout.point_labels.size(), 3u);
-      for (std::size_t a = 0; a < layout.point_labels.size(); ++a) {
-        EXPECT_TRUE(layout.plot.contains(layout.point_labels[a]));
-        for (std::size_t b = a + 1; b < layout.point_labels.size(); ++b)
-          EXPECT_FALSE(layout.point_labels[a].intersects(layout.point_labels[b]));
-      }
-      for (const QRectF& r : layout.solid_labels) EXPECT_TRUE(layout.plot.contains(r));
-      // Compressing the spring goes to the right, and the force up.
-      const TWorkingPoint& f1 = chart->Point(TCurve::Nest, TLoadCase::Empty);
-      const TWorkingPoint& f8 = chart->Point(TCurve::Nest, TLoadCase::Dynamic);
-      EXPECT_LT(layout.Map(f1.at).x(), layout.Map(f8.at).x());
-      EXPECT_GT(layout.Map(f1.at).y(), layout.Map(f8.at).y());
-      for (const TWorkingPoint& p : chart->points) EXPECT_TRUE(layout.plot.contains(layout.Map(p.at)));
+  const QRectF& canvas = GetParam().rect;
+  for (const TCharacteristic* chart : {&car.pictures.sek_characteristic, &car.pictures.prim_characteristic}) {
+    SCOPED_TRACE(chart->stage == TStage::Secondary ? "sek" : "prim");
+    const TCharacteristicLayout layout = LayOutCharacteristic(*chart, canvas);
+    EXPECT_TRUE(canvas.contains(layout.plot));
+    EXPECT_TRUE(canvas.contains(layout.legend));
+    EXPECT_FALSE(layout.plot.intersects(layout.legend));
+    for (const QRectF& item : layout.legend_items) EXPECT_TRUE(layout.legend.contains(item));
+    ASSERT_EQ(layout.point_labels.size(), 3u);
+    for (std::size_t a = 0; a < layout.point_labels.size(); ++a) {
+      EXPECT_TRUE(layout.plot.contains(layout.point_labels[a]));
+      for (std::size_t b = a + 1; b < layout.point_labels.size(); ++b)
+        EXPECT_FALSE(layout.point_labels[a].intersects(layout.point_labels[b]));
     }
+    for (const QRectF& r : layout.solid_labels) EXPECT_TRUE(layout.plot.contains(r));
+    // Compressing the spring goes to the right, and the force up.
+    const TWorkingPoint& f1 = chart->Point(TCurve::Nest, TLoadCase::Empty);
+    const TWorkingPoint& f8 = chart->Point(TCurve::Nest, TLoadCase::Dynamic);
+    EXPECT_LT(layout.Map(f1.at).x(), layout.Map(f8.at).x());
+    EXPECT_GT(layout.Map(f1.at).y(), layout.Map(f8.at).y());
+    for (const TWorkingPoint& p : chart->points) EXPECT_TRUE(layout.plot.contains(layout.Map(p.at)));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(PicturesOfTheDefaultCar, DefaultCarOnCanvas, ::testing::ValuesIn(kCanvases), TRowByWhat());
 
 // Cars whose characteristics lie differently in the plot: the default one
 // with and without a coefficient, a heavy car on stiff springs and a light
@@ -304,47 +320,60 @@ TPictures PicturesOfCar(const TChartCar& car, char separator = '.') {
 
 // The window's tab at its minimum size (with and without the tab's frame)
 // is where the labels crowd most; the larger canvases keep their look.
-TEST(CharacteristicLabels, CoverNoLineNoMarkNorEachOtherAndStayNearTheirPoints) {
-  for (const TChartCar& car : kChartCars) {
-    SCOPED_TRACE(car.name);
-    const TPictures pictures = PicturesOfCar(car);
-    for (const TCharacteristic* chart : {&pictures.sek_characteristic, &pictures.prim_characteristic})
-      for (const QRectF& canvas : {QRectF(0, 0, 480, 320), QRectF(0, 0, 480, 322), QRectF(0, 0, 482, 322),
-                                   QRectF(10, 20, 520, 380),
-                                   QRectF(0, 0, 900, 600), QRectF(0, 0, 1400, 420), QRectF(0, 0, 1800, 1100)}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 x %3")
-                         .arg(chart->stage == TStage::Secondary ? "sek" : "prim")
-                         .arg(canvas.width())
-                         .arg(canvas.height())
-                         .toStdString());
-        const std::vector<std::string> faults = LabelFaults(*chart, LayOutCharacteristic(*chart, canvas));
-        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-      }
+const TCanvas kCrowdedCanvases[] = {
+    {"tab 480x320", QRectF(0, 0, 480, 320)},
+    {"tab 480x322", QRectF(0, 0, 480, 322)},
+    {"tab with its frame 482x322", QRectF(0, 0, 482, 322)},
+    {"small window 520x380 off the corner", QRectF(10, 20, 520, 380)},
+    {"file 900x600", QRectF(0, 0, 900, 600)},
+    {"wide strip 1400x420", QRectF(0, 0, 1400, 420)},
+    {"large window 1800x1100", QRectF(0, 0, 1800, 1100)},
+};
+
+// Each car on each of those canvases.
+struct TCarOnCanvas {
+  std::string name;
+  const TChartCar* car;
+  QRectF canvas;
+};
+
+std::vector<TCarOnCanvas> CarsOnCanvases() {
+  std::vector<TCarOnCanvas> rows;
+  for (const TChartCar& car : kChartCars)
+    for (const TCanvas& canvas : kCrowdedCanvases)
+      rows.push_back({std::string(car.name) + " on " + canvas.what, &car, canvas.rect});
+  return rows;
+}
+
+class CharacteristicLabelsOfACar : public ::testing::TestWithParam<TCarOnCanvas> {};
+class NestDimensionsOfACar : public ::testing::TestWithParam<TCarOnCanvas> {};
+
+TEST_P(CharacteristicLabelsOfACar, CoverNoLineNoMarkNorEachOtherAndStayNearTheirPoints) {
+  const TCarOnCanvas& row = GetParam();
+  const TPictures pictures = PicturesOfCar(*row.car);
+  for (const TCharacteristic* chart : {&pictures.sek_characteristic, &pictures.prim_characteristic}) {
+    SCOPED_TRACE(chart->stage == TStage::Secondary ? "sek" : "prim");
+    const std::vector<std::string> faults = LabelFaults(*chart, LayOutCharacteristic(*chart, row.canvas));
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
   }
 }
 
 // The nests' dimension texts stand clear: none over another (with a little
 // white between), and no line of another dimension through a text, for the
 // cars above at the window's smallest tab and larger canvases.
-TEST(NestDimensions, TextsStandClearOfEachOtherAndOfTheOtherLines) {
-  for (const TChartCar& car : kChartCars) {
-    SCOPED_TRACE(car.name);
-    const TPictures pictures = PicturesOfCar(car, ',');
-    for (const TNestPicture* picture : {&pictures.sek_nests, &pictures.prim_nests})
-      for (const QRectF& canvas : {QRectF(0, 0, 480, 320), QRectF(0, 0, 480, 322), QRectF(0, 0, 482, 322),
-                                   QRectF(10, 20, 520, 380),
-                                   QRectF(0, 0, 900, 600), QRectF(0, 0, 1400, 420), QRectF(0, 0, 1800, 1100)}) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 x %3")
-                         .arg(picture->stage == TStage::Secondary ? "sek" : "prim")
-                         .arg(canvas.width())
-                         .arg(canvas.height())
-                         .toStdString());
-        const std::vector<std::string> faults =
-            DimensionFaults(*picture, LayOutNests(*picture, canvas, SharedNestScale(pictures, canvas)));
-        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-      }
+TEST_P(NestDimensionsOfACar, TextsStandClearOfEachOtherAndOfTheOtherLines) {
+  const TCarOnCanvas& row = GetParam();
+  const TPictures pictures = PicturesOfCar(*row.car, ',');
+  for (const TNestPicture* picture : {&pictures.sek_nests, &pictures.prim_nests}) {
+    SCOPED_TRACE(picture->stage == TStage::Secondary ? "sek" : "prim");
+    const std::vector<std::string> faults =
+        DimensionFaults(*picture, LayOutNests(*picture, row.canvas, SharedNestScale(pictures, row.canvas)));
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CharacteristicLabelsOfACar, ::testing::ValuesIn(CarsOnCanvases()), TRowByName());
+INSTANTIATE_TEST_SUITE_P(Pictures, NestDimensionsOfACar, ::testing::ValuesIn(CarsOnCanvases()), TRowByName());
 
 // The labels write the separator the pictures were made with, as the
 // window's regional one.
@@ -364,29 +393,44 @@ TEST(CharacteristicLabels, WriteTheirNumbersWithTheGivenSeparator) {
   EXPECT_FALSE(all.contains(full_stop)) << all.toStdString();
 }
 
-TEST(PicturesOfTheDefaultCar, SvgFilesAreWellFormedWithTheirTitles) {
-  const TDefaultCar& car = DefaultCar();
-  for (const TPictureInfo& info : kPictures) {
-    SCOPED_TRACE(info.file_stem);
-    const QByteArray svg = PictureSvg(car.pictures, info.kind);
-    QXmlStreamReader xml(svg);
-    QString root;
-    QString title;
-    int texts = 0;
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (!xml.isStartElement()) continue;
-      if (root.isEmpty()) root = xml.name().toString();
-      if (xml.name() == QLatin1String("title")) title = xml.readElementText();
-      if (xml.name() == QLatin1String("text")) ++texts;
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(root, QStringLiteral("svg"));
-    const bool sek = std::string(info.file_stem).starts_with("sek");
-    EXPECT_TRUE(title.startsWith(QString::fromUtf8(sek ? "Sekundár – " : "Primár – "))) << title.toStdString();
-    EXPECT_GT(texts, 10);
-  }
+// Each of the files the pictures are saved as.
+struct TPictureRow {
+  std::string name;
+  TPictureInfo info;
+};
+
+std::vector<TPictureRow> PictureRows() {
+  std::vector<TPictureRow> rows;
+  for (const TPictureInfo& info : kPictures) rows.push_back({info.file_stem, info});
+  return rows;
 }
+
+class DefaultCarPictureFile : public ::testing::TestWithParam<TPictureRow> {};
+
+TEST_P(DefaultCarPictureFile, SvgFilesAreWellFormedWithTheirTitles) {
+  const TDefaultCar& car = DefaultCar();
+  const TPictureInfo& info = GetParam().info;
+  const QByteArray svg = PictureSvg(car.pictures, info.kind);
+  QXmlStreamReader xml(svg);
+  QString root;
+  QString title;
+  int texts = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (root.isEmpty()) root = xml.name().toString();
+    if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+    if (xml.name() == QLatin1String("text")) ++texts;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(root, QStringLiteral("svg"));
+  const bool sek = std::string(info.file_stem).starts_with("sek");
+  EXPECT_TRUE(title.startsWith(QString::fromUtf8(sek ? "Sekundár – " : "Primár – "))) << title.toStdString();
+  EXPECT_GT(texts, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(PicturesOfTheDefaultCar, DefaultCarPictureFile, ::testing::ValuesIn(PictureRows()),
+                         TRowByName());
 
 }  // namespace
 }  // namespace kerunda

@@ -18,6 +18,7 @@
 #include "protocol/results.h"
 #include "calc/suspension.h"
 #include "params/table.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -106,18 +107,27 @@ TEST_F(ProtocolTest, BytesAreWindows1250WithCrLfAfterEveryLine) {
   EXPECT_EQ(bytes.substr(bytes.size() - 5), "\tHz\r\n");
 }
 
-TEST_F(ProtocolTest, CoefficientLine) {
-  const std::pair<TCoefficientMethod, std::string> cases[] = {
-      {cmNone, "Žádný bezpečnostní koeficient."},
-      {cmWahl, "Bezpečnostní koeficient podle Wahla."},
-      {cmSopwith, "Bezpečnostní koeficient podle Sopwitha."},
-      {cmUIC, "Bezpečnostní koeficient podle UIC."},
-  };
-  for (const auto& [method, text] : cases) {
-    source.coefficient_method = method;
-    EXPECT_EQ(BuildProtocolLines(source)[23], text) << method;
-  }
+struct CoefficientCase {
+  const char* what;
+  TCoefficientMethod method;
+  const char* text;
+};
+
+const CoefficientCase kCoefficientCases[] = {
+    {"none", cmNone, "Žádný bezpečnostní koeficient."},
+    {"Wahl", cmWahl, "Bezpečnostní koeficient podle Wahla."},
+    {"Sopwith", cmSopwith, "Bezpečnostní koeficient podle Sopwitha."},
+    {"UIC", cmUIC, "Bezpečnostní koeficient podle UIC."},
+};
+
+class CoefficientLineTable : public ProtocolTest, public ::testing::WithParamInterface<CoefficientCase> {};
+
+TEST_P(CoefficientLineTable, CoefficientLine) {
+  source.coefficient_method = GetParam().method;
+  EXPECT_EQ(BuildProtocolLines(source)[23], GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProtocolTest, CoefficientLineTable, ::testing::ValuesIn(kCoefficientCases), TRowByWhat());
 
 TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   // Empty table: one TAB per parameter row, and still 64 lines.
@@ -126,13 +136,6 @@ TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   ASSERT_EQ(lines.size(), 64u);
   EXPECT_EQ(Tabs(lines), 162u);
   for (int i = 9; i < 23; ++i) EXPECT_EQ(lines[i], "\t") << i;
-
-  // A short table has no row to read.
-  for (int present : {1, 13}) {
-    source.lines = DefaultParameterLines();
-    source.lines.resize(static_cast<std::size_t>(present));
-    EXPECT_EQ(Error(source), "List index out of bounds (" + std::to_string(present) + ")");
-  }
 
   // Rows from 15 on are not written.
   source.lines = DefaultParameterLines();
@@ -149,6 +152,25 @@ TEST_F(ProtocolTest, ParameterRowsAsTheTableShowsThem) {
   EXPECT_EQ(lines[9], "\t78");
   EXPECT_EQ(lines[10], " stani \t 6=2");
 }
+
+// A short table has no row to read.
+struct ShortTableCase {
+  const char* what;
+  std::size_t present;  // rows in the table
+};
+
+const ShortTableCase kShortTableCases[] = {{"one row", 1}, {"thirteen rows", 13}};
+
+class ShortTable : public ProtocolTest, public ::testing::WithParamInterface<ShortTableCase> {};
+
+TEST_P(ShortTable, HasNoRowToRead) {
+  const std::size_t present = GetParam().present;
+  source.lines = DefaultParameterLines();
+  source.lines.resize(present);
+  EXPECT_EQ(Error(source), "List index out of bounds (" + std::to_string(present) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtocolTest, ShortTable, ::testing::ValuesIn(kShortTableCases), TRowByWhat());
 
 // Sets LC_ALL, LC_TIME and LANG for one test and puts them back.
 class LocaleEnvironment {
@@ -222,22 +244,30 @@ namespace {
 
 // The protocol of the default car, built from the calculation's own texts,
 // is the golden file of each coefficient choice byte for byte.
-TEST(GoldenProtocol, DefaultCarForEachChoice) {
-  const std::pair<const char*, int> choices[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
-  for (const auto& [name, item] : choices) {
-    SCOPED_TRACE(name);
-    TSuspensionDesign s;
-    ReadInputs(DefaultParameterLines(), item, '.', s);
-    TCalcContext context;
-    ASSERT_TRUE(CalculateSuspension(s, context));
-    const TResultsView view = ShowResults(s, DefaultParameterLines());
-    TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
-                          "11/14/23 22:13:20", {}};
-    std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + name + ".txt", std::ios::binary);
-    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);
-  }
+struct GoldenCase {
+  const char* name;  // the golden file's
+  int item;          // the coefficient drop-down's
+};
+
+const GoldenCase kGoldenCases[] = {{"zadny", 0}, {"wahl", 1}, {"sopwith", 2}, {"uic", 3}};
+
+class DefaultCarForEachChoice : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(DefaultCarForEachChoice, ProtocolIsTheGoldenFile) {
+  const GoldenCase& c = GetParam();
+  TSuspensionDesign s;
+  ReadInputs(DefaultParameterLines(), c.item, '.', s);
+  TCalcContext context;
+  ASSERT_TRUE(CalculateSuspension(s, context));
+  const TResultsView view = ShowResults(s, DefaultParameterLines());
+  TProtocolSource source{view.lines, s.coefficient_method, view.grid, view.summary,
+                        "11/14/23 22:13:20", {}};
+  std::ifstream in(std::string(KERUNDA_GOLDEN_DIR) + "/protokol-" + c.name + ".txt", std::ios::binary);
+  const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ProtocolBytes(BuildProtocolLines(source)), golden);
 }
+
+INSTANTIATE_TEST_SUITE_P(GoldenProtocol, DefaultCarForEachChoice, ::testing::ValuesIn(kGoldenCases), TRowByName());
 
 }  // namespace
 }  // namespace kerunda

@@ -33,6 +33,7 @@
 #include "report/report.h"
 #include "tests/gui_support.h"
 #include "tests/pdf_support.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -431,48 +432,57 @@ TEST_F(ReportOfADesignFile, ChecksInWordsWithAVerdictPerSpring) {
   EXPECT_NE(text_.find("Bergsträssera"), std::string::npos);
 }
 
-TEST_F(ReportOfADesignFile, AnOrderSectionForEachSpring) {
-  struct TOrder {
-    const char* spring;
-    const char* De;
-    const char* Di;
-    const char* L0;
-    const char* Lc;
-    const char* hand;
-    const char* De_solid;  // D + d grown at solid length
-    const char* lateral;   // N/mm at F7 and l7; the secondary inner spring's negative
-  };
-  // De = D + d, Di = D - d; Lc of closed and ground ends, (ncelk - 0.3) d.
-  const TOrder orders[] = {
-      {"Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý", "267,6", "166,7"},
-      {"Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý", "142,0", "-11,7"},
-      {"Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý", "265,5", "720,9"},
-      {"Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý", "182,2", "215,0"},
-  };
-  for (const TOrder& o : orders) {
-    SCOPED_TRACE(o.spring);
-    const std::string section = OrderSection(o.spring);
-    ASSERT_FALSE(section.empty());
-    const std::string raw = RawOrderSection(o.spring);
-    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", std::string(o.De) + " mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", std::string(o.Di) + " mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Volná délka L0 (informativně)", std::string(o.L0) + " mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc max", std::string(o.Lc) + " mm"}));
-    EXPECT_TRUE(OnOneLine(section, {"Vnější průměr při dosednutí", std::string(o.De_solid) + " mm"}));
-    // A name too long for its column goes on over two lines, its value beside it.
-    EXPECT_NE(raw.find(std::string("Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně) ") + o.lateral + " N/mm"),
-              std::string::npos);
-    EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", std::string(o.hand) + " (dvojice vinuta opačně)"}));
-    EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "broušeno, nosná plocha ≥ 270°"}));
-    EXPECT_TRUE(OnOneLine(section, {"Přiložené závity na každém konci", "0,75"}));
-    EXPECT_TRUE(OnOneLine(section, {"Počet kusů na vůz", "4 ks"}));
-    EXPECT_TRUE(OnOneLine(section, {"Materiál", "51CrV4 podle EN 10089"}));
-    EXPECT_TRUE(OnOneLine(section, {"Mez pevnosti v tahu Rm", "1600 MPa"}));
-    EXPECT_NE(section.find("F8 / L8"), std::string::npos);
-    EXPECT_NE(section.find("1 : "), std::string::npos) << "the side view's scale";
+struct TOrder {
+  const char* name;
+  const char* spring;
+  const char* De;
+  const char* Di;
+  const char* L0;
+  const char* Lc;
+  const char* hand;
+  const char* De_solid;  // D + d grown at solid length
+  const char* lateral;   // N/mm at F7 and l7; the secondary inner spring's negative
+  const char* F8;        // the F8 / L8 row, where it is checked
+};
+
+// De = D + d, Di = D - d; Lc of closed and ground ends, (ncelk - 0.3) d.
+const TOrder kOrders[] = {
+    {"sek outer", "Sekundár, vnější pružina", "266,0", "198,0", "429,5", "210,8", "pravý", "267,6", "166,7",
+     "45,24 kN / 214,1 mm"},
+    {"sek inner", "Sekundár, vnitřní pružina", "141,0", "105,0", "426,0", "188,1", "levý", "142,0", "-11,7", nullptr},
+    {"prim outer", "Primár, vnější pružina", "264,0", "194,0", "250,7", "138,2", "pravý", "265,5", "720,9", nullptr},
+    {"prim inner", "Primár, vnitřní pružina", "181,0", "133,0", "250,5", "124,8", "levý", "182,2", "215,0", nullptr},
+};
+
+class OrderSectionTable : public ReportOfADesignFile, public ::testing::WithParamInterface<TOrder> {};
+
+TEST_P(OrderSectionTable, AnOrderSectionForEachSpring) {
+  const TOrder& o = GetParam();
+  const std::string section = OrderSection(o.spring);
+  ASSERT_FALSE(section.empty());
+  const std::string raw = RawOrderSection(o.spring);
+  EXPECT_TRUE(OnOneLine(section, {"Vnější průměr De = D + d", std::string(o.De) + " mm"}));
+  EXPECT_TRUE(OnOneLine(section, {"Vnitřní průměr Di = D − d", std::string(o.Di) + " mm"}));
+  EXPECT_TRUE(OnOneLine(section, {"Volná délka L0 (informativně)", std::string(o.L0) + " mm"}));
+  EXPECT_TRUE(OnOneLine(section, {"Délka na blok Lc max", std::string(o.Lc) + " mm"}));
+  EXPECT_TRUE(OnOneLine(section, {"Vnější průměr při dosednutí", std::string(o.De_solid) + " mm"}));
+  // A name too long for its column goes on over two lines, its value beside it.
+  EXPECT_NE(raw.find(std::string("Příčná tuhost při F7 a l7 (konce vedeny rovnoběžně) ") + o.lateral + " N/mm"),
+            std::string::npos);
+  EXPECT_TRUE(OnOneLine(section, {"Smysl vinutí", std::string(o.hand) + " (dvojice vinuta opačně)"}));
+  EXPECT_TRUE(OnOneLine(section, {"Konce pružiny", "broušeno, nosná plocha ≥ 270°"}));
+  EXPECT_TRUE(OnOneLine(section, {"Přiložené závity na každém konci", "0,75"}));
+  EXPECT_TRUE(OnOneLine(section, {"Počet kusů na vůz", "4 ks"}));
+  EXPECT_TRUE(OnOneLine(section, {"Materiál", "51CrV4 podle EN 10089"}));
+  EXPECT_TRUE(OnOneLine(section, {"Mez pevnosti v tahu Rm", "1600 MPa"}));
+  EXPECT_NE(section.find("F8 / L8"), std::string::npos);
+  EXPECT_NE(section.find("1 : "), std::string::npos) << "the side view's scale";
+  if (o.F8 != nullptr) {
+    EXPECT_TRUE(OnOneLine(section, {"F8 / L8 (největší dynamická síla)", o.F8}));
   }
-  EXPECT_TRUE(OnOneLine(OrderSection("Sekundár, vnější pružina"), {"F8 / L8 (největší dynamická síla)", "45,24 kN / 214,1 mm"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportOfADesignFile, OrderSectionTable, ::testing::ValuesIn(kOrders), TRowByName());
 
 // A force and a length as an order sheet shows them: "27,19 kN / 300,0 mm".
 struct TShownPoint {
@@ -523,34 +533,43 @@ TEST_F(ReportOfADesignFile, TestPointsAtThePlatesWithEachSpringsOwnForce) {
 
 // The maker's rows as the file gives them, "neuvedeno" where it does not,
 // and the verdict of the default car's failing springs on every sheet.
-TEST_F(ReportOfADesignFile, MakersRowsAndTheVerdictOnEverySheet) {
-  struct TExpected {
-    const char* spring;
-    const char* clearance;  // at solid length, over two lines of the names
-    std::vector<std::vector<std::string>> rows;
-  };
-  const TExpected expected[] = {
-      {"Sekundár, vnější pružina", "28,8 mm",
-       {{"Číslo dílu", "K-1001-01"}, {"Tolerance zkušební síly", "EN 15800 stupeň 2"},
-        {"Kuličkování", "S 170, 0,3 mmA"}, {"Třídění a barevné značení", "2 třídy: modrá, žlutá"},
-        {"Tvrdost", "neuvedeno"}, {"Předlisování", "neuvedeno"}, {"Zkouška na trhliny", "neuvedeno"},
-        {"Povrchová ochrana", "neuvedeno"},
-        {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-      {"Sekundár, vnitřní pružina", "28,8 mm",
-       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-      {"Primár, vnější pružina", "6,6 mm",
-       {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
-      {"Primár, vnitřní pružina", "6,6 mm",
-       {{"Číslo dílu", "K-1002-02"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
-  };
-  for (const TExpected& e : expected) {
-    SCOPED_TRACE(e.spring);
-    const std::string section = OrderSection(e.spring);
-    for (const auto& row : e.rows) EXPECT_TRUE(OnOneLine(section, row)) << row[0];
-    EXPECT_NE(RawOrderSection(e.spring).find(std::string("Vůle k druhé pružině dvojice při dosednutí ") + e.clearance),
-              std::string::npos);
-    EXPECT_EQ(section.find("vyhovuje EN 13906-1"), std::string::npos);
-  }
+struct TMakersRows {
+  const char* name;
+  const char* spring;
+  const char* clearance;  // at solid length, over two lines of the names
+  std::vector<std::vector<std::string>> rows;
+};
+
+const TMakersRows kMakersRows[] = {
+    {"sek outer", "Sekundár, vnější pružina", "28,8 mm",
+     {{"Číslo dílu", "K-1001-01"}, {"Tolerance zkušební síly", "EN 15800 stupeň 2"},
+      {"Kuličkování", "S 170, 0,3 mmA"}, {"Třídění a barevné značení", "2 třídy: modrá, žlutá"},
+      {"Tvrdost", "neuvedeno"}, {"Předlisování", "neuvedeno"}, {"Zkouška na trhliny", "neuvedeno"},
+      {"Povrchová ochrana", "neuvedeno"},
+      {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+    {"sek inner", "Sekundár, vnitřní pružina", "28,8 mm",
+     {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+    {"prim outer", "Primár, vnější pružina", "6,6 mm",
+     {{"Číslo dílu", "neuvedeno"}, {"NEVYHOVUJE: rezerva nad délkou na blok, počet činných závitů"}}},
+    {"prim inner", "Primár, vnitřní pružina", "6,6 mm",
+     {{"Číslo dílu", "K-1002-02"}, {"NEVYHOVUJE: rezerva nad délkou na blok"}}},
+};
+
+class MakersRowsTable : public ReportOfADesignFile, public ::testing::WithParamInterface<TMakersRows> {};
+
+TEST_P(MakersRowsTable, MakersRowsAndTheVerdictOnEverySheet) {
+  const TMakersRows& e = GetParam();
+  const std::string section = OrderSection(e.spring);
+  for (const auto& row : e.rows) EXPECT_TRUE(OnOneLine(section, row)) << row[0];
+  EXPECT_NE(RawOrderSection(e.spring).find(std::string("Vůle k druhé pružině dvojice při dosednutí ") + e.clearance),
+            std::string::npos);
+  EXPECT_EQ(section.find("vyhovuje EN 13906-1"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportOfADesignFile, MakersRowsTable, ::testing::ValuesIn(kMakersRows), TRowByName());
+
+// With springs that fail, the first page says the design is not for ordering.
+TEST_F(ReportOfADesignFile, FailingSpringsAreNotForOrdering) {
   EXPECT_NE(PageText(1).find("nejsou určeny k objednávce"), std::string::npos);
 }
 
@@ -560,7 +579,17 @@ TEST_F(ReportOfADesignFile, MakersRowsAndTheVerdictOnEverySheet) {
 // word wider than the value column. Each breaks between its words or, the
 // one word, in smaller type: every word whole on the paper, none over
 // another nor out of its column.
-TEST_F(ReportTest, LongTextsBreakBetweenWordsAndStayInTheirCells) {
+struct TLongTextsCase {
+  const char* what;
+  bool long_texts;  // the maker's long texts in the file, else the default car's
+};
+
+const TLongTextsCase kLongTextsCases[] = {{"default car", false}, {"long texts", true}};
+
+class LongTextsTable : public ReportTest, public ::testing::WithParamInterface<TLongTextsCase> {};
+
+TEST_P(LongTextsTable, LongTextsBreakBetweenWordsAndStayInTheirCells) {
+  const TLongTextsCase& c = GetParam();
   const std::vector<std::string> texts = {
       "broušeno, nosná plocha ≥ 270°",
       "tyč válcovaná za tepla, EN 10060",
@@ -571,27 +600,28 @@ TEST_F(ReportTest, LongTextsBreakBetweenWordsAndStayInTheirCells) {
       "K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA-REVIZE-B-VARIANTA-3",
   };
   std::vector<std::string> lines = DefaultParameterLines();
-  lines.push_back("material=" + texts[4]);
-  lines.push_back("tolerance=" + texts[5]);
-  lines.push_back("cislo_dilu_sek_vnejsi=" + texts[6]);
-  for (const auto& [name, file] : {std::pair{"default", DefaultParameterLines()}, {"long", lines}}) {
-    SCOPED_TRACE(name);
-    const fs::path pdf = Report(file, std::string(name) + ".pdf");
-    const int pages = std::stoi(testing::PdfInfoField(testing::PdfInfo(pdf), "Pages"));
-    const std::vector<TWord> words = PdfWords(pdf);
-    ExpectWordsClearOfEachOtherOnThePaper(words);
-    // The four order sheets are the last pages.
-    for (int page = pages - 3; page <= pages; ++page) ExpectOrderTableInItsColumns(words, page);
-    const std::string raw = RawText(pdf, pages - 3);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      if (std::string(name) == "default" && i >= 4) continue;
-      EXPECT_NE(raw.find(texts[i]), std::string::npos) << texts[i];
-      std::istringstream each(texts[i]);
-      for (std::string word; each >> word;)
-        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TWord& w) { return w.text == word; })) << word;
-    }
+  if (c.long_texts) {
+    lines.push_back("material=" + texts[4]);
+    lines.push_back("tolerance=" + texts[5]);
+    lines.push_back("cislo_dilu_sek_vnejsi=" + texts[6]);
+  }
+  const fs::path pdf = Report(lines, "report.pdf");
+  const int pages = std::stoi(testing::PdfInfoField(testing::PdfInfo(pdf), "Pages"));
+  const std::vector<TWord> words = PdfWords(pdf);
+  ExpectWordsClearOfEachOtherOnThePaper(words);
+  // The four order sheets are the last pages.
+  for (int page = pages - 3; page <= pages; ++page) ExpectOrderTableInItsColumns(words, page);
+  const std::string raw = RawText(pdf, pages - 3);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!c.long_texts && i >= 4) continue;
+    EXPECT_NE(raw.find(texts[i]), std::string::npos) << texts[i];
+    std::istringstream each(texts[i]);
+    for (std::string word; each >> word;)
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TWord& w) { return w.text == word; })) << word;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportTest, LongTextsTable, ::testing::ValuesIn(kLongTextsCases), TRowByWhat());
 
 TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) {
   std::vector<std::string> lines = DefaultParameterLines();
@@ -613,50 +643,54 @@ TEST_F(ReportTest, SettingsRowThatIsNoNumberLeavesTheChecksOutAndThePicturesIn) 
 // within the width (and the height, where one is set), the words in their
 // order with none lost, broken between characters only when a word does
 // not fit even in a quarter of the type.
-TEST(FitText, LinesWithinTheCellWithEveryWordWhole) {
+struct TFitCase {
+  const char* name;
+  QString text;
+  double width, height;  // mm; height 0 grows
+  int lines;             // expected line count, -1 for any
+  bool smaller;          // set smaller than 8 pt
+  bool words_whole;
+};
+
+const TFitCase kFitCases[] = {
+    {"fits on its line", QStringLiteral("210,0 N/mm"), 40, 0, 1, false, true},
+    {"breaks between words", QStringLiteral("tyč válcovaná za tepla, EN 10060"), 25, 0, -1, false, true},
+    {"one word too wide is set smaller", QStringLiteral("K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA"), 30, 0, 1, true, true},
+    {"fixed height: smaller and over lines",
+     QStringLiteral("Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem"), 50, 3.7, -1,
+     true, true},
+    {"even a quarter too wide: broken, nothing lost", QString(200, QLatin1Char('W')), 10, 0, -1, true, false},
+    {"empty", QString(), 20, 0, 1, false, true},
+};
+
+class CellText : public ::testing::TestWithParam<TFitCase> {};
+
+TEST_P(CellText, LinesWithinTheCellWithEveryWordWhole) {
+  const TFitCase& c = GetParam();
   QImage paper(100, 100, QImage::Format_RGB32);
   paper.setDotsPerMeterX(11811), paper.setDotsPerMeterY(11811);
   QFont font = OutputFont();
   font.setPointSizeF(8);
   const double mm = 300 / 25.4;
-  struct TCase {
-    const char* name;
-    QString text;
-    double width, height;  // mm; height 0 grows
-    int lines;             // expected line count, -1 for any
-    bool smaller;          // set smaller than 8 pt
-    bool words_whole;
-  };
-  const TCase cases[] = {
-      {"fits on its line", QStringLiteral("210,0 N/mm"), 40, 0, 1, false, true},
-      {"breaks between words", QStringLiteral("tyč válcovaná za tepla, EN 10060"), 25, 0, -1, false, true},
-      {"one word too wide is set smaller", QStringLiteral("K-2024-017-SEKUNDÁRNÍ-VNĚJŠÍ-PRUŽINA"), 30, 0, 1, true, true},
-      {"fixed height: smaller and over lines",
-       QStringLiteral("Modernizace osobního vozu Bmz řady 245 pro rychlost 160 km/h s novým podvozkem"), 50, 3.7, -1,
-       true, true},
-      {"even a quarter too wide: broken, nothing lost", QString(200, QLatin1Char('W')), 10, 0, -1, true, false},
-      {"empty", QString(), 20, 0, 1, false, true},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TFittedText fitted = FitText(c.text, font, &paper, c.width * mm, c.height * mm);
-    const QFontMetricsF m(fitted.font, &paper);
-    for (const QString& line : fitted.lines) EXPECT_LE(m.horizontalAdvance(line), c.width * mm) << line.toStdString();
-    if (c.height > 0) {
-      EXPECT_LE(fitted.Height(), c.height * mm);
-    }
-    if (c.lines >= 0) {
-      EXPECT_EQ(fitted.lines.size(), c.lines);
-    }
-    EXPECT_EQ(fitted.font.pointSizeF() < 8, c.smaller);
-    const QStringList words = c.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (c.words_whole) {
-      EXPECT_EQ(fitted.lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
-    } else {
-      EXPECT_EQ(fitted.lines.join(QString()), c.text);
-    }
+  const TFittedText fitted = FitText(c.text, font, &paper, c.width * mm, c.height * mm);
+  const QFontMetricsF m(fitted.font, &paper);
+  for (const QString& line : fitted.lines) EXPECT_LE(m.horizontalAdvance(line), c.width * mm) << line.toStdString();
+  if (c.height > 0) {
+    EXPECT_LE(fitted.Height(), c.height * mm);
+  }
+  if (c.lines >= 0) {
+    EXPECT_EQ(fitted.lines.size(), c.lines);
+  }
+  EXPECT_EQ(fitted.font.pointSizeF() < 8, c.smaller);
+  const QStringList words = c.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (c.words_whole) {
+    EXPECT_EQ(fitted.lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
+  } else {
+    EXPECT_EQ(fitted.lines.join(QString()), c.text);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FitText, CellText, ::testing::ValuesIn(kFitCases), TRowByName());
 
 TEST(ReportSource, NoneBeforeTheFirstSuccessfulCalculate) {
   TCommandCore core('.');

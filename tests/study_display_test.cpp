@@ -16,57 +16,83 @@
 #include "study/display.h"
 #include "study/progress.h"
 #include "study/study.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
 
-TEST(StudyDisplay, CellsReadAsTheMainWindowShowsThemWithTheRegionalSeparator) {
-  // sek_l1 = 280 with 0, 2 and 4 primary springs: an error, no pair, a design.
-  const auto result = RunStudy(
-      PlanStudy(DefaultParameterLines(), {{"sek_l1", "280", "280", "1"}, {"prim_n_pruzin", "0", "4", "2"}}, {cmWahl}),
-      1);
-  const std::vector<std::string> columns = StudyCsvColumns(result->plan);
-  const auto cell = [&](std::size_t i, const char* key) {
+// sek_l1 = 280 with 0, 2 and 4 primary springs: an error, no pair, a design.
+class StudyCells : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    result_ = RunStudy(
+        PlanStudy(DefaultParameterLines(), {{"sek_l1", "280", "280", "1"}, {"prim_n_pruzin", "0", "4", "2"}},
+                  {cmWahl}),
+        1);
+  }
+  static void TearDownTestSuite() { result_.reset(); }
+
+  static std::string Cell(std::size_t i, const char* key) {
+    const std::vector<std::string> columns = StudyCsvColumns(result_->plan);
     for (std::size_t c = 0; c < columns.size(); ++c)
-      if (columns[c] == key) return StudyCellText(*result, i, c, ',');
+      if (columns[c] == key) return StudyCellText(*result_, i, c, ',');
     ADD_FAILURE() << "no column " << key;
     return std::string();
-  };
-  struct Case {
-    std::size_t variant;
-    const char* column;
-    std::string text;
-  };
-  const double wire = result->records[2].Figure(TStudyFigure::kSekOuterWire);
-  const Case cases[] = {
-      {0, "outcome", "chyba"},
-      {0, "passes", "0"},  // the load model failed before the first pass
-      {0, "f_empty", ""},           // no figure where the calculation failed
-      {1, "outcome", "bez kombinace"},
-      {1, "conforming", "ne"},
-      {2, "sek_l1", "280"},
-      {2, "prim_n_pruzin", "4"},
-      {2, "method", "podle Wahla"},
-      {2, "outcome", "ok"},
-      {2, "sek_outer.D", "0,217"},  // the grid's 3 decimals
-      {2, "sek_outer.d", FormatNumber(wire, ',')},  // the grid shows the wire unrounded
-      {2, "k_result", "1072548"},   // the summary's whole N/m
-      {2, "f_empty", "1,383"},
-      {2, "red_limits", "0"},
-      {2, "conforming", "ne"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(cell(c.variant, c.column), c.text) << c.variant << " " << c.column;
+  }
 
-  // Every column has a Czech title; the figures and the mass carry units.
+  static std::shared_ptr<const TStudyResult> result_;
+};
+
+std::shared_ptr<const TStudyResult> StudyCells::result_;
+
+struct CellCase {
+  const char* what;
+  std::size_t variant;
+  const char* column;
+  const char* text;  // nothing: the figure unrounded
+};
+
+const CellCase kCellCases[] = {
+    {"the error's outcome", 0, "outcome", "chyba"},
+    {"the error's passes", 0, "passes", "0"},  // the load model failed before the first pass
+    {"the error's frequency", 0, "f_empty", ""},  // no figure where the calculation failed
+    {"no pair's outcome", 1, "outcome", "bez kombinace"},
+    {"no pair does not conform", 1, "conforming", "ne"},
+    {"the design's installed length", 2, "sek_l1", "280"},
+    {"the design's spring count", 2, "prim_n_pruzin", "4"},
+    {"the design's method", 2, "method", "podle Wahla"},
+    {"the design's outcome", 2, "outcome", "ok"},
+    {"the design's outer diameter", 2, "sek_outer.D", "0,217"},  // the grid's 3 decimals
+    {"the design's wire", 2, "sek_outer.d", nullptr},  // the grid shows the wire unrounded
+    {"the design's stiffness", 2, "k_result", "1072548"},  // the summary's whole N/m
+    {"the design's frequency", 2, "f_empty", "1,383"},
+    {"the design's red limits", 2, "red_limits", "0"},
+    {"the design does not conform", 2, "conforming", "ne"},
+};
+
+class StudyCellsRead : public StudyCells, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(StudyCellsRead, ReadsAsTheMainWindowShowsItWithTheRegionalSeparator) {
+  const CellCase& c = GetParam();
+  const std::string text = c.text != nullptr
+                               ? std::string(c.text)
+                               : FormatNumber(result_->records[c.variant].Figure(TStudyFigure::kSekOuterWire), ',');
+  EXPECT_EQ(Cell(c.variant, c.column), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudyDisplay, StudyCellsRead, ::testing::ValuesIn(kCellCases), TRowByWhat());
+
+TEST_F(StudyCells, EveryColumnHasACzechTitleAndTheFiguresAndTheMassUnits) {
+  const std::vector<std::string> columns = StudyCsvColumns(result_->plan);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const std::string title = StudyColumnTitle(result->plan, c);
+    const std::string title = StudyColumnTitle(result_->plan, c);
     EXPECT_NE(title, columns[c]);
     if (StudyColumnLook(columns[c]) != nullptr && columns[c] != "k_ratio" &&
         columns[c].find(".nc") == std::string::npos) {
       EXPECT_EQ(title.back(), ']') << title;
     }
   }
-  EXPECT_EQ(StudyColumnTitle(result->plan, 0), "Zástavbová délka l1, sekundár [mm]");
+  EXPECT_EQ(StudyColumnTitle(result_->plan, 0), "Zástavbová délka l1, sekundár [mm]");
   EXPECT_EQ(StudyFigureTitle(*StudyColumnLook("spring_mass")), "Hmotnost pružin obou stupňů [kg]");
 }
 
@@ -76,15 +102,26 @@ TEST(StudyDisplay, EveryRowAnAxisOffersIsOneTheStudyVaries) {
     EXPECT_NO_THROW(PlanStudy(DefaultParameterLines(), {{key, "1", "2", "1"}}, {cmWahl}));
     EXPECT_NE(StudyRowTitle(key), key);
   }
-  const std::pair<const char*, const char*> titles[] = {
-      {"prim_d", "Průměr D vnější pružiny, primár [mm]"},
-      {"mezera_f8", "Cílová mezera mezi závity při F8 [mm]"},
-      {"pomer_tuhosti_min", "Nejmenší poměr tuhosti"},
-      {"mez_pevnosti", "Mez pevnosti v tahu Rm [MPa]"},
-      {"no_such_row", "no_such_row"},
-  };
-  for (const auto& [key, title] : titles) EXPECT_EQ(StudyRowTitle(key), title);
 }
+
+struct RowTitleCase {
+  const char* what;  // the row's key
+  const char* title;
+};
+
+const RowTitleCase kRowTitleCases[] = {
+    {"prim_d", "Průměr D vnější pružiny, primár [mm]"},
+    {"mezera_f8", "Cílová mezera mezi závity při F8 [mm]"},
+    {"pomer_tuhosti_min", "Nejmenší poměr tuhosti"},
+    {"mez_pevnosti", "Mez pevnosti v tahu Rm [MPa]"},
+    {"no_such_row", "no_such_row"},
+};
+
+class StudyRowTitles : public ::testing::TestWithParam<RowTitleCase> {};
+
+TEST_P(StudyRowTitles, NamesTheRowInCzech) { EXPECT_EQ(StudyRowTitle(GetParam().what), GetParam().title); }
+
+INSTANTIATE_TEST_SUITE_P(StudyDisplay, StudyRowTitles, ::testing::ValuesIn(kRowTitleCases), TRowByWhat());
 
 TEST(StudyDisplay, ChartsMarkTheBaseTablesRatioBandAndTheRedLimits) {
   std::vector<std::string> base = DefaultParameterLines();
@@ -108,55 +145,89 @@ TEST(StudyDisplay, ChartsMarkTheBaseTablesRatioBandAndTheRedLimits) {
   EXPECT_FALSE(none.band_low || none.band_high || none.red_below || none.red_above);
 }
 
-TEST(StudyDisplay, RunningTimesInSecondsThenWholeMinutes) {
-  const std::pair<double, const char*> cases[] = {
-      {0.04, "0 s"}, {0.44, "0,4 s"}, {119.9, "119,9 s"}, {120, "2 min"}, {179, "3 min"}, {3600, "60 min"},
-  };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(StudyDurationText(seconds, ','), text) << seconds;
+struct DurationCase {
+  const char* what;
+  double seconds;
+  const char* text;
+};
+
+const DurationCase kDurationCases[] = {
+    {"a few hundredths", 0.04, "0 s"}, {"tenths", 0.44, "0,4 s"}, {"just under two minutes", 119.9, "119,9 s"},
+    {"two minutes", 120, "2 min"},     {"minutes rounded", 179, "3 min"}, {"an hour", 3600, "60 min"},
+};
+
+class StudyDuration : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(StudyDuration, ReadsInSecondsThenWholeMinutes) {
+  EXPECT_EQ(StudyDurationText(GetParam().seconds, ','), GetParam().text);
 }
+
+INSTANTIATE_TEST_SUITE_P(StudyDisplay, StudyDuration, ::testing::ValuesIn(kDurationCases), TRowByWhat());
 
 // The time left is the rest at the pace so far; nothing before the first
 // variant or once none is left. The percent is rounded down, never up to a
 // 100 % that is not done.
-TEST(StudyDisplay, ThePaceAndTheTimeLeftAtIt) {
-  struct Case {
-    TStudyProgress progress;
-    double seconds;
-    int percent;
-    std::optional<double> per_second, left;
-  };
-  const Case cases[] = {
-      {{0, 1000}, 5, 0, std::nullopt, std::nullopt},
-      {{250, 1000}, 0, 25, std::nullopt, std::nullopt},
-      {{250, 1000}, 5, 25, 50, 15},
-      {{29, 100}, 1, 29, 29, 71.0 / 29},
-      {{999'999, 1'000'000}, 10, 99, 99'999.9, 1 / 99'999.9},
-      {{1000, 1000}, 8, 100, 125, std::nullopt},
-      {{0, 0}, 1, 0, std::nullopt, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.progress.done) + " of " + std::to_string(c.progress.total));
-    const TStudyPace pace = StudyPace(c.progress, c.seconds);
-    EXPECT_EQ(pace.percent, c.percent);
-    EXPECT_EQ(pace.per_second.has_value(), c.per_second.has_value());
-    if (pace.per_second && c.per_second) {
-      EXPECT_DOUBLE_EQ(*pace.per_second, *c.per_second);
-    }
-    EXPECT_EQ(pace.seconds_left.has_value(), c.left.has_value());
-    if (pace.seconds_left && c.left) {
-      EXPECT_DOUBLE_EQ(*pace.seconds_left, *c.left);
-    }
+struct PaceCase {
+  const char* what;
+  TStudyProgress progress;
+  double seconds;
+  int percent;
+  std::optional<double> per_second, left;
+};
+
+const PaceCase kPaceCases[] = {
+    {"no variant done", {0, 1000}, 5, 0, std::nullopt, std::nullopt},
+    {"no time gone", {250, 1000}, 0, 25, std::nullopt, std::nullopt},
+    {"a quarter in 5 s", {250, 1000}, 5, 25, 50, 15},
+    {"29 of 100 in a second", {29, 100}, 1, 29, 29, 71.0 / 29},
+    {"one short of a million", {999'999, 1'000'000}, 10, 99, 99'999.9, 1 / 99'999.9},
+    {"all done", {1000, 1000}, 8, 100, 125, std::nullopt},
+    {"no variants", {0, 0}, 1, 0, std::nullopt, std::nullopt},
+};
+
+class StudyPaces : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(StudyPaces, AndTheTimeLeftAtIt) {
+  const PaceCase& c = GetParam();
+  const TStudyPace pace = StudyPace(c.progress, c.seconds);
+  EXPECT_EQ(pace.percent, c.percent);
+  EXPECT_EQ(pace.per_second.has_value(), c.per_second.has_value());
+  if (pace.per_second && c.per_second) {
+    EXPECT_DOUBLE_EQ(*pace.per_second, *c.per_second);
+  }
+  EXPECT_EQ(pace.seconds_left.has_value(), c.left.has_value());
+  if (pace.seconds_left && c.left) {
+    EXPECT_DOUBLE_EQ(*pace.seconds_left, *c.left);
   }
 }
 
-TEST(StudyDisplay, TheTimeLeftReadsAsAClock) {
-  const std::pair<double, const char*> cases[] = {
-      {-1, "0 s"},           {0.4, "0 s"},           {44.5, "45 s"},           {59.4, "59 s"},
-      {59.5, "1 min 00 s"},  {80, "1 min 20 s"},     {725, "12 min 05 s"},     {3599.4, "59 min 59 s"},
-      {3600, "1 h 00 min"},  {12'000, "3 h 20 min"}, {360'000, "100 h 00 min"},
-  };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(StudyClockText(seconds), text) << seconds;
-}
+INSTANTIATE_TEST_SUITE_P(StudyDisplay, StudyPaces, ::testing::ValuesIn(kPaceCases), TRowByWhat());
+
+struct ClockCase {
+  const char* what;
+  double seconds;
+  const char* text;
+};
+
+const ClockCase kClockCases[] = {
+    {"less than nothing", -1, "0 s"},
+    {"under half a second", 0.4, "0 s"},
+    {"a half second up", 44.5, "45 s"},
+    {"under a minute", 59.4, "59 s"},
+    {"rounded up to a minute", 59.5, "1 min 00 s"},
+    {"minutes and seconds", 80, "1 min 20 s"},
+    {"seconds with a zero", 725, "12 min 05 s"},
+    {"under an hour", 3599.4, "59 min 59 s"},
+    {"an hour", 3600, "1 h 00 min"},
+    {"hours and minutes", 12'000, "3 h 20 min"},
+    {"a hundred hours", 360'000, "100 h 00 min"},
+};
+
+class StudyClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(StudyClock, TheTimeLeftReadsAsAClock) { EXPECT_EQ(StudyClockText(GetParam().seconds), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(StudyDisplay, StudyClock, ::testing::ValuesIn(kClockCases), TRowByWhat());
 
 }  // namespace
 }  // namespace kerunda

@@ -18,6 +18,7 @@
 #include "study/filter.h"
 #include "study/ranking.h"
 #include "study/study.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -65,40 +66,50 @@ std::vector<std::size_t> Shown(const TStudyResult& result, const TStudyFilter& f
   return rows;
 }
 
-TEST(StudyFilter, KeepsTheRowsOfTheOutcomeMethodLimitsAndConformityAsked) {
+// The window's filter: an outcome and a method, or every one.
+TStudyFilter Filter(std::optional<TVariantOutcome> outcome, std::optional<std::size_t> method, bool within_limits_only,
+                    bool conforming_only) {
+  TStudyFilter filter;
+  filter.outcome = outcome;
+  filter.method = method;
+  filter.within_limits_only = within_limits_only;
+  filter.conforming_only = conforming_only;
+  return filter;
+}
+
+struct FilterCase {
+  const char* name;
+  TStudyFilter filter;
+  std::vector<std::size_t> rows;
+};
+
+const FilterCase kFilterCases[] = {
+    {"every row", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+    {"calculated", Filter(TVariantOutcome::Ok, {}, false, false), {0, 1, 2, 6, 7}},
+    {"no combination", Filter(TVariantOutcome::NoCombination, {}, false, false), {3}},
+    {"not run", Filter(TVariantOutcome::NotRun, {}, false, false), {5}},
+    {"UIC", Filter({}, 1, false, false), {4, 5, 6, 7}},
+    {"within the limits", Filter({}, {}, true, false), {0, 2, 6, 7}},
+    {"conforming", Filter({}, {}, false, true), {0, 7}},
+    {"within the limits, Wahl", Filter({}, 0, true, false), {0, 2}},
+    {"failed and conforming", Filter(TVariantOutcome::Error, {}, false, true), {}},
+};
+
+class StudyFilterRows : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(StudyFilterRows, KeepTheOutcomeMethodLimitsAndConformityAsked) {
+  const FilterCase& c = GetParam();
+  EXPECT_EQ(Shown(MixedResult(), c.filter), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudyFilter, StudyFilterRows, ::testing::ValuesIn(kFilterCases), TRowByName());
+
+TEST(StudyFilter, NoRowBeyondTheRecordsAndARankedRunsRowsByTheirVariants) {
   const TStudyResult result = MixedResult();
-  struct Case {
-    const char* name;
-    TStudyFilter filter;
-    std::vector<std::size_t> rows;
-  };
-  const auto outcome = [](TVariantOutcome o) {
-    TStudyFilter f;
-    f.outcome = o;
-    return f;
-  };
   TStudyFilter uic;
   uic.method = 1;
-  TStudyFilter within;
-  within.within_limits_only = true;
   TStudyFilter conforming;
   conforming.conforming_only = true;
-  TStudyFilter within_wahl = within;
-  within_wahl.method = 0;
-  TStudyFilter failed_conforming = outcome(TVariantOutcome::Error);
-  failed_conforming.conforming_only = true;
-  const Case cases[] = {
-      {"every row", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {"calculated", outcome(TVariantOutcome::Ok), {0, 1, 2, 6, 7}},
-      {"no combination", outcome(TVariantOutcome::NoCombination), {3}},
-      {"not run", outcome(TVariantOutcome::NotRun), {5}},
-      {"UIC", uic, {4, 5, 6, 7}},
-      {"within the limits", within, {0, 2, 6, 7}},
-      {"conforming", conforming, {0, 7}},
-      {"within the limits, Wahl", within_wahl, {0, 2}},
-      {"failed and conforming", failed_conforming, {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Shown(result, c.filter), c.rows) << c.name;
   EXPECT_FALSE(StudyFilterShows(result, {}, result.records.size()));
 
   // A ranked run's rows are of other variants: the method is the variant's.
@@ -110,71 +121,83 @@ TEST(StudyFilter, KeepsTheRowsOfTheOutcomeMethodLimitsAndConformityAsked) {
   EXPECT_EQ(Shown(ranked, conforming), (std::vector<std::size_t>{0, 1}));
 }
 
-TEST(StudyFilter, RowsSortByTheFigureWithTheRowsWithoutItLastEitherWay) {
-  struct Case {
-    double a, b;
-    bool least_first, greatest_first;  // a goes before b
-  };
-  const Case cases[] = {
-      {1, 2, true, false},    {2, 1, false, true},      {1, 1, false, false}, {-0.0, 0.0, false, false},
-      {-kInf, 1, true, false}, {1, kNan, true, true},   {kNan, 1, false, false}, {kNan, kNan, false, false},
-      {-kInf, kNan, true, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(StudyFigureBefore(c.a, c.b, false), c.least_first) << c.a << " " << c.b;
-    EXPECT_EQ(StudyFigureBefore(c.a, c.b, true), c.greatest_first) << c.a << " " << c.b;
-    // A row without the figure sorts as NaN does.
-    const auto figure = [](double x) { return std::isnan(x) ? std::nullopt : std::optional<double>(x); };
-    EXPECT_EQ(StudyFigureBefore(figure(c.a), figure(c.b), false), c.least_first) << c.a << " " << c.b;
-    EXPECT_EQ(StudyFigureBefore(figure(c.a), figure(c.b), true), c.greatest_first) << c.a << " " << c.b;
-  }
+struct SortCase {
+  const char* what;
+  double a, b;
+  bool least_first, greatest_first;  // a goes before b
+};
+
+const SortCase kSortCases[] = {
+    {"1 before 2", 1, 2, true, false},
+    {"2 before 1", 2, 1, false, true},
+    {"equals", 1, 1, false, false},
+    {"minus zero and zero", -0.0, 0.0, false, false},
+    {"minus infinity before 1", -kInf, 1, true, false},
+    {"1 before NaN", 1, kNan, true, true},
+    {"NaN after 1", kNan, 1, false, false},
+    {"NaN and NaN", kNan, kNan, false, false},
+    {"minus infinity before NaN", -kInf, kNan, true, true},
+};
+
+class StudyFigureOrder : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(StudyFigureOrder, RowsWithoutTheFigureGoLastEitherWay) {
+  const SortCase& c = GetParam();
+  EXPECT_EQ(StudyFigureBefore(c.a, c.b, false), c.least_first);
+  EXPECT_EQ(StudyFigureBefore(c.a, c.b, true), c.greatest_first);
+  // A row without the figure sorts as NaN does.
+  const auto figure = [](double x) { return std::isnan(x) ? std::nullopt : std::optional<double>(x); };
+  EXPECT_EQ(StudyFigureBefore(figure(c.a), figure(c.b), false), c.least_first);
+  EXPECT_EQ(StudyFigureBefore(figure(c.a), figure(c.b), true), c.greatest_first);
 }
 
-TEST(StudyFilter, TheBestIsTheRankingsFirstShownRowWithTheFigure) {
+INSTANTIATE_TEST_SUITE_P(StudyFilter, StudyFigureOrder, ::testing::ValuesIn(kSortCases), TRowByWhat());
+
+struct BestShownCase {
+  const char* name;
+  TStudyFilter filter;
+  const char* column;
+  bool greatest;
+  std::optional<std::size_t> best;
+};
+
+const BestShownCase kBestShownCases[] = {
+    {"lightest", {}, "spring_mass", false, 2},
+    {"heaviest, the first of equals", {}, "spring_mass", true, 0},
+    {"lightest conforming", Filter({}, {}, false, true), "spring_mass", false, 0},
+    {"UIC, whose only mass is row 7", Filter({}, 1, false, false), "spring_mass", false, 7},
+    {"failed rows have no mass", Filter(TVariantOutcome::Error, {}, false, false), "spring_mass", false,
+     std::nullopt},
+    {"longest within the limits, Wahl", Filter({}, 0, true, false), "sek_l1", true, 2},
+    {"shortest calculated UIC", Filter({}, 1, false, false), "sek_l1", false, 4},
+};
+
+class StudyBestShownRow : public ::testing::TestWithParam<BestShownCase> {};
+
+TEST_P(StudyBestShownRow, IsTheRankingsFirstShownRowWithTheFigure) {
+  const BestShownCase& c = GetParam();
   const TStudyResult result = MixedResult();
-  struct Case {
-    const char* name;
-    TStudyFilter filter;
-    const char* column;
-    bool greatest;
-    std::optional<std::size_t> best;
-  };
-  TStudyFilter conforming;
-  conforming.conforming_only = true;
-  TStudyFilter uic;
-  uic.method = 1;
-  TStudyFilter failed;
-  failed.outcome = TVariantOutcome::Error;
-  TStudyFilter within_wahl;
-  within_wahl.within_limits_only = true;
-  within_wahl.method = 0;
-  const Case cases[] = {
-      {"lightest", {}, "spring_mass", false, 2},
-      {"heaviest, the first of equals", {}, "spring_mass", true, 0},
-      {"lightest conforming", conforming, "spring_mass", false, 0},
-      {"UIC, whose only mass is row 7", uic, "spring_mass", false, 7},
-      {"failed rows have no mass", failed, "spring_mass", false, std::nullopt},
-      {"longest within the limits, Wahl", within_wahl, "sek_l1", true, 2},
-      {"shortest calculated UIC", uic, "sek_l1", false, 4},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(StudyBestShown(result, c.filter, c.column, c.greatest), c.best);
-    // The same row the ranking puts first among those shown.
-    TStudyRanking ranking;
-    ranking.conforming = c.filter.conforming_only;
-    ranking.column = c.column;
-    ranking.maximize = c.greatest;
-    std::optional<std::size_t> first;
-    const std::size_t column = RankColumn(StudyCsvColumns(result.plan), c.column);
-    for (std::size_t i : RankStudy(result, ranking))
-      if (StudyFilterShows(result, c.filter, i) && StudyColumnValue(result, i, column)) {
-        first = i;
-        break;
-      }
-    EXPECT_EQ(first, c.best);
-  }
-  EXPECT_THROW(StudyBestShown(result, {}, "outcome", false), TKerundaError);
+  const TStudyFilter& filter = c.filter;
+  EXPECT_EQ(StudyBestShown(result, filter, c.column, c.greatest), c.best);
+  // The same row the ranking puts first among those shown.
+  TStudyRanking ranking;
+  ranking.conforming = filter.conforming_only;
+  ranking.column = c.column;
+  ranking.maximize = c.greatest;
+  std::optional<std::size_t> first;
+  const std::size_t column = RankColumn(StudyCsvColumns(result.plan), c.column);
+  for (std::size_t i : RankStudy(result, ranking))
+    if (StudyFilterShows(result, filter, i) && StudyColumnValue(result, i, column)) {
+      first = i;
+      break;
+    }
+  EXPECT_EQ(first, c.best);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudyFilter, StudyBestShownRow, ::testing::ValuesIn(kBestShownCases), TRowByName());
+
+TEST(StudyFilter, TheBestOfATextColumnIsRefused) {
+  EXPECT_THROW(StudyBestShown(MixedResult(), {}, "outcome", false), TKerundaError);
 }
 
 }  // namespace

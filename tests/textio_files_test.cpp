@@ -30,6 +30,7 @@
 #include "textio/codepage.h"
 
 #include "tests/file_support.h"
+#include "tests/rows.h"
 
 namespace kerunda {
 namespace {
@@ -80,68 +81,83 @@ TEST(Cp1250, EveryByteComesBackAsItself) {
   }
 }
 
-TEST(Cp1250, CzechAndPunctuation) {
-  struct Case {
-    std::string text, bytes;
-  };
-  const Case cases[] = {
-      {"VÝPOČTU", "\x56\xDD\x50\x4F\xC8\x54\x55"},
-      {"žádný", "\x9E\xE1\x64\x6E\xFD"},
-      {"Sekundár Primár Vnější Vnitřní", "Sekund\xE1r Prim\xE1r Vn\xECj\x9A\xED Vnit\xF8n\xED"},
-      {"ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ",
-       "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD"
-       "\xC9\xDA\xD9\x8D\xCF\xD2"},
-      {"€„…–—‰™", "\x80\x84\x85\x96\x97\x89\x99"},
-      {"ˇ˘˛˝˙", "\xA1\xA2\xB2\xBD\xFF"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Utf8ToCp1250(c.text), c.bytes) << c.text;
-    EXPECT_EQ(Cp1250ToUtf8(c.bytes), c.text) << c.text;
-  }
+struct CodePageCase {
+  const char* what;
+  std::string text, bytes;
+};
+
+const CodePageCase kCzechCases[] = {
+    {"capitals", "VÝPOČTU", "\x56\xDD\x50\x4F\xC8\x54\x55"},
+    {"small letters", "žádný", "\x9E\xE1\x64\x6E\xFD"},
+    {"stage and spring names", "Sekundár Primár Vnější Vnitřní",
+     "Sekund\xE1r Prim\xE1r Vn\xECj\x9A\xED Vnit\xF8n\xED"},
+    {"every Czech letter", "ěščřžýáíéúůťďňĚŠČŘŽÝÁÍÉÚŮŤĎŇ",
+     "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD"
+     "\xC9\xDA\xD9\x8D\xCF\xD2"},
+    {"punctuation", "€„…–—‰™", "\x80\x84\x85\x96\x97\x89\x99"},
+    {"accents alone", "ˇ˘˛˝˙", "\xA1\xA2\xB2\xBD\xFF"},
+};
+
+class CzechTable : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CzechTable, CzechAndPunctuation) {
+  const CodePageCase& c = GetParam();
+  EXPECT_EQ(Utf8ToCp1250(c.text), c.bytes) << c.text;
+  EXPECT_EQ(Cp1250ToUtf8(c.bytes), c.text) << c.text;
 }
 
-TEST(Cp1250, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-  struct Case {
-    std::string text, bytes;
-  };
-  const Case cases[] = {
-      {"ø", "?"},          // Latin-1, but not Central European
-      {"a中b", "a?b"},
-      {"😀", "?"},         // one character beyond the BMP, one mark
-      {"\u2200", "?"},    // in the punctuation range's neighbourhood
-      {"a\xFF" "b", "a?b"},  // no UTF-8 at all
-      {"\xC3", "?"},       // cut short
-      {"\xC0\x80", "??"},  // overlong
-      {"x\xED\xA0\x80", "x???"},  // a surrogate
-  };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1250(c.text), c.bytes) << c.text;
+INSTANTIATE_TEST_SUITE_P(Cp1250, CzechTable, ::testing::ValuesIn(kCzechCases), TRowByWhat());
+
+const CodePageCase kOutsideCases[] = {
+    {"Latin-1 but not Central European", "ø", "?"},
+    {"Chinese", "a中b", "a?b"},
+    {"one character beyond the BMP, one mark", "😀", "?"},
+    {"beside the punctuation range", "\u2200", "?"},
+    {"no UTF-8 at all", "a\xFF" "b", "a?b"},
+    {"cut short", "\xC3", "?"},
+    {"overlong", "\xC0\x80", "??"},
+    {"a surrogate", "x\xED\xA0\x80", "x???"},
+};
+
+class OutsideTable : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(OutsideTable, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp1250(GetParam().text), GetParam().bytes) << GetParam().text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cp1250, OutsideTable, ::testing::ValuesIn(kOutsideCases), TRowByWhat());
 
 // ------------------------------------------------------------ line handling
 
-TEST(TextLines, SplitLikeOpen) {
-  using Lines = std::vector<std::string>;
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const Case cases[] = {
-      {"a=1\r\nb=2\r\n", {"a=1", "b=2"}},
-      {"a=1\nb=2\n", {"a=1", "b=2"}},
-      {"a=1\rb=2\r", {"a=1", "b=2"}},
-      {"a=1\r\nb=2", {"a=1", "b=2"}},          // last line without a break
-      {"a=1\r\n\r\n", {"a=1", ""}},            // two breaks: one empty last row
-      {"a=1\r\n\r\nb=2", {"a=1", "", "b=2"}},  // empty line inside
-      {"a\n\rb", {"a", "", "b"}},              // LF then CR are two breaks
-      {"\r\n", {""}},
-      {"", {}},
-      {std::string("a=1\r\nb=2\0c=3\r\n", 15), {"a=1", "b=2"}},  // NUL ends the text
-      {std::string("\0a=1", 4), {}},
-      {" a = b \t\r\n", {" a = b \t"}},  // nothing trimmed
-      {"\xEF\xBB\xBFsezeni=78\r\n", {"ď»żsezeni=78"}},  // no BOM handling
-  };
-  for (const Case& c : cases) EXPECT_EQ(SplitTextLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+struct SplitCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const SplitCase kSplitCases[] = {
+    {"CR LF", "a=1\r\nb=2\r\n", {"a=1", "b=2"}},
+    {"LF", "a=1\nb=2\n", {"a=1", "b=2"}},
+    {"CR", "a=1\rb=2\r", {"a=1", "b=2"}},
+    {"last line without a break", "a=1\r\nb=2", {"a=1", "b=2"}},
+    {"two breaks: one empty last row", "a=1\r\n\r\n", {"a=1", ""}},
+    {"empty line inside", "a=1\r\n\r\nb=2", {"a=1", "", "b=2"}},
+    {"LF then CR are two breaks", "a\n\rb", {"a", "", "b"}},
+    {"one break", "\r\n", {""}},
+    {"nothing", "", {}},
+    {"NUL ends the text", std::string("a=1\r\nb=2\0c=3\r\n", 15), {"a=1", "b=2"}},
+    {"NUL first", std::string("\0a=1", 4), {}},
+    {"nothing trimmed", " a = b \t\r\n", {" a = b \t"}},
+    {"no BOM handling", "\xEF\xBB\xBFsezeni=78\r\n", {"ď»żsezeni=78"}},
+};
+
+class SplitTable : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTable, SplitLikeOpen) {
+  EXPECT_EQ(SplitTextLines(GetParam().bytes), GetParam().lines) << ::testing::PrintToString(GetParam().bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(TextLines, SplitTable, ::testing::ValuesIn(kSplitCases), TRowByWhat());
 
 TEST(TextLines, JoinLikeSave) {
   const std::string defaults = JoinTextLines(DefaultParameterLines());
@@ -153,26 +169,33 @@ TEST(TextLines, JoinLikeSave) {
   EXPECT_EQ(JoinTextLines({"žádný=1"}), "\x9E\xE1\x64\x6E\xFD=1\r\n");
 }
 
-TEST(TextLines, ForceTxtExtension) {
-  struct Case {
-    std::string name, forced;
-  };
-  const Case cases[] = {
-      {"a.dat", "a.txt"},
-      {"a", "a.txt"},
-      {"a.txt", "a.txt"},
-      {"x.TXT", "x.txt"},
-      {"name.", "name.txt"},
-      {"a.b.c", "a.b.txt"},
-      {"/home/u/a.b/protokol", "/home/u/a.b/protokol.txt"},
-      {"a.b\\protokol", "a.b\\protokol.txt"},
-      {"c:protokol", "c:protokol.txt"},
-      {"c:.dat", "c:.txt"},
-      {"dir.d/", "dir.d/.txt"},
-      {"", ".txt"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ForceTxtExtension(c.name), c.forced) << c.name;
+struct ForceTxtCase {
+  const char* what;
+  std::string file, forced;
+};
+
+const ForceTxtCase kForceTxtCases[] = {
+    {"another extension", "a.dat", "a.txt"},
+    {"no extension", "a", "a.txt"},
+    {"txt already", "a.txt", "a.txt"},
+    {"capital TXT", "x.TXT", "x.txt"},
+    {"ends in a dot", "name.", "name.txt"},
+    {"two dots", "a.b.c", "a.b.txt"},
+    {"dot in a folder", "/home/u/a.b/protokol", "/home/u/a.b/protokol.txt"},
+    {"dot in a folder before a backslash", "a.b\\protokol", "a.b\\protokol.txt"},
+    {"drive letter", "c:protokol", "c:protokol.txt"},
+    {"drive letter and an extension", "c:.dat", "c:.txt"},
+    {"folder name ending in a slash", "dir.d/", "dir.d/.txt"},
+    {"empty", "", ".txt"},
+};
+
+class ForceTxtTable : public ::testing::TestWithParam<ForceTxtCase> {};
+
+TEST_P(ForceTxtTable, ForceTxtExtension) {
+  EXPECT_EQ(ForceTxtExtension(GetParam().file), GetParam().forced) << GetParam().file;
 }
+
+INSTANTIATE_TEST_SUITE_P(TextLines, ForceTxtTable, ::testing::ValuesIn(kForceTxtCases), TRowByWhat());
 
 TEST(SystemErrorText, EnglishAndWithoutFullStopWhateverTheLocale) {
   EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
@@ -193,30 +216,39 @@ TEST(SystemErrorText, EnglishUnderACzechDesktop) {
   ::setlocale(LC_ALL, previous.c_str());
 }
 
+struct ProtocolCodeCase {
+  const char* what;  // the error's name
+  int error;
+  std::string text;
+};
+
+const ProtocolCodeCase kProtocolCodeCases[] = {
+    {"ENOENT", ENOENT, "File not found"},
+    {"ENOTDIR", ENOTDIR, "Invalid filename"},
+    {"EMFILE", EMFILE, "Too many open files"},
+    {"ENFILE", ENFILE, "Too many open files"},
+    {"EACCES", EACCES, "File access denied"},
+    {"EPERM", EPERM, "File access denied"},
+    {"EROFS", EROFS, "File access denied"},
+    {"EISDIR", EISDIR, "File access denied"},
+    {"ENOSPC", ENOSPC, "Disk full"},
+    {"EDQUOT", EDQUOT, "Disk full"},
+    {"ETXTBSY", ETXTBSY, "I/O error 32"},
+    {"EIO", EIO, "I/O error 29"},  // not 5, which would read as access denied
+    {"ENAMETOOLONG", ENAMETOOLONG, "I/O error 206"},
+};
+
+class ProtocolCodeTable : public ::testing::TestWithParam<ProtocolCodeCase> {};
+
+TEST_P(ProtocolCodeTable, ProtocolCodeOfAWriteError) {
+  const ProtocolCodeCase& c = GetParam();
+  EXPECT_EQ(ProtocolErrorText(TFileWriteError(TFileWriteError::Write, c.error, "/x")), c.text)
+      << std::strerror(c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorTexts, ProtocolCodeTable, ::testing::ValuesIn(kProtocolCodeCases), TRowByWhat());
+
 TEST(ErrorTexts, ProtocolCodes) {
-  struct Case {
-    int error;
-    std::string text;
-  };
-  const Case cases[] = {
-      {ENOENT, "File not found"},
-      {ENOTDIR, "Invalid filename"},
-      {EMFILE, "Too many open files"},
-      {ENFILE, "Too many open files"},
-      {EACCES, "File access denied"},
-      {EPERM, "File access denied"},
-      {EROFS, "File access denied"},
-      {EISDIR, "File access denied"},
-      {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},
-      {ETXTBSY, "I/O error 32"},
-      {EIO, "I/O error 29"},  // not 5, which would read as access denied
-      {ENAMETOOLONG, "I/O error 206"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ProtocolErrorText(TFileWriteError(TFileWriteError::Write, c.error, "/x")), c.text)
-        << std::strerror(c.error);
-  }
   EXPECT_EQ(IoErrorText(100), "Read beyond end of file");
   EXPECT_EQ(IoErrorText(106), "Invalid numeric input");
   EXPECT_EQ(IoErrorText(32), "I/O error 32");
@@ -250,19 +282,28 @@ TEST_F(TextFileTest, SaveOpenSaveGivesTheSameBytes) {
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"params.txt"});
 }
 
-TEST_F(TextFileTest, LfAndCrFilesOpenLikeCrLfAndSaveAsCrLf) {
+struct LineBreakCase {
+  const char* what;
+  std::string br;
+};
+
+const LineBreakCase kLineBreakCases[] = {{"LF", "\n"}, {"CR", "\r"}};
+
+class LineBreakTable : public TextFileTest, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(LineBreakTable, LfAndCrFilesOpenLikeCrLfAndSaveAsCrLf) {
   const std::string crlf = JoinTextLines(DefaultParameterLines());
-  for (const std::string& br : {std::string("\n"), std::string("\r")}) {
-    std::string bytes;
-    for (const std::string& line : DefaultParameterLines()) bytes += line + br;
-    const std::string path = dir / "other.txt";
-    WriteBytes(path, bytes);
-    const TTableLines opened = SplitTextLines(ReadWholeFile(path));
-    EXPECT_EQ(opened, DefaultParameterLines());
-    ReplaceFileContents(path, JoinTextLines(opened));
-    EXPECT_EQ(ReadBytes(path), crlf);
-  }
+  std::string bytes;
+  for (const std::string& line : DefaultParameterLines()) bytes += line + GetParam().br;
+  const std::string path = dir / "other.txt";
+  WriteBytes(path, bytes);
+  const TTableLines opened = SplitTextLines(ReadWholeFile(path));
+  EXPECT_EQ(opened, DefaultParameterLines());
+  ReplaceFileContents(path, JoinTextLines(opened));
+  EXPECT_EQ(ReadBytes(path), crlf);
 }
+
+INSTANTIATE_TEST_SUITE_P(TextFileTest, LineBreakTable, ::testing::ValuesIn(kLineBreakCases), TRowByWhat());
 
 TEST_F(TextFileTest, BomAndSpacesStayInTheCells) {
   const std::string path = dir / "bom.txt";

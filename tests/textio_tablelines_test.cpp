@@ -14,6 +14,8 @@
 #include "textio/tablelines.h"
 #include "textio/textlines.h"
 
+#include "tests/rows.h"
+
 namespace kerunda {
 namespace {
 
@@ -44,30 +46,43 @@ std::string MixedFile(std::size_t count, unsigned seed, std::vector<std::string>
   return bytes;
 }
 
-TEST(TableLines, EveryLineReadsAsOpenSplitsIt) {
-  // Around the marks every 32nd line: tables shorter than one, exactly one
-  // or two, and far longer.
-  for (const std::size_t count : {1u, 31u, 32u, 33u, 64u, 65u, 1000u}) {
-    std::vector<std::string> expected;
-    const TTableLines lines = SplitTextLines(MixedFile(count, static_cast<unsigned>(count), expected));
-    ASSERT_EQ(lines.size(), expected.size()) << count;
-    for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(lines[i], expected[i]) << count << " line " << i;
-    EXPECT_EQ(lines.Strings(), expected) << count;
-    // Walking on from any line meets the same lines.
-    for (std::size_t from = 0; from <= count; from += 7) {
-      std::size_t i = from;
-      for (auto line = lines.At(from); line != lines.end(); ++line, ++i) {
-        ASSERT_EQ(line.index(), i);
-        ASSERT_EQ(*line, expected[i]) << count << " from " << from;
-      }
-      EXPECT_EQ(i, count);
+// Around the marks every 32nd line: tables shorter than one, exactly one
+// or two, and far longer.
+struct LengthCase {
+  const char* what;
+  std::size_t count;
+};
+
+const LengthCase kLengthCases[] = {
+    {"one line", 1},         {"one short of a mark", 31}, {"one mark", 32},     {"one past a mark", 33},
+    {"two marks", 64},       {"past two marks", 65},      {"1000 lines", 1000},
+};
+
+class TableLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(TableLength, EveryLineReadsAsOpenSplitsIt) {
+  const std::size_t count = GetParam().count;
+  std::vector<std::string> expected;
+  const TTableLines lines = SplitTextLines(MixedFile(count, static_cast<unsigned>(count), expected));
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+  EXPECT_EQ(lines.Strings(), expected);
+  // Walking on from any line meets the same lines.
+  for (std::size_t from = 0; from <= count; from += 7) {
+    std::size_t i = from;
+    for (auto line = lines.At(from); line != lines.end(); ++line, ++i) {
+      ASSERT_EQ(line.index(), i);
+      ASSERT_EQ(*line, expected[i]) << "from " << from;
     }
-    const std::vector<std::string> head(expected.begin(), expected.begin() + std::min<std::size_t>(count, 14));
-    EXPECT_EQ(lines.Head(14).Strings(), head);
-    // The same lines given one by one are the same table.
-    EXPECT_EQ(lines, TTableLines(expected));
+    EXPECT_EQ(i, count);
   }
+  const std::vector<std::string> head(expected.begin(), expected.begin() + std::min<std::size_t>(count, 14));
+  EXPECT_EQ(lines.Head(14).Strings(), head);
+  // The same lines given one by one are the same table.
+  EXPECT_EQ(lines, TTableLines(expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(TableLines, TableLength, ::testing::ValuesIn(kLengthCases), TRowByWhat());
 
 TEST(TableLines, ChangesStayWithTheirCopy) {
   std::vector<std::string> expected;
