@@ -20,3 +20,8 @@ endif()
 # ranked as it streams: build/bench/bench_study_search [--jobs N].
 add_executable(bench_study_search study_search.cpp)
 target_link_libraries(bench_study_search PRIVATE Kerunda::study)
+
+# The checks of 20,000 neighbouring variants of that grid, alone and through
+# one reuse of the nests checked: build/bench/bench_checks.
+add_executable(bench_checks bench_checks.cpp)
+target_link_libraries(bench_checks PRIVATE Kerunda::study Kerunda::core benchmark::benchmark)

@@ -3,9 +3,9 @@
 //   sek_l1 250:400:1, prim_l1 150:300:1, mezera_f8 4:16:1, sek_d 200:300:10,
 //   prim_d 180:280:10, napeti_f8 700:800:50 (107,597,919 variants),
 //   --conforming --minimize spring_mass --top 10.
-// Reports the wall and CPU time, the peak memory, the share of stage passes
-// and balance passes reused, and the ten rows, each checked to the last bit
-// against its variant calculated alone. Targets: 30 s on 15 cores, 200 MB.
+// Reports the wall and CPU time, the peak memory, the share of stage passes,
+// balance passes and nests' checks reused, and the ten rows, each checked to
+// the last bit against its variant calculated alone. Targets: 30 s on 15 cores, 200 MB.
 // Usage: bench_study_search [--jobs N] [--sek-l1 TO] [--prim-l1 TO]: the two
 // ends shorten the grid (from 250 and 150) for a quicker look. Exit status
 // 1 when a row differs or a target is missed on the whole grid.
@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
               100.0 * static_cast<double>(result->passes_balanced) / passes,
               stage_total, 100.0 * static_cast<double>(result->stage_passes_reused) / stage_total,
               static_cast<double>(result->reuse_bytes) / 1e6);
+  const double nests = static_cast<double>(result->nests_reused + result->nests_checked);
+  std::printf("nests checked %.0f times, %.2f%% of them kept from an earlier variant\n", nests,
+              100.0 * static_cast<double>(result->nests_reused) / nests);
 
   bool same = true;
   std::string header;

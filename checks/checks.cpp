@@ -120,6 +120,14 @@ TStageChecks CheckStage(const TSpring& outer_spring, const TSpring& inner_spring
   return stage;
 }
 
+void AddRowsOutOfRange(const TSuspensionDesign& s, std::vector<int>& rows) {
+  for (std::size_t i = 0; i < kParameterTable.size(); ++i) {
+    const TParameterRow& row = kParameterTable[i];
+    const double value = row.real != nullptr ? s.*row.real : static_cast<double>(s.*row.whole);
+    if (InputRangeReason(static_cast<int>(i) + 1, value) != nullptr) rows.push_back(static_cast<int>(i) + 1);
+  }
+}
+
 }  // namespace
 
 bool TSpringChecks::Has(TCheckWarning warning) const {
@@ -140,36 +148,53 @@ double NestMass(const TSuspensionDesign& s, TStage stage, double density) {
          SpringMass(sek ? s.sek_inner : s.prim_inner, density);
 }
 
-TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
-                     const TRuleSet& rules) {
-  TChecks checks;
-  checks.settings = settings;
-  checks.wheel_frequency = (s.max_v / 3.6) / (kPiD * settings.wheel_diameter);
-  for (std::size_t i = 0; i < kSprings.size(); ++i)
-    checks.springs[i] = CheckSpring(s.*kSprings[i].member, settings.Seating(kSprings[i].stage),
-                                    settings.LateralOffset(kSprings[i].stage), settings);
-  checks.sek = CheckStage(s.sek_outer, s.sek_inner, checks.springs[0], checks.springs[1],
-                          s.sek_n_pruzin, rules.values.sek_nest_mass, rules.sek_nest_auto,
-                          settings.lateral_offset_sek, settings);
-  checks.prim = CheckStage(s.prim_outer, s.prim_inner, checks.springs[2], checks.springs[3],
-                           s.prim_n_pruzin, rules.values.prim_nest_mass, rules.prim_nest_auto,
-                           settings.lateral_offset_prim, settings);
+TNestChecks CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
+                      const TRuleSet& rules) {
+  const bool sek = stage == TStage::Secondary;
+  const TSpring& outer = sek ? s.sek_outer : s.prim_outer;
+  const TSpring& inner = sek ? s.sek_inner : s.prim_inner;
+  const double seating = settings.Seating(stage);
+  const std::optional<double>& offset = settings.LateralOffset(stage);
+  TNestChecks nest;
+  nest.outer = CheckSpring(outer, seating, offset, settings);
+  nest.inner = CheckSpring(inner, seating, offset, settings);
+  nest.stage = CheckStage(outer, inner, nest.outer, nest.inner, sek ? s.sek_n_pruzin : s.prim_n_pruzin,
+                          sek ? rules.values.sek_nest_mass : rules.values.prim_nest_mass,
+                          sek ? rules.sek_nest_auto : rules.prim_nest_auto, offset, settings);
+  return nest;
+}
+
+void CheckCar(const TSuspensionDesign& s, TChecks& checks) {
+  checks.wheel_frequency = (s.max_v / 3.6) / (kPiD * checks.settings.wheel_diameter);
   checks.f_lateral_empty = SeriesFrequency(checks.sek.lateral_stiffness_empty,
                                            checks.prim.lateral_stiffness_empty, s.m_empty_body);
   checks.f_lateral_loaded = SeriesFrequency(checks.sek.lateral_stiffness_loaded,
                                             checks.prim.lateral_stiffness_loaded, s.m_loaded_body);
-  checks.input_range_rows = RowsOutOfRange(s);
+  checks.input_range_rows.clear();
+  AddRowsOutOfRange(s, checks.input_range_rows);
+  checks.warnings.clear();
   if (!checks.input_range_rows.empty()) checks.warnings.push_back(TCarWarning::InputRange);
+}
+
+TChecks CheckSprings(const TSuspensionDesign& s, const TCheckSettings& settings,
+                     const TRuleSet& rules) {
+  TChecks checks;
+  checks.settings = settings;
+  TNestChecks sek = CheckNest(s, TStage::Secondary, settings, rules);
+  TNestChecks prim = CheckNest(s, TStage::Primary, settings, rules);
+  checks.springs[0] = std::move(sek.outer);
+  checks.springs[1] = std::move(sek.inner);
+  checks.springs[2] = std::move(prim.outer);
+  checks.springs[3] = std::move(prim.inner);
+  checks.sek = std::move(sek.stage);
+  checks.prim = std::move(prim.stage);
+  CheckCar(s, checks);
   return checks;
 }
 
 std::vector<int> RowsOutOfRange(const TSuspensionDesign& s) {
   std::vector<int> rows;
-  for (std::size_t i = 0; i < kParameterTable.size(); ++i) {
-    const TParameterRow& row = kParameterTable[i];
-    const double value = row.real != nullptr ? s.*row.real : static_cast<double>(s.*row.whole);
-    if (!InputRangeProblem(static_cast<int>(i) + 1, value).empty()) rows.push_back(static_cast<int>(i) + 1);
-  }
+  AddRowsOutOfRange(s, rows);
   return rows;
 }
 

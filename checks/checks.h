@@ -125,12 +125,27 @@ struct TChecks {
 // sense for a car (InputRangeProblem).
 std::vector<int> RowsOutOfRange(const TSuspensionDesign& s);
 
+// The checks of one stage's duplex nest: its outer and inner spring and the
+// nest in the bogie. They read of the design only the stage's two springs
+// and its spring count, and of the rules only the stage's nest mass.
+struct TNestChecks {
+  TSpringChecks outer;
+  TSpringChecks inner;
+  TStageChecks stage;
+};
+TNestChecks CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
+                      const TRuleSet& rules);
+// The checks of the car as a whole, into checks whose settings, springs and
+// stages are already set: the wheel's frequency, the lateral frequencies and
+// the input ranges, with their warnings. Reuses the lists' memory.
+void CheckCar(const TSuspensionDesign& s, TChecks& checks);
+
 // The mass of a spring, and of a stage's duplex nest (outer plus inner), kg.
 double SpringMass(const TSpring& spring, double density);
 double NestMass(const TSuspensionDesign& s, TStage stage, double density);
 
 // The checks of a design that calculated, against the nest masses of the
-// rules it was calculated with. Does not throw; settings that make no
+// rules it was calculated with: both stages' CheckNest and CheckCar. Does not throw; settings that make no
 // physical sense (a zero wheel diameter) give infinite or NaN figures.
 TChecks CheckSprings(const TSuspensionDesign& final_state, const TCheckSettings& settings,
                      const TRuleSet& rules = {});

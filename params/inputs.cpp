@@ -73,8 +73,8 @@ std::string RowDescription(const TTableLines& lines, std::size_t index) {
   return {};
 }
 
-std::string InputRangeProblem(int row, double value) {
-  if (row < 1 || row > kParameterRows) return {};
+const char* InputRangeReason(int row, double value) {
+  if (row < 1 || row > kParameterRows) return nullptr;
   const TInputKind kind = kInputKinds[static_cast<std::size_t>(row - 1)];
   if (kind == TInputKind::Count) {
     if (!(value >= 1) || value != std::floor(value)) return messages::kInputNotACount;
@@ -83,7 +83,12 @@ std::string InputRangeProblem(int row, double value) {
   } else if (!(value >= 0)) {
     return messages::kInputNegative;
   }
-  return {};
+  return nullptr;
+}
+
+std::string InputRangeProblem(int row, double value) {
+  const char* reason = InputRangeReason(row, value);
+  return reason != nullptr ? std::string(reason) : std::string();
 }
 
 std::vector<TRowProblem> InputProblems(const TTableLines& lines, char separator) {

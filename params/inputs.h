@@ -17,6 +17,9 @@ namespace kerunda {
 // axle count below 1 or not whole; a speed, installed length or diameter
 // not above 0.
 std::string InputRangeProblem(int row, double value);
+// The same text as a constant, null when the value makes sense: for the
+// checks of every design a study makes.
+const char* InputRangeReason(int row, double value);
 
 struct TRowProblem {
   int row = 0;            // 1-based

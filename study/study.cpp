@@ -8,6 +8,7 @@
 
 #include "calc/numbers.h"
 #include "checks/checks.h"
+#include "checks/reuse.h"
 #include "core/calculation.h"
 #include "messages/errors.h"
 #include "messages/messages.h"
@@ -353,7 +354,8 @@ namespace {
 // The record of a calculated variant: its figures, and its checks with the
 // settings it reads.
 TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
-                        const std::optional<TCheckSettings>& settings, std::string& message) {
+                        const std::optional<TCheckSettings>& settings, std::string& message,
+                        TChecksReuse* reuse) {
   TVariantRecord record;
   record.passes = run.counters.passes;
   message.clear();
@@ -367,7 +369,11 @@ TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
       record.red_limits = static_cast<std::uint8_t>(red);
       if (settings) {
         record.checked = true;
-        const TChecks checks = CheckSprings(state, *settings, run.rules);
+        // Made only without a reuse: an empty TChecks is a kilobyte and a
+        // half to clear.
+        std::optional<TChecks> alone;
+        const TChecks& checks = reuse != nullptr ? reuse->Check(state, *settings, run.rules)
+                                                 : alone.emplace(CheckSprings(state, *settings, run.rules));
         f[static_cast<std::size_t>(TStudyFigure::kSekNestMass)] = checks.sek.nest_mass;
         f[static_cast<std::size_t>(TStudyFigure::kPrimNestMass)] = checks.prim.nest_mass;
         record.spring_mass = static_cast<double>(static_cast<long double>(checks.sek.stage_mass) +
@@ -400,14 +406,14 @@ TVariantRecord RecordOf(const TCalcRun& run, const TSuspensionDesign& state,
 }  // namespace
 
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
-                                TStageReuse* reuse) {
+                                TStageReuse* reuse, TChecksReuse* checks) {
   TSuspensionDesign state{};
   const TTableLines lines = plan.CalculatedLines(variant);
   const TCalcRun run = CalculateTable(lines, plan.MethodOf(variant), plan.separator, state, reuse);
   // A varied setting row gives each variant its own settings.
   return RecordOf(run, state,
                   plan.VariesKeptRows() ? ReadCheckSettings(lines, plan.separator).settings : plan.check_settings,
-                  message);
+                  message, checks);
 }
 
 TVariantReader::TVariantReader(const TStudyPlan& plan) : plan_(plan) {
@@ -459,25 +465,26 @@ const TDesignSettings& TVariantReader::SettingsAt(const TVariantPlace& place, st
   return settings_.emplace(key, ReadDesignSettings(plan_.CalculatedLines(variant), plan_.separator)).first->second;
 }
 
-TVariantRecord TVariantReader::Calculate(std::size_t variant, std::string& message, TStageReuse* reuse) {
-  if (!reads_) return CalculateVariant(plan_, variant, message, reuse);
+TVariantRecord TVariantReader::Calculate(std::size_t variant, std::string& message, TStageReuse* reuse,
+                                         TChecksReuse* checks) {
+  if (!reads_) return CalculateVariant(plan_, variant, message, reuse, checks);
   const TVariantPlace place = plan_.PlaceOf(variant);
   std::array<TInputValue, kParameterRows> values = base_;
   for (std::size_t a : input_axes_) {
     const TAxisValue& value = ValueAt(a, place.at[a]);
     // A cell that fails to convert fails the variant as its lines tell.
-    if (!value.converts) return CalculateVariant(plan_, variant, message, reuse);
+    if (!value.converts) return CalculateVariant(plan_, variant, message, reuse, checks);
     values[static_cast<std::size_t>(plan_.axes[a].row - 1)] = value.value;
   }
   const TDesignSettings& settings = SettingsAt(place, variant);
-  const int item = plan_.MethodOf(variant);
+  const int item = plan_.methods[place.method];
   TSuspensionDesign state{};
   const TCalcRun run = CalculateRead(
       settings, [&](TSuspensionDesign& s, const TDesignRules& rules) { StoreInputs(values, item, s, rules); }, state,
       reuse);
   // The settings after the 14th row are read as the variant's own lines read
   // them; unvaried, they are every variant's.
-  return RecordOf(run, state, settings.checks.settings, message);
+  return RecordOf(run, state, settings.checks.settings, message, checks);
 }
 
 // What one thread keeps of a ranked run: its best rows so far, as a heap
@@ -496,6 +503,8 @@ struct TStudyRun::TWorker {
   // it, and the thread calculates every variant on its own.
   std::unique_ptr<TStageReuse> reuse;
   bool reuse_tried = false;
+  std::unique_ptr<TChecksReuse> checks;
+  bool checks_tried = false;
   std::unique_ptr<TVariantReader> reader;
   std::uint64_t passes = 0;
 };
@@ -571,6 +580,19 @@ TStageReuse* TStudyRun::Reuse(unsigned worker) {
   return state.reuse.get();
 }
 
+TChecksReuse* TStudyRun::ChecksReuse(unsigned worker) {
+  TWorker& state = *worker_state_[worker];
+  if (!state.checks_tried) {
+    state.checks_tried = true;
+    try {
+      state.checks = std::make_unique<TChecksReuse>();
+    } catch (const std::bad_alloc&) {
+      state.checks = nullptr;
+    }
+  }
+  return state.checks.get();
+}
+
 void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
   const std::size_t variant = result_->plan.block.first + i;
   TVariantRecord record;
@@ -578,7 +600,7 @@ void TStudyRun::KeepVariant(std::size_t i, unsigned worker) {
   try {
     std::unique_ptr<TVariantReader>& reader = worker_state_[worker]->reader;
     if (!reader) reader = std::make_unique<TVariantReader>(result_->plan);
-    record = reader->Calculate(variant, message, Reuse(worker));
+    record = reader->Calculate(variant, message, Reuse(worker), ChecksReuse(worker));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& error) {
@@ -681,13 +703,21 @@ std::shared_ptr<const TStudyResult> TStudyRun::Wait() {
   if (out_of_memory_.load(std::memory_order_relaxed)) throw std::bad_alloc();
   result_->stage_passes_reused = 0;
   result_->stage_passes_sized = 0;
+  result_->nests_reused = 0;
+  result_->nests_checked = 0;
   for (const auto& worker : worker_state_) {
     result_->passes += worker->passes;
+    std::size_t bytes = 0;
+    if (worker->checks) {
+      result_->nests_reused += worker->checks->reused;
+      result_->nests_checked += worker->checks->checked;
+      bytes += worker->checks->Bytes();
+    }
     if (!worker->reuse) continue;
     result_->stage_passes_reused += worker->reuse->reused;
     result_->stage_passes_sized += worker->reuse->sized;
     result_->passes_balanced += worker->reuse->passes_balanced;
-    result_->reuse_bytes = worker->reuse->Bytes();
+    result_->reuse_bytes = bytes + worker->reuse->Bytes();
   }
   result_->cancelled = workers_->Done() < result_->plan.block.count;
   if (ranking_ && !merged_) {

@@ -39,6 +39,7 @@
 
 namespace kerunda {
 
+class TChecksReuse;
 class TStudyMapAccumulator;
 
 // A run that keeps every row holds them all; one that keeps only its ranked
@@ -283,7 +284,11 @@ struct TStudyResult {
   // its stages' tracks alone, and the passes counted in all.
   std::uint64_t passes_balanced = 0;
   std::uint64_t passes = 0;
-  // The memory a thread's reuse takes.
+  // Nests whose checks a thread had kept, and nests checked, over all
+  // threads.
+  std::uint64_t nests_reused = 0;
+  std::uint64_t nests_checked = 0;
+  // The memory a thread's reuse takes, its kept checks included.
   std::size_t reuse_bytes = 0;
 
   const std::string& MessageOf(const TVariantRecord& record) const {
@@ -322,9 +327,10 @@ const char* OutcomeName(TVariantOutcome outcome);
 
 // One variant of the full order, calculated on the calling thread; with
 // `reuse`, the stage passes of the thread's earlier variants are reused
-// where their inputs are the same bits (the same record either way).
+// where their inputs are the same bits, and with `checks` the checks of
+// their nests (the same record either way).
 TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std::string& message,
-                                TStageReuse* reuse = nullptr);
+                                TStageReuse* reuse = nullptr, TChecksReuse* checks = nullptr);
 
 // What a thread reads once of its study's table: the unvaried rows' inputs,
 // the varied rows' values as their cells convert, and the settings (rules
@@ -335,7 +341,8 @@ TVariantRecord CalculateVariant(const TStudyPlan& plan, std::size_t variant, std
 class TVariantReader {
  public:
   explicit TVariantReader(const TStudyPlan& plan);
-  TVariantRecord Calculate(std::size_t variant, std::string& message, TStageReuse* reuse = nullptr);
+  TVariantRecord Calculate(std::size_t variant, std::string& message, TStageReuse* reuse = nullptr,
+                           TChecksReuse* checks = nullptr);
 
  private:
   struct TAxisValue {
@@ -421,6 +428,7 @@ class TStudyRun {
  private:
   struct TWorker;
   TStageReuse* Reuse(unsigned worker);
+  TChecksReuse* ChecksReuse(unsigned worker);
   void Start(unsigned threads);
   // Calculates variant i of the block and keeps it; throws std::bad_alloc.
   void KeepVariant(std::size_t i, unsigned worker);

@@ -29,12 +29,27 @@ TEST_F(Formulas, HandExamples) {
   EXPECT_EQ(LoadShare(1000, 0.03, 0.03), 500);
 }
 
-TEST_F(Formulas, LoadSharesOfAPairAddUpToTheDuplexForce) {
+// The wires of a pair, outer and inner.
+struct WirePairCase {
+  const char* what;
+  double a, b;
+};
+
+const WirePairCase kWirePairCases[] = {
+    {"34 and 18 mm", 0.034, 0.018},
+    {"35 and 24 mm", 0.035, 0.024},
+    {"50 and 10 mm", 0.05, 0.01},
+};
+
+class LoadShares : public Formulas, public ::testing::WithParamInterface<WirePairCase> {};
+
+TEST_P(LoadShares, OfAPairAddUpToTheDuplexForce) {
   const double F = 57921.19394;
-  for (auto [a, b] : {std::pair{0.034, 0.018}, std::pair{0.035, 0.024}, std::pair{0.05, 0.01}}) {
-    EXPECT_NEAR(LoadShare(F, a, b) + LoadShare(F, b, a), F, 1e-9) << a << " " << b;
-  }
+  const double a = GetParam().a, b = GetParam().b;
+  EXPECT_NEAR(LoadShare(F, a, b) + LoadShare(F, b, a), F, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formulas, LoadShares, ::testing::ValuesIn(kWirePairCases), TRowByWhat());
 
 TEST_F(Formulas, ShearStressGrowsWithTheCubeOfOneOverTheWire) {
   const double thick = ShearStress(50000, 0.25, 0.04, 1);

@@ -1,6 +1,6 @@
 # The spring checks, on the default car and on designs built by hand.
 kerunda_add_test(checks_tests
-  SOURCES checks_test.cpp checks_lateral_test.cpp checks_ordersheet_test.cpp
+  SOURCES checks_test.cpp checks_lateral_test.cpp checks_ordersheet_test.cpp checks_reuse_test.cpp
   LIBS Kerunda::checks Kerunda::core)
 
 # The checks through the batch calculator, run as a subprocess.

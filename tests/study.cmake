@@ -2,7 +2,7 @@
 # point of the ThreadSanitizer build), the batch tool's study command and the
 # window's study.
 kerunda_add_test(study_tests
-  SOURCES study_test.cpp
+  SOURCES study_test.cpp study_checks_test.cpp
   LIBS Kerunda::study
   LABELS threads)
 
