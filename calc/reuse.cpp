@@ -2,22 +2,6 @@
 
 namespace kerunda {
 
-std::uint64_t HashWords(const void* bytes, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  std::uint64_t h = 0x243F6A8885A308D3ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
-    h ^= h >> 32;
-  }
-  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ULL;
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ULL;
-  return h ^ (h >> 32);
-}
-
 TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t track_slots, std::size_t track_steps,
                          std::size_t kept_steps)
     : stages(stage_slots), track_steps_(track_steps), most_kept_steps_(kept_steps) {
@@ -25,19 +9,53 @@ TStageReuse::TStageReuse(std::size_t stage_slots, std::size_t track_slots, std::
   while (n < track_slots) n *= 2;
   track_sets_ = n / 2;
   tracks_ = std::make_unique<TStageTrack[]>(n);
+  track_tags_ = std::make_unique<TSlotTag[]>(n);
+  ladders_ = std::make_unique<TDiameterLadder[]>(kLadderSlots);
+  ladder_tags_ = std::make_unique<TSlotTag[]>(kLadderSlots);
+}
+
+TDiameterLadder& TStageReuse::Ladder(double start) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(start);
+  const std::uint64_t hash = HashWords(&bits, sizeof bits);
+  const std::size_t set = (hash & (kLadderSlots / 2 - 1)) * 2;
+  for (std::size_t way = set; way < set + 2; ++way) {
+    if (ladder_tags_[way].used != 0 && ladders_[way].start == bits) {
+      ladder_tags_[way].used = ++ladder_clock_;
+      return ladders_[way];
+    }
+  }
+  const std::size_t way = ladder_tags_[set].used <= ladder_tags_[set + 1].used ? set : set + 1;
+  ladder_tags_[way] = {hash, ++ladder_clock_};
+  TDiameterLadder& ladder = ladders_[way];
+  ladder.start = bits;
+  ladder.D.assign(1, start);
+  return ladder;
+}
+
+double TStageReuse::DiameterAt(TDiameterLadder& ladder, std::size_t place) const {
+  std::vector<double>& D = ladder.D;
+  if (place < D.size()) return D[place];
+  // A diameter from the load model, lowered a millimetre at a time, stays
+  // finite: its rounding cannot fault, so it is not tested.
+  while (D.size() <= place && D.size() < track_steps_) D.push_back(static_cast<double>(D.back() - 0.001L));
+  double at = D.back();
+  for (std::size_t i = D.size() - 1; i < place; ++i) at = static_cast<double>(at - 0.001L);
+  return at;
 }
 
 TStageTrack& TStageReuse::Track(const TStageInputs& start) {
-  TStageTrack* set = &tracks_[(HashWords(&start, sizeof start) & (track_sets_ - 1)) * 2];
-  for (int way = 0; way < 2; ++way) {
-    if (set[way].used != 0 && set[way].key == start) {
-      set[way].used = ++track_clock_;
-      return set[way];
+  const std::uint64_t hash = HashWords(&start, sizeof start);
+  const std::size_t set = (hash & (track_sets_ - 1)) * 2;
+  for (std::size_t way = set; way < set + 2; ++way) {
+    if (track_tags_[way].used != 0 && track_tags_[way].hash == hash && tracks_[way].key == start) {
+      track_tags_[way].used = ++track_clock_;
+      return tracks_[way];
     }
   }
-  TStageTrack& track = set[0].used <= set[1].used ? set[0] : set[1];
+  const std::size_t way = track_tags_[set].used <= track_tags_[set + 1].used ? set : set + 1;
+  track_tags_[way] = {hash, ++track_clock_};
+  TStageTrack& track = tracks_[way];
   track.key = start;
-  track.used = ++track_clock_;
   // Its memory goes, so that the steps kept bound the memory.
   kept_steps_ -= track.steps.size();
   std::vector<TTrackStep>().swap(track.steps);
@@ -51,8 +69,10 @@ bool TStageReuse::KeepsStep(const TStageTrack& track) {
 }
 
 std::size_t TStageReuse::Bytes() const {
-  std::size_t bytes = stages.Bytes() + sizeof(*this) + track_sets_ * 2 * sizeof(TStageTrack);
+  std::size_t bytes = stages.Bytes() + sizeof(*this) + track_sets_ * 2 * (sizeof(TStageTrack) + sizeof(TSlotTag));
   for (std::size_t i = 0; i < track_sets_ * 2; ++i) bytes += tracks_[i].steps.capacity() * sizeof(TTrackStep);
+  bytes += kLadderSlots * (sizeof(TDiameterLadder) + sizeof(TSlotTag));
+  for (std::size_t i = 0; i < kLadderSlots; ++i) bytes += ladders_[i].D.capacity() * sizeof(double);
   return bytes;
 }
 

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -80,8 +81,25 @@ struct TTrackStep {
 // balance has walked, up to a bound.
 struct TStageTrack {
   TStageInputs key{};  // the stage's inputs at its start diameter
-  std::uint64_t used = 0;
   std::vector<TTrackStep> steps;
+};
+
+// The hash and the last use of a slot, kept apart from the slots: a look-up
+// reads the tags of its two slots from one line, which stays in the cache,
+// and a slot only where its hash matches.
+struct TSlotTag {
+  std::uint64_t hash = 0;
+  std::uint64_t used = 0;  // 0: empty; else the clock of its last use
+};
+
+// The diameters a stage's tracks walk through from one start, 1 mm a pass,
+// each the one before less 0.001 m rounded as the balance rounds it. Tracks
+// of many lengths, loads and rules start from one diameter, and the chain
+// of roundings (each waiting on the one before) is worked out once for
+// them all.
+struct TDiameterLadder {
+  std::uint64_t start = 0;  // the bits of D[0]
+  std::vector<double> D;
 };
 
 // A table of fixed size from exact keys to values: two slots a key, the
@@ -95,16 +113,15 @@ class TExactTable {
   // The kept value, or nothing. The pointer holds until the next Keep.
   const Value* Find(const Key& key);
   Value& Keep(const Key& key, const Value& value);
-  std::size_t Bytes() const { return sets_ * 2 * sizeof(TSlot); }
+  std::size_t Bytes() const { return sets_ * 2 * (sizeof(TSlot) + sizeof(TSlotTag)); }
 
  private:
   struct TSlot {
     Key key{};
     Value value{};
-    std::uint64_t used = 0;  // 0: empty; else the clock of its last use
   };
-  TSlot* SetOf(const Key& key) const;
   std::unique_ptr<TSlot[]> slots_;
+  std::unique_ptr<TSlotTag[]> tags_;
   std::size_t sets_ = 0;
   std::uint64_t clock_ = 0;
 };
@@ -136,6 +153,9 @@ class TStageReuse {
   static constexpr std::size_t kTrackSteps = 512;
   static constexpr std::size_t kKeptSteps = 393'216;
 
+  // 128 ladders of diameters, of up to 512 places each (4 KB): 512 KB.
+  static constexpr std::size_t kLadderSlots = 128;
+
   // Tables of other sizes, for tests that replace entries all the time.
   explicit TStageReuse(std::size_t stage_slots = kStageSlots, std::size_t track_slots = kTrackSlots,
                        std::size_t track_steps = kTrackSteps, std::size_t kept_steps = kKeptSteps);
@@ -150,6 +170,12 @@ class TStageReuse {
   // Whether the track may keep one more step (counted as kept if so): up to
   // track_steps a track and kept_steps in all.
   bool KeepsStep(const TStageTrack& track);
+  // The ladder from a start diameter, kept or begun (it then replaces the
+  // older of the two its start may take). Holds until the call after next.
+  TDiameterLadder& Ladder(double start);
+  // The diameter at a place of a ladder, the ladder kept up to the places a
+  // track keeps.
+  double DiameterAt(TDiameterLadder& ladder, std::size_t place) const;
   std::size_t Bytes() const;
 
   // Stage passes found kept, and sized; passes of the loop that only
@@ -169,6 +195,10 @@ class TStageReuse {
 
  private:
   std::unique_ptr<TStageTrack[]> tracks_;
+  std::unique_ptr<TSlotTag[]> track_tags_;
+  std::unique_ptr<TDiameterLadder[]> ladders_;
+  std::unique_ptr<TSlotTag[]> ladder_tags_;
+  std::uint64_t ladder_clock_ = 0;
   std::size_t track_sets_ = 0;
   std::size_t track_steps_ = 0;
   std::size_t kept_steps_ = 0;
@@ -176,7 +206,30 @@ class TStageReuse {
   std::uint64_t track_clock_ = 0;
 };
 
-std::uint64_t HashWords(const void* bytes, std::size_t size);
+inline std::uint64_t HashWords(const void* bytes, std::size_t size) {
+  // Each word is multiplied on its own, by a constant of its place, and the
+  // products summed: the multiplications do not wait on each other, as a
+  // chain through the hash would make them. The end mixes the high bits,
+  // where the products differ most, into the low ones that pick the set.
+  static constexpr std::uint64_t kPlaces[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                              0xD6E8FEB86659FD93ULL, 0xFF51AFD7ED558CCDULL, 0xC4CEB9FE1A85EC53ULL,
+                                              0x94D049BB133111EBULL, 0xBF58476D1CE4E5B9ULL};
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  std::uint64_t h = 0x243F6A8885A308D3ULL ^ size;
+  std::size_t i = 0;
+  for (std::size_t place = 0; i + 8 <= size; i += 8, place = (place + 1) % std::size(kPlaces)) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t x = (w ^ (w >> 29)) * kPlaces[place];
+    h += x ^ (x >> 32);
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ULL;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
+}
 
 template <class Key, class Value>
 TExactTable<Key, Value>::TExactTable(std::size_t count) {
@@ -184,20 +237,17 @@ TExactTable<Key, Value>::TExactTable(std::size_t count) {
   while (n < count) n *= 2;
   sets_ = n / 2;
   slots_ = std::make_unique<TSlot[]>(n);
-}
-
-template <class Key, class Value>
-typename TExactTable<Key, Value>::TSlot* TExactTable<Key, Value>::SetOf(const Key& key) const {
-  return &slots_[(HashWords(&key, sizeof(Key)) & (sets_ - 1)) * 2];
+  tags_ = std::make_unique<TSlotTag[]>(n);
 }
 
 template <class Key, class Value>
 const Value* TExactTable<Key, Value>::Find(const Key& key) {
-  TSlot* set = SetOf(key);
-  for (int way = 0; way < 2; ++way) {
-    if (set[way].used != 0 && set[way].key == key) {
-      set[way].used = ++clock_;
-      return &set[way].value;
+  const std::uint64_t hash = HashWords(&key, sizeof(Key));
+  const std::size_t set = (hash & (sets_ - 1)) * 2;
+  for (std::size_t way = set; way < set + 2; ++way) {
+    if (tags_[way].used != 0 && tags_[way].hash == hash && slots_[way].key == key) {
+      tags_[way].used = ++clock_;
+      return &slots_[way].value;
     }
   }
   return nullptr;
@@ -205,12 +255,13 @@ const Value* TExactTable<Key, Value>::Find(const Key& key) {
 
 template <class Key, class Value>
 Value& TExactTable<Key, Value>::Keep(const Key& key, const Value& value) {
-  TSlot* set = SetOf(key);
-  TSlot& slot = set[0].used <= set[1].used ? set[0] : set[1];
-  slot.key = key;
-  slot.value = value;
-  slot.used = ++clock_;
-  return slot.value;
+  const std::uint64_t hash = HashWords(&key, sizeof(Key));
+  const std::size_t set = (hash & (sets_ - 1)) * 2;
+  const std::size_t way = tags_[set].used <= tags_[set + 1].used ? set : set + 1;
+  tags_[way] = {hash, ++clock_};
+  slots_[way].key = key;
+  slots_[way].value = value;
+  return slots_[way].value;
 }
 
 }  // namespace kerunda

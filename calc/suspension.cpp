@@ -708,16 +708,14 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     return true;
   };
 
-  // A stage's place on its track; its step is read only once a pass needs
-  // it, as the plain pass sizes the primary stage only once the secondary
-  // fits.
+  // A stage's place on its track. Its diameter is read from the ladder of
+  // its start only where a step is sized or the path ends: the kept steps
+  // are walked by their places alone.
   struct TCursor {
     TStage stage;
     TStageTrack* track = nullptr;
-    std::size_t at = 0;
-    double D = 0;
-    bool ready = false;
-    TTrackStep step;
+    TDiameterLadder* ladder = nullptr;
+    std::size_t at = 0;  // the place of the pass walked
   };
   auto step_at = [&](TStage stage, double D) {
     const TStagePass& pass = stage_pass(stage, D);
@@ -729,67 +727,86 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
     if (pass.shifted) step.shift = pass.shift;
     return step;
   };
-  auto read = [&](TCursor& c) -> const TTrackStep& {
-    if (c.ready) return c.step;
+  // A step beyond the ones kept: sized, and kept if the track may grow.
+  auto size_step = [&](TCursor& c) {
+    const TTrackStep step = step_at(c.stage, reuse.DiameterAt(*c.ladder, c.at));
     std::vector<TTrackStep>& steps = c.track->steps;
-    if (c.at < steps.size()) {
-      c.step = steps[c.at];
-    } else {
-      c.step = step_at(c.stage, c.D);
-      if (c.at == steps.size() && reuse.KeepsStep(*c.track)) steps.push_back(c.step);
-    }
-    c.ready = true;
-    return c.step;
-  };
-  // A diameter from the load model, lowered a millimetre at a time, stays
-  // finite: its rounding cannot fault, so it is not tested (the test would
-  // wait for the unit at every pass walked).
-  auto lower = [](TCursor& c) {
-    ++c.at;
-    c.D = static_cast<double>(c.D - 0.001L);
-    c.ready = false;
+    if (c.at == steps.size() && reuse.KeepsStep(*c.track)) steps.push_back(step);
+    return step;
   };
   auto track_of = [&](TStage stage, double D) {
     TStageInputs start = InputsOf(s, stage, context.rules);
     start.outer_D = Bits(D);
     return &reuse.Track(start);
   };
-  // Two tracks taken one after the other never take each other's slot.
-  TCursor sek{TStage::Secondary, track_of(TStage::Secondary, s.sek_outer.D), 0, s.sek_outer.D, false, {}};
-  TCursor prim{TStage::Primary, track_of(TStage::Primary, s.prim_outer.D), 0, s.prim_outer.D, false, {}};
+  // Two tracks (or ladders) taken one after the other never take each
+  // other's slot.
+  TCursor sek{TStage::Secondary, track_of(TStage::Secondary, s.sek_outer.D), nullptr, 0};
+  TCursor prim{TStage::Primary, track_of(TStage::Primary, s.prim_outer.D), nullptr, 0};
+  sek.ladder = &reuse.Ladder(s.sek_outer.D);
+  prim.ladder = &reuse.Ladder(s.prim_outer.D);
 
   const long double ratio_min = context.rules.stiffness_ratio_min;
   const long double ratio_max = context.rules.stiffness_ratio_max;
   TBalancePath path;
+  std::size_t prev_sek_at = 0;
+  std::size_t prev_prim_at = 0;
+  // Each stage's step is read only once a pass needs it, as the plain pass
+  // sizes the primary stage only once the secondary fits.
+  TTrackStep sek_step, prim_step;
+  bool sek_read = false;
+  bool prim_read = false;
   for (;;) {
     ++path.passes;
-    path.last_sek_D = sek.D;
-    path.last_prim_D = prim.D;
-    if (!read(sek).Fits() || !read(prim).Fits()) {
+    if (!sek_read) {
+      sek_step = sek.at < sek.track->steps.size() ? sek.track->steps[sek.at] : size_step(sek);
+      sek_read = true;
+    }
+    if (!sek_step.Fits()) {
+      path.fails = true;
+      break;
+    }
+    if (!prim_read) {
+      prim_step = prim.at < prim.track->steps.size() ? prim.track->steps[prim.at] : size_step(prim);
+      prim_read = true;
+    }
+    if (!prim_step.Fits()) {
       path.fails = true;
       break;
     }
     // The ratio as the balance stores it; the rest of a pass that misses the
     // band is written again by the last pass. Two ordinary stiffnesses
     // (step_at) divide without a fault, so the rounding is not tested.
-    const double ratio = static_cast<double>(static_cast<long double>(prim.step.k_duplex) / sek.step.k_duplex);
+    const double ratio = static_cast<double>(static_cast<long double>(prim_step.k_duplex) / sek_step.k_duplex);
     const bool lower_sek = ratio > ratio_max;
     const bool lower_prim = ratio < ratio_min;
     if (!lower_sek && !lower_prim) break;
-    if (sek.step.Shifted()) {
+    if (sek_step.Shifted()) {
       path.sek_shifted = true;
-      path.sek_shift = sek.step.shift;
+      path.sek_shift = sek_step.shift;
     }
-    if (prim.step.Shifted()) {
+    if (prim_step.Shifted()) {
       path.prim_shifted = true;
-      path.prim_shift = prim.step.shift;
+      path.prim_shift = prim_step.shift;
     }
-    path.prev_sek_D = sek.D;
-    path.prev_prim_D = prim.D;
-    if (lower_sek) lower(sek);
-    if (lower_prim) lower(prim);
+    prev_sek_at = sek.at;
+    prev_prim_at = prim.at;
+    if (lower_sek) {
+      ++sek.at;
+      sek_read = false;
+    }
+    if (lower_prim) {
+      ++prim.at;
+      prim_read = false;
+    }
     ++reuse.passes_balanced;
   }
+  if (path.passes > 1) {
+    path.prev_sek_D = reuse.DiameterAt(*sek.ladder, prev_sek_at);
+    path.prev_prim_D = reuse.DiameterAt(*prim.ladder, prev_prim_at);
+  }
+  path.last_sek_D = reuse.DiameterAt(*sek.ladder, sek.at);
+  path.last_prim_D = reuse.DiameterAt(*prim.ladder, prim.at);
   // The last pass is made whole, and the one before it where the last one
   // fails.
   if (path.passes > 1 && path.fails) --reuse.passes_balanced;
