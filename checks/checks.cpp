@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "calc/formulas.h"
 #include "checks/lateral.h"
@@ -19,9 +20,18 @@ constexpr double kG = static_cast<double>(kShearModulus);  // 7.85e10 exactly
 // Uncorrected shear stress 8 D F / (pi d^3).
 double Shear(double D, double d, double F) { return 8 * D * F / (kPiD * d * d * d); }
 
-TSpringChecks CheckSpring(const TSpring& x, double seating, const std::optional<double>& offset,
-                          const TCheckSettings& settings) {
-  TSpringChecks c;
+// Figures as of a fresh one, keeping the memory of the warnings' list.
+template <class Checks>
+void Clear(Checks& c) {
+  auto warnings = std::move(c.warnings);
+  warnings.clear();
+  c = Checks{};
+  c.warnings = std::move(warnings);
+}
+
+void CheckSpring(const TSpring& x, double seating, const std::optional<double>& offset,
+                 const TCheckSettings& settings, TSpringChecks& c) {
+  Clear(c);
   const double d = x.d, D = x.D, nc = x.nc;
   c.mass = SpringMass(x, settings.density);
   c.surge_frequency = d / (2 * kPiD * nc * D * D) * std::sqrt(kG / (2 * settings.density));
@@ -72,7 +82,6 @@ TSpringChecks CheckSpring(const TSpring& x, double seating, const std::optional<
   warn(D > 0.460, TCheckWarning::Diameter);
   warn(x.l0 > 0.900, TCheckWarning::FreeLength);
   warn(c.tau_lateral && *c.tau_lateral > c.tau_solid_limit, TCheckWarning::LateralStress);
-  return c;
 }
 
 // n · (outer + inner), or none when either spring has none.
@@ -91,11 +100,10 @@ std::optional<double> SeriesFrequency(const std::optional<double>& sek, const st
   return std::sqrt(k / mass) / (2 * kPiD);
 }
 
-TStageChecks CheckStage(const TSpring& outer_spring, const TSpring& inner_spring,
-                        const TSpringChecks& outer, const TSpringChecks& inner, double springs,
-                        double assumed, bool assumed_auto, const std::optional<double>& offset,
-                        const TCheckSettings& settings) {
-  TStageChecks stage;
+void CheckStage(const TSpring& outer_spring, const TSpring& inner_spring, const TSpringChecks& outer,
+                const TSpringChecks& inner, double springs, double assumed, bool assumed_auto,
+                const std::optional<double>& offset, const TCheckSettings& settings, TStageChecks& stage) {
+  Clear(stage);
   stage.nest_mass = outer.mass + inner.mass;
   stage.assumed_nest_mass = assumed;
   stage.stage_mass = springs * stage.nest_mass;
@@ -117,7 +125,6 @@ TStageChecks CheckStage(const TSpring& outer_spring, const TSpring& inner_spring
     stage.warnings.push_back(TStageWarning::LateralSway);
   if (stage.nest_clearance_solid < settings.min_solid_clearance)
     stage.warnings.push_back(TStageWarning::NestClearance);
-  return stage;
 }
 
 void AddRowsOutOfRange(const TSuspensionDesign& s, std::vector<int>& rows) {
@@ -148,19 +155,24 @@ double NestMass(const TSuspensionDesign& s, TStage stage, double density) {
          SpringMass(sek ? s.sek_inner : s.prim_inner, density);
 }
 
-TNestChecks CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
-                      const TRuleSet& rules) {
+void CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules,
+               TNestChecks& nest) {
   const bool sek = stage == TStage::Secondary;
   const TSpring& outer = sek ? s.sek_outer : s.prim_outer;
   const TSpring& inner = sek ? s.sek_inner : s.prim_inner;
   const double seating = settings.Seating(stage);
   const std::optional<double>& offset = settings.LateralOffset(stage);
+  CheckSpring(outer, seating, offset, settings, nest.outer);
+  CheckSpring(inner, seating, offset, settings, nest.inner);
+  CheckStage(outer, inner, nest.outer, nest.inner, sek ? s.sek_n_pruzin : s.prim_n_pruzin,
+             sek ? rules.values.sek_nest_mass : rules.values.prim_nest_mass,
+             sek ? rules.sek_nest_auto : rules.prim_nest_auto, offset, settings, nest.stage);
+}
+
+TNestChecks CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
+                      const TRuleSet& rules) {
   TNestChecks nest;
-  nest.outer = CheckSpring(outer, seating, offset, settings);
-  nest.inner = CheckSpring(inner, seating, offset, settings);
-  nest.stage = CheckStage(outer, inner, nest.outer, nest.inner, sek ? s.sek_n_pruzin : s.prim_n_pruzin,
-                          sek ? rules.values.sek_nest_mass : rules.values.prim_nest_mass,
-                          sek ? rules.sek_nest_auto : rules.prim_nest_auto, offset, settings);
+  CheckNest(s, stage, settings, rules, nest);
   return nest;
 }
 

@@ -135,6 +135,9 @@ struct TNestChecks {
 };
 TNestChecks CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
                       const TRuleSet& rules);
+// The same into `nest`, whose warnings' lists keep their memory.
+void CheckNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules,
+               TNestChecks& nest);
 // The checks of the car as a whole, into checks whose settings, springs and
 // stages are already set: the wheel's frequency, the lateral frequencies and
 // the input ranges, with their warnings. Reuses the lists' memory.

@@ -77,7 +77,16 @@ TChecksReuse::TChecksReuse(std::size_t nest_slots) {
   std::size_t n = 2;
   while (n < nest_slots) n *= 2;
   sets_ = n / 2;
-  for (auto& slots : slots_) slots = std::make_unique<TSlot[]>(n);
+  for (auto& slots : slots_) {
+    slots = std::make_unique<TSlot[]>(n);
+    // Room for every warning in each slot too, so that checking a nest
+    // into it does not allocate either.
+    for (std::size_t i = 0; i < n; ++i) {
+      slots[i].checks.outer.warnings.reserve(kCheckWarnings.size());
+      slots[i].checks.inner.warnings.reserve(kCheckWarnings.size());
+      slots[i].checks.stage.warnings.reserve(kStageWarnings.size());
+    }
+  }
   // Room for every warning, so that a kept nest is copied in without
   // allocating.
   for (TSpringChecks& spring : checks_.springs) spring.warnings.reserve(kCheckWarnings.size());
@@ -104,7 +113,7 @@ void TChecksReuse::PlaceNest(const TSuspensionDesign& s, TStage stage, const TCh
     // its checks, nor passes for the nest checks_ holds.
     slot->used = 0;
     if (placed_[at] == slot) placed_[at] = nullptr;
-    slot->checks = CheckNest(s, stage, settings, rules);
+    CheckNest(s, stage, settings, rules, slot->checks);
     slot->key = key;
   }
   slot->used = ++clock_;

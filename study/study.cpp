@@ -459,10 +459,25 @@ const TVariantReader::TAxisValue& TVariantReader::ValueAt(std::size_t axis, std:
 
 const TDesignSettings& TVariantReader::SettingsAt(const TVariantPlace& place, std::size_t variant) {
   std::array<std::size_t, kMaxStudyAxes> key{};
-  for (std::size_t i = 0; i < setting_axes_.size(); ++i) key[i] = place.at[setting_axes_[i]];
-  if (const auto found = settings_.find(key); found != settings_.end()) return found->second;
-  if (settings_.size() >= 512) settings_.clear();
-  return settings_.emplace(key, ReadDesignSettings(plan_.CalculatedLines(variant), plan_.separator)).first->second;
+  std::size_t hash = 0;
+  for (std::size_t i = 0; i < setting_axes_.size(); ++i) {
+    key[i] = place.at[setting_axes_[i]];
+    hash = hash * 31 + key[i];
+  }
+  // The settings met lately are found without walking the map.
+  std::pair<std::array<std::size_t, kMaxStudyAxes>, const TDesignSettings*>& recent =
+      recent_settings_[hash % recent_settings_.size()];
+  if (recent.second != nullptr && recent.first == key) return *recent.second;
+  auto found = settings_.find(key);
+  if (found == settings_.end()) {
+    if (settings_.size() >= 512) {
+      settings_.clear();
+      recent_settings_.fill({});
+    }
+    found = settings_.emplace(key, ReadDesignSettings(plan_.CalculatedLines(variant), plan_.separator)).first;
+  }
+  recent = {key, &found->second};
+  return found->second;
 }
 
 TVariantRecord TVariantReader::Calculate(std::size_t variant, std::string& message, TStageReuse* reuse,

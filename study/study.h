@@ -29,6 +29,7 @@
 #include <string_view>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "calc/reuse.h"
@@ -363,8 +364,10 @@ class TVariantReader {
   // TStudyAxis::kKeptAxisTexts of them; else its last one.
   std::vector<std::vector<TAxisValue>> values_;
   std::vector<std::pair<std::size_t, TAxisValue>> last_value_;
-  // The settings of the setting axes' places met, a few hundred at most.
+  // The settings of the setting axes' places met, a few hundred at most,
+  // and some of them by their places' hash.
   std::map<std::array<std::size_t, kMaxStudyAxes>, TDesignSettings> settings_;
+  std::array<std::pair<std::array<std::size_t, kMaxStudyAxes>, const TDesignSettings*>, 64> recent_settings_{};
 };
 
 // What a run keeps of its rows (see study/ranking.h): the conforming ones,
