@@ -646,6 +646,47 @@ bool QuietBalance(const TSuspensionDesign& s, const TDesignRules& rules) {
          !std::isnan(rules.stiffness_ratio_max);
 }
 
+// Where the ratio of two ordinary duplex stiffnesses lies against the band,
+// told from two products in double instead of the division the balance
+// rounds twice, once to extended and once to double: a product (rounded
+// once, within 2^-53) beyond a band end widened by 2^-40 puts the exact
+// ratio beyond the end by more than 2^-41, which neither rounding can undo,
+// while a ratio that close to an end is left to the division. Only for
+// band ends from 1e-100 to 1e100, where the products of stiffnesses from
+// 2e-30 to 2e30 are ordinary doubles.
+class TBandTest {
+ public:
+  TBandTest(double min, double max) {
+    applies_ = min >= 1e-100 && min <= 1e100 && max >= 1e-100 && max <= 1e100;
+    min_below_ = min * (1 - 0x1p-40);
+    min_above_ = min * (1 + 0x1p-40);
+    max_below_ = max * (1 - 0x1p-40);
+    max_above_ = max * (1 + 0x1p-40);
+  }
+  // Whether the products tell, for the ratio k_prim / k_sek, both whether it
+  // lies above the band and whether it lies below it.
+  bool Tells(double k_prim, double k_sek, bool& above, bool& below) const {
+    if (!applies_) return false;
+    if (k_prim > k_sek * max_above_)
+      above = true;
+    else if (k_prim < k_sek * max_below_)
+      above = false;
+    else
+      return false;
+    if (k_prim < k_sek * min_below_)
+      below = true;
+    else if (k_prim > k_sek * min_above_)
+      below = false;
+    else
+      return false;
+    return true;
+  }
+
+ private:
+  bool applies_ = false;
+  double min_below_ = 0, min_above_ = 0, max_below_ = 0, max_above_ = 0;
+};
+
 // The passes with each stage's pass taken from the reuse where its inputs
 // were met before. The passes that miss the band are walked along the two
 // stages' tracks, by the ratio of their kept duplex stiffnesses; the last
@@ -748,6 +789,7 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
 
   const long double ratio_min = context.rules.stiffness_ratio_min;
   const long double ratio_max = context.rules.stiffness_ratio_max;
+  const TBandTest band(context.rules.stiffness_ratio_min, context.rules.stiffness_ratio_max);
   TBalancePath path;
   std::size_t prev_sek_at = 0;
   std::size_t prev_prim_at = 0;
@@ -774,12 +816,17 @@ bool RunPassesReusing(TSuspensionDesign& s, TCalcContext& context) {
       path.fails = true;
       break;
     }
-    // The ratio as the balance stores it; the rest of a pass that misses the
-    // band is written again by the last pass. Two ordinary stiffnesses
-    // (step_at) divide without a fault, so the rounding is not tested.
-    const double ratio = static_cast<double>(static_cast<long double>(prim_step.k_duplex) / sek_step.k_duplex);
-    const bool lower_sek = ratio > ratio_max;
-    const bool lower_prim = ratio < ratio_min;
+    // The ratio as the balance stores it, where the products cannot tell;
+    // the rest of a pass that misses the band is written again by the last
+    // pass. Two ordinary stiffnesses (step_at) divide without a fault, so
+    // the rounding is not tested.
+    bool lower_sek = false;
+    bool lower_prim = false;
+    if (!band.Tells(prim_step.k_duplex, sek_step.k_duplex, lower_sek, lower_prim)) {
+      const double ratio = static_cast<double>(static_cast<long double>(prim_step.k_duplex) / sek_step.k_duplex);
+      lower_sek = ratio > ratio_max;
+      lower_prim = ratio < ratio_min;
+    }
     if (!lower_sek && !lower_prim) break;
     if (sek_step.Shifted()) {
       path.sek_shifted = true;

@@ -407,4 +407,32 @@ const LoadModelChange kLoadModelChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LoadModelReuse, ::testing::ValuesIn(kLoadModelChanges), TRowByName{});
 
+// A band end that is exactly the ratio of the pass the loop ends at: the
+// walk along the kept stiffnesses must tell it in the band as the balance
+// does (at the end, not beyond it), from either end.
+TEST(StageReuse, BandEndsMetExactly) {
+  TSuspensionDesign s{};
+  s.stiffness_ratio_target = 2.25;
+  s.target_frequency = 1.4;
+  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
+  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
+  s.coefficient_method = cmWahl;
+  const PathRun first = RunPath(s, false);
+  ASSERT_TRUE(first.ok);
+  ASSERT_GT(first.context.passes, 1);
+  TDesignRules upper;
+  upper.stiffness_ratio_max = first.state.k_ratio;
+  TDesignRules lower;
+  lower.stiffness_ratio_min = first.state.k_ratio;
+  for (const TDesignRules& rules : {upper, lower}) {
+    TStageReuse reuse;
+    const PathRun with_reuse = RunPath(s, false, rules, &reuse);
+    EXPECT_EQ(Differences(RunPath(s, true, rules), with_reuse, false), "")
+        << rules.stiffness_ratio_min << " to " << rules.stiffness_ratio_max;
+    EXPECT_EQ(with_reuse.state.k_ratio, first.state.k_ratio);
+    EXPECT_GT(reuse.passes_balanced, 0u);
+  }
+}
+
 }  // namespace
