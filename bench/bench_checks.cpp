@@ -4,7 +4,9 @@
 // the last changing fastest), their final designs made once. Rows:
 //   checks/alone  CheckSprings of each design;
 //   checks/reuse  the same through one reuse of the nests checked, as a
-//                 study's thread checks them (nests_reused: its share).
+//                 study's thread checks them (nests_reused: its share);
+//   checks/none   only the copy of each design that both rows make first,
+//                 to be taken off their times.
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +88,19 @@ void ChecksReused(benchmark::State& state) {
   state.counters["nests_reused"] = share;
 }
 
+void CopiesOnly(benchmark::State& state) {
+  const std::vector<TVariantState>& variants = Variants();
+  TVariantState x;
+  for (auto _ : state)
+    for (const TVariantState& variant : variants) {
+      x = variant;
+      benchmark::DoNotOptimize(&x);
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(variants.size()));
+}
+
+BENCHMARK(CopiesOnly)->Name("checks/none")->Unit(benchmark::kMillisecond);
 BENCHMARK(ChecksAlone)->Name("checks/alone")->Unit(benchmark::kMillisecond);
 BENCHMARK(ChecksReused)->Name("checks/reuse")->Unit(benchmark::kMillisecond);
 

@@ -96,11 +96,13 @@ TChecksReuse::TChecksReuse(std::size_t nest_slots) {
   checks_.warnings.reserve(kCarWarnings.size());
 }
 
+TChecksReuse::TSlot* TChecksReuse::SetOf(std::size_t stage, const TNestKey& key) const {
+  return &slots_[stage][(key.Hash() & (sets_ - 1)) * 2];
+}
+
 void TChecksReuse::PlaceNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings,
-                             const TRuleSet& rules) {
+                             const TRuleSet& rules, const TNestKey& key, TSlot* set) {
   const std::size_t at = stage == TStage::Secondary ? 0 : 1;
-  const TNestKey key(s, stage, settings, rules);
-  TSlot* set = &slots_[at][(key.Hash() & (sets_ - 1)) * 2];
   TSlot* slot = nullptr;
   for (int way = 0; way < 2 && slot == nullptr; ++way)
     if (set[way].used != 0 && set[way].key == key) slot = &set[way];
@@ -131,8 +133,18 @@ void TChecksReuse::PlaceNest(const TSuspensionDesign& s, TStage stage, const TCh
 const TChecks& TChecksReuse::Check(const TSuspensionDesign& s, const TCheckSettings& settings,
                                    const TRuleSet& rules) {
   checks_.settings = settings;
-  PlaceNest(s, TStage::Secondary, settings, rules);
-  PlaceNest(s, TStage::Primary, settings, rules);
+  const TNestKey sek(s, TStage::Secondary, settings, rules);
+  const TNestKey prim(s, TStage::Primary, settings, rules);
+  TSlot* const sek_set = SetOf(0, sek);
+  TSlot* const prim_set = SetOf(1, prim);
+  // The slots are far apart in a table beyond the cache: both stages' are
+  // fetched at once, rather than one after the other.
+  for (const TSlot* set : {sek_set, prim_set}) {
+    __builtin_prefetch(&set[0]);
+    __builtin_prefetch(&set[1]);
+  }
+  PlaceNest(s, TStage::Secondary, settings, rules, sek, sek_set);
+  PlaceNest(s, TStage::Primary, settings, rules, prim, prim_set);
   CheckCar(s, checks_);
   return checks_;
 }

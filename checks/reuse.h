@@ -37,9 +37,11 @@ struct TNestKey {
   static constexpr std::size_t kInner = kSpringWords;
   static constexpr std::size_t kSettings = 2 * kSpringWords;
   static constexpr std::size_t kWords = kSettings + 10;
-  std::array<std::uint64_t, kWords> words{};
+  // Each constructor writes every word (the one of a nest without clearing
+  // them first).
+  std::array<std::uint64_t, kWords> words;
 
-  TNestKey() = default;
+  TNestKey() : words{} {}
   TNestKey(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules);
   bool operator==(const TNestKey&) const = default;
   // A hash of the words nests differ in, whose products do not wait for
@@ -71,12 +73,15 @@ class TChecksReuse {
 
  private:
   struct TSlot {
-    TNestKey key;
     std::uint64_t used = 0;  // 0: empty; else the clock of its last use
+    TNestKey key;
     TNestChecks checks;
   };
+  // The two slots the key of a stage's nest may take.
+  TSlot* SetOf(std::size_t stage, const TNestKey& key) const;
   // Sets the stage's springs and stage in checks_ to its nest's checks.
-  void PlaceNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules);
+  void PlaceNest(const TSuspensionDesign& s, TStage stage, const TCheckSettings& settings, const TRuleSet& rules,
+                 const TNestKey& key, TSlot* set);
 
   // Each stage's slots, two a key.
   std::array<std::unique_ptr<TSlot[]>, 2> slots_;
