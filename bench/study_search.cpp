@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
               stage_total, 100.0 * static_cast<double>(result->stage_passes_reused) / stage_total,
               static_cast<double>(result->reuse_bytes) / 1e6);
   const double nests = static_cast<double>(result->nests_reused + result->nests_checked);
-  std::printf("nests checked %.0f times, %.2f%% of them kept from an earlier variant\n", nests,
-              100.0 * static_cast<double>(result->nests_reused) / nests);
+  if (nests > 0)
+    std::printf("nests checked %.0f times, %.2f%% of them kept from an earlier variant\n", nests,
+                100.0 * static_cast<double>(result->nests_reused) / nests);
 
   bool same = true;
   std::string header;
