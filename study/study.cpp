@@ -567,8 +567,10 @@ void TStudyRun::Start(unsigned threads) {
   result_->threads = TIndexWorkers::ThreadsFor(count, threads);
   for (unsigned t = 0; t < result_->threads; ++t) worker_state_.push_back(std::make_unique<TWorker>());
   // Neighbouring variants differ in the last axes only and share most of
-  // their stage sizings: a thread takes them a few thousand at a time.
-  constexpr std::size_t kRun = 4096;
+  // their stage sizings: a thread takes them in long runs, so that the
+  // first axis's stage is sized by few threads for each of its values, and
+  // in shorter ones towards the end.
+  constexpr std::size_t kRun = std::size_t{1} << 20;
   workers_ = std::make_unique<TIndexWorkers>(count, result_->threads, [this](std::size_t i, unsigned worker) {
     // Once memory has run out the study is lost: the rest is not begun.
     if (out_of_memory_.load(std::memory_order_relaxed)) return;

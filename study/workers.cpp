@@ -50,14 +50,25 @@ TIndexWorkers::~TIndexWorkers() {
 }
 
 void TIndexWorkers::Work(std::stop_token stop, unsigned worker) {
+  const std::size_t threads = std::max<std::size_t>(running_.load(std::memory_order_relaxed), 1);
+  std::size_t first = next_.load(std::memory_order_relaxed);
   while (!stop.stop_requested()) {
-    const std::size_t first = next_.fetch_add(run_, std::memory_order_relaxed);
+    // Runs shrink as the indices run out, from `run` down to a few
+    // thousand, so that long runs early keep a thread on its neighbours and
+    // short ones at the end let every thread finish together.
     if (first >= count_) break;
-    const std::size_t end = std::min(count_, first + run_);
-    std::size_t index = first;
-    // A Cancel is seen between any two indices of a run.
-    for (; index < end && !stop.stop_requested(); ++index) body_(index, worker);
-    done_.fetch_add(index - first, std::memory_order_relaxed);
+    const std::size_t run = std::clamp((count_ - first) / (2 * threads), std::min(run_, kShortestRun), run_);
+    if (!next_.compare_exchange_weak(first, first + run, std::memory_order_relaxed)) continue;
+    const std::size_t end = std::min(count_, first + run);
+    // A Cancel is seen between any two indices of a run; a long run is
+    // counted done a few thousand indices at a time, for the progress.
+    for (std::size_t index = first; index < end && !stop.stop_requested();) {
+      const std::size_t part_first = index;
+      const std::size_t part_end = std::min(end, index + kShortestRun);
+      for (; index < part_end && !stop.stop_requested(); ++index) body_(index, worker);
+      done_.fetch_add(index - part_first, std::memory_order_relaxed);
+    }
+    first = next_.load(std::memory_order_relaxed);
   }
   running_.fetch_sub(1, std::memory_order_release);
 }

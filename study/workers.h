@@ -1,11 +1,11 @@
 #pragma once
 // The threads a study runs its variants on: a team of std::jthreads started
 // for one job, each taking the next run of neighbouring indices from one
-// shared counter. Variants of one car cost very different times (a pair
-// found at once, or many passes of the balance loop), so the runs are short
-// enough to keep every core busy to the end; neighbouring variants share
-// most of their stage sizings, so a thread that takes them together reuses
-// what it sized. Each index writes only its own slot of the results, or its
+// shared counter. Neighbouring variants share most of their stage sizings,
+// so a thread that takes them together reuses what it sized, and the runs
+// are long while many indices are left; variants of one car cost very
+// different times (a pair found at once, or many passes of the balance
+// loop), so they shorten towards the end, to keep every core busy to it. Each index writes only its own slot of the results, or its
 // thread's own part.
 
 #include <atomic>
@@ -25,7 +25,9 @@ class TIndexWorkers {
 
   // Starts the threads at once: `threads` of them, one per core for 0, never
   // more than there are indices. A thread takes up to `run` neighbouring
-  // indices at a time, fewer where that would leave a thread idle at the end.
+  // indices at a time (up to a sixteenth of a thread's share), fewer where
+  // that would leave a thread idle at the end: half a thread's share of
+  // what is left, down to kShortestRun.
   // Where the system starts fewer threads, the indices go to those;
   // Threads() tells how many. Throws std::system_error when not one starts.
   TIndexWorkers(std::size_t count, unsigned threads, TBody body, std::size_t run = 1);
@@ -51,6 +53,9 @@ class TIndexWorkers {
 
  private:
   void Work(std::stop_token stop, unsigned worker);
+
+  // The shortest run a thread takes while there are enough indices left.
+  static constexpr std::size_t kShortestRun = 4096;
 
   const std::size_t count_;
   std::size_t run_ = 1;
