@@ -92,6 +92,45 @@ struct TSlotTag {
   std::uint64_t used = 0;  // 0: empty; else the clock of its last use
 };
 
+// The tags of a table of two slots a key, and the clock of their uses: the
+// kept tables, tracks and ladders find and replace their slots alike.
+class TTwoWaySets {
+ public:
+  // Slots for `count` keys or more: a power of two, at least 2.
+  explicit TTwoWaySets(std::size_t count) {
+    std::size_t n = 2;
+    while (n < count) n *= 2;
+    sets_ = n / 2;
+    tags_ = std::make_unique<TSlotTag[]>(n);
+  }
+  std::size_t Slots() const { return sets_ * 2; }
+  // The slot of the hash's set that holds the key (`holds(slot)` tells
+  // whether it does, where the hash matches), its use counted; or Slots().
+  template <class Holds>
+  std::size_t Find(std::uint64_t hash, Holds holds) {
+    const std::size_t set = (hash & (sets_ - 1)) * 2;
+    for (std::size_t way = set; way < set + 2; ++way) {
+      if (tags_[way].used != 0 && tags_[way].hash == hash && holds(way)) {
+        tags_[way].used = ++clock_;
+        return way;
+      }
+    }
+    return Slots();
+  }
+  // The older slot of the hash's set, tagged now for it.
+  std::size_t Replace(std::uint64_t hash) {
+    const std::size_t set = (hash & (sets_ - 1)) * 2;
+    const std::size_t way = tags_[set].used <= tags_[set + 1].used ? set : set + 1;
+    tags_[way] = {hash, ++clock_};
+    return way;
+  }
+
+ private:
+  std::unique_ptr<TSlotTag[]> tags_;
+  std::size_t sets_ = 0;
+  std::uint64_t clock_ = 0;
+};
+
 // The diameters a stage's tracks walk through from one start, 1 mm a pass,
 // each the one before less 0.001 m rounded as the balance rounds it. Tracks
 // of many lengths, loads and rules start from one diameter, and the chain
@@ -113,17 +152,15 @@ class TExactTable {
   // The kept value, or nothing. The pointer holds until the next Keep.
   const Value* Find(const Key& key);
   Value& Keep(const Key& key, const Value& value);
-  std::size_t Bytes() const { return sets_ * 2 * (sizeof(TSlot) + sizeof(TSlotTag)); }
+  std::size_t Bytes() const { return sets_.Slots() * (sizeof(TSlot) + sizeof(TSlotTag)); }
 
  private:
   struct TSlot {
     Key key{};
     Value value{};
   };
+  TTwoWaySets sets_;
   std::unique_ptr<TSlot[]> slots_;
-  std::unique_ptr<TSlotTag[]> tags_;
-  std::size_t sets_ = 0;
-  std::uint64_t clock_ = 0;
 };
 
 // The load model of the calculation before, and what it read, as bits: a
@@ -194,16 +231,13 @@ class TStageReuse {
   TSuspensionDesign scratch{};
 
  private:
+  TTwoWaySets track_sets_;
   std::unique_ptr<TStageTrack[]> tracks_;
-  std::unique_ptr<TSlotTag[]> track_tags_;
+  TTwoWaySets ladder_sets_;
   std::unique_ptr<TDiameterLadder[]> ladders_;
-  std::unique_ptr<TSlotTag[]> ladder_tags_;
-  std::uint64_t ladder_clock_ = 0;
-  std::size_t track_sets_ = 0;
   std::size_t track_steps_ = 0;
   std::size_t kept_steps_ = 0;
   std::size_t most_kept_steps_ = 0;
-  std::uint64_t track_clock_ = 0;
 };
 
 inline std::uint64_t HashWords(const void* bytes, std::size_t size) {
@@ -232,36 +266,22 @@ inline std::uint64_t HashWords(const void* bytes, std::size_t size) {
 }
 
 template <class Key, class Value>
-TExactTable<Key, Value>::TExactTable(std::size_t count) {
-  std::size_t n = 2;
-  while (n < count) n *= 2;
-  sets_ = n / 2;
-  slots_ = std::make_unique<TSlot[]>(n);
-  tags_ = std::make_unique<TSlotTag[]>(n);
-}
+TExactTable<Key, Value>::TExactTable(std::size_t count)
+    : sets_(count), slots_(std::make_unique<TSlot[]>(sets_.Slots())) {}
 
 template <class Key, class Value>
 const Value* TExactTable<Key, Value>::Find(const Key& key) {
-  const std::uint64_t hash = HashWords(&key, sizeof(Key));
-  const std::size_t set = (hash & (sets_ - 1)) * 2;
-  for (std::size_t way = set; way < set + 2; ++way) {
-    if (tags_[way].used != 0 && tags_[way].hash == hash && slots_[way].key == key) {
-      tags_[way].used = ++clock_;
-      return &slots_[way].value;
-    }
-  }
-  return nullptr;
+  const std::size_t way =
+      sets_.Find(HashWords(&key, sizeof(Key)), [&](std::size_t slot) { return slots_[slot].key == key; });
+  return way == sets_.Slots() ? nullptr : &slots_[way].value;
 }
 
 template <class Key, class Value>
 Value& TExactTable<Key, Value>::Keep(const Key& key, const Value& value) {
-  const std::uint64_t hash = HashWords(&key, sizeof(Key));
-  const std::size_t set = (hash & (sets_ - 1)) * 2;
-  const std::size_t way = tags_[set].used <= tags_[set + 1].used ? set : set + 1;
-  tags_[way] = {hash, ++clock_};
-  slots_[way].key = key;
-  slots_[way].value = value;
-  return slots_[way].value;
+  TSlot& slot = slots_[sets_.Replace(HashWords(&key, sizeof(Key)))];
+  slot.key = key;
+  slot.value = value;
+  return slot.value;
 }
 
 }  // namespace kerunda
