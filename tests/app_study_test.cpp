@@ -70,6 +70,17 @@ class StudyWindowTest : public ::testing::Test {
     for (QCheckBox* box : study->MethodBoxes) box->setChecked(false);
     for (int item : items) study->MethodBoxes[static_cast<std::size_t>(item)]->setChecked(true);
   }
+  // Beyond the table's million variants: 1,010,000 of the check settings,
+  // with Wahl.
+  const std::vector<TStudyRangeText> big_study = {{"hustota", "7000", "7999", "1"},
+                                                  {"mez_pevnosti", "1000", "1100", "1"},
+                                                  {"modul_pruznosti", "200000", "209000", "1000"}};
+  void SetBigStudy() {
+    for (std::size_t a = 0; a < big_study.size(); ++a)
+      study->Axes[a].Set(big_study[a].key.c_str(), big_study[a].from.c_str(), big_study[a].to.c_str(),
+                         big_study[a].step.c_str());
+    SetMethods({cmWahl});
+  }
   // Installed length against spring count: designs that calculate, find no
   // pair, and divide by a zero count.
   void SetMixedStudy() {
@@ -755,12 +766,7 @@ TEST_F(StudyWindowTest, CtrlCCopiesTheSelectionTabSeparatedWithTheRegionalComma)
 // lateral stiffness grows with the modulus alone, so the stiffest variant
 // of each density and strength ties with all the others of its modulus.
 TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVariant) {
-  const std::vector<TStudyRangeText> ranges = {{"hustota", "7000", "7999", "1"},
-                                               {"mez_pevnosti", "1000", "1100", "1"},
-                                               {"modul_pruznosti", "200000", "209000", "1000"}};
-  for (std::size_t a = 0; a < ranges.size(); ++a)
-    study->Axes[a].Set(ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(), ranges[a].step.c_str());
-  SetMethods({cmWahl});
+  SetBigStudy();
   // Without a ranking or the conforming filter the table would hold every row.
   QTest::mouseClick(study->RunButton, Qt::LeftButton);
   EXPECT_FALSE(study->Running());
@@ -785,7 +791,7 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
   ranking.column = column;
   ranking.maximize = true;
   ranking.top = TStudyWindow::kRankedRows;
-  TStudyPlan plan = PlanStudy(form->ParameterLines(), ranges, {cmWahl}, form->Core().ConversionSeparator(), {},
+  TStudyPlan plan = PlanStudy(form->ParameterLines(), big_study, {cmWahl}, form->Core().ConversionSeparator(), {},
                               kMaxRankedStudyVariants);
   const TStudyMapOptions options{0, 1, RankColumn(StudyCsvColumns(plan), column), 0, true, false};
   auto map = std::make_shared<TStudyMapAccumulator>(plan, options);
@@ -861,12 +867,7 @@ TEST_F(StudyWindowTest, ABigStudyRunsRankedKeepingTheBestRowsAndMappingEveryVari
 // ends, the map is the one the library builds over the records of every
 // variant, as if the table had kept them all.
 TEST_F(StudyWindowTest, ABigStudyMapsItsVariantsAsTheyStream) {
-  const std::vector<TStudyRangeText> ranges = {{"hustota", "7000", "7999", "1"},
-                                               {"mez_pevnosti", "1000", "1100", "1"},
-                                               {"modul_pruznosti", "200000", "209000", "1000"}};
-  for (std::size_t a = 0; a < ranges.size(); ++a)
-    study->Axes[a].Set(ranges[a].key.c_str(), ranges[a].from.c_str(), ranges[a].to.c_str(), ranges[a].step.c_str());
-  SetMethods({cmWahl});
+  SetBigStudy();
   const char* column = "sek.lateral_stiffness";
   study->RankFigure->setCurrentIndex(study->RankFigure->findData(QString::fromLatin1(column)));
   study->RankDirection->setCurrentIndex(1);
@@ -896,7 +897,7 @@ TEST_F(StudyWindowTest, ABigStudyMapsItsVariantsAsTheyStream) {
   loop.exec();
   ASSERT_TRUE(midway.has_value()) << pictures << " pictures, none midway";
 
-  TStudyPlan plan = PlanStudy(form->ParameterLines(), ranges, {cmWahl}, form->Core().ConversionSeparator(), {},
+  TStudyPlan plan = PlanStudy(form->ParameterLines(), big_study, {cmWahl}, form->Core().ConversionSeparator(), {},
                               kMaxRankedStudyVariants);
   const TStudyMapOptions options{0, 1, RankColumn(StudyCsvColumns(plan), column), 0, true, false};
   const std::shared_ptr<const TStudyResult> every = RunStudy(std::move(plan));

@@ -37,6 +37,19 @@ namespace {
 // The rows print by their names here too, outside the namespace kerunda.
 using rows::PrintTo;
 
+// The default car's inputs, as a fresh state holds them before its first
+// calculation.
+TSuspensionDesign DefaultCarInputs(TCoefficientMethod method) {
+  TSuspensionDesign s{};
+  s.stiffness_ratio_target = 2.25;
+  s.target_frequency = 1.4;
+  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
+  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
+  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
+  s.coefficient_method = method;
+  return s;
+}
+
 // A method's row named as the method.
 std::string MethodName(const ::testing::TestParamInfo<TCoefficientMethod>& row) {
   switch (row.param) {
@@ -141,13 +154,7 @@ class FastSizingMethod : public ::testing::TestWithParam<TCoefficientMethod> {};
 
 TEST_P(FastSizingMethod, DefaultCar) {
   const TCoefficientMethod method = GetParam();
-  TSuspensionDesign s{};
-  s.stiffness_ratio_target = 2.25;
-  s.target_frequency = 1.4;
-  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
-  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
-  s.coefficient_method = method;
+  const TSuspensionDesign s = DefaultCarInputs(method);
   PathRun plain, fast;
   EXPECT_EQ(CompareBothPaths(s, &plain, &fast), "") << method;
   EXPECT_TRUE(fast.ok) << method;
@@ -179,13 +186,7 @@ class FastSizingStress : public ::testing::TestWithParam<StressCase> {};
 TEST_P(FastSizingStress, LeftToThePlainSizing) {
   const double mpa = GetParam().mpa;
   for (TCoefficientMethod method : {cmNone, cmWahl}) {
-    TSuspensionDesign s{};
-    s.stiffness_ratio_target = 2.25;
-    s.target_frequency = 1.4;
-    s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-    s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
-    s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
-    s.coefficient_method = method;
+    const TSuspensionDesign s = DefaultCarInputs(method);
     TDesignRules rules;
     rules.target_stress = mpa;
     EXPECT_EQ(CompareBothPaths(s, nullptr, nullptr, rules), "") << mpa << " MPa, method " << method;
@@ -204,14 +205,10 @@ class FastSizingLaterFault : public ::testing::TestWithParam<TCoefficientMethod>
 
 TEST_P(FastSizingLaterFault, IsThePlainPathsFault) {
   const TCoefficientMethod method = GetParam();
-  TSuspensionDesign s{};
+  TSuspensionDesign s = DefaultCarInputs(method);
   s.stiffness_ratio_target = 0.55;
-  s.target_frequency = 1.4;
-  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 16;
-  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.naprav = 2; s.m_h2o = 400;
+  s.sek_n_pruzin = 16;
   s.sek_d = method == cmWahl ? 32 : 33;
-  s.coefficient_method = method;
   TDesignRules rules;
   rules.stiffness_ratio_min = 0.5;
   rules.stiffness_ratio_max = 0.625;
@@ -411,13 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LoadModelReuse, ::testing::ValuesIn(kLoadModelC
 // walk along the kept stiffnesses must tell it in the band as the balance
 // does (at the end, not beyond it), from either end.
 TEST(StageReuse, BandEndsMetExactly) {
-  TSuspensionDesign s{};
-  s.stiffness_ratio_target = 2.25;
-  s.target_frequency = 1.4;
-  s.sezeni = 78; s.stani = 62; s.m_prazdna_skrin_bez_sek = 14000; s.m_cel_podvozek = 6500;
-  s.m_dvojkoli = 1100; s.max_v = 160; s.prim_n_pruzin = 4; s.sek_n_pruzin = 4;
-  s.prim_l1 = 180; s.sek_l1 = 300; s.prim_d = 229; s.sek_d = 250; s.naprav = 2; s.m_h2o = 400;
-  s.coefficient_method = cmWahl;
+  TSuspensionDesign s = DefaultCarInputs(cmWahl);
   const PathRun first = RunPath(s, false);
   ASSERT_TRUE(first.ok);
   ASSERT_GT(first.context.passes, 1);
